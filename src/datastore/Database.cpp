@@ -1,0 +1,374 @@
+// SQLite connection, Polish text rules and the translation of engine errors.
+#include "Database.h"
+
+#include "Errors.h"
+#include "Schema.h"
+#include "Transaction.h"
+
+#include <QChar>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <string>
+
+namespace {
+
+// Case folding and Polish alphabet order in one weight per character.
+char32_t foldCase(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    return QChar::toLower(c);
+}
+
+uint32_t weight(char32_t c)
+{
+    c = foldCase(c);
+    if (c >= 'a' && c <= 'z')
+        return 0x100000u + (c - 'a') * 4u;
+    switch (c) {
+    case 0x0105: return 0x100000u + ('a' - 'a') * 4u + 1; // ą
+    case 0x0107: return 0x100000u + ('c' - 'a') * 4u + 1; // ć
+    case 0x0119: return 0x100000u + ('e' - 'a') * 4u + 1; // ę
+    case 0x0142: return 0x100000u + ('l' - 'a') * 4u + 1; // ł
+    case 0x0144: return 0x100000u + ('n' - 'a') * 4u + 1; // ń
+    case 0x00F3: return 0x100000u + ('o' - 'a') * 4u + 1; // ó
+    case 0x015B: return 0x100000u + ('s' - 'a') * 4u + 1; // ś
+    case 0x017A: return 0x100000u + ('z' - 'a') * 4u + 1; // ź
+    case 0x017C: return 0x100000u + ('z' - 'a') * 4u + 2; // ż
+    default: break;
+    }
+    return c < 'a' ? c : 0x200000u + c;
+}
+
+// Minimal UTF-8 decoding; invalid bytes are taken as they are.
+char32_t next(const unsigned char *&p, const unsigned char *end)
+{
+    const unsigned char b = *p++;
+    if (b < 0x80)
+        return b;
+    int extra = 0;
+    char32_t c = 0;
+    if ((b & 0xE0) == 0xC0) { extra = 1; c = b & 0x1F; }
+    else if ((b & 0xF0) == 0xE0) { extra = 2; c = b & 0x0F; }
+    else if ((b & 0xF8) == 0xF0) { extra = 3; c = b & 0x07; }
+    else return b;
+    while (extra-- > 0 && p < end && (*p & 0xC0) == 0x80)
+        c = (c << 6) | (*p++ & 0x3F);
+    return c;
+}
+
+int compareUtf8(const unsigned char *a, int na, const unsigned char *b, int nb)
+{
+    const unsigned char *ea = a + na, *eb = b + nb;
+    while (a < ea && b < eb) {
+        const uint32_t wa = weight(next(a, ea)), wb = weight(next(b, eb));
+        if (wa != wb)
+            return wa < wb ? -1 : 1;
+    }
+    if (a < ea)
+        return 1;
+    if (b < eb)
+        return -1;
+    return 0;
+}
+
+int collatePolish(void *, int na, const void *a, int nb, const void *b)
+{
+    return compareUtf8(static_cast<const unsigned char *>(a), na,
+                       static_cast<const unsigned char *>(b), nb);
+}
+
+std::u32string folded(const unsigned char *p, int n)
+{
+    std::u32string out;
+    out.reserve(n);
+    const unsigned char *end = p + n;
+    while (p < end)
+        out.push_back(foldCase(next(p, end)));
+    return out;
+}
+
+bool matchLike(const char32_t *p, const char32_t *pe, const char32_t *s, const char32_t *se,
+               char32_t escape)
+{
+    while (p < pe) {
+        char32_t c = *p;
+        if (c == U'%') {
+            while (p < pe && (*p == U'%' || *p == U'_')) {
+                if (*p == U'_') {
+                    if (s == se)
+                        return false;
+                    ++s;
+                }
+                ++p;
+            }
+            if (p == pe)
+                return true;
+            for (; s <= se; ++s)
+                if (matchLike(p, pe, s, se, escape))
+                    return true;
+            return false;
+        }
+        if (c == U'_') {
+            if (s == se)
+                return false;
+            ++p;
+            ++s;
+            continue;
+        }
+        if (escape && c == escape && p + 1 < pe) {
+            ++p;
+            c = *p;
+        }
+        if (s == se || *s != c)
+            return false;
+        ++p;
+        ++s;
+    }
+    return s == se;
+}
+
+void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(context);
+            return;
+        }
+    }
+    const auto *pattern = sqlite3_value_text(argv[0]);
+    const int np = sqlite3_value_bytes(argv[0]);
+    const auto *text = sqlite3_value_text(argv[1]);
+    const int nt = sqlite3_value_bytes(argv[1]);
+    char32_t escape = 0;
+    if (argc == 3) {
+        const auto *e = sqlite3_value_text(argv[2]);
+        const int ne = sqlite3_value_bytes(argv[2]);
+        const std::u32string es = folded(e, ne);
+        if (es.size() != 1) {
+            sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = es[0];
+    }
+    const std::u32string p = folded(pattern, np);
+    const std::u32string s = folded(text, nt);
+    sqlite3_result_int(context, matchLike(p.data(), p.data() + p.size(), s.data(),
+                                          s.data() + s.size(), escape));
+}
+
+QString column(const QString &constraint, QString *limit)
+{
+    // Constraint names: dlugosc_<column>_<N>, zakres_<column>, data_<column>
+    const int first = constraint.indexOf(QLatin1Char('_'));
+    QString rest = constraint.mid(first + 1);
+    if (limit) {
+        const int last = rest.lastIndexOf(QLatin1Char('_'));
+        *limit = rest.mid(last + 1);
+        rest = rest.left(last);
+    }
+    return rest;
+}
+
+QString translate(int code, const QString &engineText, const QString &file)
+{
+    const int primary = code & 0xFF;
+    static const QRegularExpression check(QStringLiteral("CHECK constraint failed: (\\S+)"));
+    const auto m = check.match(engineText);
+    if (m.hasMatch()) {
+        const QString name = m.captured(1);
+        if (name.startsWith(QLatin1String("dlugosc_"))) {
+            QString limit;
+            const QString col = column(name, &limit);
+            return QStringLiteral("Tekst w polu \"%1\" jest za długi: pole mieści najwyżej %2 znaków.")
+                .arg(col, limit);
+        }
+        if (name.startsWith(QLatin1String("zakres_")))
+            return QStringLiteral("Wartość w polu \"%1\" jest poza dopuszczalnym zakresem liczb.")
+                .arg(column(name, nullptr));
+        if (name.startsWith(QLatin1String("data_")))
+            return QStringLiteral("Pole \"%1\" przyjmuje tylko daty w postaci rrrr-mm-dd.")
+                .arg(column(name, nullptr));
+    }
+    static const QRegularExpression datatype(
+        QStringLiteral("cannot store (\\w+) value in (\\w+) column \\w+\\.(\\S+)"));
+    const auto d = datatype.match(engineText);
+    if (d.hasMatch()) {
+        const QString col = d.captured(3);
+        if (d.captured(2) == QLatin1String("REAL") || d.captured(2) == QLatin1String("INT")
+            || d.captured(2) == QLatin1String("INTEGER"))
+            return QStringLiteral("Pole \"%1\" przyjmuje tylko liczby.").arg(col);
+        return QStringLiteral("Niewłaściwy rodzaj wartości w polu \"%1\".").arg(col);
+    }
+    switch (primary) {
+    case SQLITE_NOTADB:
+        return QStringLiteral("Plik \"%1\" nie jest bazą danych programu.").arg(file);
+    case SQLITE_CORRUPT:
+        return QStringLiteral("Plik bazy danych \"%1\" jest uszkodzony.").arg(file);
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Nie można otworzyć pliku bazy danych \"%1\".").arg(file);
+    case SQLITE_READONLY:
+        return QStringLiteral("Baza danych \"%1\" jest tylko do odczytu: zmian nie można zapisać.")
+            .arg(file);
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("Brak uprawnień do pliku bazy danych \"%1\".").arg(file);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Baza danych \"%1\" jest zajęta przez inny program.").arg(file);
+    case SQLITE_FULL:
+        return QStringLiteral("Brak miejsca na dysku dla bazy danych \"%1\".").arg(file);
+    case SQLITE_IOERR:
+        return QStringLiteral("Błąd zapisu lub odczytu pliku bazy danych \"%1\".").arg(file);
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("Baza danych odrzuciła zapis: %1").arg(engineText);
+    default:
+        break;
+    }
+    return QStringLiteral("Błąd bazy danych: %1").arg(engineText);
+}
+
+} // namespace
+
+int comparePolish(const QString &a, const QString &b)
+{
+    const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+    return compareUtf8(reinterpret_cast<const unsigned char *>(ua.constData()), ua.size(),
+                       reinterpret_cast<const unsigned char *>(ub.constData()), ub.size());
+}
+
+bool likePolish(const QString &pattern, const QString &text)
+{
+    const QByteArray up = pattern.toUtf8(), ut = text.toUtf8();
+    const std::u32string p = folded(reinterpret_cast<const unsigned char *>(up.constData()),
+                                    up.size());
+    const std::u32string s = folded(reinterpret_cast<const unsigned char *>(ut.constData()),
+                                    ut.size());
+    return matchLike(p.data(), p.data() + p.size(), s.data(), s.data() + s.size(), 0);
+}
+
+Database::~Database() { close(); }
+
+void Database::openHandle(const QString &path, int flags)
+{
+    close();
+    m_path = path;
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+        sqlite3_close(db);
+        throw DbError(translate(rc, text, path), rc);
+    }
+    m_db = db;
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 2000);
+    registerPolishText();
+}
+
+void Database::open(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        throw DbError(QStringLiteral("Nie znaleziono pliku bazy danych \"%1\".").arg(path),
+                      SQLITE_CANTOPEN);
+    openHandle(path, SQLITE_OPEN_READWRITE);
+    try {
+        // The engine reads the file lazily: make it read now, so a file that is not a
+        // database is reported at the start, naming the file.
+        execScript(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (!Schema::isPresent(*this)) {
+            if (!Schema::isEmpty(*this))
+                throw DbError(QStringLiteral("Plik \"%1\" nie zawiera bazy danych programu.")
+                                  .arg(path), SQLITE_NOTADB);
+            // An empty file (nothing to lose) gets the schema of a new database.
+            Transaction t(*this);
+            Schema::create(*this);
+            t.commit();
+        }
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::create(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        throw DbError(QStringLiteral("Plik bazy danych \"%1\" już istnieje.").arg(path),
+                      SQLITE_CANTOPEN);
+    openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    try {
+        Transaction t(*this);
+        Schema::create(*this);
+        t.commit();
+    } catch (...) {
+        close();
+        QFile::remove(path);
+        throw;
+    }
+}
+
+void Database::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void Database::execScript(const QString &sql)
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("Brak połączenia z bazą danych."), SQLITE_MISUSE);
+    char *message = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        sqlite3_free(message);
+        raise(rc);
+    }
+}
+
+void Database::raise(int code, const QString &context) const
+{
+    const QString text = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+    const int extended = m_db ? sqlite3_extended_errcode(m_db) : code;
+    QString message = translate(extended, text, m_path);
+    if (!context.isEmpty())
+        message += QStringLiteral("\n") + context;
+    throw DbError(message, extended);
+}
+
+void Database::registerPolishText()
+{
+    sqlite3_create_collation_v2(m_db, "PL", SQLITE_UTF8, nullptr, collatePolish, nullptr);
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(m_db, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(m_db, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr,
+                               nullptr);
+}
+
+Transaction::Transaction(Database &db) : m_db(db)
+{
+    static int counter = 0;
+    m_name = QStringLiteral("t%1").arg(++counter);
+    m_db.execScript(QStringLiteral("SAVEPOINT %1").arg(m_name));
+}
+
+Transaction::~Transaction()
+{
+    if (m_done || !m_db.isOpen())
+        return;
+    const QByteArray sql = QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(m_name).toUtf8();
+    sqlite3_exec(m_db.handle(), sql.constData(), nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit()
+{
+    m_db.execScript(QStringLiteral("RELEASE %1").arg(m_name));
+    m_done = true;
+}

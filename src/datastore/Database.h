@@ -1,0 +1,45 @@
+// The one connection of the program to its SQLite file, with the Polish text rules
+// (case-insensitive comparison, ordering and `like`) registered on it.
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+class Database
+{
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens an existing database file (never creates one). Throws DbError naming the file
+    // when it is missing, unreadable or not a database.
+    void open(const QString &path);
+    // Creates a new database file with the schema and the default rows.
+    // Throws when the file already exists or cannot be written.
+    void create(const QString &path);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
+    sqlite3 *handle() const { return m_db; }
+
+    // Runs statements without bound values (schema text, pragmas).
+    void execScript(const QString &sql);
+
+    // Turns the engine's last error into a DbError with a Polish text.
+    [[noreturn]] void raise(int code, const QString &context = QString()) const;
+
+private:
+    void openHandle(const QString &path, int flags);
+    void registerPolishText();
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+};
+
+// Compares two texts as the database does: letter case ignored, Polish alphabet order.
+int comparePolish(const QString &a, const QString &b);
+// `like` as the database does it: % and _ wildcards, letter case ignored (Polish too).
+bool likePolish(const QString &pattern, const QString &text);

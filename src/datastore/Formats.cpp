@@ -1,0 +1,204 @@
+// Number and date texts of the program (see Formats.h).
+#include "Formats.h"
+
+#include "Errors.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <cstdio>
+
+namespace Formats {
+
+namespace {
+
+const QChar kGroupSeparator(0x00A0);
+
+// The exact decimal expansion of value taken to 18 significant digits, rounded half away
+// from zero at `decimals` places. Returns the digits before and after the decimal comma.
+void roundDecimal(double value, int decimals, QString &integral, QString &fraction, bool &negative)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(value));
+    // buffer: d.ddddddddddddddddde[+-]XX
+    QString digits;
+    const char *p = buffer;
+    for (; *p && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9')
+            digits.append(QLatin1Char(*p));
+    }
+    const int exponent = (*p == 'e') ? std::atoi(p + 1) : 0;
+    int pointPos = exponent + 1; // digits before the decimal point
+    const int keep = pointPos + decimals;
+
+    if (keep < 0) {
+        digits.clear();
+    } else if (keep < digits.size()) {
+        const bool roundUp = digits.at(keep) >= QLatin1Char('5');
+        digits.truncate(keep);
+        if (roundUp) {
+            int i = digits.size() - 1;
+            for (; i >= 0; --i) {
+                if (digits.at(i) == QLatin1Char('9')) {
+                    digits[i] = QLatin1Char('0');
+                } else {
+                    digits[i] = QChar(digits.at(i).unicode() + 1);
+                    break;
+                }
+            }
+            if (i < 0) {
+                digits.prepend(QLatin1Char('1'));
+                ++pointPos;
+            }
+        }
+    }
+    // Lay the digits out around the decimal point.
+    QString all = digits;
+    if (pointPos <= 0) {
+        all.prepend(QString(-pointPos, QLatin1Char('0')));
+        pointPos = 0;
+    }
+    const int needed = pointPos + decimals;
+    if (all.size() < needed)
+        all.append(QString(needed - all.size(), QLatin1Char('0')));
+    integral = all.left(pointPos);
+    fraction = all.mid(pointPos, decimals);
+    while (integral.size() > 1 && integral.startsWith(QLatin1Char('0')))
+        integral.remove(0, 1);
+    if (integral.isEmpty())
+        integral = QStringLiteral("0");
+    bool zero = true;
+    for (QChar c : integral + fraction)
+        if (c != QLatin1Char('0'))
+            zero = false;
+    negative = value < 0 && !zero;
+}
+
+QString group(const QString &integral)
+{
+    QString out;
+    const int n = integral.size();
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out.append(kGroupSeparator);
+        out.append(integral.at(i));
+    }
+    return out;
+}
+
+[[noreturn]] void notANumber(const QString &text)
+{
+    throw ConversionError(QStringLiteral("'%1' nie jest poprawną wartością liczbową.").arg(text));
+}
+
+} // namespace
+
+QString fixed(double value, int decimals, bool grouped)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    QString integral, fraction;
+    bool negative = false;
+    roundDecimal(value, decimals, integral, fraction, negative);
+    QString out = negative ? QStringLiteral("-") : QString();
+    out += grouped ? group(integral) : integral;
+    if (decimals > 0)
+        out += QLatin1Char(',') + fraction;
+    return out;
+}
+
+QString amount(double value) { return fixed(value, 2); }
+QString groupedAmount(double value) { return fixed(value, 2, true); }
+QString stock(double value) { return fixed(value, 3); }
+
+QString general(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    QString text = QString::fromLatin1(buffer);
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+
+double toNumber(const QString &text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^[+-]?(\\d+(,\\d*)?|,\\d+)([eE][+-]?\\d+)?$"));
+    const QString trimmed = text.trimmed();
+    if (!pattern.match(trimmed).hasMatch())
+        notANumber(text);
+    QString c = trimmed;
+    c.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = c.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        notANumber(text);
+    return v;
+}
+
+bool isNumber(const QString &text)
+{
+    try {
+        toNumber(text);
+        return true;
+    } catch (const ConversionError &) {
+        return false;
+    }
+}
+
+int toInteger(const QString &text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok, 10);
+    if (!ok)
+        throw ConversionError(
+            QStringLiteral("'%1' nie jest poprawną liczbą całkowitą.").arg(text));
+    return v;
+}
+
+QString date(const QDate &d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QString dateTime(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return QString();
+    if (dt.time() == QTime(0, 0))
+        return date(dt.date());
+    return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+QDate toDate(const QString &text)
+{
+    const QString t = text.trimmed();
+    const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid() || (t.size() > 10 && t.at(10) != QLatin1Char(' ')
+                         && t.at(10) != QLatin1Char('T')))
+        throw ConversionError(QStringLiteral("'%1' nie jest poprawną datą.").arg(text));
+    return d;
+}
+
+QDateTime toDateTime(const QString &text)
+{
+    const QDate d = toDate(text);
+    const QString t = text.trimmed();
+    QTime time(0, 0);
+    if (t.size() > 10) {
+        time = QTime::fromString(t.mid(11, 8), QStringLiteral("hh:mm:ss"));
+        if (!time.isValid())
+            time = QTime::fromString(t.mid(11, 5), QStringLiteral("hh:mm"));
+        if (!time.isValid())
+            throw ConversionError(QStringLiteral("'%1' nie jest poprawną datą.").arg(text));
+    }
+    return QDateTime(d, time);
+}
+
+QString today() { return date(QDate::currentDate()); }
+
+} // namespace Formats

@@ -1,0 +1,40 @@
+// The one place where numbers and dates become texts and texts become numbers and dates.
+// Regional settings are fixed: decimal comma, dates yyyy-mm-dd.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace Formats {
+
+// "######0.00": two decimals, no grouping, halves away from zero (0.115 -> "0,12").
+QString amount(double value);
+// "#,###,##0.00": as amount(), thousands grouped with a no-break space.
+QString groupedAmount(double value);
+// "######0.000": stock levels.
+QString stock(double value);
+// General format: at most 15 significant digits, no trailing zeros ("12,5").
+QString general(double value);
+// Fixed decimals with the rounding rule of amount(); grouping optional.
+QString fixed(double value, int decimals, bool grouped = false);
+
+// Text with a decimal comma to a number; blanks around are allowed.
+// A text that does not convert raises ConversionError naming it.
+double toNumber(const QString &text);
+// Whole number in decimal digits, optionally signed.
+int toInteger(const QString &text);
+// True when toNumber() would succeed.
+bool isNumber(const QString &text);
+
+// yyyy-mm-dd
+QString date(const QDate &date);
+// yyyy-mm-dd, with " hh:mm:ss" only when the time is not midnight.
+QString dateTime(const QDateTime &dateTime);
+// yyyy-mm-dd (a time part after it is ignored); ConversionError otherwise.
+QDate toDate(const QString &text);
+QDateTime toDateTime(const QString &text);
+// Today's date as text, the source of the year (characters 1-4) and month (6-7).
+QString today();
+
+} // namespace Formats

@@ -1,0 +1,309 @@
+// Statements with bound values and materialised results (see Query.h).
+#include "Query.h"
+
+#include "Database.h"
+#include "Errors.h"
+#include "Formats.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+QString trimMidnight(const QString &text)
+{
+    // Dates are kept as ISO text; a stored midnight is shown as the date alone.
+    if (text.size() == 19 && text.endsWith(QLatin1String(" 00:00:00")) && text.at(4) == '-'
+        && text.at(7) == '-')
+        return text.left(10);
+    return text;
+}
+
+void bindValue(Database *db, sqlite3_stmt *stmt, int index, const QVariant &v)
+{
+    int rc = SQLITE_OK;
+    if (!v.isValid() || v.isNull()) {
+        if (v.typeId() == QMetaType::QString)
+            rc = sqlite3_bind_text(stmt, index, "", 0, SQLITE_STATIC);
+        else
+            rc = sqlite3_bind_null(stmt, index);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::Long:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt, index, v.toDouble());
+            break;
+        case QMetaType::QDate: {
+            const QByteArray t = Formats::date(v.toDate()).toUtf8();
+            rc = sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDateTime: {
+            const QDateTime dt = v.toDateTime();
+            const QString s = dt.time() == QTime(0, 0)
+                                  ? Formats::date(dt.date())
+                                  : dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            const QByteArray t = s.toUtf8();
+            rc = sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob(stmt, index, b.constData(), b.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        db->raise(rc);
+}
+
+QVariant columnValue(sqlite3_stmt *stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
+            sqlite3_column_bytes(stmt, column)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, column)),
+                                   sqlite3_column_bytes(stmt, column)));
+    default:
+        return QVariant();
+    }
+}
+
+struct StatementDeleter
+{
+    void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
+};
+
+} // namespace
+
+QString Field::text(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return Formats::general(v.toDouble());
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return QString::number(v.toLongLong());
+    case QMetaType::QString:
+        return trimMidnight(v.toString());
+    default:
+        return v.toString();
+    }
+}
+
+QString Field::asString() const { return text(m_value); }
+
+double Field::asFloat() const
+{
+    if (m_value.isNull())
+        return 0;
+    switch (m_value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return m_value.toDouble();
+    default:
+        return Formats::toNumber(m_value.toString());
+    }
+}
+
+int Field::asInteger() const
+{
+    if (m_value.isNull())
+        return 0;
+    switch (m_value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return int(m_value.toLongLong());
+    case QMetaType::Double:
+        return int(qRound64(m_value.toDouble()));
+    default:
+        return Formats::toInteger(m_value.toString());
+    }
+}
+
+QDate Field::asDate() const
+{
+    if (m_value.isNull() || m_value.toString().isEmpty())
+        return QDate();
+    return Formats::toDate(m_value.toString());
+}
+
+QDateTime Field::asDateTime() const
+{
+    if (m_value.isNull() || m_value.toString().isEmpty())
+        return QDateTime();
+    return Formats::toDateTime(m_value.toString());
+}
+
+void Query::clear()
+{
+    close();
+    m_lines.clear();
+    m_positional.clear();
+    m_named.clear();
+}
+
+void Query::add(const QString &line)
+{
+    close();
+    m_lines << line;
+}
+
+void Query::setSql(const QString &sql)
+{
+    clear();
+    m_lines << sql;
+}
+
+Query &Query::bind(const QVariant &value)
+{
+    m_positional << value;
+    return *this;
+}
+
+Query &Query::bind(const QString &name, const QVariant &value)
+{
+    m_named << qMakePair(name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name,
+                         value);
+    return *this;
+}
+
+void Query::run(bool select, int *changes)
+{
+    if (!m_db || !m_db->isOpen())
+        throw DbError(QStringLiteral("Brak połączenia z bazą danych."), SQLITE_MISUSE);
+    const QByteArray text = sql().toUtf8();
+    sqlite3_stmt *raw = nullptr;
+    const char *tail = nullptr;
+    int rc = sqlite3_prepare_v2(m_db->handle(), text.constData(), text.size(), &raw, &tail);
+    if (rc != SQLITE_OK)
+        m_db->raise(rc);
+    std::unique_ptr<sqlite3_stmt, StatementDeleter> stmt(raw);
+    if (!stmt)
+        throw DbError(QStringLiteral("Puste polecenie dla bazy danych."), SQLITE_MISUSE);
+
+    const int parameters = sqlite3_bind_parameter_count(raw);
+    int positional = 0;
+    for (int i = 1; i <= parameters; ++i) {
+        const char *name = sqlite3_bind_parameter_name(raw, i);
+        if (name && name[0] == ':') {
+            const QString n = QString::fromUtf8(name);
+            bool found = false;
+            for (const auto &pair : m_named) {
+                if (pair.first == n) {
+                    bindValue(m_db, raw, i, pair.second);
+                    found = true;
+                    break;
+                }
+            }
+            if (!found)
+                throw DbError(QStringLiteral("Brak wartości dla parametru %1.").arg(n),
+                              SQLITE_RANGE);
+        } else {
+            if (positional >= m_positional.size())
+                throw DbError(QStringLiteral("Brak wartości dla parametru nr %1.").arg(i),
+                              SQLITE_RANGE);
+            bindValue(m_db, raw, i, m_positional.at(positional++));
+        }
+    }
+
+    if (select) {
+        m_columns.clear();
+        m_index.clear();
+        m_rows.clear();
+        const int n = sqlite3_column_count(raw);
+        for (int c = 0; c < n; ++c)
+            m_columns << QString::fromUtf8(sqlite3_column_name(raw, c));
+        // With a name twice in the result, the first column of that name is read.
+        for (int c = n - 1; c >= 0; --c)
+            m_index.insert(m_columns.at(c).toLower(), c);
+    }
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        if (!select)
+            continue;
+        QVector<QVariant> row;
+        const int n = int(m_columns.size());
+        row.reserve(n);
+        for (int c = 0; c < n; ++c)
+            row << columnValue(raw, c);
+        m_rows << std::move(row);
+    }
+    if (rc != SQLITE_DONE)
+        m_db->raise(rc);
+    if (changes)
+        *changes = sqlite3_changes(m_db->handle());
+}
+
+void Query::open()
+{
+    close();
+    run(true, nullptr);
+    m_row = 0;
+    m_active = true;
+}
+
+int Query::exec()
+{
+    close();
+    int changes = 0;
+    run(false, &changes);
+    return changes;
+}
+
+void Query::close()
+{
+    m_active = false;
+    m_rows.clear();
+    m_row = 0;
+}
+
+void Query::reopen() { open(); }
+
+qint64 Query::lastInsertId() const
+{
+    return m_db && m_db->isOpen() ? sqlite3_last_insert_rowid(m_db->handle()) : 0;
+}
+
+int Query::columnIndex(const QString &name) const { return m_index.value(name.toLower(), -1); }
+
+QVariant Query::value(int row, const QString &name) const
+{
+    const int c = columnIndex(name);
+    return c < 0 ? QVariant() : m_rows.at(row).at(c);
+}
+
+Field Query::field(const QString &name) const
+{
+    const int c = columnIndex(name);
+    if (c < 0)
+        throw DbError(QStringLiteral("Nie znaleziono pola \"%1\".").arg(name), SQLITE_ERROR);
+    if (!m_active || m_row >= m_rows.size())
+        return Field(name, QVariant());
+    return Field(name, m_rows.at(m_row).at(c));
+}

@@ -1,0 +1,104 @@
+// A statement on the program's connection: SQL text plus bound values. open() runs a
+// SELECT and materialises every row (a static cursor); exec() runs anything else.
+// Fields are read by column name, letter case ignored.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class Database;
+
+// One value of the current row, read as text, number, whole number or date.
+class Field
+{
+public:
+    Field() = default;
+    Field(QString name, QVariant value) : m_name(std::move(name)), m_value(std::move(value)) {}
+
+    // Numbers in the general format with a decimal comma, dates yyyy-mm-dd (the time only
+    // when it is not midnight), NULL as the empty text.
+    QString asString() const;
+    double asFloat() const;
+    int asInteger() const;
+    QDate asDate() const;
+    QDateTime asDateTime() const;
+    bool isNull() const { return m_value.isNull(); }
+    const QVariant &value() const { return m_value; }
+    const QString &name() const { return m_name; }
+
+    static QString text(const QVariant &value);
+
+private:
+    QString m_name;
+    QVariant m_value;
+};
+
+class Query
+{
+public:
+    explicit Query(Database *db = nullptr) : m_db(db) {}
+
+    void setDatabase(Database *db) { m_db = db; }
+    Database *database() const { return m_db; }
+
+    // SQL text, kept as lines and sent joined by line breaks. Changing it closes the query
+    // and forgets the bound values.
+    void clear();
+    void add(const QString &line);
+    void setSql(const QString &sql);
+    QString sql() const { return m_lines.join(QLatin1Char('\n')); }
+
+    // Values for the statement's "?" placeholders, in order, or for ":name" placeholders.
+    // QDate and QDateTime are stored as ISO text; an invalid QVariant is NULL.
+    Query &bind(const QVariant &value);
+    Query &bind(const QString &name, const QVariant &value);
+
+    void open();       // SELECT: reads every row; the cursor stands on the first
+    int exec();        // INSERT, UPDATE, DELETE ...: returns the number of rows changed
+    void close();      // forgets the rows
+    void reopen();     // runs the last opened statement again with the same values
+    bool isActive() const { return m_active; }
+    qint64 lastInsertId() const;
+
+    // Cursor
+    void first() { m_row = 0; }
+    void next() { if (m_row < m_rows.size()) ++m_row; }
+    void last() { m_row = m_rows.isEmpty() ? 0 : int(m_rows.size()) - 1; }
+    void moveTo(int row) { m_row = row; }
+    bool eof() const { return m_row >= m_rows.size(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    int recNo() const { return m_row; }
+    int recordCount() const { return int(m_rows.size()); }
+
+    // Fields of the current row; a name the result does not have raises an error.
+    Field field(const QString &name) const;
+    Field operator[](const QString &name) const { return field(name); }
+    bool hasField(const QString &name) const { return columnIndex(name) >= 0; }
+
+    // The materialised rows, for grids.
+    int columnCount() const { return int(m_columns.size()); }
+    QString columnName(int column) const { return m_columns.value(column); }
+    const QStringList &columnNames() const { return m_columns; }
+    int columnIndex(const QString &name) const;
+    QVariant value(int row, int column) const { return m_rows.at(row).at(column); }
+    QVariant value(int row, const QString &name) const;
+    void setValue(int row, int column, const QVariant &value) { m_rows[row][column] = value; }
+
+private:
+    void run(bool select, int *changes);
+
+    Database *m_db = nullptr;
+    QStringList m_lines;
+    QVector<QVariant> m_positional;
+    QVector<QPair<QString, QVariant>> m_named;
+    QStringList m_columns;
+    QHash<QString, int> m_index; // lower-case name -> column
+    QVector<QVector<QVariant>> m_rows;
+    int m_row = 0;
+    bool m_active = false;
+};

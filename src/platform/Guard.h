@@ -1,0 +1,24 @@
+// Every event handler runs through the guard: an exception that leaves it is shown in
+// the standard error box and the handler ends there; what ran before stays done.
+// No exception ever crosses the Qt event loop.
+#pragma once
+
+#include <functional>
+#include <utility>
+
+namespace Guard {
+
+// Runs f; returns false when it ended with an error (already shown).
+bool run(const std::function<void()> &f) noexcept;
+
+} // namespace Guard
+
+// Wraps a handler for QObject::connect: connect(b, &QPushButton::clicked, this,
+// guarded([this] { Button1Click(); }));
+template<typename F>
+auto guarded(F f)
+{
+    return [f = std::move(f)](auto &&...args) {
+        Guard::run([&] { f(std::forward<decltype(args)>(args)...); });
+    };
+}
