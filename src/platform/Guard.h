@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace Guard {
@@ -14,11 +15,16 @@ bool run(const std::function<void()> &f) noexcept;
 } // namespace Guard
 
 // Wraps a handler for QObject::connect: connect(b, &QPushButton::clicked, this,
-// guarded([this] { Button1Click(); }));
+// guarded([this] { Button1Click(); })). The handler takes the signal's arguments or none.
 template<typename F>
 auto guarded(F f)
 {
     return [f = std::move(f)](auto &&...args) {
-        Guard::run([&] { f(std::forward<decltype(args)>(args)...); });
+        Guard::run([&] {
+            if constexpr (std::is_invocable_v<const F &, decltype(args)...>)
+                f(std::forward<decltype(args)>(args)...);
+            else
+                f();
+        });
     };
 }

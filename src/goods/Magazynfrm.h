@@ -1,0 +1,12 @@
+// The window TMagazyn, caption "Talvena - Magazyn". Its module is built in a later step; until then
+// it is created with the others and shows and hides like them.
+#pragma once
+
+#include "platform/ModuleWindow.h"
+
+class TMagazyn : public ModuleWindow
+{
+    Q_OBJECT
+public:
+    explicit TMagazyn(QWidget *parent = nullptr);
+};

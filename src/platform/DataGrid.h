@@ -1,0 +1,103 @@
+// The grid of the program's lists: a table view over the rows of a materialised Query,
+// with column specs (field, title, width, alignment, display format, shown characters),
+// title and cell click signals, hooks for a row's background and for marks drawn over a
+// cell, and the save and load of the column layout.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QTableView>
+#include <QVector>
+
+#include <functional>
+
+class Query;
+class QPainter;
+
+struct ColumnSpec
+{
+    QString field;
+    QString title;
+    int width = 100;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // "" (as the value reads as text), "######0.00", "#,###,##0.00", "######0.000"
+    QString format;
+    // Show only the first maxChars characters (0: all).
+    int maxChars = 0;
+    bool visible = true;
+};
+
+class DataSetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setQuery(const Query *query);
+    const Query *query() const { return m_query; }
+    void setColumns(const QVector<ColumnSpec> &columns);
+    const QVector<ColumnSpec> &columns() const { return m_columns; }
+    void reload(); // the query was reopened or closed
+    void setRowBackground(std::function<QColor(int row)> hook) { m_background = std::move(hook); }
+
+    // The text a cell shows.
+    QString displayText(int row, int column) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    void mapColumns();
+
+    const Query *m_query = nullptr;
+    QVector<ColumnSpec> m_columns;
+    QVector<int> m_sourceColumn; // column of the query per spec, -1 when missing
+    std::function<QColor(int)> m_background;
+};
+
+class DataGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+
+    // The design columns; also the fallback of loadLayout().
+    void setColumns(const QVector<ColumnSpec> &columns);
+    // The columns as shown now: display order, widths, visibility.
+    QVector<ColumnSpec> columns() const;
+    const QVector<ColumnSpec> &designColumns() const { return m_design; }
+
+    // Shows the rows of the query; call refresh() after reopening or closing it.
+    void setDataSet(const Query *query);
+    void refresh();
+    DataSetModel *dataModel() const { return m_model; }
+
+    // Row of the data set under the cursor, -1 when there is none.
+    int currentRecord() const;
+    void setCurrentRecord(int row);
+
+    void setRowBackground(std::function<QColor(int row)> hook);
+    // Drawn after a cell's normal painting.
+    using CellPainter = std::function<void(QPainter *, const QRect &, int row, const ColumnSpec &)>;
+    void setCellPainter(CellPainter painter) { m_painter = std::move(painter); }
+    const CellPainter &cellPainter() const { return m_painter; }
+
+    // Column layout file: field, title, widths, alignments, visibility, in display order.
+    void saveLayout(const QString &path) const;
+    // Throws Error naming the file when it cannot be read; the columns then stay as they are.
+    void loadLayout(const QString &path);
+
+signals:
+    void titleClicked(const QString &field);
+    void cellClicked(int row, const QString &field);
+    void cellDoubleClicked(int row, const QString &field);
+
+private:
+    void applyColumns(const QVector<ColumnSpec> &columns);
+
+    DataSetModel *m_model;
+    QVector<ColumnSpec> m_design;
+    CellPainter m_painter;
+};

@@ -1,0 +1,21 @@
+// Editor looks (see EditorLook.h).
+#include "EditorLook.h"
+
+#include <QPalette>
+#include <QWidget>
+
+namespace EditorLook {
+
+void apply(const QList<QWidget *> &fields, const QColor &color)
+{
+    for (QWidget *w : fields) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, color);
+        w->setPalette(p);
+        w->setAutoFillBackground(true);
+    }
+}
+
+QColor of(const QWidget *field) { return field->palette().color(QPalette::Base); }
+
+} // namespace EditorLook

@@ -1,0 +1,21 @@
+// The two looks of an editor: view (light grey fields) and edit (light yellow fields).
+#pragma once
+
+#include <QColor>
+#include <QList>
+
+class QWidget;
+
+namespace EditorLook {
+
+inline const QColor kView(233, 233, 233);
+inline const QColor kEdit(255, 255, 198);
+
+// Sets the background (palette Base role) of every field.
+void apply(const QList<QWidget *> &fields, const QColor &color);
+inline void view(const QList<QWidget *> &fields) { apply(fields, kView); }
+inline void edit(const QList<QWidget *> &fields) { apply(fields, kEdit); }
+// The Base colour a field shows now.
+QColor of(const QWidget *field);
+
+} // namespace EditorLook

@@ -1,0 +1,41 @@
+// Module window base (see ModuleWindow.h).
+#include "ModuleWindow.h"
+
+#include "Guard.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QShowEvent>
+
+ModuleWindow::ModuleWindow(const QString &caption, QWidget *parent) : QMainWindow(parent)
+{
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+QMenu *ModuleWindow::addModuleMenu(const QString &menu, const QString &close)
+{
+    QMenu *m = menuBar()->addMenu(menu);
+    QAction *zamknij = m->addAction(close);
+    zamknij->setObjectName(QStringLiteral("Zamknij1"));
+    connect(zamknij, &QAction::triggered, this, guarded([this] { hide(); }));
+    return m;
+}
+
+void ModuleWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    Guard::run([this] { FormShow(); });
+}
+
+void ModuleWindow::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    if (m_menuItem)
+        m_menuItem->setChecked(false);
+    Guard::run([this] { FormHide(); });
+}

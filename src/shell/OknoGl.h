@@ -1,0 +1,114 @@
+// The main window: owner of the database connection, the shared statement and report
+// objects, the data folder and the current employee; its menu and quick buttons show and
+// hide every module window. The shared utilities of the program are its methods.
+#pragma once
+
+#include "datastore/Database.h"
+#include "datastore/Query.h"
+#include "shell/KodyPocztowe.h"
+
+#include <QMainWindow>
+#include <QPixmap>
+
+class QAction;
+class QCalendarWidget;
+class QGroupBox;
+class QLabel;
+class QTimer;
+class QToolButton;
+class Raport;
+
+class TAOknoGl : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // programFolder: the folder of the program file; the data folder "Dane" stands in it.
+    explicit TAOknoGl(const QString &programFolder, QWidget *parent = nullptr);
+    ~TAOknoGl() override;
+
+    // State
+    QString sciezka_dane;          // data folder, with its trailing separator
+    QString sciezka_tabela_faktur; // sciezka_dane + "tabela_faktur.dat"
+    QString pracownik;             // "surname first-name" of the first employee row
+    bool czyszczenie_ustawien = false;
+
+    // Shared objects
+    Database ADOConnection1;
+    Query ADOQuery1{&ADOConnection1};
+    Raport *frxReport1 = nullptr;
+    QTimer *AutoRun = nullptr;
+    KodyPocztowe kody_pocztowe;
+
+    // Main menu items
+    QAction *Zamknij1 = nullptr;
+    QAction *Ustawieniaprogramu1 = nullptr;
+    QAction *BazaKontrahentow1 = nullptr;
+    QAction *BazaTowarowiUslug1 = nullptr;
+    QAction *Magazyn1 = nullptr;
+    QAction *BazaFaktur1 = nullptr;
+    QAction *EwidencjeVAT1 = nullptr;
+    QAction *PodatkowaKsiega1 = nullptr;
+    QAction *EksportdanychzTalvena1 = nullptr;
+    QAction *Oprogramie1 = nullptr;
+
+    // Controls
+    QWidget *Image1 = nullptr; // the wallpaper
+    QCalendarWidget *MonthCalendar1 = nullptr;
+    QGroupBox *GroupBox1 = nullptr;
+    QToolButton *SpeedButton[9] = {};
+    QLabel *Label1 = nullptr; // hover description
+
+    // Status bar panels 1 to 3.
+    void setStatusPanel(int panel, const QString &text);
+    QString statusPanel(int panel) const;
+
+    // Wallpaper: whether the picture is stretched (decided at creation).
+    bool tapetaRozciagnieta() const { return m_stretch; }
+    const QPixmap &tapeta() const { return m_wallpaper; }
+
+    // Start-up timer's work, once all windows exist.
+    void AutoRunTimer();
+
+    // Module toggle: hides a showing window, shows a hidden one; the menu item's check
+    // mark follows.
+    void Przelacz(QWidget *okno, QAction *pozycja);
+
+    // Configuration file "konfiguracja.dat"
+    void Zapisz_Konfiguracje(const QString &pole, const QString &wartosc);
+    void Wczytaj_konfiguracje();
+    QString sciezkaKonfiguracji() const { return sciezka_dane + QStringLiteral("konfiguracja.dat"); }
+
+    // Auxiliary lists, postal codes, validators and amount in words.
+    void Wczytaj_listy_pomocnicze();
+    void Wczytaj_kody();
+    QString Miasto_z_kodu(const QString &kod_pocztowy) const;
+    int AnalizaNIP(const QString &ciagNIP) const;
+    int AnalizaREGON(const QString &ciagREGON) const;
+    bool TestIBAN(const QString &numer_konta) const;
+    bool Czy_same_cyfry(const QString &ciag) const;
+    QString Liczba_na_Slowa(const QString &liczbaIn) const;
+
+    // Handlers of the quick buttons that start something in a list window.
+    void dodajFaktureSprzedazy();
+    void dodajFaktureZakupu();
+    void dodajTowar();
+    void dodajKontrahenta();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    void utworzMenu();
+    void utworzPrzyciski(QWidget *parent);
+    void wczytajTapete();
+    void ulozKontrolki();
+
+    QString m_programFolder;
+    QLabel *m_panels[3] = {};
+    QPixmap m_wallpaper;
+    bool m_stretch = false;
+};

@@ -1,0 +1,12 @@
+// The window TEwidencje (see Ewidencjefrm.h).
+#include "Ewidencjefrm.h"
+
+#include "platform/Placeholder.h"
+
+
+TEwidencje::TEwidencje(QWidget *parent) : ModuleWindow(QStringLiteral("Talvena - Ewidencje i Raporty"), parent)
+{
+    setObjectName(QStringLiteral("Ewidencje"));
+    resize(1000, 600);
+    setCentralWidget(placeholderPage(this));
+}

@@ -1,0 +1,12 @@
+// The window TEwidencje, caption "Talvena - Ewidencje i Raporty". Its module is built in a later step; until then
+// it is created with the others and shows and hides like them.
+#pragma once
+
+#include "platform/ModuleWindow.h"
+
+class TEwidencje : public ModuleWindow
+{
+    Q_OBJECT
+public:
+    explicit TEwidencje(QWidget *parent = nullptr);
+};
