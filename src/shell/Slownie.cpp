@@ -1,8 +1,76 @@
 // Amount in words (see Slownie.h).
 #include "Slownie.h"
 
+#include <QStringList>
+
 namespace Slownie {
 
-QString Liczba_na_Slowa(const QString &liczbaIn) { return liczbaIn; }
+namespace {
+
+const char *const kJednosci[10] = {"", "jeden", "dwa", "trzy", "cztery",
+                                   "pięć", "sześć", "siedem", "osiem", "dziewięć"};
+const char *const kNastki[10] = {"dziesięć", "jedenaście", "dwanaście", "trzynaście",
+                                 "czternaście", "piętnaście", "szesnaście", "siedemnaście",
+                                 "osiemnaście", "dziewiętnaście"};
+const char *const kDziesiatki[10] = {"", "", "dwadzieścia", "trzydzieści", "czterdzieści",
+                                     "pięćdziesiąt", "sześćdziesiąt", "siedemdziesiąt",
+                                     "osiemdziesiąt", "dziewięćdziesiąt"};
+const char *const kSetki[10] = {"", "sto", "dwieście", "trzysta", "czterysta",
+                                "pięćset", "sześćset", "siedemset", "osiemset", "dziewięćset"};
+
+// The words of a value 0-999; empty for 0.
+QStringList groupWords(int value)
+{
+    QStringList words;
+    const int hundreds = value / 100;
+    const int tens = value / 10 % 10;
+    const int units = value % 10;
+    if (hundreds)
+        words << QString::fromUtf8(kSetki[hundreds]);
+    if (tens == 1) {
+        words << QString::fromUtf8(kNastki[units]);
+    } else {
+        if (tens)
+            words << QString::fromUtf8(kDziesiatki[tens]);
+        if (units)
+            words << QString::fromUtf8(kJednosci[units]);
+    }
+    return words;
+}
+
+// The words of a thousands or millions group with its group word in the form the value
+// asks for: 1 "tysiąc"; ending in 2-4 but not 12-14 "tysiące"; otherwise "tysięcy".
+QStringList groupWithName(int value, const char *one, const char *few, const char *many)
+{
+    if (value == 0)
+        return {};
+    if (value == 1)
+        return {QString::fromUtf8(one)};
+    const int lastTwo = value % 100;
+    const int last = value % 10;
+    const bool isFew = last >= 2 && last <= 4 && !(lastTwo >= 12 && lastTwo <= 14);
+    QStringList words = groupWords(value);
+    words << QString::fromUtf8(isFew ? few : many);
+    return words;
+}
+
+} // namespace
+
+QString Liczba_na_Slowa(const QString &liczbaIn)
+{
+    QString digits;
+    for (const QChar c : liczbaIn)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+    if (digits.size() >= 10)
+        return QString();
+
+    const int value = digits.isEmpty() ? 0 : digits.toInt();
+    QStringList words;
+    words << groupWithName(value / 1000000, "milion", "miliony", "milionów");
+    words << groupWithName(value / 1000 % 1000, "tysiąc", "tysiące", "tysięcy");
+    words << groupWords(value % 1000);
+    return words.join(QLatin1Char(' '));
+}
 
 } // namespace Slownie

@@ -3,9 +3,81 @@
 
 namespace Walidatory {
 
-int AnalizaNIP(const QString &) { return 0; }
-int AnalizaREGON(const QString &) { return 0; }
-bool TestIBAN(const QString &) { return true; }
-bool Czy_same_cyfry(const QString &) { return true; }
+namespace {
+
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+int digit(const QString &s, int i) { return s.at(i).unicode() - '0'; }
+
+// Length and character checks shared by NIP and REGON: 5, 1, 2, 3 or 0 when they pass.
+int checkShape(const QString &s, int length)
+{
+    if (s.isEmpty())
+        return 5;
+    if (s.size() < length)
+        return 1;
+    if (s.size() > length)
+        return 2;
+    if (!Czy_same_cyfry(s))
+        return 3;
+    return 0;
+}
+
+int zerosOrValid(const QString &s) { return s.count(QLatin1Char('0')) == s.size() ? 10 : 0; }
+
+} // namespace
+
+int AnalizaNIP(const QString &ciagNIP)
+{
+    if (const int shape = checkShape(ciagNIP, 10))
+        return shape;
+    static constexpr int kWeights[9] = {6, 5, 7, 2, 3, 4, 5, 6, 7};
+    int s = 0;
+    for (int i = 0; i < 9; ++i)
+        s += kWeights[i] * digit(ciagNIP, i);
+    // A remainder of 10 never equals a digit.
+    if (s % 11 != digit(ciagNIP, 9))
+        return 4;
+    return zerosOrValid(ciagNIP);
+}
+
+int AnalizaREGON(const QString &ciagREGON)
+{
+    if (const int shape = checkShape(ciagREGON, 9))
+        return shape;
+    static constexpr int kWeights[8] = {8, 9, 2, 3, 4, 5, 6, 7};
+    int s = 0;
+    for (int i = 0; i < 8; ++i)
+        s += kWeights[i] * digit(ciagREGON, i);
+    int r = s % 11;
+    if (r == 10)
+        r = 0;
+    if (r != digit(ciagREGON, 8))
+        return 4;
+    return zerosOrValid(ciagREGON);
+}
+
+bool TestIBAN(const QString &numer_konta)
+{
+    if (numer_konta.size() != 26)
+        return false;
+    // A letter or sign among the 26 characters is simply an invalid number.
+    if (!Czy_same_cyfry(numer_konta))
+        return false;
+    // Account digits 3-26, "PL" as 2521, then the two check digits: the remainder of that
+    // 30-digit number divided by 97 must be 1.
+    const QString rearranged = numer_konta.mid(2) + QStringLiteral("2521") + numer_konta.left(2);
+    int remainder = 0;
+    for (const QChar c : rearranged)
+        remainder = (remainder * 10 + (c.unicode() - '0')) % 97;
+    return remainder == 1;
+}
+
+bool Czy_same_cyfry(const QString &ciag)
+{
+    for (const QChar c : ciag)
+        if (!isDigit(c))
+            return false;
+    return true;
+}
 
 } // namespace Walidatory
