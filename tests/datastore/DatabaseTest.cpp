@@ -1,0 +1,291 @@
+// The data store on a fresh database: schema, Polish text rules, limits, bound values,
+// transactions, reading fields, and files that are not databases.
+#include "datastore/Database.h"
+#include "datastore/Errors.h"
+#include "datastore/Query.h"
+#include "datastore/Schema.h"
+#include "datastore/Transaction.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class DatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        db.create(path());
+    }
+    QString path() const { return dir.filePath(QStringLiteral("BazaTLQZ.mdb")); }
+
+    QStringList column(const QString &sql, const QString &name)
+    {
+        Query q(&db);
+        q.setSql(sql);
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.field(name).asString();
+        return out;
+    }
+
+    void insertContractor(const QString &name, const QString &city = QString())
+    {
+        Query q(&db);
+        q.setSql(QStringLiteral("INSERT INTO Kontraheci (Nazwa, Miasto) VALUES (?, ?)"));
+        q.bind(name).bind(city);
+        q.exec();
+    }
+
+    QTemporaryDir dir;
+    Database db;
+};
+
+TEST_F(DatabaseTest, NewDatabaseHoldsTheTablesViewsAndDefaultRows)
+{
+    const QStringList tables = column(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                       "AND name NOT LIKE 'sqlite%' ORDER BY name"), QStringLiteral("name"));
+    EXPECT_EQ(tables, (QStringList{"Ewidencja_Vat", "Faktury", "Faktury_Detale", "Firma",
+                                   "Kontraheci", "Ksiega_podatkowa", "Magazyn", "Miary",
+                                   "Pracownicy", "Stan_Magazynu", "Stawki", "Towary",
+                                   "Zestawienie_Faktur"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT * FROM Stawki ORDER BY Stawka ASC"), QStringLiteral("Stawka")),
+              (QStringList{"0", "5", "8", "23"}));
+    EXPECT_TRUE(column(QStringLiteral("SELECT * FROM Miary ORDER BY Nazwa ASC"), QStringLiteral("Nazwa"))
+                    .contains(QStringLiteral("szt.")));
+    EXPECT_EQ(column(QStringLiteral("SELECT * FROM Firma"), QStringLiteral("Ostatni_Numer_Faktury")),
+              QStringList{"0"});
+    EXPECT_EQ(column(QStringLiteral("SELECT * FROM Firma"), QStringLiteral("Format_Numeru")),
+              QStringList{Schema::kDefaultNumbering});
+    EXPECT_EQ(column(QStringLiteral("SELECT count(*) AS n FROM Pracownicy"), QStringLiteral("n")),
+              QStringList{"1"});
+
+    // Columns that begin with a digit and the hyphenated one are reachable quoted.
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT \"23_netto\", \"0_vat\" FROM Ewidencja_Vat"));
+    EXPECT_NO_THROW(q.open());
+    q.setSql(QStringLiteral("SELECT \"E-mail\" FROM Firma"));
+    EXPECT_NO_THROW(q.open());
+}
+
+TEST_F(DatabaseTest, StoredQueriesJoinAsTheCallersNeed)
+{
+    db.execScript(QStringLiteral(
+        "INSERT INTO Towary (Nazwa, Rodzaj, Jednostka, Stawka_VAT, Netto, Brutto, VAT) "
+        "VALUES ('Młotek', 'Towar', 'szt.', 23, 10, 12.3, 2.3);"
+        "INSERT INTO Magazyn (ID_Towaru, Stan) VALUES (1, 4.5);"
+        "INSERT INTO Faktury (Numer_faktury, Rodzaj_faktury) VALUES ('FV/001/01/2015', 'FS');"
+        "INSERT INTO Faktury (Numer_faktury, Rodzaj_faktury) VALUES ('bez pozycji', 'FZ');"
+        "INSERT INTO Faktury_Detale (ID_Faktury, Towar, Ilosc, Wartosc_Netto) VALUES (1, 'Młotek', 2, 20);"
+        "INSERT INTO Faktury_Detale (ID_Faktury, Towar, Ilosc, Wartosc_Netto) VALUES (1, 'Piła', 1, 30);"));
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT * FROM Stan_Magazynu WHERE Nazwa like ? AND Stan<>0 ORDER BY Netto"));
+    q.bind(QStringLiteral("%MŁOT%"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field(QStringLiteral("stan")).asString(), QStringLiteral("4,5"));
+    EXPECT_EQ(q.field(QStringLiteral("Jednostka")).asString(), QStringLiteral("szt."));
+
+    q.setSql(QStringLiteral("SELECT * FROM Zestawienie_Faktur WHERE ID_Faktury=? ORDER BY Towar"));
+    q.bind(1);
+    q.open();
+    EXPECT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.field(QStringLiteral("Numer_faktury")).asString(), QStringLiteral("FV/001/01/2015"));
+    // An invoice without lines still has its header row.
+    q.setSql(QStringLiteral("SELECT * FROM Zestawienie_Faktur WHERE ID_Faktury=2"));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+    EXPECT_TRUE(q.field(QStringLiteral("Towar")).isNull());
+}
+
+TEST_F(DatabaseTest, TextComparesAndSortsIgnoringCaseInPolishOrder)
+{
+    for (const char *name : {"źródło", "Łódź Sp. z o.o.", "lampa", "Żuraw", "ćma", "cegła",
+                             "Ądrzej", "azot", "Zenon", "bóbr"})
+        insertContractor(QString::fromUtf8(name));
+    EXPECT_EQ(column(QStringLiteral("SELECT Nazwa FROM Kontraheci ORDER BY Nazwa ASC"), QStringLiteral("Nazwa")),
+              (QStringList{"azot", "Ądrzej", "bóbr", "cegła", "ćma", "lampa", "Łódź Sp. z o.o.",
+                           "Zenon", "źródło", "Żuraw"}));
+
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT Nazwa FROM Kontraheci WHERE Nazwa = ?"));
+    q.bind(QStringLiteral("ŁÓDŹ SP. Z O.O."));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+
+    struct LikeCase
+    {
+        const char *pattern;
+        int matches;
+    };
+    const LikeCase cases[] = {{"%ŁÓDŹ%", 1}, {"%ódź%", 1}, {"%LODZ%", 0}, {"ż%", 1},
+                              {"%A%", 5},    {"_ma", 1},   {"%", 10},     {"%sp._z%", 1}};
+    for (const auto &c : cases) {
+        q.setSql(QStringLiteral("SELECT Nazwa FROM Kontraheci WHERE Nazwa like ?"));
+        q.bind(QString::fromUtf8(c.pattern));
+        q.open();
+        EXPECT_EQ(q.recordCount(), c.matches) << c.pattern;
+    }
+    EXPECT_EQ(comparePolish(QStringLiteral("ą"), QStringLiteral("B")), -1);
+    EXPECT_TRUE(likePolish(QStringLiteral("%ŻÓŁW%"), QStringLiteral("mały żółw")));
+}
+
+TEST_F(DatabaseTest, AnApostropheIsStoredAndSearchedAsTyped)
+{
+    const QString name = QStringLiteral("Bar \"Pod Kogutem\" O'Brien'); DROP TABLE Kontraheci; --");
+    insertContractor(name, QStringLiteral("Kraków"));
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT * FROM Kontraheci WHERE Nazwa like ?"));
+    q.bind(QStringLiteral("%O'Brien'%"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field(QStringLiteral("Nazwa")).asString(), name);
+}
+
+TEST_F(DatabaseTest, LimitsAndTypesAreRefusedWithTheColumnNamed)
+{
+    struct Case
+    {
+        QString sql;
+        QVariant value;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("INSERT INTO Kontraheci (Kod) VALUES (?)"), QStringLiteral("00-9501"),
+         QStringLiteral("Tekst w polu \"Kod\" jest za długi: pole mieści najwyżej 6 znaków.")},
+        {QStringLiteral("INSERT INTO Towary (Nazwa) VALUES (?)"), QString(201, QLatin1Char('x')),
+         QStringLiteral("Tekst w polu \"Nazwa\" jest za długi: pole mieści najwyżej 200 znaków.")},
+        {QStringLiteral("INSERT INTO Faktury_Detale (Ilosc) VALUES (?)"), 40000,
+         QStringLiteral("Wartość w polu \"Ilosc\" jest poza dopuszczalnym zakresem liczb.")},
+        {QStringLiteral("INSERT INTO Towary (Netto) VALUES (?)"), QStringLiteral("12,50"),
+         QStringLiteral("Pole \"Netto\" przyjmuje tylko liczby.")},
+        {QStringLiteral("INSERT INTO Faktury (Data_sprzedazy) VALUES (?)"), QStringLiteral("jutro"),
+         QStringLiteral("Pole \"Data_sprzedazy\" przyjmuje tylko daty w postaci rrrr-mm-dd.")},
+        {QStringLiteral("UPDATE Firma SET \"E-mail\"=?"), QString(61, QLatin1Char('a')),
+         QStringLiteral("Tekst w polu \"E-mail\" jest za długi: pole mieści najwyżej 60 znaków.")},
+    };
+    for (const auto &c : cases) {
+        Query q(&db);
+        q.setSql(c.sql);
+        q.bind(c.value);
+        try {
+            q.exec();
+            ADD_FAILURE() << "accepted: " << c.sql.toStdString();
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.message(), c.expected);
+        }
+    }
+    // A Polish text of exactly the limit fits: the limit counts characters, not bytes.
+    Query q(&db);
+    q.setSql(QStringLiteral("INSERT INTO Kontraheci (Miasto) VALUES (?)"));
+    q.bind(QString(50, QChar(0x0105)));
+    EXPECT_NO_THROW(q.exec());
+}
+
+TEST_F(DatabaseTest, TransactionKeepsAllOrNothing)
+{
+    try {
+        Transaction t(db);
+        insertContractor(QStringLiteral("pierwszy"));
+        Query q(&db);
+        q.setSql(QStringLiteral("INSERT INTO Kontraheci (Kod) VALUES ('1234567')"));
+        q.exec(); // too long: throws
+        t.commit();
+    } catch (const DbError &) {
+    }
+    EXPECT_EQ(column(QStringLiteral("SELECT count(*) AS n FROM Kontraheci"), QStringLiteral("n")), QStringList{"0"});
+
+    {
+        Transaction outer(db);
+        insertContractor(QStringLiteral("zewnętrzny"));
+        {
+            Transaction inner(db);
+            insertContractor(QStringLiteral("wewnętrzny"));
+        } // left without commit: only the inner work is undone
+        outer.commit();
+    }
+    EXPECT_EQ(column(QStringLiteral("SELECT Nazwa FROM Kontraheci"), QStringLiteral("Nazwa")),
+              QStringList{"zewnętrzny"});
+}
+
+TEST_F(DatabaseTest, FieldsReadAsTextNumberWholeNumberAndDate)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("INSERT INTO Faktury (Numer_faktury, Data_sprzedazy, Termin_zaplaty, Data_wystawienia) "
+                            "VALUES (:n, :d, :t, :w)"));
+    q.bind(QStringLiteral(":n"), QStringLiteral("1/2015"));
+    q.bind(QStringLiteral(":d"), QDate(2015, 2, 28));
+    q.bind(QStringLiteral(":t"), QDateTime(QDate(2015, 3, 14), QTime(0, 0)));
+    q.bind(QStringLiteral(":w"), QDateTime(QDate(2015, 2, 28), QTime(13, 30)));
+    q.exec();
+    EXPECT_EQ(q.lastInsertId(), 1);
+    q.setSql(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Wartosc_Netto, Ilosc) VALUES (1, ?, 3)"));
+    q.bind(1234.5);
+    q.exec();
+
+    q.setSql(QStringLiteral("SELECT F.*, D.Wartosc_Netto, D.Ilosc, D.PKWiU FROM Faktury F JOIN Faktury_Detale D ON D.ID_Faktury=F.ID_Faktury"));
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("data_sprzedazy")).asString(), QStringLiteral("2015-02-28"));
+    EXPECT_EQ(q.field(QStringLiteral("Termin_zaplaty")).asDate(), QDate(2015, 3, 14));
+    EXPECT_EQ(q.field(QStringLiteral("Data_wystawienia")).asString(), QStringLiteral("2015-02-28 13:30:00"));
+    EXPECT_EQ(q.field(QStringLiteral("Wartosc_Netto")).asString(), QStringLiteral("1234,5"));
+    EXPECT_DOUBLE_EQ(q.field(QStringLiteral("Wartosc_Netto")).asFloat(), 1234.5);
+    EXPECT_EQ(q.field(QStringLiteral("Ilosc")).asInteger(), 3);
+    EXPECT_EQ(q.field(QStringLiteral("PKWiU")).asString(), QString());
+    EXPECT_THROW(q.field(QStringLiteral("Nieistniejace")), DbError);
+    EXPECT_THROW(q.field(QStringLiteral("Numer_faktury")).asFloat(), ConversionError);
+}
+
+TEST(DatabaseFiles, FileThatIsNotADatabaseIsReportedByName)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    Database db;
+    try {
+        db.open(path);
+        ADD_FAILURE() << "opened a file that is not a database";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+    }
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(QFile(path).size(), 4096); // nothing written over it
+
+    try {
+        db.open(dir.filePath(QStringLiteral("brak.mdb")));
+        ADD_FAILURE();
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("brak.mdb")));
+    }
+}
+
+TEST(DatabaseFiles, EmptyFileGetsTheSchemaAndForeignDatabaseIsRefused)
+{
+    QTemporaryDir dir;
+    const QString empty = dir.filePath(QStringLiteral("pusta.mdb"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    Database db;
+    db.open(empty);
+    EXPECT_TRUE(Schema::isPresent(db));
+    db.close();
+
+    const QString foreign = dir.filePath(QStringLiteral("obca.mdb"));
+    {
+        Database other;
+        other.create(foreign);
+        other.execScript(QStringLiteral("DROP VIEW Zestawienie_Faktur; DROP TABLE Faktury"));
+    }
+    EXPECT_THROW(db.open(foreign), DbError);
+    EXPECT_THROW(db.create(foreign), DbError); // never over an existing file
+}
+
+} // namespace

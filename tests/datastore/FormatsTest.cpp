@@ -1,0 +1,89 @@
+// Number and date texts: rounding of amounts, grouping, stock levels, the general
+// format, and conversions that must fail with a clear message.
+#include "datastore/Errors.h"
+#include "datastore/Formats.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct AmountCase
+{
+    double value;
+    const char *amount;
+    const char *grouped;
+};
+
+TEST(Formats, AmountsRoundHalfAwayFromZeroOnTheDecimalExpansion)
+{
+    const AmountCase cases[] = {
+        {0.5 * 23 / 100, "0,12", "0,12"},        // 0.115 stored a hair above
+        {0.5 + 0.5 * 23 / 100, "0,61", "0,61"},  // 0.615 stored a hair below
+        {2.5 * 23 / 100, "0,57", "0,57"},        // 0.575 below
+        {2.5 + 2.5 * 23 / 100, "3,08", "3,08"},  // 3.075 above
+        {0, "0,00", "0,00"},
+        {10, "10,00", "10,00"},
+        {0.005, "0,01", "0,01"},
+        {-0.004, "0,00", "0,00"},
+        {-1.005, "-1,00", "-1,00"},  // 1.00499999999999989...
+        {-2.675, "-2,67", "-2,67"},
+        {9.995, "9,99", "9,99"},     // 9.99499999999999957...
+        {9.9951, "10,00", "10,00"},
+        {1234567.891, "1234567,89", "1\u00A0234\u00A0567,89"},
+        {-1234.5, "-1234,50", "-1\u00A0234,50"},
+        {999.999, "1000,00", "1\u00A0000,00"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(Formats::amount(c.value), QString::fromUtf8(c.amount)) << c.value;
+        EXPECT_EQ(Formats::groupedAmount(c.value), QString::fromUtf8(c.grouped)) << c.value;
+    }
+}
+
+TEST(Formats, StockAndGeneralFormats)
+{
+    EXPECT_EQ(Formats::stock(12.5), QStringLiteral("12,500"));
+    EXPECT_EQ(Formats::stock(-3), QStringLiteral("-3,000"));
+    EXPECT_EQ(Formats::general(12.5), QStringLiteral("12,5"));
+    EXPECT_EQ(Formats::general(100), QStringLiteral("100"));
+    EXPECT_EQ(Formats::general(0.1 + 0.2), QStringLiteral("0,3"));
+    EXPECT_EQ(Formats::general(-7.25), QStringLiteral("-7,25"));
+    EXPECT_EQ(Formats::general(0), QStringLiteral("0"));
+}
+
+TEST(Formats, TextToNumberTakesTheDecimalComma)
+{
+    EXPECT_DOUBLE_EQ(Formats::toNumber(QStringLiteral("12,50")), 12.5);
+    EXPECT_DOUBLE_EQ(Formats::toNumber(QStringLiteral(" -3 ")), -3);
+    EXPECT_DOUBLE_EQ(Formats::toNumber(QStringLiteral(",5")), 0.5);
+    EXPECT_DOUBLE_EQ(Formats::toNumber(QStringLiteral("7,")), 7);
+    for (const char *bad : {"", "abc", "12a", "1.5", "1,2,3", "12 500", "--1"}) {
+        try {
+            Formats::toNumber(QString::fromUtf8(bad));
+            ADD_FAILURE() << "accepted " << bad;
+        } catch (const ConversionError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("'%1'").arg(QString::fromUtf8(bad))))
+                << e.message().toStdString();
+        }
+    }
+    EXPECT_FALSE(Formats::isNumber(QStringLiteral("1O")));
+}
+
+TEST(Formats, WholeNumbersAndDates)
+{
+    EXPECT_EQ(Formats::toInteger(QStringLiteral(" 500 ")), 500);
+    EXPECT_EQ(Formats::toInteger(QStringLiteral("-12")), -12);
+    EXPECT_THROW(Formats::toInteger(QStringLiteral("5,5")), ConversionError);
+    EXPECT_THROW(Formats::toInteger(QString()), ConversionError);
+
+    EXPECT_EQ(Formats::date(QDate(2015, 12, 3)), QStringLiteral("2015-12-03"));
+    EXPECT_EQ(Formats::dateTime(QDateTime(QDate(2015, 2, 1), QTime(0, 0))), QStringLiteral("2015-02-01"));
+    EXPECT_EQ(Formats::dateTime(QDateTime(QDate(2015, 2, 1), QTime(9, 5, 7))),
+              QStringLiteral("2015-02-01 09:05:07"));
+    EXPECT_EQ(Formats::toDate(QStringLiteral("2016-02-29")), QDate(2016, 2, 29));
+    EXPECT_EQ(Formats::toDate(QStringLiteral("2016-02-29 10:00:00")), QDate(2016, 2, 29));
+    EXPECT_THROW(Formats::toDate(QStringLiteral("2015-02-29")), ConversionError);
+    EXPECT_THROW(Formats::toDate(QStringLiteral("03.12.2015")), ConversionError);
+    EXPECT_EQ(Formats::today().size(), 10);
+}
+
+} // namespace
