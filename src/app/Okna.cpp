@@ -76,6 +76,11 @@ void utworzOkna(const QString &folderProgramu)
     Oprogramie->setMenuItem(AOknoGl->Oprogramie1);
 }
 
+QList<QWidget *> wszystkieOkna()
+{
+    return {AOknoGl, Ustawienia, Kontrahenci, Towary, ListaFaktur, Faktura, WyborKontrahenta, WyborTowaru, Ewidencje, Oprogramie, Magazyn, ZmianaStanuMag, Faktura_Edycja_Towaru, ExportDanych, AutomatycznaFSFull, Towar_Edycja, Kontrahent_Edycja, PodatkowaKsiega, PodatkowaKsiega_Edycja};
+}
+
 void pokazOknoGlowne()
 {
     // Without a window manager "maximised" means nothing: take the screen's work area.

@@ -2,7 +2,10 @@
 // (the main window first) and reachable from every other through these pointers.
 #pragma once
 
+#include <QList>
 #include <QString>
+
+class QWidget;
 
 class TAOknoGl;
 class TUstawienia;
@@ -49,5 +52,7 @@ extern TPodatkowaKsiega_Edycja *PodatkowaKsiega_Edycja;
 void utworzOkna(const QString &folderProgramu);
 // Shows the main window maximised.
 void pokazOknoGlowne();
+// All windows in the order of their creation, the main window first.
+QList<QWidget *> wszystkieOkna();
 // Destroys the windows in the reverse order; the pointers become null.
 void zniszczOkna();
