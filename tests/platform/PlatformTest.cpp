@@ -1,0 +1,164 @@
+// The window layer: the handler guard, the amount key filter and the grid component.
+#include "datastore/Database.h"
+#include "datastore/Errors.h"
+#include "datastore/Query.h"
+#include "platform/AmountKeyFilter.h"
+#include "platform/DataGrid.h"
+#include "platform/Dialogs.h"
+#include "platform/Guard.h"
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+namespace {
+
+TEST(Guard, ShowsTheErrorAndKeepsWhatRanBefore)
+{
+    Dialogs::setScripted(true);
+    int steps = 0;
+    auto handler = guarded([&] {
+        ++steps;
+        throw ConversionError(QStringLiteral("'abc' nie jest poprawną wartością liczbową."));
+        ++steps;
+    });
+    handler();
+    EXPECT_EQ(steps, 1);
+    ASSERT_EQ(Dialogs::shown().size(), 1);
+    EXPECT_EQ(Dialogs::shown().at(0).kind, Dialogs::Kind::Error);
+    EXPECT_EQ(Dialogs::lastText(), QStringLiteral("'abc' nie jest poprawną wartością liczbową."));
+    EXPECT_TRUE(Guard::run([] {}));
+    EXPECT_EQ(Dialogs::displayText(QStringLiteral("Uwaga!!!\rCzy na pewno?")),
+              QStringLiteral("Uwaga!!!\nCzy na pewno?"));
+}
+
+TEST(Dialogs, ScriptedAnswersAndFiles)
+{
+    Dialogs::setScripted(true);
+    Dialogs::queueAnswer(true);
+    EXPECT_TRUE(Dialogs::question(QStringLiteral("Tytuł"), QStringLiteral("Pytanie?")));
+    EXPECT_FALSE(Dialogs::question(QStringLiteral("Tytuł"), QStringLiteral("Bez odpowiedzi?")));
+    Dialogs::queueFile(QStringLiteral("/tmp/plik.csv"));
+    EXPECT_EQ(Dialogs::saveFile(QStringLiteral("Zapis"), QStringLiteral("CSV|*.csv"), QStringLiteral(".csv"),
+                                QStringLiteral("eksport.csv")),
+              QStringLiteral("/tmp/plik.csv"));
+    EXPECT_TRUE(Dialogs::saveFile(QStringLiteral("Zapis"), QString(), QString(), QString()).isEmpty());
+    EXPECT_EQ(Dialogs::shown().size(), 4);
+    EXPECT_EQ(Dialogs::shown().at(2).text, QStringLiteral("eksport.csv"));
+}
+
+TEST(AmountKeyFilter, TypesDigitsAndTheCommaOnly)
+{
+    QLineEdit edit;
+    AmountKeyFilter::install(&edit);
+    QTest::keyClicks(&edit, QStringLiteral("1a2 b.5x,-"));
+    EXPECT_EQ(edit.text(), QStringLiteral("12,5,"));
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClick(&edit, Qt::Key_Home);
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    EXPECT_EQ(edit.text(), QStringLiteral("2,5"));
+    QTest::keyClick(&edit, Qt::Key_End);
+    QTest::keyClicks(&edit, QStringLiteral("0"));
+    EXPECT_EQ(edit.text(), QStringLiteral("2,50"));
+
+    QSignalSpy enter(&edit, &QLineEdit::returnPressed);
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(enter.count(), 0);
+    QLineEdit acting;
+    AmountKeyFilter::install(&acting, true);
+    QSignalSpy acted(&acting, &QLineEdit::returnPressed);
+    QTest::keyClick(&acting, Qt::Key_Return);
+    EXPECT_EQ(acted.count(), 1);
+}
+
+class DataGridTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        db.create(dir.filePath(QStringLiteral("BazaTLQZ.mdb")));
+        Query insert(&db);
+        insert.setSql(QStringLiteral("INSERT INTO Towary (Nazwa, Netto, Stawka_VAT) VALUES (?, ?, ?)"));
+        insert.bind(QString(60, QLatin1Char('n'))).bind(1234567.891).bind(23);
+        insert.exec();
+        insert.setSql(QStringLiteral("INSERT INTO Towary (Nazwa, Netto) VALUES ('krótka', NULL)"));
+        insert.exec();
+        query.setDatabase(&db);
+        query.setSql(QStringLiteral("SELECT * FROM Towary ORDER BY ID_Towaru"));
+        query.open();
+        grid.setColumns({
+            {QStringLiteral("Nazwa"), QStringLiteral("Nazwa"), 200, Qt::AlignLeft, {}, 50, true},
+            {QStringLiteral("Netto"), QStringLiteral("Netto"), 90, Qt::AlignRight, QStringLiteral("#,###,##0.00"), 0, true},
+            {QStringLiteral("Netto"), QStringLiteral("Netto bez grup"), 90, Qt::AlignRight, QStringLiteral("######0.00"), 0, true},
+            {QStringLiteral("Stawka_VAT"), QStringLiteral("Stawka"), 60, Qt::AlignCenter, {}, 0, true},
+            {QStringLiteral("Brak"), QStringLiteral("Brak"), 60, Qt::AlignCenter, {}, 0, true},
+        });
+        grid.setDataSet(&query);
+    }
+
+    QTemporaryDir dir;
+    Database db;
+    Query query;
+    DataGrid grid;
+};
+
+TEST_F(DataGridTest, ShowsFormattedAndCutValues)
+{
+    DataSetModel *m = grid.dataModel();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->displayText(0, 0), QString(50, QLatin1Char('n')));
+    EXPECT_EQ(m->displayText(0, 1), QStringLiteral("1\u00A0234\u00A0567,89"));
+    EXPECT_EQ(m->displayText(0, 2), QStringLiteral("1234567,89"));
+    EXPECT_EQ(m->displayText(0, 3), QStringLiteral("23"));
+    EXPECT_EQ(m->displayText(0, 4), QString()); // a field the data set lacks shows nothing
+    EXPECT_EQ(m->displayText(1, 1), QString()); // NULL stays empty
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Netto"));
+
+    grid.setRowBackground([](int row) { return row == 1 ? QColor(255, 23, 23) : QColor(); });
+    EXPECT_EQ(m->data(m->index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(255, 23, 23));
+    EXPECT_FALSE(m->data(m->index(0, 0), Qt::BackgroundRole).isValid());
+
+    query.close();
+    grid.refresh();
+    EXPECT_EQ(m->rowCount(), 0);
+    EXPECT_EQ(grid.currentRecord(), -1);
+}
+
+TEST_F(DataGridTest, TitleClickNamesTheField)
+{
+    QSignalSpy spy(&grid, &DataGrid::titleClicked);
+    emit grid.horizontalHeader()->sectionClicked(3);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("Stawka_VAT"));
+}
+
+TEST_F(DataGridTest, LayoutFileRoundTrip)
+{
+    const QString path = dir.filePath(QStringLiteral("uklad.dat"));
+    grid.horizontalHeader()->moveSection(3, 0);
+    grid.setColumnWidth(0, 321);
+    grid.setColumnHidden(4, true);
+    grid.saveLayout(path);
+
+    DataGrid other;
+    other.setColumns(grid.designColumns());
+    other.loadLayout(path);
+    const QVector<ColumnSpec> cols = other.columns();
+    ASSERT_EQ(cols.size(), 5);
+    EXPECT_EQ(cols.at(0).field, QStringLiteral("Stawka_VAT"));
+    EXPECT_EQ(cols.at(1).width, 321);
+    EXPECT_EQ(cols.at(1).maxChars, 50);
+    EXPECT_FALSE(cols.at(4).visible);
+    // Back to the design columns: the logical order is restored too.
+    other.setColumns(other.designColumns());
+    EXPECT_EQ(other.columns().at(0).field, QStringLiteral("Nazwa"));
+
+    EXPECT_THROW(other.loadLayout(dir.filePath(QStringLiteral("brak.dat"))), Error);
+}
+
+} // namespace
