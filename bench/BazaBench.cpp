@@ -1,0 +1,109 @@
+// Builds a database of a hundred thousand invoices (three lines each, a book entry for
+// every other one) and times the statements the lists run on it. Not a test: run it by
+// hand (cmake --build build --target talvena_bench && build/bench/talvena_bench).
+#include "datastore/Database.h"
+#include "datastore/Query.h"
+#include "datastore/Transaction.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+void fill(Database &db, int invoices)
+{
+    Transaction t(db);
+    Query header(&db), line(&db), book(&db);
+    const QDate first(2011, 1, 1);
+    for (int i = 1; i <= invoices; ++i) {
+        const QDate sale = first.addDays(i % 5800);
+        const QString number = QStringLiteral("FV/%1/%2/%3").arg(i).arg(sale.month(), 2, 10, QLatin1Char('0')).arg(sale.year());
+        header.setSql(QStringLiteral(
+            "INSERT INTO Faktury (Numer_faktury, Data_wystawienia, Data_sprzedazy, Termin_zaplaty, "
+            "Sposob_zaplaty, Sprz_Nazwa, Kup_Nazwa, Rodzaj_faktury, Zaplacono, W_ewidencji_VAT) "
+            "VALUES (?, ?, ?, ?, 'gotówka', ?, ?, ?, ?, 'Tak')"));
+        header.bind(number).bind(sale).bind(sale).bind(sale.addDays(14))
+            .bind(QStringLiteral("Sprzedawca %1").arg(i % 300))
+            .bind(QStringLiteral("Kupujący %1 Łódź").arg(i % 997))
+            .bind(i % 3 ? QStringLiteral("FS") : QStringLiteral("FZ"))
+            .bind(i % 5 ? QStringLiteral("Tak") : QStringLiteral("Nie"));
+        header.exec();
+        const qint64 id = header.lastInsertId();
+        for (int l = 0; l < 3; ++l) {
+            line.setSql(QStringLiteral(
+                "INSERT INTO Faktury_Detale (ID_Faktury, Towar, Ilosc, Cena_jednostkowa, Wartosc_Netto, "
+                "Wartosc_VAT, Wartosc_Brutto, VAT) VALUES (?, ?, 2, 10, 20, 4.6, 24.6, 23)"));
+            line.bind(id).bind(QStringLiteral("Towar %1").arg(l));
+            line.exec();
+        }
+        if (i % 2 == 0) {
+            book.setSql(QStringLiteral("INSERT INTO Ksiega_podatkowa (Data, Numer, Przychod_wartosc) VALUES (?, ?, 60)"));
+            book.bind(sale).bind(number);
+            book.exec();
+        }
+    }
+    t.commit();
+}
+
+void time(Database &db, const char *what, const QString &sql, const QVariantList &values)
+{
+    Query q(&db);
+    QElapsedTimer timer;
+    timer.start();
+    const int runs = 5;
+    int rows = 0;
+    for (int r = 0; r < runs; ++r) {
+        q.setSql(sql);
+        for (const QVariant &v : values)
+            q.bind(v);
+        q.open();
+        rows = q.recordCount();
+    }
+    std::printf("%-48s %8.1f ms  (%d rows)\n", what, timer.nsecsElapsed() / 1e6 / runs, rows);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int invoices = argc > 1 ? std::atoi(argv[1]) : 100000;
+    QTemporaryDir dir;
+    Database db;
+    db.create(dir.filePath(QStringLiteral("BazaTLQZ.mdb")));
+    QElapsedTimer timer;
+    timer.start();
+    fill(db, invoices);
+    std::printf("%d invoices written in %.1f s\n", invoices, timer.elapsed() / 1000.0);
+    db.execScript(QStringLiteral("ANALYZE"));
+
+    const QString list = QStringLiteral(
+        "SELECT *, (SELECT SUM(Wartosc_Netto) FROM Faktury_Detale WHERE Faktury_Detale.ID_Faktury=Faktury.ID_Faktury) as Netto, "
+        "(SELECT SUM(Wartosc_Brutto) FROM Faktury_Detale WHERE Faktury_Detale.ID_Faktury=Faktury.ID_Faktury) as Brutto, "
+        "(SELECT SUM(Wartosc_VAT) FROM Faktury_Detale WHERE Faktury_Detale.ID_Faktury=Faktury.ID_Faktury) as VAT, "
+        "(SELECT COUNT(ID_Ksiegi) FROM Ksiega_podatkowa WHERE Ksiega_podatkowa.Numer=Faktury.Numer_faktury) as Ksiega "
+        "FROM Faktury WHERE Faktury.ID_Faktury>0 %1 ORDER BY %2 LIMIT 1000");
+    time(db, "invoice list, one year", list.arg(QStringLiteral("AND Data_sprzedazy>=? AND Data_sprzedazy<=?"),
+                                                QStringLiteral("Data_sprzedazy DESC, ID_Faktury DESC")),
+         {QDate(2015, 1, 1), QDate(2015, 12, 31)});
+    time(db, "invoice list, one month, sales, unpaid",
+         list.arg(QStringLiteral("AND Rodzaj_Faktury='FS' AND Data_sprzedazy>=? AND Data_sprzedazy<=? AND Zaplacono='Nie'"),
+                  QStringLiteral("Data_sprzedazy DESC, ID_Faktury DESC")),
+         {QDate(2015, 2, 1), QDate(2015, 2, 28)});
+    time(db, "invoice list, search by buyer (like)", list.arg(QStringLiteral("AND Kup_Nazwa like ?"), QStringLiteral("Numer_faktury ASC")),
+         {QStringLiteral("%ący 99%")});
+    time(db, "invoice list, search by number (like)", list.arg(QStringLiteral("AND Numer_faktury like ?"), QStringLiteral("Data_sprzedazy DESC, ID_Faktury DESC")),
+         {QStringLiteral("%/02/2015%")});
+    time(db, "register source, one month of lines",
+         QStringLiteral("SELECT F.ID_Faktury, D.VAT, SUM(D.Wartosc_Netto) AS n FROM Faktury F JOIN Faktury_Detale D "
+                        "ON D.ID_Faktury=F.ID_Faktury WHERE F.Rodzaj_faktury='FS' AND F.W_ewidencji_VAT='Tak' "
+                        "AND F.Data_sprzedazy>=? AND F.Data_sprzedazy<=? GROUP BY F.ID_Faktury, D.VAT"),
+         {QDate(2015, 2, 1), QDate(2015, 2, 28)});
+    time(db, "book, one year", QStringLiteral("SELECT * FROM Ksiega_podatkowa WHERE Data>=? AND Data<=? ORDER BY Data, ID_Ksiegi"),
+         {QDate(2015, 1, 1), QDate(2015, 12, 31)});
+    return 0;
+}
