@@ -11,6 +11,7 @@
 #include "goods/Magazynfrm.h"
 #include "goods/Towaryfrm.h"
 #include "invoices/Listafakturfrm.h"
+#include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/DataGrid.h"
 #include "reports/Raport.h"
@@ -24,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -281,7 +283,12 @@ void TAOknoGl::FormCreate()
     bool polaczono = Guard::run([this] {
         ADOConnection1.close();
         przygotujFolderDanych(sciezka_dane);
-        ADOConnection1.open(sciezka_dane + QStringLiteral("BazaTLQZ.mdb"));
+        const QString baza = sciezka_dane + QStringLiteral("BazaTLQZ.mdb");
+        ADOConnection1.open(baza);
+        // Reading still works from a read-only folder or file; say so before work is lost.
+        if (!QFileInfo(sciezka_dane).isWritable() || !QFileInfo(baza).isWritable())
+            Dialogs::error(QStringLiteral("Baza danych \"%1\" jest tylko do odczytu: zmian nie "
+                                          "będzie można zapisać.").arg(baza));
     });
     sciezka_tabela_faktur = sciezka_dane + QStringLiteral("tabela_faktur.dat");
     wczytajTapete();
