@@ -1,6 +1,18 @@
 // Report object (see Raport.h).
 #include "Raport.h"
 
+#include "ReportDesigner.h"
+#include "ReportExport.h"
+#include "ReportPreview.h"
+#include "datastore/Errors.h"
+#include "datastore/Query.h"
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
 namespace {
 bool g_designMode = false;
 }
@@ -10,7 +22,142 @@ Raport::Raport(Database *db, bool zEdycjaSzablonu, QObject *parent)
 {
 }
 
-Raport::~Raport() = default;
+Raport::~Raport()
+{
+    delete m_preview;
+    delete m_designer;
+}
 
 void Raport::setDesignMode(bool on) { g_designMode = on; }
 bool Raport::designMode() { return g_designMode; }
+
+bool Raport::loadFromFile(const QString &path)
+{
+    m_fileName = path;
+    m_text.clear();
+    m_variables.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    m_text = QString::fromUtf8(file.readAll());
+    return true;
+}
+
+void Raport::setTemplateText(const QString &text) { m_text = text; }
+
+void Raport::saveToFile(const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_text.toUtf8()) < 0 || !file.commit())
+        throw Error(QStringLiteral("Nie można zapisać szablonu wydruku:\r%1").arg(path));
+    m_fileName = path;
+}
+
+void Raport::setVariable(const QString &category, const QString &name, const QString &expression)
+{
+    for (Variable &v : m_variables) {
+        if (v.category == category && v.name == name) {
+            v.expression = expression;
+            return;
+        }
+    }
+    m_variables << Variable{category, name, expression};
+}
+
+void Raport::setDataSet(const QString &userName, const Query *query)
+{
+    m_sources.insert(userName, Source{query, QString(), {}});
+}
+
+void Raport::setDataSet(const QString &userName, const QString &sql, const QVariantList &values)
+{
+    m_sources.insert(userName, Source{nullptr, sql, values});
+}
+
+void Raport::removeDataSet(const QString &userName) { m_sources.remove(userName); }
+
+QHash<QString, DataSet> Raport::readDataSets() const
+{
+    QHash<QString, DataSet> sets;
+    for (auto it = m_sources.constBegin(); it != m_sources.constEnd(); ++it) {
+        const Source &s = it.value();
+        if (s.query) {
+            DataSet set;
+            set.columns = s.query->columnNames();
+            if (s.query->isActive()) {
+                for (int r = 0; r < s.query->recordCount(); ++r) {
+                    QVector<QVariant> row(s.query->columnCount());
+                    for (int c = 0; c < s.query->columnCount(); ++c)
+                        row[c] = s.query->value(r, c);
+                    set.rows << row;
+                }
+            }
+            sets.insert(it.key(), set);
+        } else {
+            sets.insert(it.key(), ReportEngine::read(m_db, s.sql, s.values));
+        }
+    }
+    return sets;
+}
+
+PreparedReport Raport::prepareText(const QString &templateText) const
+{
+    QHash<QString, DataSet> sets;
+    try {
+        sets = readDataSets();
+    } catch (const Error &e) {
+        PreparedReport failed;
+        failed.error = e.message();
+        return failed;
+    }
+    return ReportEngine::prepare(templateText, sets, m_variables, m_db);
+}
+
+bool Raport::prepare()
+{
+    m_prepared = prepareText(m_text);
+    return m_prepared.error.isEmpty();
+}
+
+QString Raport::title() const
+{
+    const QString base = QFileInfo(m_fileName).completeBaseName();
+    return base.isEmpty() ? QStringLiteral("Wydruk") : base;
+}
+
+void Raport::exportPdf(const QString &path) { ReportExport::pdf(m_prepared, path, title()); }
+void Raport::exportXlsx(const QString &path) { ReportExport::xlsx(m_prepared, path, title()); }
+void Raport::exportDocx(const QString &path) { ReportExport::docx(m_prepared, path, title()); }
+void Raport::print(QPrinter *printer) { ReportExport::print(m_prepared, printer); }
+
+void Raport::showReport()
+{
+    if (designMode())
+        design();
+    else
+        showPreview();
+}
+
+void Raport::showPreview()
+{
+    prepare(); // the previous result is discarded
+    if (!m_preview)
+        m_preview = new ReportPreview(this, m_zEdycja, QApplication::activeWindow());
+    m_preview->refresh();
+    m_preview->show();
+    m_preview->raise();
+    m_preview->activateWindow();
+}
+
+void Raport::design()
+{
+    delete m_designer;
+    m_designer = new ReportDesigner(this, QApplication::activeWindow());
+    if (Dialogs::isScripted()) {
+        // Tests drive the designer without a modal loop.
+        m_designer->show();
+        return;
+    }
+    m_designer->exec();
+    delete m_designer;
+}

@@ -1,12 +1,40 @@
 // A report object: loads a template, takes data sets and variables, then shows the
 // preview (or the designer while design mode is on).
+//
+// The windows print in this order:
+//
+//   // an invoice (main window's frxReport1 = new Raport(db, false, this))
+//   faktura.setSql("SELECT * FROM Zestawienie_Faktur WHERE ID_Faktury=?");
+//   faktura.bind(id);
+//   faktura.open();
+//   frxReport1->setDataSet("Faktura", &faktura);   // read when the report is prepared
+//   frxReport1->loadFromFile(sciezka_dane + "FakturaQZ.fr3");
+//   frxReport1->showReport();
+//
+//   // the empty VAT register (RaportEwidencji = new Raport(db, true, this))
+//   RaportEwidencji->setDataSet("Ewidencja", &ewidencja);
+//   RaportEwidencji->loadFromFile(sciezka_dane + "EwidencjaVATPusty.fr3");
+//   RaportEwidencji->setVariable("DataEwidencji", "miesiac", "'luty 2016'");
+//   RaportEwidencji->setVariable("DataEwidencji", "rodzaj", "'Sprzedaż'");
+//   RaportEwidencji->showReport();
+//
+// The data sets "Firma" and "Pracownik" are read from the connection for every template.
+// The template language is described in ReportTemplate.h.
 #pragma once
 
+#include "ReportDesigner.h"
+#include "ReportEngine.h"
+#include "ReportPreview.h"
+
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QVariantList>
 
 class Database;
 class Query;
+class QPrinter;
 class QWidget;
 
 class Raport : public QObject
@@ -21,7 +49,67 @@ public:
     static void setDesignMode(bool on);
     static bool designMode();
 
+    // 1. The template. Loading forgets the variables. A missing or unreadable file leaves
+    // the report empty (no pages, no message) and returns false; the name is kept, so the
+    // designer saves a new template under it.
+    bool loadFromFile(const QString &path);
+    QString fileName() const { return m_fileName; }
+    QString templateText() const { return m_text; }
+    void setTemplateText(const QString &text);
+    // Writes the template text (UTF-8); throws Error when the file cannot be written.
+    void saveToFile(const QString &path);
+
+    // 2. Variables: category, name and a report expression as the value ("'Sprzedaż'").
+    void setVariable(const QString &category, const QString &name, const QString &expression);
+    void clearVariables() { m_variables.clear(); }
+
+    // Data sets by user name. A query is read when the report is prepared (it must be open
+    // by then and outlive the report object's use of it); an SQL text runs then with its
+    // values bound.
+    void setDataSet(const QString &userName, const Query *query);
+    void setDataSet(const QString &userName, const QString &sql, const QVariantList &values = {});
+    void removeDataSet(const QString &userName);
+
+    // 3. Shows the designer (modal) while design mode is on, otherwise prepares the report
+    // afresh and shows the preview window.
+    void showReport();
+    void showPreview();
+    void design();
+
+    // Headless operations (the preview uses them too).
+    bool prepare(); // false when the template has an error (then errorText() says where)
+    PreparedReport prepareText(const QString &templateText) const;
+    const PreparedReport &prepared() const { return m_prepared; }
+    int pageCount() const { return m_prepared.pageCount(); }
+    QString errorText() const { return m_prepared.error; }
+    QStringList notes() const { return m_prepared.notes; }
+    // Exports of the prepared pages; throw Error when the file cannot be written.
+    void exportPdf(const QString &path);
+    void exportXlsx(const QString &path);
+    void exportDocx(const QString &path);
+    void print(QPrinter *printer);
+
+    bool offersTemplateEditing() const { return m_zEdycja; }
+    ReportPreview *previewWindow() const { return m_preview; }
+    ReportDesigner *designerWindow() const { return m_designer; }
+
 private:
+    QHash<QString, DataSet> readDataSets() const;
+    QString title() const;
+
     Database *m_db;
     bool m_zEdycja;
+    QString m_fileName;
+    QString m_text;
+    QVector<Variable> m_variables;
+    struct Source
+    {
+        const Query *query = nullptr;
+        QString sql;
+        QVariantList values;
+    };
+    QHash<QString, Source> m_sources;
+    PreparedReport m_prepared;
+    QPointer<ReportPreview> m_preview;
+    QPointer<ReportDesigner> m_designer;
 };

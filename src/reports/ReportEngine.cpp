@@ -1,0 +1,548 @@
+// Evaluation of the template's expressions and the banded page layout (see ReportEngine.h).
+#include "ReportEngine.h"
+
+#include "datastore/Database.h"
+#include "datastore/Errors.h"
+#include "datastore/Formats.h"
+#include "datastore/Query.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QTextDocument>
+
+#include <cmath>
+
+int DataSet::column(const QString &name) const
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QSizeF PreparedReport::paperSizeMm() const
+{
+    const QSizeF mm = QPageSize(page.size).size(QPageSize::Millimeter);
+    return page.orientation == QPageLayout::Landscape ? mm.transposed() : mm;
+}
+
+QSizeF PreparedReport::paperSize() const { return paperSizeMm() * (kDpi / 25.4); }
+
+double PreparedReport::contentWidth() const
+{
+    return paperSize().width() - (page.margins.left() + page.margins.right()) * kDpi / 25.4;
+}
+
+double PreparedReport::contentHeight() const
+{
+    return paperSize().height() - (page.margins.top() + page.margins.bottom()) * kDpi / 25.4;
+}
+
+QPointF PreparedReport::contentOrigin() const
+{
+    return QPointF(page.margins.left(), page.margins.top()) * (kDpi / 25.4);
+}
+
+void PreparedReport::paintPage(int index, QPainter *painter, double scale) const
+{
+    if (index < 0 || index >= pages.size())
+        return;
+    painter->save();
+    painter->scale(scale, scale);
+    painter->translate(contentOrigin());
+    for (const PlacedBand &band : pages.at(index).bands) {
+        painter->save();
+        painter->translate(0, band.y);
+        band.document->drawContents(painter);
+        painter->restore();
+    }
+    painter->restore();
+}
+
+DataSet ReportEngine::read(Database *db, const QString &sql, const QVariantList &values)
+{
+    Query q(db);
+    q.setSql(sql);
+    for (const QVariant &v : values)
+        q.bind(v);
+    q.open();
+    DataSet set;
+    set.columns = q.columnNames();
+    set.rows.reserve(q.recordCount());
+    for (int r = 0; r < q.recordCount(); ++r) {
+        QVector<QVariant> row(q.columnCount());
+        for (int c = 0; c < q.columnCount(); ++c)
+            row[c] = q.value(r, c);
+        set.rows << row;
+    }
+    return set;
+}
+
+namespace {
+
+// Text layout happens at a fixed resolution so that a report paginates the same on every
+// device it is painted on.
+QPaintDevice *layoutDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMetre = qRound(PreparedReport::kDpi / 0.0254);
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        return image;
+    }();
+    return &device;
+}
+
+bool isNumeric(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double number(const QVariant &v)
+{
+    if (isNumeric(v))
+        return v.toDouble();
+    if (v.typeId() == QMetaType::QString && Formats::isNumber(v.toString()))
+        return Formats::toNumber(v.toString());
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? 1 : 0;
+    return 0;
+}
+
+QString plainText(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("Tak") : QStringLiteral("Nie");
+    return Field::text(v);
+}
+
+QString formatted(const QVariant &v, const QString &format)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    const bool convertible = isNumeric(v)
+        || (v.typeId() == QMetaType::QString && Formats::isNumber(v.toString()));
+    if (format == QLatin1String("kwota") && convertible)
+        return Formats::amount(number(v));
+    if (format == QLatin1String("kwota_grupy") && convertible)
+        return Formats::groupedAmount(number(v));
+    if (format == QLatin1String("stan") && convertible)
+        return Formats::stock(number(v));
+    if (format == QLatin1String("liczba") && convertible)
+        return Formats::general(number(v));
+    if (format == QLatin1String("calkowita") && convertible)
+        return QString::number(std::llround(number(v)));
+    if (format == QLatin1String("data")) {
+        const QString text = plainText(v);
+        return text.size() > 10 && text.at(4) == QLatin1Char('-') ? text.left(10) : text;
+    }
+    return plainText(v);
+}
+
+QString html(const QString &text)
+{
+    return text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+}
+
+class Run
+{
+public:
+    Run(const ReportTemplate &t, PreparedReport &out) : tpl(t), result(out) {}
+
+    QHash<QString, DataSet> sets;      // keys in lower case
+    QHash<QString, ExprPtr> variables; // "category.name" and "name", lower case
+
+    QVariant eval(const Expr &e)
+    {
+        switch (e.kind) {
+        case Expr::Literal:
+            return e.value;
+        case Expr::Field:
+            return field(e);
+        case Expr::Variable:
+            return variable(e);
+        case Expr::Negate:
+            return -number(eval(*e.args.at(0)));
+        case Expr::Binary:
+            return binary(e);
+        case Expr::Call:
+            return call(e);
+        }
+        return QVariant();
+    }
+
+    void note(const QString &text)
+    {
+        if (!result.notes.contains(text))
+            result.notes << text;
+    }
+
+    void paginate(int totalPages)
+    {
+        total = totalPages;
+        result.pages.clear();
+        rowPage.clear();
+        current.clear();
+        runningHeader = nullptr;
+        pageIndex = -1;
+        startPage();
+        for (const Band &band : tpl.body) {
+            switch (band.kind) {
+            case Band::PageBreak:
+                finishPage();
+                startPage();
+                break;
+            case Band::Header:
+                header(band);
+                break;
+            case Band::Data:
+                rows(band);
+                break;
+            default:
+                place(layout(band), band.kind);
+                break;
+            }
+        }
+        finishPage();
+    }
+
+    bool usesTotal = false;
+
+private:
+    const DataSet *set(const QString &name)
+    {
+        const auto it = sets.constFind(name.toLower());
+        if (it == sets.constEnd()) {
+            note(QStringLiteral("Nieznany zbiór danych: %1").arg(name));
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    QVariant field(const Expr &e)
+    {
+        const DataSet *s = set(e.set);
+        if (!s)
+            return QVariant();
+        const int c = s->column(e.name);
+        if (c < 0) {
+            note(QStringLiteral("Nieznane pole: %1.%2").arg(e.set, e.name));
+            return QVariant();
+        }
+        const int r = current.value(e.set.toLower(), 0);
+        if (r >= s->rows.size())
+            return QVariant();
+        return s->rows.at(r).at(c);
+    }
+
+    QVariant variable(const Expr &e)
+    {
+        const QString key = (e.set.isEmpty() ? e.name : e.set + QLatin1Char('.') + e.name).toLower();
+        const auto it = variables.constFind(key);
+        if (it == variables.constEnd()) {
+            note(QStringLiteral("Nieznana zmienna: %1").arg(e.set.isEmpty() ? e.name : e.set + QLatin1Char('.') + e.name));
+            return QVariant();
+        }
+        if (evaluating.contains(key)) {
+            note(QStringLiteral("Zmienna odwołuje się do samej siebie: %1").arg(e.name));
+            return QVariant();
+        }
+        evaluating << key;
+        const QVariant v = eval(**it);
+        evaluating.removeOne(key);
+        return v;
+    }
+
+    QVariant binary(const Expr &e)
+    {
+        const QVariant a = eval(*e.args.at(0));
+        const QVariant b = eval(*e.args.at(1));
+        const QString &op = e.name;
+        if (op == QLatin1String("+")) {
+            if ((isNumeric(a) || a.isNull()) && (isNumeric(b) || b.isNull()))
+                return number(a) + number(b);
+            return plainText(a) + plainText(b);
+        }
+        if (op == QLatin1String("-"))
+            return number(a) - number(b);
+        if (op == QLatin1String("*"))
+            return number(a) * number(b);
+        if (op == QLatin1String("/")) {
+            const double d = number(b);
+            return d == 0 ? QVariant() : QVariant(number(a) / d);
+        }
+        int cmp;
+        if (isNumeric(a) && isNumeric(b))
+            cmp = number(a) < number(b) ? -1 : (number(a) > number(b) ? 1 : 0);
+        else
+            cmp = QString::compare(plainText(a), plainText(b));
+        if (op == QLatin1String("="))
+            return cmp == 0;
+        if (op == QLatin1String("<>"))
+            return cmp != 0;
+        if (op == QLatin1String("<"))
+            return cmp < 0;
+        if (op == QLatin1String(">"))
+            return cmp > 0;
+        if (op == QLatin1String("<="))
+            return cmp <= 0;
+        return cmp >= 0;
+    }
+
+    static bool truth(const QVariant &v)
+    {
+        if (v.typeId() == QMetaType::Bool)
+            return v.toBool();
+        if (isNumeric(v))
+            return v.toDouble() != 0;
+        return !plainText(v).isEmpty();
+    }
+
+    QVariant call(const Expr &e)
+    {
+        const QString &fn = e.name;
+        if (fn == QLatin1String("NR"))
+            return rowNumber;
+        if (fn == QLatin1String("STRONA"))
+            return pageIndex + 1;
+        if (fn == QLatin1String("STRON")) {
+            usesTotal = true;
+            return total > 0 ? QVariant(total) : QVariant(pageIndex + 1);
+        }
+        if (fn == QLatin1String("DZIS"))
+            return Formats::today();
+        if (fn == QLatin1String("JEZELI"))
+            return truth(eval(*e.args.at(0))) ? eval(*e.args.at(1)) : eval(*e.args.at(2));
+        if (fn == QLatin1String("ILOSC")) {
+            const DataSet *s = set(e.args.at(0)->value.toString());
+            return s ? int(s->rows.size()) : 0;
+        }
+        // Sums over the rows of the argument's data set; the page sums look at the rows
+        // already placed on the pages.
+        const QString name = e.args.at(0)->firstDataSet();
+        const DataSet *s = set(name);
+        if (!s)
+            return 0.0;
+        const QString key = name.toLower();
+        const QVector<int> pages = rowPage.value(key);
+        const int saved = current.value(key, 0);
+        double sum = 0;
+        for (int r = 0; r < s->rows.size(); ++r) {
+            if (fn != QLatin1String("SUMA")) {
+                const int p = r < pages.size() ? pages.at(r) : -1;
+                if (p < 0)
+                    continue;
+                if (fn == QLatin1String("SUMA_STRONY") && p != pageIndex)
+                    continue;
+                if (fn == QLatin1String("PRZENIESIENIE") && p >= pageIndex)
+                    continue;
+                if (fn == QLatin1String("NARASTAJACO") && p > pageIndex)
+                    continue;
+            }
+            current[key] = r;
+            sum += number(eval(*e.args.at(0)));
+        }
+        current[key] = saved;
+        return sum;
+    }
+
+    std::shared_ptr<QTextDocument> layout(const Band &band)
+    {
+        QString text;
+        for (const Piece &piece : band.pieces)
+            text += piece.expr ? html(formatted(eval(*piece.expr), piece.format)) : piece.text;
+        auto doc = std::make_shared<QTextDocument>();
+        doc->setUndoRedoEnabled(false);
+        doc->setDocumentMargin(0);
+        QFont font;
+        font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Arial")});
+        font.setPointSizeF(9);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        doc->setDefaultFont(font);
+        doc->setDefaultStyleSheet(tpl.css);
+        doc->setHtml(text);
+        doc->documentLayout()->setPaintDevice(layoutDevice());
+        doc->setTextWidth(result.contentWidth());
+        return doc;
+    }
+
+    static double height(const std::shared_ptr<QTextDocument> &doc) { return doc->size().height(); }
+
+    void startPage()
+    {
+        result.pages.append(ReportPage());
+        ++pageIndex;
+        y = 0;
+        bodyOnPage = false;
+        footerReserve = tpl.pageFooter ? height(layout(*tpl.pageFooter)) : 0;
+        if (tpl.pageHeader)
+            put(layout(*tpl.pageHeader), Band::PageHeader);
+        if (runningHeader)
+            put(layout(*runningHeader), Band::Header);
+    }
+
+    void finishPage()
+    {
+        if (!tpl.pageFooter)
+            return;
+        auto doc = layout(*tpl.pageFooter);
+        result.pages.last().bands.append(
+            PlacedBand{doc, std::max(y, result.contentHeight() - height(doc)), Band::PageFooter});
+    }
+
+    void put(const std::shared_ptr<QTextDocument> &doc, Band::Kind kind)
+    {
+        result.pages.last().bands.append(PlacedBand{doc, y, kind});
+        y += height(doc);
+    }
+
+    bool fits(double h) const { return y + h <= result.contentHeight() - footerReserve + 0.5; }
+
+    void place(const std::shared_ptr<QTextDocument> &doc, Band::Kind kind)
+    {
+        if (!fits(height(doc)) && bodyOnPage) {
+            finishPage();
+            startPage();
+        }
+        put(doc, kind);
+        bodyOnPage = true;
+    }
+
+    void header(const Band &band)
+    {
+        auto doc = layout(band);
+        double needed = height(doc);
+        // A header stays with the first row below it.
+        const Band *first = nullptr;
+        for (const Band &b : tpl.body)
+            if (b.kind == Band::Data && b.dataSet.compare(band.dataSet, Qt::CaseInsensitive) == 0)
+                first = &b;
+        const DataSet *s = sets.contains(band.dataSet.toLower()) ? &sets[band.dataSet.toLower()] : nullptr;
+        if (first && s && !s->rows.isEmpty()) {
+            current[band.dataSet.toLower()] = 0;
+            rowNumber = 1;
+            needed += height(layout(*first));
+        }
+        if (!fits(needed) && bodyOnPage) {
+            finishPage();
+            startPage();
+        }
+        put(doc, Band::Header);
+        bodyOnPage = true;
+        runningHeader = &band;
+    }
+
+    void rows(const Band &band)
+    {
+        const QString key = band.dataSet.toLower();
+        const DataSet *s = set(band.dataSet);
+        if (s) {
+            QVector<int> &pages = rowPage[key];
+            pages.fill(-1, s->rows.size());
+            for (int r = 0; r < s->rows.size(); ++r) {
+                current[key] = r;
+                rowNumber = r + 1;
+                place(layout(band), Band::Data);
+                pages[r] = pageIndex;
+            }
+        }
+        current.remove(key);
+        rowNumber = 0;
+        runningHeader = nullptr;
+    }
+
+    const ReportTemplate &tpl;
+    PreparedReport &result;
+    QHash<QString, int> current;         // data set -> row being printed
+    QHash<QString, QVector<int>> rowPage; // data set -> page of each printed row
+    QStringList evaluating;
+    const Band *runningHeader = nullptr;
+    int rowNumber = 0;
+    int pageIndex = -1;
+    int total = 0;
+    double y = 0;
+    double footerReserve = 0;
+    bool bodyOnPage = false;
+};
+
+} // namespace
+
+PreparedReport ReportEngine::prepare(const QString &templateText,
+                                     const QHash<QString, DataSet> &dataSets,
+                                     const QVector<Variable> &variables, Database *db)
+{
+    PreparedReport result;
+    ReportTemplate tpl;
+    try {
+        tpl = ReportTemplate::parse(templateText);
+    } catch (const TemplateError &e) {
+        result.error = e.message();
+        return result;
+    }
+    result.page = tpl.page;
+    if (tpl.isEmpty())
+        return result;
+
+    Run run(tpl, result);
+    for (auto it = dataSets.constBegin(); it != dataSets.constEnd(); ++it)
+        run.sets.insert(it.key().toLower(), it.value());
+    for (const Variable &v : variables) {
+        try {
+            const ExprPtr e = ReportTemplate::parseExpression(v.expression);
+            run.variables.insert((v.category + QLatin1Char('.') + v.name).toLower(), e);
+            run.variables.insert(v.name.toLower(), e);
+        } catch (const TemplateError &e) {
+            result.error = QStringLiteral("Błędna wartość zmiennej %1.%2 (%3): %4")
+                               .arg(v.category, v.name, v.expression, e.what_());
+            return result;
+        }
+    }
+    try {
+        if (db && db->isOpen()) {
+            if (!run.sets.contains(QStringLiteral("firma")))
+                run.sets.insert(QStringLiteral("firma"), read(db, QStringLiteral("SELECT * FROM Firma")));
+            if (!run.sets.contains(QStringLiteral("pracownik")))
+                run.sets.insert(QStringLiteral("pracownik"), read(db, QStringLiteral("SELECT * FROM Pracownicy")));
+        }
+        for (const TemplateQuery &q : tpl.queries) {
+            if (!db || !db->isOpen()) {
+                result.error = QStringLiteral("Zapytanie %1 szablonu (wiersz %2) wymaga połączenia z bazą danych.")
+                                   .arg(q.name).arg(q.line);
+                return result;
+            }
+            QVariantList values;
+            for (const ExprPtr &p : q.params)
+                values << run.eval(*p);
+            try {
+                run.sets.insert(q.name.toLower(), read(db, q.sql, values));
+            } catch (const Error &e) {
+                result.error = QStringLiteral("Zapytanie %1 szablonu (wiersz %2) nie powiodło się: %3")
+                                   .arg(q.name).arg(q.line).arg(e.message());
+                return result;
+            }
+        }
+    } catch (const Error &e) {
+        result.error = e.message();
+        return result;
+    }
+
+    run.paginate(0);
+    if (run.usesTotal)
+        run.paginate(result.pageCount());
+    return result;
+}

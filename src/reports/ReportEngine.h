@@ -1,0 +1,83 @@
+// Lays a template out over its data into pages: every band becomes an HTML fragment laid
+// out by QTextDocument at a fixed 300 dots per inch, and bands are stacked onto pages the
+// way a banded report does it (page header, rows, page footer with the page's sums).
+// A prepared report paints on any device: preview images, the printer and PDF.
+#pragma once
+
+#include "ReportTemplate.h"
+
+#include <QHash>
+#include <QSizeF>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+
+class Database;
+class QPainter;
+class QTextDocument;
+
+// Rows of one data set, as read when the report is prepared.
+struct DataSet
+{
+    QStringList columns;
+    QVector<QVector<QVariant>> rows;
+
+    int column(const QString &name) const; // letter case ignored; -1 when missing
+};
+
+struct Variable
+{
+    QString category;
+    QString name;
+    QString expression; // a report expression: "'Sprzedaż'"
+};
+
+// One band placed on a page; y is measured from the top of the printable area, in dots.
+struct PlacedBand
+{
+    std::shared_ptr<QTextDocument> document;
+    double y = 0;
+    Band::Kind kind = Band::Text;
+};
+
+struct ReportPage
+{
+    QVector<PlacedBand> bands;
+};
+
+class PreparedReport
+{
+public:
+    static constexpr double kDpi = 300.0;
+
+    PageSetup page;
+    QVector<ReportPage> pages;
+    QStringList notes;   // fields, data sets and variables the data did not have
+    QString error;       // a template that did not parse or a query that failed
+
+    int pageCount() const { return int(pages.size()); }
+    // Paper size in dots (kDpi), orientation applied.
+    QSizeF paperSize() const;
+    QSizeF paperSizeMm() const;
+    double contentWidth() const;
+    double contentHeight() const;
+    QPointF contentOrigin() const;
+    // Paints page (0-based) with the painter's origin at the paper's top left corner,
+    // in the painter's own units scaled by `scale` device units per dot.
+    void paintPage(int page, QPainter *painter, double scale) const;
+};
+
+class ReportEngine
+{
+public:
+    // db may be null: then template queries and the data sets "Firma" and "Pracownik"
+    // are left out. Never throws: problems end up in error() and notes().
+    static PreparedReport prepare(const QString &templateText,
+                                  const QHash<QString, DataSet> &dataSets,
+                                  const QVector<Variable> &variables, Database *db);
+
+    // Reads the rows of an SQL text with bound values; throws DbError.
+    static DataSet read(Database *db, const QString &sql, const QVariantList &values = {});
+};

@@ -1,0 +1,134 @@
+// The template language of the printouts (*.fr3 files in the data folder): plain UTF-8 text,
+// HTML bands between directive lines, expressions in square brackets.
+//
+// Directives (a line that begins with "@"):
+//   @-- text                     a comment
+//   @strona A4 pionowa 15 12 15 12   paper (A3, A4, A5, Letter), orientation (pionowa,
+//                                pozioma) and margins in millimetres: top right bottom left
+//   @styl                        CSS for every band, up to the next directive
+//   @zapytanie Nazwa             an SQL query of the template, run on the program's
+//                                connection before the layout; its rows form the data set
+//                                "Nazwa". Expressions in it are bound as values, e.g.
+//                                WHERE ID_Faktury = [Faktura.ID_Faktury]
+//   @naglowek_strony             band at the top of every page
+//   @stopka_strony               band at the foot of every page
+//   @tekst                       band printed once, where it stands
+//   @naglowek Zbior              band before the rows of Zbior, repeated at the top of every
+//                                page the rows continue on
+//   @dane Zbior                  band printed once per row of Zbior
+//   @stopka Zbior                band after the last row of Zbior
+//   @nowa_strona                 the following bands start on a new page
+//
+// Expressions, in square brackets inside a band ("[[" prints "["):
+//   [Faktura.Towar]  [Ewidencja.23_netto]  [Firma."E-mail"]   a field of a data set: of
+//        the row being printed inside its own band, of the first row elsewhere
+//   [$miesiac]  [$DataEwidencji.miesiac]                     a variable
+//   'text'  12.5  + - * /  = <> < > <= >=  ( )               literals and operators
+//        (+ adds numbers and joins texts)
+//   SUMA(x)  ILOSC(Zbior)                         sum of x over every row of its data set,
+//                                                 number of rows
+//   SUMA_STRONY(x)  PRZENIESIENIE(x)  NARASTAJACO(x)   sum of x over the rows printed on
+//        this page, on the pages before it, and from the first page up to this one
+//   NR  STRONA  STRON  DZIS                       row number in the band, page number,
+//                                                 number of pages, today's date
+//   JEZELI(warunek, a, b)                         a when the condition holds, else b
+//   [wyrazenie | format]   formats: kwota (0,00), kwota_grupy (1 234,56), stan (0,000),
+//                          liczba (general), calkowita, data (yyyy-mm-dd), tekst
+#pragma once
+
+#include "datastore/Errors.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+
+// A template that does not parse: the line and what was expected there.
+class TemplateError : public Error
+{
+public:
+    TemplateError(int line, const QString &what);
+    int line() const { return m_line; }
+    const QString &what_() const { return m_what; }
+
+private:
+    int m_line;
+    QString m_what;
+};
+
+struct Expr;
+using ExprPtr = std::shared_ptr<const Expr>;
+
+struct Expr
+{
+    enum Kind { Literal, Field, Variable, Call, Negate, Binary };
+    Kind kind = Literal;
+    QVariant value;          // Literal
+    QString set;             // Field: data set; Variable: category (may be empty)
+    QString name;            // Field, Variable: name; Call: function; Binary: operator
+    QVector<ExprPtr> args;   // Call arguments; Negate: 1; Binary: 2
+    int line = 0;
+
+    // The data set of the first field this expression reads, or empty.
+    QString firstDataSet() const;
+};
+
+// A text or an expression with its display format.
+struct Piece
+{
+    QString text;
+    ExprPtr expr;
+    QString format;
+    int line = 0;
+};
+
+struct Band
+{
+    enum Kind { Text, Header, Data, Footer, PageHeader, PageFooter, PageBreak };
+    Kind kind = Text;
+    QString dataSet;
+    QVector<Piece> pieces;
+    int line = 0;
+};
+
+struct TemplateQuery
+{
+    QString name;
+    QString sql;              // with "?" in place of the expressions
+    QVector<ExprPtr> params;
+    int line = 0;
+};
+
+struct PageSetup
+{
+    QPageSize::PageSizeId size = QPageSize::A4;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF margins{12, 12, 12, 12}; // mm: left, top, right, bottom
+};
+
+class ReportTemplate
+{
+public:
+    // Throws TemplateError.
+    static ReportTemplate parse(const QString &text);
+    // One expression as a variable's value ("'Sprzedaż'"); throws TemplateError.
+    static ExprPtr parseExpression(const QString &text);
+
+    bool isEmpty() const { return body.isEmpty() && !pageHeader && !pageFooter; }
+
+    PageSetup page;
+    QString css;
+    QVector<TemplateQuery> queries;
+    QVector<Band> body;
+    std::shared_ptr<Band> pageHeader;
+    std::shared_ptr<Band> pageFooter;
+};
+
+namespace TemplateFormats {
+// The formats a piece may name after "|".
+bool isKnown(const QString &format);
+}
