@@ -1,13 +1,429 @@
-// The window TUstawienia (see Ustawieniafrm.h).
+// The settings window (see Ustawieniafrm.h).
 #include "Ustawieniafrm.h"
 
-#include "platform/Placeholder.h"
+#include "EdycjaRekordu.h"
+#include "EdycjaTabeli.h"
+#include "Nawigator.h"
+#include "app/Okna.h"
+#include "datastore/Errors.h"
+#include "datastore/Formats.h"
+#include "invoices/Listafakturfrm.h"
+#include "platform/Dialogs.h"
+#include "platform/Guard.h"
+#include "reports/Raport.h"
+#include "shell/OknoGl.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFile>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
-TUstawienia::TUstawienia(QWidget *parent) : ModuleWindow(QStringLiteral("Talvena - Ustawienia programu"), parent)
+namespace {
+
+QLabel *etykieta(const QString &tekst, QWidget *parent)
+{
+    auto *l = new QLabel(tekst, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLabel *znacznikBledu(const QString &nazwa, QWidget *parent)
+{
+    auto *l = new QLabel(QStringLiteral("Błędny!"), parent);
+    l->setObjectName(nazwa);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: red;"));
+    l->setFixedWidth(l->sizeHint().width());
+    l->setVisible(false);
+    return l;
+}
+
+QLineEdit *pole(const QString &nazwa, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(nazwa);
+    return e;
+}
+
+Database *baza() { return AOknoGl ? &AOknoGl->ADOConnection1 : nullptr; }
+
+} // namespace
+
+TUstawienia::TUstawienia(QWidget *parent)
+    : ModuleWindow(QStringLiteral("Talvena - Ustawienia programu"), parent)
 {
     setObjectName(QStringLiteral("Ustawienia"));
-    resize(760, 560);
     addModuleMenu(QStringLiteral("Moduł"), QStringLiteral("Zamknij"));
-    setCentralWidget(placeholderPage(this));
+    QMenu *narzedzia = menuBar()->addMenu(QStringLiteral("Narzędzia"));
+    Przywrocdomyslneustawienia1 = narzedzia->addAction(
+        QStringLiteral("Przywróć domyślne ustawienia wyglądu tabel w programie"));
+    Przywrocdomyslneustawienia1->setObjectName(QStringLiteral("Przywrocdomyslneustawienia1"));
+    connect(Przywrocdomyslneustawienia1, &QAction::triggered, this,
+            guarded([this] { Przywrocdomyslneustawienia1Click(); }));
+
+    DaneFirmy = new EdycjaRekordu(baza(), QStringLiteral("Firma"), this);
+    DanePracownika = new EdycjaRekordu(baza(), QStringLiteral("Pracownicy"), this);
+
+    auto *page = new QWidget(this);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(8, 8, 8, 8);
+    PageControl1 = new QTabWidget(page);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->addTab(utworzDaneFirmy(), QStringLiteral("Dane firmy"));
+    PageControl1->addTab(utworzJednostkiIStawki(), QStringLiteral("Jednostki miary i wartości stałe"));
+    layout->addWidget(PageControl1);
+    setCentralWidget(page);
+
+    connect(DanePracownika, &EdycjaRekordu::zapisano, this, [this] {
+        if (AOknoGl)
+            AOknoGl->setStatusPanel(2, QStringLiteral("Pracownik: ") + DBEdit11->text()
+                                           + QLatin1Char(' ') + DBEdit12->text());
+    });
+    resize(820, 660);
+    setMinimumSize(760, 600);
+}
+
+QWidget *TUstawienia::utworzDaneFirmy()
+{
+    auto *tab = new QWidget(this);
+    auto *grid = new QGridLayout(tab);
+    grid->setContentsMargins(16, 16, 16, 16);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(7);
+    grid->setColumnStretch(1, 1);
+
+    DBMemo1 = new QPlainTextEdit(tab);
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setTabChangesFocus(true);
+    DBMemo1->setFixedHeight(64);
+    DBEdit1 = pole(QStringLiteral("DBEdit1"), tab);
+    DBEdit1->setMaximumWidth(90);
+    DBEdit2 = pole(QStringLiteral("DBEdit2"), tab);
+    DBEdit3 = pole(QStringLiteral("DBEdit3"), tab);
+    DBEdit4 = pole(QStringLiteral("DBEdit4"), tab);
+    DBEdit5 = pole(QStringLiteral("DBEdit5"), tab);
+    DBEdit6 = pole(QStringLiteral("DBEdit6"), tab);
+    DBEdit7 = pole(QStringLiteral("DBEdit7"), tab);
+    DBEdit8 = pole(QStringLiteral("DBEdit8"), tab);
+    DBEdit9 = pole(QStringLiteral("DBEdit9"), tab);
+    DBEdit10 = pole(QStringLiteral("DBEdit10"), tab);
+    DBEdit11 = pole(QStringLiteral("DBEdit11"), tab);
+    DBEdit12 = pole(QStringLiteral("DBEdit12"), tab);
+    Label20 = znacznikBledu(QStringLiteral("Label20"), tab);
+    Label21 = znacznikBledu(QStringLiteral("Label21"), tab);
+    Label22 = znacznikBledu(QStringLiteral("Label22"), tab);
+    for (QLineEdit *e : {DBEdit4, DBEdit5, DBEdit7})
+        e->installEventFilter(this);
+
+    int row = 0;
+    auto *nazwa = etykieta(QStringLiteral("Nazwa firmy:"), tab);
+    nazwa->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    nazwa->setContentsMargins(0, 4, 0, 0);
+    grid->addWidget(nazwa, row, 0);
+    grid->addWidget(DBMemo1, row++, 1, 1, 2);
+    grid->addWidget(etykieta(QStringLiteral("Kod pocztowy:"), tab), row, 0);
+    grid->addWidget(DBEdit1, row++, 1);
+    const auto dodaj = [&](const QString &tekst, QLineEdit *e, QLabel *znacznik = nullptr) {
+        grid->addWidget(etykieta(tekst, tab), row, 0);
+        grid->addWidget(e, row, 1);
+        if (znacznik)
+            grid->addWidget(znacznik, row, 2);
+        ++row;
+    };
+    dodaj(QStringLiteral("Miasto:"), DBEdit2);
+    dodaj(QStringLiteral("Ulica:"), DBEdit3);
+    dodaj(QStringLiteral("NIP:"), DBEdit4, Label20);
+    dodaj(QStringLiteral("Regon:"), DBEdit5, Label21);
+    dodaj(QStringLiteral("Nazwa Banku:"), DBEdit6);
+    dodaj(QStringLiteral("Numer konta bankowego:"), DBEdit7, Label22);
+    dodaj(QStringLiteral("Telefon:"), DBEdit8);
+    dodaj(QStringLiteral("Adres poczty e-mail:"), DBEdit9);
+    dodaj(QStringLiteral("Strona WWW:"), DBEdit10);
+    DBNavigator1 = new Nawigator({Nawigator::Zapisz, Nawigator::Anuluj}, tab);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    grid->addWidget(DBNavigator1, row++, 1);
+
+    auto *linia = new QFrame(tab);
+    linia->setFrameShape(QFrame::HLine);
+    linia->setFrameShadow(QFrame::Sunken);
+    grid->addWidget(linia, row++, 0, 1, 3);
+
+    dodaj(QStringLiteral("Nazwisko pracownika:"), DBEdit11);
+    dodaj(QStringLiteral("Imię pracownika:"), DBEdit12);
+    DBNavigator2 = new Nawigator({Nawigator::Zapisz, Nawigator::Anuluj}, tab);
+    DBNavigator2->setObjectName(QStringLiteral("DBNavigator2"));
+    grid->addWidget(DBNavigator2, row++, 1);
+    grid->setRowStretch(row, 1);
+    // The marker column keeps its width, so a marker appearing moves nothing.
+    grid->setColumnMinimumWidth(2, Label20->width());
+
+    DaneFirmy->powiaz(DBMemo1, QStringLiteral("Nazwa"));
+    DaneFirmy->powiaz(DBEdit1, QStringLiteral("Kod"));
+    DaneFirmy->powiaz(DBEdit2, QStringLiteral("Miasto"));
+    DaneFirmy->powiaz(DBEdit3, QStringLiteral("Ulica"));
+    DaneFirmy->powiaz(DBEdit4, QStringLiteral("NIP"));
+    DaneFirmy->powiaz(DBEdit5, QStringLiteral("Regon"));
+    DaneFirmy->powiaz(DBEdit6, QStringLiteral("Nazwa_banku"));
+    DaneFirmy->powiaz(DBEdit7, QStringLiteral("Numer_konta"));
+    DaneFirmy->powiaz(DBEdit8, QStringLiteral("Telefon"));
+    DaneFirmy->powiaz(DBEdit9, QStringLiteral("E-mail"));
+    DaneFirmy->powiaz(DBEdit10, QStringLiteral("Stwona_www"));
+    DaneFirmy->dolacz(DBNavigator1);
+    DanePracownika->powiaz(DBEdit11, QStringLiteral("Nazwisko"));
+    DanePracownika->powiaz(DBEdit12, QStringLiteral("Imie"));
+    DanePracownika->dolacz(DBNavigator2);
+    return tab;
+}
+
+QWidget *TUstawienia::utworzJednostkiIStawki()
+{
+    auto *tab = new QWidget(this);
+    auto *columns = new QHBoxLayout(tab);
+    columns->setContentsMargins(12, 12, 12, 12);
+    columns->setSpacing(12);
+
+    // Units and rates, one above the other.
+    auto *lewa = new QVBoxLayout;
+    const auto siatka = [&](const QString &tytul, EdycjaTabeli *&grid, Nawigator *&nav,
+                            const QString &nazwa, const QString &tabela, const QString &kolumna,
+                            const QString &naglowek, EdycjaTabeli::Typ typ) {
+        lewa->addWidget(new QLabel(tytul, tab));
+        grid = new EdycjaTabeli(baza(), tabela, kolumna, naglowek, typ, tab);
+        grid->setObjectName(nazwa);
+        grid->setFixedWidth(190);
+        lewa->addWidget(grid, 1);
+        nav = new Nawigator({Nawigator::Wstaw, Nawigator::Usun, Nawigator::Edytuj,
+                             Nawigator::Zapisz, Nawigator::Anuluj},
+                            tab);
+        grid->dolacz(nav);
+        lewa->addWidget(nav);
+    };
+    siatka(QStringLiteral("Jednostki miary:"), DBGrid1, DBNavigator3, QStringLiteral("DBGrid1"),
+           QStringLiteral("Miary"), QStringLiteral("Nazwa"), QStringLiteral("Nazwa"),
+           EdycjaTabeli::Typ::Tekst);
+    lewa->addSpacing(8);
+    siatka(QStringLiteral("Stawki VAT:"), DBGrid2, DBNavigator4, QStringLiteral("DBGrid2"),
+           QStringLiteral("Stawki"), QStringLiteral("Stawka"), QStringLiteral("Stawka [%]"),
+           EdycjaTabeli::Typ::LiczbaCalkowita);
+    DBNavigator3->setObjectName(QStringLiteral("DBNavigator3"));
+    DBNavigator4->setObjectName(QStringLiteral("DBNavigator4"));
+    columns->addLayout(lewa);
+
+    auto *prawa = new QVBoxLayout;
+    auto *numeracja = new QGroupBox(QStringLiteral("Numeracja faktur:"), tab);
+    auto *n = new QGridLayout(numeracja);
+    n->setHorizontalSpacing(10);
+    n->setVerticalSpacing(6);
+    auto *wyjasnienia = new QLabel(QStringLiteral("Wyjaśnienia do formatu numeracji:"), numeracja);
+    QFont bold = wyjasnienia->font();
+    bold.setBold(true);
+    wyjasnienia->setFont(bold);
+    int row = 0;
+    n->addWidget(wyjasnienia, row++, 0, 1, 3);
+    for (const char *t : {"-[NNN] - to numer kolejny faktury", "-[MM] - to obecny miesiąc",
+                          "-[RRRR] - to obecny rok", "-[IN] - to inicjały pracownika"}) {
+        auto *l = new QLabel(QString::fromUtf8(t), numeracja);
+        l->setContentsMargins(12, 0, 0, 0);
+        n->addWidget(l, row++, 0, 1, 3);
+    }
+    auto *przyklad = new QHBoxLayout;
+    przyklad->setContentsMargins(12, 4, 0, 6);
+    przyklad->setSpacing(6);
+    for (const char *t : {"Przykład:", "FV/[NNN]/[MM]/[RRRR]", "daje:", "FV/024/08/2012"}) {
+        auto *l = new QLabel(QString::fromUtf8(t), numeracja);
+        if (QByteArray(t).startsWith("FV"))
+            l->setFont(bold);
+        przyklad->addWidget(l);
+    }
+    przyklad->addStretch();
+    n->addLayout(przyklad, row++, 0, 1, 3);
+
+    DBEdit13 = pole(QStringLiteral("DBEdit13"), numeracja);
+    DBEdit14 = pole(QStringLiteral("DBEdit14"), numeracja);
+    DBEdit14->setMaximumWidth(110);
+    n->addWidget(etykieta(QStringLiteral("Format numeracji:"), numeracja), row, 0);
+    n->addWidget(DBEdit13, row++, 1, 1, 2);
+    n->addWidget(etykieta(QStringLiteral("Ostatni Numer Faktury:"), numeracja), row, 0);
+    n->addWidget(DBEdit14, row++, 1);
+    DBNavigator5 = new Nawigator({Nawigator::Zapisz, Nawigator::Anuluj}, numeracja);
+    DBNavigator5->setObjectName(QStringLiteral("DBNavigator5"));
+    n->addWidget(DBNavigator5, row, 1);
+    Label19 = new QLabel(numeracja);
+    Label19->setObjectName(QStringLiteral("Label19"));
+    Label19->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont duzy = bold;
+    duzy.setPointSizeF(duzy.pointSizeF() * 1.2);
+    Label19->setFont(duzy);
+    Label19->setStyleSheet(QStringLiteral("color: navy;"));
+    n->addWidget(Label19, row++, 2);
+    n->setColumnStretch(2, 1);
+    prawa->addWidget(numeracja);
+
+    auto *specjalne = new QGroupBox(QStringLiteral("Ustawienia specjalne programu:"), tab);
+    auto *s = new QVBoxLayout(specjalne);
+    CheckBox1 = new QCheckBox(QStringLiteral("Zezwalaj na usunięcie faktur z bazy danych."), specjalne);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox2 = new QCheckBox(QStringLiteral("Pracuj z wydrukami w trybie projektowania."), specjalne);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    s->addWidget(CheckBox1);
+    s->addWidget(CheckBox2);
+    prawa->addWidget(specjalne);
+    prawa->addStretch();
+    columns->addLayout(prawa, 1);
+
+    DaneFirmy->powiaz(DBEdit13, QStringLiteral("Format_Numeru"));
+    DaneFirmy->powiaz(DBEdit14, QStringLiteral("Ostatni_Numer_Faktury"),
+                      EdycjaRekordu::Typ::LiczbaCalkowita);
+    DaneFirmy->dolacz(DBNavigator5);
+
+    // Placeholders are written in capitals: typed letters become capitals.
+    connect(DBEdit13, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int cursor = DBEdit13->cursorPosition();
+            DBEdit13->setText(upper);
+            DBEdit13->setCursorPosition(cursor);
+        }
+    });
+    connect(DBEdit13, &QLineEdit::textChanged, this, guarded([this] { Wylicz_przyklad(); }));
+    connect(CheckBox1, &QCheckBox::clicked, this, guarded([this] { CheckBox1Click(); }));
+    connect(CheckBox2, &QCheckBox::clicked, this, guarded([this] { CheckBox2Click(); }));
+    return tab;
+}
+
+void TUstawienia::otworzDaneStale()
+{
+    DaneFirmy->otworz();
+    DanePracownika->otworz();
+    DBGrid2->otworz();
+}
+
+void TUstawienia::odswiezFirme() { DaneFirmy->odswiez(); }
+
+bool TUstawienia::usuwanieFakturDozwolone() const { return CheckBox1->isChecked(); }
+
+void TUstawienia::FormShow()
+{
+    DanePracownika->otworz();
+    DaneFirmy->otworz();
+    DBGrid1->otworz();
+    DBGrid2->otworz();
+    PageControl1->setCurrentIndex(0);
+    Wylicz_przyklad();
+}
+
+void TUstawienia::FormHide()
+{
+    DBGrid1->zamknij();
+    DBGrid2->zamknij();
+}
+
+void TUstawienia::Wylicz_przyklad()
+{
+    if (!isVisible())
+        return;
+    const QString dzis = Formats::today();
+    const QString rok = dzis.mid(0, 4);
+    const QString miesiac = dzis.mid(5, 2);
+    QString numer = DBEdit14->text();
+    if (numer.size() == 1)
+        numer.prepend(QStringLiteral("00"));
+    else if (numer.size() == 2)
+        numer.prepend(QLatin1Char('0'));
+    const QString inicjaly = (DBEdit11->text().left(1) + DBEdit12->text().left(1)).toUpper();
+    QString format = DBEdit13->text();
+    if (format.isEmpty())
+        return;
+    format.replace(QStringLiteral("[NNN]"), numer);
+    format.replace(QStringLiteral("[RRRR]"), rok);
+    format.replace(QStringLiteral("[MM]"), miesiac);
+    format.replace(QStringLiteral("[IN]"), inicjaly);
+    Label19->setText(format);
+}
+
+void TUstawienia::DBEdit4Exit()
+{
+    QString nip = DBEdit4->text().trimmed();
+    nip.remove(QLatin1Char('-'));
+    Label20->setVisible(AOknoGl->AnalizaNIP(nip) != 0);
+}
+
+void TUstawienia::DBEdit5Exit()
+{
+    QString regon = DBEdit5->text().trimmed();
+    regon.remove(QLatin1Char(' '));
+    Label21->setVisible(AOknoGl->AnalizaREGON(regon) != 0);
+}
+
+void TUstawienia::DBEdit7Exit()
+{
+    QString konto = DBEdit7->text();
+    konto.remove(QLatin1Char(' '));
+    Label22->setVisible(!AOknoGl->TestIBAN(konto));
+}
+
+bool TUstawienia::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == DBEdit4)
+            Guard::run([this] { DBEdit4Exit(); });
+        else if (watched == DBEdit5)
+            Guard::run([this] { DBEdit5Exit(); });
+        else if (watched == DBEdit7)
+            Guard::run([this] { DBEdit7Exit(); });
+    }
+    return ModuleWindow::eventFilter(watched, event);
+}
+
+void TUstawienia::CheckBox1Click()
+{
+    QAction *usun = ListaFaktur ? ListaFaktur->Usufakturzbazydanychprogramu1 : nullptr;
+    if (CheckBox1->isChecked()) {
+        if (Dialogs::question(QStringLiteral("Zezwolenie na usuwanie Faktur VAT!"),
+                              QStringLiteral("Uwaga!!!\rCzy na pewno chcesz zezwolić na usuwanie "
+                                             "Faktur VAT z bazy danych programu?"))) {
+            if (usun)
+                usun->setVisible(true);
+            return;
+        }
+        CheckBox1->setChecked(false);
+    }
+    if (usun)
+        usun->setVisible(false);
+}
+
+void TUstawienia::CheckBox2Click()
+{
+    const bool on = CheckBox2->isChecked();
+    Raport::setDesignMode(on);
+    if (AOknoGl)
+        AOknoGl->setStatusPanel(3, on ? QStringLiteral("Praca w trybie projektowania szablonów wydruku...")
+                                      : QString());
+}
+
+void TUstawienia::Przywrocdomyslneustawienia1Click()
+{
+    if (!Dialogs::question(QStringLiteral("Domyślne ustawienia tabel programu."),
+                           QStringLiteral("Uwaga!!!\rCzy na pewno chcesz przywrócić domyślne "
+                                          "ustawienia tabel w programi?")))
+        return;
+    const QString plik = AOknoGl->sciezka_dane + QStringLiteral("tabela_faktur.dat");
+    if (QFile::exists(plik) && !QFile::remove(plik))
+        throw Error(QStringLiteral("Nie można usunąć pliku:\r%1").arg(plik));
+    AOknoGl->czyszczenie_ustawien = true;
+    Dialogs::information(QStringLiteral("Domyślne ustawienie tabel zostało wykonane poprawnie!\r"
+                                         "By w pełni skorzystać z nowych ustawień należy ponownie "
+                                         "uruchomić program!"));
 }

@@ -1,12 +1,90 @@
-// The window TUstawienia, caption "Talvena - Ustawienia programu". Its module is built in a later step; until then
-// it is created with the others and shows and hides like them.
+// The settings window TUstawienia, caption "Talvena - Ustawienia programu": the company's
+// data, the current employee, units of measure, VAT rates, invoice numbering with a live
+// example, and two switches that last until the program ends (deleting invoices allowed,
+// printouts in design mode). Its company and employee data sets are opened at start and
+// stay open for the whole run; invoice numbering reads its surname and first-name boxes.
 #pragma once
 
 #include "platform/ModuleWindow.h"
+
+class EdycjaRekordu;
+class EdycjaTabeli;
+class Nawigator;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
 
 class TUstawienia : public ModuleWindow
 {
     Q_OBJECT
 public:
     explicit TUstawienia(QWidget *parent = nullptr);
+
+    QTabWidget *PageControl1 = nullptr; // "Dane firmy", "Jednostki miary i wartości stałe"
+
+    // Company (table Firma) and employee (first row of Pracownicy).
+    EdycjaRekordu *DaneFirmy = nullptr;
+    EdycjaRekordu *DanePracownika = nullptr;
+    QPlainTextEdit *DBMemo1 = nullptr; // Nazwa
+    QLineEdit *DBEdit1 = nullptr;      // Kod
+    QLineEdit *DBEdit2 = nullptr;      // Miasto
+    QLineEdit *DBEdit3 = nullptr;      // Ulica
+    QLineEdit *DBEdit4 = nullptr;      // NIP
+    QLineEdit *DBEdit5 = nullptr;      // Regon
+    QLineEdit *DBEdit6 = nullptr;      // Nazwa_banku
+    QLineEdit *DBEdit7 = nullptr;      // Numer_konta
+    QLineEdit *DBEdit8 = nullptr;      // Telefon
+    QLineEdit *DBEdit9 = nullptr;      // E-mail
+    QLineEdit *DBEdit10 = nullptr;     // Stwona_www
+    QLineEdit *DBEdit11 = nullptr;     // Pracownicy.Nazwisko
+    QLineEdit *DBEdit12 = nullptr;     // Pracownicy.Imie
+    QLabel *Label20 = nullptr;         // "Błędny!" beside the NIP
+    QLabel *Label21 = nullptr;         // "Błędny!" beside the REGON
+    QLabel *Label22 = nullptr;         // "Błędny!" beside the account number
+    Nawigator *DBNavigator1 = nullptr; // company: post, cancel
+    Nawigator *DBNavigator2 = nullptr; // employee: post, cancel
+
+    // Units and rates.
+    EdycjaTabeli *DBGrid1 = nullptr; // Miary
+    EdycjaTabeli *DBGrid2 = nullptr; // Stawki
+    Nawigator *DBNavigator3 = nullptr;
+    Nawigator *DBNavigator4 = nullptr;
+
+    // Invoice numbering (company record).
+    QLineEdit *DBEdit13 = nullptr; // Format_Numeru, typed letters become capitals
+    QLineEdit *DBEdit14 = nullptr; // Ostatni_Numer_Faktury
+    Nawigator *DBNavigator5 = nullptr;
+    QLabel *Label19 = nullptr; // the live example
+
+    QCheckBox *CheckBox1 = nullptr; // "Zezwalaj na usunięcie faktur z bazy danych."
+    QCheckBox *CheckBox2 = nullptr; // "Pracuj z wydrukami w trybie projektowania."
+
+    QAction *Przywrocdomyslneustawienia1 = nullptr;
+
+    // Opens the company, employee and rate data sets (start-up; they stay open).
+    void otworzDaneStale();
+    // Reads the company record again (after its last invoice number changed elsewhere).
+    void odswiezFirme();
+    // Whether invoices may be deleted: the switch that shows the invoice list's delete item.
+    bool usuwanieFakturDozwolone() const;
+
+    void Wylicz_przyklad();
+    void DBEdit4Exit();
+    void DBEdit5Exit();
+    void DBEdit7Exit();
+    void CheckBox1Click();
+    void CheckBox2Click();
+    void Przywrocdomyslneustawienia1Click();
+
+protected:
+    void FormShow() override;
+    void FormHide() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *utworzDaneFirmy();
+    QWidget *utworzJednostkiIStawki();
 };

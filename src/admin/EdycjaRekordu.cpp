@@ -1,0 +1,142 @@
+// Record edited through bound boxes (see EdycjaRekordu.h).
+#include "EdycjaRekordu.h"
+
+#include "Nawigator.h"
+#include "datastore/Formats.h"
+#include "platform/Guard.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+
+namespace {
+
+QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+
+} // namespace
+
+EdycjaRekordu::EdycjaRekordu(Database *db, const QString &tabela, QObject *parent)
+    : QObject(parent), m_tabela(tabela), m_dane(db)
+{
+    m_dane.setSql(QStringLiteral("SELECT rowid AS Wiersz, * FROM %1").arg(tabela));
+}
+
+void EdycjaRekordu::powiaz(QLineEdit *pole, const QString &kolumna, Typ typ)
+{
+    m_pola << Powiazanie{pole, kolumna, typ};
+    connect(pole, &QLineEdit::textEdited, this, [this] { ustawEdycje(true); });
+}
+
+void EdycjaRekordu::powiaz(QPlainTextEdit *pole, const QString &kolumna)
+{
+    m_pola << Powiazanie{pole, kolumna, Typ::Tekst};
+    // Filling the box blocks its signals, so only the user's changes get here.
+    connect(pole, &QPlainTextEdit::textChanged, this, [this] { ustawEdycje(true); });
+}
+
+void EdycjaRekordu::dolacz(Nawigator *nawigator)
+{
+    m_nawigatory << nawigator;
+    nawigator->ustawStan(m_wEdycji);
+    connect(nawigator, &Nawigator::klikniety, this, guarded([this](Nawigator::Przycisk p) {
+        if (p == Nawigator::Zapisz)
+            zapisz();
+        else if (p == Nawigator::Anuluj)
+            anuluj();
+    }));
+}
+
+void EdycjaRekordu::otworz()
+{
+    if (m_dane.isActive())
+        return;
+    m_dane.open();
+    wypelnij();
+}
+
+void EdycjaRekordu::odswiez()
+{
+    m_dane.close();
+    m_dane.open();
+    wypelnij();
+}
+
+QString EdycjaRekordu::tekst(const Powiazanie &p) const
+{
+    if (auto *line = qobject_cast<QLineEdit *>(p.pole))
+        return line->text();
+    return static_cast<QPlainTextEdit *>(p.pole)->toPlainText();
+}
+
+void EdycjaRekordu::zapisz()
+{
+    if (!m_wEdycji)
+        return;
+    QStringList kolumny;
+    QVariantList wartosci;
+    for (const Powiazanie &p : m_pola) {
+        kolumny << quoted(p.kolumna);
+        const QString t = tekst(p);
+        // A whole number that does not convert stops the post with an error naming it.
+        wartosci << (p.typ == Typ::LiczbaCalkowita ? QVariant(Formats::toInteger(t.trimmed()))
+                                                   : QVariant(t));
+    }
+    Query q(m_dane.database());
+    m_dane.first();
+    if (m_dane.isActive() && !m_dane.isEmpty()) {
+        QStringList przypisania;
+        for (const QString &k : kolumny)
+            przypisania << k + QStringLiteral(" = ?");
+        q.setSql(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                     .arg(m_tabela, przypisania.join(QStringLiteral(", "))));
+        for (const QVariant &w : wartosci)
+            q.bind(w);
+        q.bind(m_dane.field(QStringLiteral("Wiersz")).value());
+    } else {
+        q.setSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(m_tabela, kolumny.join(QStringLiteral(", ")),
+                          QStringList(kolumny.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+        for (const QVariant &w : wartosci)
+            q.bind(w);
+    }
+    q.exec();
+    odswiez();
+    emit zapisano();
+}
+
+void EdycjaRekordu::anuluj()
+{
+    if (m_dane.isActive())
+        wypelnij();
+    else
+        ustawEdycje(false);
+}
+
+void EdycjaRekordu::wypelnij()
+{
+    m_dane.first();
+    const bool jest = !m_dane.isEmpty();
+    for (const Powiazanie &p : m_pola) {
+        const QString t = jest ? m_dane.field(p.kolumna).asString() : QString();
+        // setText() never emits textEdited, so only the multi-line box needs blocking; the
+        // one-line boxes still tell their own listeners about the change.
+        if (auto *line = qobject_cast<QLineEdit *>(p.pole)) {
+            line->setText(t);
+            line->setCursorPosition(0);
+        } else {
+            const QSignalBlocker blocker(p.pole);
+            static_cast<QPlainTextEdit *>(p.pole)->setPlainText(t);
+        }
+    }
+    ustawEdycje(false);
+}
+
+void EdycjaRekordu::ustawEdycje(bool wEdycji)
+{
+    const bool zmiana = m_wEdycji != wEdycji;
+    m_wEdycji = wEdycji;
+    for (Nawigator *n : m_nawigatory)
+        n->ustawStan(wEdycji);
+    if (zmiana)
+        emit stanZmieniony(wEdycji);
+}

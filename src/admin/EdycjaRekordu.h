@@ -1,0 +1,66 @@
+// The first record of a table edited through boxes bound to its columns: the boxes show
+// the stored values; typing puts the record into editing; post writes every bound column
+// back (bound values, one statement), cancel shows the stored values again. A post the
+// database refuses raises its error and leaves the record in editing with the typed values.
+#pragma once
+
+#include "datastore/Query.h"
+
+#include <QList>
+#include <QObject>
+
+class Database;
+class Nawigator;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+class EdycjaRekordu : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Typ { Tekst, LiczbaCalkowita };
+
+    EdycjaRekordu(Database *db, const QString &tabela, QObject *parent = nullptr);
+
+    void powiaz(QLineEdit *pole, const QString &kolumna, Typ typ = Typ::Tekst);
+    void powiaz(QPlainTextEdit *pole, const QString &kolumna);
+    // The navigator's post and cancel buttons act on this record and follow its state.
+    void dolacz(Nawigator *nawigator);
+
+    // Opens the data set when it is closed and shows its first record.
+    void otworz();
+    // Reads the record again; changes not posted are dropped.
+    void odswiez();
+    bool isActive() const { return m_dane.isActive(); }
+    bool wEdycji() const { return m_wEdycji; }
+    // The data set ("SELECT * FROM" the table, with the row id as "Wiersz").
+    const Query &dane() const { return m_dane; }
+
+    // Post: writes the bound columns of the record (or inserts it into an empty table).
+    void zapisz();
+    // Cancel: the boxes show the stored values again.
+    void anuluj();
+
+signals:
+    void zapisano();
+    void stanZmieniony(bool wEdycji);
+
+private:
+    struct Powiazanie
+    {
+        QWidget *pole;
+        QString kolumna;
+        Typ typ;
+    };
+
+    void wypelnij();
+    void ustawEdycje(bool wEdycji);
+    QString tekst(const Powiazanie &p) const;
+
+    QString m_tabela;
+    Query m_dane;
+    QList<Powiazanie> m_pola;
+    QList<Nawigator *> m_nawigatory;
+    bool m_wEdycji = false;
+};

@@ -1,0 +1,62 @@
+// An editable grid over a one-column table (units of measure, VAT rates) with the
+// navigator's insert, delete, edit, post and cancel. Typing into a cell edits its record;
+// moving to another row posts it. A post the database refuses raises its error and leaves
+// the record in editing with the typed value.
+#pragma once
+
+#include "datastore/Query.h"
+
+#include <QTableView>
+
+class Database;
+class Nawigator;
+class ModelTabeli;
+
+class EdycjaTabeli : public QTableView
+{
+    Q_OBJECT
+public:
+    enum class Typ { Tekst, LiczbaCalkowita };
+    enum class Stan { Przegladanie, Edycja, Wstawianie };
+
+    // The data set is "SELECT * FROM tabela ORDER BY kolumna ASC" (with the row id).
+    EdycjaTabeli(Database *db, const QString &tabela, const QString &kolumna,
+                 const QString &tytul, Typ typ, QWidget *parent = nullptr);
+
+    void dolacz(Nawigator *nawigator);
+
+    void otworz();  // opens the data set when it is closed
+    void zamknij(); // closes it; a record in editing is posted first
+    bool isActive() const { return m_dane.isActive(); }
+    const Query &dane() const { return m_dane; }
+    Stan stan() const { return m_stan; }
+
+    // Navigator operations.
+    void wstaw();
+    void usun();
+    void edytuj();
+    void zapisz();
+    void anuluj();
+
+    // Sets the text of the current record as if typed into its cell.
+    void wpisz(const QString &tekst);
+
+private:
+    friend class ModelTabeli;
+
+    void ustawStan(Stan stan);
+    void wczytaj(const QVariant &wiersz = QVariant()); // reopens, keeps that row current
+    int biezacy() const;
+    void zmianaWiersza(int nowy, int poprzedni);
+
+    QString m_tabela;
+    QString m_kolumna;
+    Typ m_typ;
+    Query m_dane;
+    ModelTabeli *m_model;
+    QList<Nawigator *> m_nawigatory;
+    Stan m_stan = Stan::Przegladanie;
+    int m_wierszEdycji = -1; // row of the model being edited or inserted
+    QString m_wartosc;       // its typed text
+    bool m_przywracanie = false;
+};

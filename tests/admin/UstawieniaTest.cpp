@@ -1,0 +1,398 @@
+// The settings window through its own boxes, navigators, grids, switches and menu: the
+// company and employee records, units and rates, the numbering example, the error markers,
+// the two switches and the restored table defaults.
+#include "support/ProgramFixture.h"
+
+#include "admin/EdycjaRekordu.h"
+#include "admin/EdycjaTabeli.h"
+#include "admin/Nawigator.h"
+#include "admin/Ustawieniafrm.h"
+#include "app/Okna.h"
+#include "datastore/Formats.h"
+#include "datastore/Query.h"
+#include "invoices/Listafakturfrm.h"
+#include "platform/Dialogs.h"
+#include "reports/Raport.h"
+#include "shell/OknoGl.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+class UstawieniaTest : public ProgramFixture
+{
+protected:
+    // The value of one column of the database's first row of a table.
+    QString stored(const QString &table, const QString &column)
+    {
+        Query q(&AOknoGl->ADOConnection1);
+        q.setSql(QStringLiteral("SELECT \"%1\" AS v FROM %2").arg(column, table));
+        q.open();
+        return q.field(QStringLiteral("v")).asString();
+    }
+    QStringList column(const QString &sql)
+    {
+        Query q(&AOknoGl->ADOConnection1);
+        q.setSql(sql);
+        q.open();
+        QStringList values;
+        for (; !q.eof(); q.next())
+            values << q.field(q.columnName(0)).asString();
+        return values;
+    }
+    // Typing into a box, Polish letters too: the record goes into editing.
+    static void type(QLineEdit *box, const QString &text)
+    {
+        box->selectAll();
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(box, &press);
+        }
+    }
+    static void leave(QWidget *box)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box, &out);
+    }
+    static void press(Nawigator *nav, Nawigator::Przycisk p) { nav->przycisk(p)->click(); }
+
+    QList<Dialogs::Kind> kinds() const
+    {
+        QList<Dialogs::Kind> k;
+        for (const auto &s : Dialogs::shown())
+            k << s.kind;
+        return k;
+    }
+};
+
+TEST_F(UstawieniaTest, ShowOpensItsDataOnTheFirstTabAndHideClosesUnitsAndRates)
+{
+    start();
+    Ustawienia->PageControl1->setCurrentIndex(1);
+    AOknoGl->Ustawieniaprogramu1->trigger();
+    ASSERT_TRUE(Ustawienia->isVisible());
+    EXPECT_EQ(Ustawienia->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(Ustawienia->PageControl1->tabText(0), QStringLiteral("Dane firmy"));
+    EXPECT_EQ(Ustawienia->PageControl1->tabText(1),
+              QStringLiteral("Jednostki miary i wartości stałe"));
+    EXPECT_EQ(Ustawienia->DBMemo1->toPlainText(), QStringLiteral("Nazwa firmy"));
+    EXPECT_EQ(Ustawienia->DBEdit11->text(), QStringLiteral("Kowalski"));
+    EXPECT_EQ(Ustawienia->DBEdit13->text(), QStringLiteral("FV/[NNN]/[MM]/[RRRR]"));
+    EXPECT_TRUE(Ustawienia->DBGrid1->isActive());
+    EXPECT_EQ(Ustawienia->DBGrid2->model()->rowCount(), 4);
+    EXPECT_EQ(Ustawienia->DBGrid2->model()->headerData(0, Qt::Horizontal).toString(),
+              QStringLiteral("Stawka [%]"));
+    for (QLabel *marker : {Ustawienia->Label20, Ustawienia->Label21, Ustawienia->Label22})
+        EXPECT_TRUE(marker->isHidden());
+    EXPECT_FALSE(Ustawienia->CheckBox1->isChecked());
+    EXPECT_FALSE(Ustawienia->CheckBox2->isChecked());
+    EXPECT_EQ(Ustawienia->DBNavigator3->przycisk(Nawigator::Wstaw)->toolTip(),
+              QStringLiteral("Dodaj nowy"));
+    EXPECT_EQ(Ustawienia->DBNavigator4->przycisk(Nawigator::Anuluj)->toolTip(),
+              QStringLiteral("Anuluj zmiany"));
+
+    Ustawienia->close();
+    EXPECT_FALSE(AOknoGl->Ustawieniaprogramu1->isChecked());
+    EXPECT_FALSE(Ustawienia->DBGrid1->isActive());
+    EXPECT_FALSE(Ustawienia->DBGrid2->isActive());
+    EXPECT_TRUE(Ustawienia->DaneFirmy->isActive()); // open for the whole run
+    EXPECT_TRUE(Dialogs::shown().isEmpty());
+}
+
+TEST_F(UstawieniaTest, CompanyRecordPostsTypedValuesAndCancelRestoresThem)
+{
+    start();
+    Ustawienia->show();
+    EXPECT_FALSE(Ustawienia->DBNavigator1->przycisk(Nawigator::Zapisz)->isEnabled());
+    type(Ustawienia->DBEdit2, QString::fromUtf8("Łódź"));
+    type(Ustawienia->DBEdit3, QStringLiteral("ul. O'Briena 5"));
+    ASSERT_TRUE(Ustawienia->DaneFirmy->wEdycji());
+    EXPECT_TRUE(Ustawienia->DBNavigator1->przycisk(Nawigator::Zapisz)->isEnabled());
+    EXPECT_TRUE(Ustawienia->DBNavigator5->przycisk(Nawigator::Zapisz)->isEnabled());
+    press(Ustawienia->DBNavigator1, Nawigator::Zapisz);
+    EXPECT_FALSE(Ustawienia->DaneFirmy->wEdycji());
+    EXPECT_EQ(stored(QStringLiteral("Firma"), QStringLiteral("Miasto")), QString::fromUtf8("Łódź"));
+    EXPECT_EQ(stored(QStringLiteral("Firma"), QStringLiteral("Ulica")), QStringLiteral("ul. O'Briena 5"));
+
+    // The numbering group posts the same company record.
+    type(Ustawienia->DBEdit14, QStringLiteral("41"));
+    press(Ustawienia->DBNavigator5, Nawigator::Zapisz);
+    EXPECT_EQ(stored(QStringLiteral("Firma"), QStringLiteral("Ostatni_Numer_Faktury")), QStringLiteral("41"));
+
+    type(Ustawienia->DBEdit9, QStringLiteral("biuro@firma.pl"));
+    press(Ustawienia->DBNavigator1, Nawigator::Anuluj);
+    EXPECT_EQ(Ustawienia->DBEdit9->text(), QString());
+    EXPECT_EQ(stored(QStringLiteral("Firma"), QStringLiteral("E-mail")), QString());
+    EXPECT_TRUE(Dialogs::shown().isEmpty());
+}
+
+TEST_F(UstawieniaTest, RefusedPostShowsTheErrorAndKeepsTheRecordInEditing)
+{
+    start();
+    Ustawienia->show();
+    type(Ustawienia->DBEdit1, QStringLiteral("00-9501")); // postal code: six characters
+    press(Ustawienia->DBNavigator1, Nawigator::Zapisz);
+    ASSERT_EQ(kinds(), QList<Dialogs::Kind>{Dialogs::Kind::Error});
+    EXPECT_TRUE(Dialogs::shown().at(0).text.contains(QStringLiteral("Kod")));
+    EXPECT_TRUE(Ustawienia->DaneFirmy->wEdycji());
+    EXPECT_EQ(Ustawienia->DBEdit1->text(), QStringLiteral("00-9501"));
+    EXPECT_EQ(stored(QStringLiteral("Firma"), QStringLiteral("Kod")), QString());
+
+    // A last number that is not a whole number is refused the same way.
+    Dialogs::clearShown();
+    type(Ustawienia->DBEdit1, QStringLiteral("00-950"));
+    type(Ustawienia->DBEdit14, QStringLiteral("12a"));
+    press(Ustawienia->DBNavigator5, Nawigator::Zapisz);
+    ASSERT_EQ(kinds(), QList<Dialogs::Kind>{Dialogs::Kind::Error});
+    EXPECT_TRUE(Dialogs::shown().at(0).text.contains(QStringLiteral("12a")));
+    EXPECT_TRUE(Ustawienia->DaneFirmy->wEdycji());
+
+    type(Ustawienia->DBEdit14, QStringLiteral("12"));
+    press(Ustawienia->DBNavigator5, Nawigator::Zapisz);
+    EXPECT_FALSE(Ustawienia->DaneFirmy->wEdycji());
+    EXPECT_EQ(stored(QStringLiteral("Firma"), QStringLiteral("Kod")), QStringLiteral("00-950"));
+}
+
+TEST_F(UstawieniaTest, PostedEmployeeShowsInTheStatusBar)
+{
+    start();
+    Ustawienia->show();
+    type(Ustawienia->DBEdit11, QStringLiteral("Nowak"));
+    type(Ustawienia->DBEdit12, QStringLiteral("Anna"));
+    press(Ustawienia->DBNavigator2, Nawigator::Zapisz);
+    EXPECT_EQ(AOknoGl->statusPanel(2), QStringLiteral("Pracownik: Nowak Anna"));
+    EXPECT_EQ(stored(QStringLiteral("Pracownicy"), QStringLiteral("Imie")), QStringLiteral("Anna"));
+    EXPECT_EQ(AOknoGl->pracownik, QStringLiteral("Kowalski Jan")); // until the next start
+}
+
+TEST_F(UstawieniaTest, MarkersFollowTheIdentifiersOnLeavingTheirBoxes)
+{
+    start();
+    Ustawienia->show();
+    struct Case
+    {
+        QLineEdit *box;
+        QLabel *marker;
+        const char *text;
+        bool shown;
+    };
+    const Case cases[] = {
+        {Ustawienia->DBEdit4, Ustawienia->Label20, "1234563217", true},
+        {Ustawienia->DBEdit4, Ustawienia->Label20, " 123-456-32-18 ", false},
+        {Ustawienia->DBEdit4, Ustawienia->Label20, "123 456 32 18", true},
+        {Ustawienia->DBEdit5, Ustawienia->Label21, "123456784", true},
+        {Ustawienia->DBEdit5, Ustawienia->Label21, " 123 456 785", false},
+        {Ustawienia->DBEdit7, Ustawienia->Label22, "9612345678000000000000000A", true},
+        {Ustawienia->DBEdit7, Ustawienia->Label22, "96 1234 5678 0000 0000 0000 0001", false},
+        {Ustawienia->DBEdit7, Ustawienia->Label22, "96 1234", true},
+    };
+    for (const Case &c : cases) {
+        c.box->setText(QString::fromUtf8(c.text));
+        leave(c.box);
+        EXPECT_EQ(c.marker->isVisible(), c.shown) << c.text;
+    }
+    // A letter in the account number is just an invalid number: no error box.
+    EXPECT_TRUE(Dialogs::shown().isEmpty());
+}
+
+TEST_F(UstawieniaTest, NumberingExample)
+{
+    start([this] {
+        execOnDatabase(QStringLiteral("UPDATE Firma SET Format_Numeru = 'FV/[NNN]/[IN]/[RRRR]', "
+                                      "Ostatni_Numer_Faktury = 5; UPDATE Pracownicy SET "
+                                      "Nazwisko = 'nowak', Imie = 'anna'"));
+    });
+    const QString rok = Formats::today().left(4);
+    const QString miesiac = Formats::today().mid(5, 2);
+    Ustawienia->show();
+    EXPECT_EQ(Ustawienia->Label19->text(), QStringLiteral("FV/005/NA/") + rok);
+
+    struct Case
+    {
+        const char *numer;
+        const char *format; // as typed
+        QString example;
+    };
+    const Case cases[] = {
+        {"23", "[NNN]-[NNN]", QStringLiteral("023-023")},
+        {"1234", "FV/[NNN]/[MM]/[RRRR]", QStringLiteral("FV/1234/") + miesiac + '/' + rok},
+        {"7", "[IN][NNN]", QStringLiteral("NA007")},
+        {"7", "[nnn]", QStringLiteral("007")}, // typed letters become capitals
+    };
+    for (const Case &c : cases) {
+        type(Ustawienia->DBEdit14, QString::fromUtf8(c.numer));
+        type(Ustawienia->DBEdit13, QString::fromUtf8(c.format));
+        EXPECT_EQ(Ustawienia->Label19->text(), c.example) << c.format;
+    }
+    EXPECT_EQ(Ustawienia->DBEdit13->text(), QStringLiteral("[NNN]"));
+
+    // An empty format leaves the example as it was.
+    Ustawienia->DBEdit13->clear();
+    EXPECT_EQ(Ustawienia->Label19->text(), QStringLiteral("007"));
+    // A hidden window computes nothing.
+    Ustawienia->hide();
+    Ustawienia->DBEdit13->setText(QStringLiteral("X[NNN]"));
+    EXPECT_EQ(Ustawienia->Label19->text(), QStringLiteral("007"));
+}
+
+TEST_F(UstawieniaTest, UnitsGridInsertsEditsDeletesAndKeepsARefusedRecordInEditing)
+{
+    start();
+    Ustawienia->show();
+    EdycjaTabeli *grid = Ustawienia->DBGrid1;
+    const QString units = QStringLiteral("SELECT Nazwa FROM Miary ORDER BY Nazwa");
+
+    press(Ustawienia->DBNavigator3, Nawigator::Wstaw);
+    EXPECT_EQ(grid->stan(), EdycjaTabeli::Stan::Wstawianie);
+    grid->wpisz(QStringLiteral("paczka")); // six characters: too long for a unit
+    press(Ustawienia->DBNavigator3, Nawigator::Zapisz);
+    ASSERT_EQ(kinds(), QList<Dialogs::Kind>{Dialogs::Kind::Error});
+    EXPECT_EQ(grid->stan(), EdycjaTabeli::Stan::Wstawianie);
+    EXPECT_FALSE(column(units).contains(QStringLiteral("paczka")));
+
+    grid->wpisz(QStringLiteral("op."));
+    press(Ustawienia->DBNavigator3, Nawigator::Zapisz);
+    EXPECT_EQ(grid->stan(), EdycjaTabeli::Stan::Przegladanie);
+    EXPECT_TRUE(column(units).contains(QStringLiteral("op.")));
+    EXPECT_EQ(grid->currentIndex().data().toString(), QStringLiteral("op."));
+
+    // Edit the current record, then cancel: nothing changes.
+    press(Ustawienia->DBNavigator3, Nawigator::Edytuj);
+    grid->wpisz(QStringLiteral("opak"));
+    press(Ustawienia->DBNavigator3, Nawigator::Anuluj);
+    EXPECT_EQ(grid->currentIndex().data().toString(), QStringLiteral("op."));
+    EXPECT_FALSE(column(units).contains(QStringLiteral("opak")));
+
+    // Delete asks first; No keeps the record, Yes deletes it.
+    Dialogs::clearShown();
+    Dialogs::queueAnswer(false);
+    press(Ustawienia->DBNavigator3, Nawigator::Usun);
+    EXPECT_TRUE(column(units).contains(QStringLiteral("op.")));
+    Dialogs::queueAnswer(true);
+    press(Ustawienia->DBNavigator3, Nawigator::Usun);
+    EXPECT_FALSE(column(units).contains(QStringLiteral("op.")));
+    EXPECT_EQ(kinds(), (QList<Dialogs::Kind>{Dialogs::Kind::Question, Dialogs::Kind::Question}));
+}
+
+TEST_F(UstawieniaTest, RatesGridTakesWholeNumbersOnly)
+{
+    start();
+    Ustawienia->show();
+    EdycjaTabeli *grid = Ustawienia->DBGrid2;
+    grid->setCurrentIndex(grid->model()->index(3, 0)); // 23
+    grid->wpisz(QStringLiteral("2x"));
+    EXPECT_EQ(grid->stan(), EdycjaTabeli::Stan::Edycja);
+    press(Ustawienia->DBNavigator4, Nawigator::Zapisz);
+    ASSERT_EQ(kinds(), QList<Dialogs::Kind>{Dialogs::Kind::Error});
+    EXPECT_TRUE(Dialogs::shown().at(0).text.contains(QStringLiteral("2x")));
+    EXPECT_EQ(grid->stan(), EdycjaTabeli::Stan::Edycja);
+
+    grid->wpisz(QStringLiteral("7"));
+    press(Ustawienia->DBNavigator4, Nawigator::Zapisz);
+    EXPECT_EQ(column(QStringLiteral("SELECT Stawka FROM Stawki ORDER BY Stawka")),
+              (QStringList{"0", "5", "7", "8"}));
+
+    // Typed into the cell's own editor and left for another row: posted on the way.
+    const QModelIndex first = grid->model()->index(0, 0);
+    grid->setCurrentIndex(first);
+    grid->edit(first);
+    auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(first));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("3"));
+    grid->setCurrentIndex(grid->model()->index(2, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->stan(), EdycjaTabeli::Stan::Przegladanie);
+    EXPECT_EQ(column(QStringLiteral("SELECT Stawka FROM Stawki ORDER BY Stawka")),
+              (QStringList{"3", "5", "7", "8"}));
+
+    // A record typed and left by hiding the window is kept.
+    press(Ustawienia->DBNavigator4, Nawigator::Wstaw);
+    grid->wpisz(QStringLiteral("23"));
+    Ustawienia->hide();
+    EXPECT_EQ(column(QStringLiteral("SELECT Stawka FROM Stawki ORDER BY Stawka")),
+              (QStringList{"3", "5", "7", "8", "23"}));
+}
+
+TEST_F(UstawieniaTest, DesignModeSwitchTellsTheReportsAndTheStatusBar)
+{
+    start();
+    Ustawienia->show();
+    Ustawienia->CheckBox2->click();
+    EXPECT_TRUE(Raport::designMode());
+    EXPECT_EQ(AOknoGl->statusPanel(3),
+              QStringLiteral("Praca w trybie projektowania szablonów wydruku..."));
+    Ustawienia->CheckBox2->click();
+    EXPECT_FALSE(Raport::designMode());
+    EXPECT_EQ(AOknoGl->statusPanel(3), QString());
+}
+
+TEST_F(UstawieniaTest, DeletePermissionSwitchShowsTheInvoiceDeleteItem)
+{
+    start();
+    Ustawienia->show();
+    QAction *item = ListaFaktur->Usufakturzbazydanychprogramu1;
+    ASSERT_FALSE(item->isVisible());
+
+    Dialogs::queueAnswer(false);
+    Ustawienia->CheckBox1->click();
+    EXPECT_FALSE(Ustawienia->CheckBox1->isChecked());
+    EXPECT_FALSE(item->isVisible());
+    ASSERT_EQ(Dialogs::shown().size(), 1);
+    EXPECT_EQ(Dialogs::shown().at(0).kind, Dialogs::Kind::Question);
+    EXPECT_EQ(Dialogs::shown().at(0).title, QStringLiteral("Zezwolenie na usuwanie Faktur VAT!"));
+    EXPECT_EQ(Dialogs::shown().at(0).text,
+              QStringLiteral("Uwaga!!!\rCzy na pewno chcesz zezwolić na usuwanie Faktur VAT z "
+                             "bazy danych programu?"));
+
+    Dialogs::queueAnswer(true);
+    Ustawienia->CheckBox1->click();
+    EXPECT_TRUE(Ustawienia->CheckBox1->isChecked());
+    EXPECT_TRUE(Ustawienia->usuwanieFakturDozwolone());
+    EXPECT_TRUE(item->isVisible());
+
+    Ustawienia->CheckBox1->click(); // unchecking asks nothing
+    EXPECT_FALSE(item->isVisible());
+    EXPECT_EQ(Dialogs::shown().size(), 2);
+}
+
+TEST_F(UstawieniaTest, RestoringTableDefaultsDeletesTheLayoutForGood)
+{
+    start();
+    const QString layout = dataFolder() + QStringLiteral("tabela_faktur.dat");
+    writeFile(QStringLiteral("tabela_faktur.dat"), "[]");
+
+    Dialogs::queueAnswer(false);
+    Ustawienia->Przywrocdomyslneustawienia1->trigger();
+    EXPECT_TRUE(QFile::exists(layout));
+    EXPECT_FALSE(AOknoGl->czyszczenie_ustawien);
+
+    Dialogs::clearShown();
+    Dialogs::queueAnswer(true);
+    Ustawienia->Przywrocdomyslneustawienia1->trigger();
+    EXPECT_FALSE(QFile::exists(layout));
+    EXPECT_TRUE(AOknoGl->czyszczenie_ustawien);
+    ASSERT_EQ(Dialogs::shown().size(), 2);
+    EXPECT_EQ(Dialogs::shown().at(0).title, QStringLiteral("Domyślne ustawienia tabel programu."));
+    EXPECT_EQ(Dialogs::shown().at(0).text,
+              QStringLiteral("Uwaga!!!\rCzy na pewno chcesz przywrócić domyślne ustawienia tabel "
+                             "w programi?"));
+    EXPECT_EQ(Dialogs::shown().at(1).kind, Dialogs::Kind::Information);
+    EXPECT_EQ(Dialogs::shown().at(1).text,
+              QStringLiteral("Domyślne ustawienie tabel zostało wykonane poprawnie!\rBy w pełni "
+                             "skorzystać z nowych ustawień należy ponownie uruchomić program!"));
+
+    AOknoGl->close();
+    EXPECT_FALSE(QFile::exists(layout));
+}
+
+} // namespace
