@@ -147,9 +147,12 @@ QString formatted(const QVariant &v, const QString &format)
         return Formats::general(number(v));
     if (format == QLatin1String("calkowita") && convertible)
         return QString::number(std::llround(number(v)));
-    if (format == QLatin1String("data")) {
+    if (format == QLatin1String("data") || format == QLatin1String("rok")) {
         const QString text = plainText(v);
-        return text.size() > 10 && text.at(4) == QLatin1Char('-') ? text.left(10) : text;
+        const bool isDate = text.size() >= 10 && text.at(4) == QLatin1Char('-');
+        if (!isDate)
+            return text;
+        return text.left(format == QLatin1String("rok") ? 4 : 10);
     }
     return plainText(v);
 }
@@ -286,11 +289,7 @@ private:
             const double d = number(b);
             return d == 0 ? QVariant() : QVariant(number(a) / d);
         }
-        int cmp;
-        if (isNumeric(a) && isNumeric(b))
-            cmp = number(a) < number(b) ? -1 : (number(a) > number(b) ? 1 : 0);
-        else
-            cmp = QString::compare(plainText(a), plainText(b));
+        const int cmp = compare(a, b);
         if (op == QLatin1String("="))
             return cmp == 0;
         if (op == QLatin1String("<>"))
@@ -302,6 +301,13 @@ private:
         if (op == QLatin1String("<="))
             return cmp <= 0;
         return cmp >= 0;
+    }
+
+    static int compare(const QVariant &a, const QVariant &b)
+    {
+        if (isNumeric(a) && isNumeric(b))
+            return number(a) < number(b) ? -1 : (number(a) > number(b) ? 1 : 0);
+        return QString::compare(plainText(a), plainText(b));
     }
 
     static bool truth(const QVariant &v)
@@ -339,8 +345,22 @@ private:
         if (!s)
             return 0.0;
         const QString key = name.toLower();
-        const QVector<int> pages = rowPage.value(key);
         const int saved = current.value(key, 0);
+        if (fn == QLatin1String("MIN") || fn == QLatin1String("MAX")) {
+            QVariant best;
+            for (int r = 0; r < s->rows.size(); ++r) {
+                current[key] = r;
+                const QVariant v = eval(*e.args.at(0));
+                if (!v.isValid() || v.isNull())
+                    continue;
+                const int cmp = best.isNull() ? 0 : compare(v, best);
+                if (best.isNull() || (fn == QLatin1String("MIN") ? cmp < 0 : cmp > 0))
+                    best = v;
+            }
+            current[key] = saved;
+            return best;
+        }
+        const QVector<int> pages = rowPage.value(key);
         double sum = 0;
         for (int r = 0; r < s->rows.size(); ++r) {
             if (fn != QLatin1String("SUMA")) {

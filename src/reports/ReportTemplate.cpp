@@ -25,7 +25,7 @@ bool isKnown(const QString &format)
 {
     static const QStringList known{QStringLiteral("kwota"), QStringLiteral("kwota_grupy"),
                                    QStringLiteral("stan"), QStringLiteral("liczba"),
-                                   QStringLiteral("calkowita"), QStringLiteral("data"),
+                                   QStringLiteral("calkowita"), QStringLiteral("data"), QStringLiteral("rok"),
                                    QStringLiteral("tekst")};
     return known.contains(format);
 }
@@ -44,6 +44,8 @@ const QHash<QString, FunctionSpec> &functions()
 {
     static const QHash<QString, FunctionSpec> f{
         {QStringLiteral("SUMA"), {1, 1, true}},
+        {QStringLiteral("MIN"), {1, 1, true}},
+        {QStringLiteral("MAX"), {1, 1, true}},
         {QStringLiteral("SUMA_STRONY"), {1, 1, true}},
         {QStringLiteral("PRZENIESIENIE"), {1, 1, true}},
         {QStringLiteral("NARASTAJACO"), {1, 1, true}},

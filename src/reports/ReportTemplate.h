@@ -25,15 +25,15 @@
 //   [$miesiac]  [$DataEwidencji.miesiac]                     a variable
 //   'text'  12.5  + - * /  = <> < > <= >=  ( )               literals and operators
 //        (+ adds numbers and joins texts)
-//   SUMA(x)  ILOSC(Zbior)                         sum of x over every row of its data set,
-//                                                 number of rows
+//   SUMA(x)  MIN(x)  MAX(x)  ILOSC(Zbior)         sum, least and greatest value of x over
+//                                                 every row of its data set; number of rows
 //   SUMA_STRONY(x)  PRZENIESIENIE(x)  NARASTAJACO(x)   sum of x over the rows printed on
 //        this page, on the pages before it, and from the first page up to this one
 //   NR  STRONA  STRON  DZIS                       row number in the band, page number,
 //                                                 number of pages, today's date
 //   JEZELI(warunek, a, b)                         a when the condition holds, else b
 //   [wyrazenie | format]   formats: kwota (0,00), kwota_grupy (1 234,56), stan (0,000),
-//                          liczba (general), calkowita, data (yyyy-mm-dd), tekst
+//                          liczba (general), calkowita, data (yyyy-mm-dd), rok (yyyy), tekst
 #pragma once
 
 #include "datastore/Errors.h"
