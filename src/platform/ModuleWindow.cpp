@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShowEvent>
 
 ModuleWindow::ModuleWindow(const QString &caption, QWidget *parent) : QMainWindow(parent)
@@ -27,6 +28,16 @@ void ModuleWindow::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
+    if (!m_placed) {
+        // The first showing puts the window in the middle of the screen's work area;
+        // later showings keep wherever the user moved it.
+        m_placed = true;
+        if (QScreen *s = screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(s->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
     Guard::run([this] { FormShow(); });
 }
 

@@ -34,4 +34,5 @@ protected:
 
 private:
     QAction *m_menuItem = nullptr;
+    bool m_placed = false;
 };

@@ -245,7 +245,6 @@ void TAOknoGl::utworzPrzyciski(QWidget *parent)
         b->setIcon(ikona(opisy[i].znak, opisy[i].kolor));
         b->setIconSize(QSize(44, 44));
         b->setToolTip(opisy[i].hint);
-        b->setStatusTip(opisy[i].hint);
         b->setFixedSize(56, 56);
         b->installEventFilter(this);
         grid->addWidget(b, opisy[i].row, opisy[i].column, Qt::AlignCenter);
