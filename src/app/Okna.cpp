@@ -74,6 +74,9 @@ void utworzOkna(const QString &folderProgramu)
     Ewidencje->setMenuItem(AOknoGl->EwidencjeVAT1);
     PodatkowaKsiega->setMenuItem(AOknoGl->PodatkowaKsiega1);
     Oprogramie->setMenuItem(AOknoGl->Oprogramie1);
+
+    // The start-up work that needs every window runs once the message loop turns.
+    AOknoGl->AutoRun->start();
 }
 
 QList<QWidget *> wszystkieOkna()

@@ -164,7 +164,6 @@ TAOknoGl::TAOknoGl(const QString &programFolder, QWidget *parent)
     connect(AutoRun, &QTimer::timeout, this, guarded([this] { AutoRunTimer(); }));
 
     FormCreate();
-    AutoRun->start();
 }
 
 TAOknoGl::~TAOknoGl() = default;
