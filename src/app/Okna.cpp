@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QScreen>
+#include <QTimer>
 
 TAOknoGl *AOknoGl = nullptr;
 TUstawienia *Ustawienia = nullptr;
