@@ -306,4 +306,155 @@ TEST_F(RaportTest, XlsxAndDocxHoldTheReportsCellsAndText)
     EXPECT_TRUE(document.contains(QStringLiteral("<w:tbl>")));
 }
 
+TEST_F(RaportTest, StockReportAndStocktakingSheetListTheStock)
+{
+    ReportSamples::goods(db);
+    Raport r(&db, true);
+    r.setDataSet(QStringLiteral("StanMagazynu"), QStringLiteral("SELECT * FROM Stan_Magazynu Order by Stan DESC"));
+    ASSERT_TRUE(r.loadFromFile(templateFile(QStringLiteral("RaportMagazynu.fr3"))));
+    ASSERT_TRUE(r.prepare()) << r.errorText().toStdString();
+    EXPECT_TRUE(r.notes().isEmpty()) << r.notes().join(QLatin1Char(';')).toStdString();
+    QString text = pdfText(r);
+    EXPECT_TRUE(text.contains(QStringLiteral("Raport stanów magazynowych")));
+    EXPECT_EQ(lineWith(text, QStringLiteral("Kawa ziarnista")),
+              QStringLiteral("2 Kawa ziarnista Arabica 1 kg szt. 37,000 45,00 1 665,00 23% 55,35 2 047,95"));
+    EXPECT_EQ(lineWith(text, QStringLiteral("Syrop")),
+              QStringLiteral("6 Syrop waniliowy 0,7 l szt. -3,000 24,00 -72,00 23% 29,52 -88,56"));
+    EXPECT_EQ(lineWith(text, QStringLiteral("Razem:")), QStringLiteral("Razem: 3 177,25 X X 3 905,34"));
+
+    // The sheet gets the list without zero stocks, as the warehouse window prepares it.
+    r.setDataSet(QStringLiteral("StanMagazynu"),
+                 QStringLiteral("SELECT * FROM Stan_Magazynu WHERE Stan<>0 Order by Stan DESC"));
+    ASSERT_TRUE(r.loadFromFile(templateFile(QStringLiteral("ArkuszSpisuZNatury.fr3"))));
+    ASSERT_TRUE(r.prepare()) << r.errorText().toStdString();
+    text = pdfText(r);
+    EXPECT_TRUE(text.contains(QStringLiteral("Arkusz spisu z natury")));
+    EXPECT_TRUE(text.contains(QStringLiteral("stwierdzona")));
+    EXPECT_EQ(lineWith(text, QStringLiteral("Herbata")), QStringLiteral("4 Herbata czarna liściasta 100 g szt. 2,500 8,50"));
+    EXPECT_FALSE(text.contains(QStringLiteral("Cukier")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Spis zakończono na pozycji nr 5.")));
+    EXPECT_TRUE(text.contains(QStringLiteral("podpisy członków komisji spisowej")));
+    EXPECT_TRUE(text.contains(QStringLiteral("osoba materialnie odpowiedzialna")));
+}
+
+TEST_F(RaportTest, VatRegisterIsLandscapeAndSumsEveryAmountColumn)
+{
+    ReportSamples::vatRegister(db);
+    Query ewidencja(&db);
+    ewidencja.setSql(QStringLiteral("SELECT * FROM Ewidencja_Vat ORDER BY Data_sprzedazy ASC"));
+    ewidencja.open();
+    Raport r(&db, true);
+    r.setDataSet(QStringLiteral("Ewidencja"), &ewidencja);
+    ASSERT_TRUE(r.loadFromFile(templateFile(QStringLiteral("EwidencjaVAT.fr3"))));
+    ASSERT_TRUE(r.prepare()) << r.errorText().toStdString();
+    EXPECT_TRUE(r.notes().isEmpty()) << r.notes().join(QLatin1Char(';')).toStdString();
+    const QString text = pdfText(r);
+    EXPECT_TRUE(text.contains(QStringLiteral("Ewidencja sprzedaży VAT")));
+    EXPECT_TRUE(text.contains(QStringLiteral("od 2024-03-04 do 2024-03-27")));
+    EXPECT_EQ(lineWith(text, QStringLiteral("FS/1/2024")),
+              QStringLiteral("1 2024-03-04 2024-03-04 FS/1/2024 676-101-37-17 Kawiarnia Pod Lipą s.c. 364,35 "
+                             "155,00 35,65 85,00 6,80 78,00 3,90 0,00 0,00 318,00 46,35"));
+    EXPECT_EQ(lineWith(text, QStringLiteral("Razem ewidencja:")),
+              QStringLiteral("Razem ewidencja: 4849,57 3655,50 840,77 205,00 16,40 78,00 3,90 50,00 0,00 3988,50 861,07"));
+    const QString pdf = dir.filePath(QStringLiteral("wydruk.pdf"));
+    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595"))));
+}
+
+TEST_F(RaportTest, EmptyRegisterNamesMonthYearAndKindFromTheVariables)
+{
+    struct Case { const char *miesiac; const char *rodzaj; const char *title; const char *period; };
+    const Case cases[] = {
+        {"'luty 2016'", "'Sprzedaż'", "Ewidencja VAT - Sprzedaż", "Okres: luty 2016"},
+        {"' 2015'", "'Zakup'", "Ewidencja VAT - Zakup", "Okres: 2015"},
+    };
+    Query ewidencja(&db);
+    ewidencja.setSql(QStringLiteral("SELECT * FROM Ewidencja_Vat ORDER BY Data_sprzedazy ASC"));
+    ewidencja.open();
+    for (const Case &c : cases) {
+        Raport r(&db, true);
+        r.setDataSet(QStringLiteral("Ewidencja"), &ewidencja);
+        ASSERT_TRUE(r.loadFromFile(templateFile(QStringLiteral("EwidencjaVATPusty.fr3"))));
+        r.setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("miesiac"), QString::fromUtf8(c.miesiac));
+        r.setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("rodzaj"), QString::fromUtf8(c.rodzaj));
+        ASSERT_TRUE(r.prepare()) << r.errorText().toStdString();
+        EXPECT_TRUE(r.notes().isEmpty()) << r.notes().join(QLatin1Char(';')).toStdString();
+        const QString text = pdfText(r);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.title))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.period))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("nie zawiera żadnych faktur")));
+
+        // Loading the template again forgets the variables, as a new print starts afresh.
+        r.loadFromFile(templateFile(QStringLiteral("EwidencjaVATPusty.fr3")));
+        ASSERT_TRUE(r.prepare());
+        EXPECT_TRUE(r.notes().contains(QStringLiteral("Nieznana zmienna: DataEwidencji.miesiac")));
+    }
+    Raport r(&db, true);
+    r.setTemplateText(QStringLiteral("@tekst\n<p>[$miesiac]</p>\n"));
+    r.setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("miesiac"), QStringLiteral("'luty 2016"));
+    EXPECT_FALSE(r.prepare());
+    EXPECT_TRUE(r.errorText().contains(QStringLiteral("DataEwidencji.miesiac"))) << r.errorText().toStdString();
+}
+
+// The amounts of a footer line of the book, in column order.
+QVector<double> amountsOf(const QString &line)
+{
+    QVector<double> values;
+    static const QRegularExpression re(QStringLiteral("-?\\d+,\\d\\d"));
+    for (auto it = re.globalMatch(line); it.hasNext();)
+        values << it.next().captured().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    return values;
+}
+
+TEST_F(RaportTest, BookFootersCarryThePageSumsOverFromPageToPage)
+{
+    ReportSamples::book(db, 70); // 35 sales of 100,00 and 35 purchases of 40,00
+    Query ksiega(&db);
+    ksiega.setSql(QStringLiteral("SELECT * FROM Ksiega_podatkowa WHERE Data>=? AND Data<? ORDER BY Data, ID_Ksiegi ASC"));
+    ksiega.bind(QDate(2024, 1, 1)).bind(QDate(2025, 1, 1));
+    ksiega.open();
+    static const QRegularExpression rowRe(QStringLiteral("^\\s*\\d+\\s+2024-\\d\\d-\\d\\d\\s+FS/\\d+/2024"));
+    for (const char *name : {"PodatkowaKsiega.fr3", "PodatkowaKsiegaA4.fr3"}) {
+        SCOPED_TRACE(name);
+        Raport r(&db, false);
+        r.setDataSet(QStringLiteral("KsiegaPodatkowa"), &ksiega);
+        ASSERT_TRUE(r.loadFromFile(templateFile(QString::fromLatin1(name))));
+        ASSERT_TRUE(r.prepare()) << r.errorText().toStdString();
+        EXPECT_TRUE(r.notes().isEmpty()) << r.notes().join(QLatin1Char(';')).toStdString();
+        ASSERT_GE(r.pageCount(), 3);
+        QVector<double> before(8, 0.0);
+        int rows = 0;
+        for (int page = 1; page <= r.pageCount(); ++page) {
+            const QString text = pdfText(r, page);
+            EXPECT_TRUE(text.contains(QStringLiteral("Podatkowa księga przychodów i rozchodów za rok 2024")));
+            EXPECT_TRUE(text.contains(QStringLiteral("Strona %1 z %2").arg(page).arg(r.pageCount())));
+            // The page's own rows, counted from the text.
+            int sales = 0, purchases = 0;
+            for (const QString &line : text.split(QLatin1Char('\n'))) {
+                if (!rowRe.match(line).hasMatch())
+                    continue;
+                (line.contains(QStringLiteral("Sprzedaż")) ? sales : purchases) += 1;
+            }
+            rows += sales + purchases;
+            const QVector<double> sum = amountsOf(lineWith(text, QStringLiteral("Podsumowanie strony:")));
+            const QVector<double> carried = amountsOf(lineWith(text, QStringLiteral("Przeniesienie z poprzedniej strony:")));
+            const QVector<double> total = amountsOf(lineWith(text, QStringLiteral("Razem od początku roku:")));
+            ASSERT_EQ(sum.size(), 8);
+            ASSERT_EQ(carried.size(), 8);
+            ASSERT_EQ(total.size(), 8);
+            EXPECT_DOUBLE_EQ(sum[0], 100.0 * sales) << "page " << page;
+            EXPECT_DOUBLE_EQ(sum[2], 100.0 * sales);
+            EXPECT_DOUBLE_EQ(sum[3], 40.0 * purchases);
+            EXPECT_DOUBLE_EQ(sum[7], 40.0 * purchases);
+            for (int c = 0; c < 8; ++c) {
+                EXPECT_DOUBLE_EQ(carried[c], before[c]) << "page " << page << " column " << c;
+                EXPECT_NEAR(total[c], carried[c] + sum[c], 0.001) << "page " << page << " column " << c;
+            }
+            before = total;
+        }
+        EXPECT_EQ(rows, 70);
+        EXPECT_DOUBLE_EQ(before[2], 3500.0);
+        EXPECT_DOUBLE_EQ(before[7], 1400.0);
+    }
+}
+
 } // namespace
