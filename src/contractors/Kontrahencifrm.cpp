@@ -3,7 +3,6 @@
 
 #include "platform/Placeholder.h"
 
-
 TKontrahenci::TKontrahenci(QWidget *parent) : ModuleWindow(QStringLiteral("Talvena - Baza Kontrahentów"), parent)
 {
     setObjectName(QStringLiteral("Kontrahenci"));

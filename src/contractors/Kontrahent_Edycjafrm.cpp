@@ -3,7 +3,6 @@
 
 #include "platform/Placeholder.h"
 
-
 TKontrahent_Edycja::TKontrahent_Edycja(QWidget *parent) : ModuleWindow(QStringLiteral("Talvena - [automatyczny wpis trybu pracy]"), parent)
 {
     setObjectName(QStringLiteral("Kontrahent_Edycja"));

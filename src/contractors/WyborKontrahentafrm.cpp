@@ -3,7 +3,6 @@
 
 #include "platform/Placeholder.h"
 
-
 TWyborKontrahenta::TWyborKontrahenta(QWidget *parent) : ModuleWindow(QStringLiteral("Talvena - Wybór Kontrahenta"), parent)
 {
     setObjectName(QStringLiteral("WyborKontrahenta"));

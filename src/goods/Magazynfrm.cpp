@@ -1,8 +1,10 @@
 // The window TMagazyn (see Magazynfrm.h).
 #include "Magazynfrm.h"
 
+#include "app/Okna.h"
 #include "platform/Placeholder.h"
-
+#include "reports/Raport.h"
+#include "shell/OknoGl.h"
 
 TMagazyn::TMagazyn(QWidget *parent) : ModuleWindow(QStringLiteral("Talvena - Magazyn"), parent)
 {
@@ -10,4 +12,5 @@ TMagazyn::TMagazyn(QWidget *parent) : ModuleWindow(QStringLiteral("Talvena - Mag
     resize(860, 580);
     addModuleMenu(QStringLiteral("Moduł"), QStringLiteral("Zamknij"));
     setCentralWidget(placeholderPage(this));
+    RaportStanuMagazynu = new Raport(&AOknoGl->ADOConnection1, true, this);
 }

@@ -4,9 +4,14 @@
 
 #include "platform/ModuleWindow.h"
 
+class Raport;
+
 class TMagazyn : public ModuleWindow
 {
     Q_OBJECT
 public:
     explicit TMagazyn(QWidget *parent = nullptr);
+
+    // Its own report object: the preview also loads, saves and edits templates.
+    Raport *RaportStanuMagazynu = nullptr;
 };

@@ -3,7 +3,6 @@
 
 #include "platform/Placeholder.h"
 
-
 TTowary::TTowary(QWidget *parent) : ModuleWindow(QStringLiteral("Talvena - Towary i Usługi"), parent)
 {
     setObjectName(QStringLiteral("Towary"));

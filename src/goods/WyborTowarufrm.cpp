@@ -3,7 +3,6 @@
 
 #include "platform/Placeholder.h"
 
-
 TWyborTowaru::TWyborTowaru(QWidget *parent) : ModuleWindow(QStringLiteral("Talvena - Wybór Towaru"), parent)
 {
     setObjectName(QStringLiteral("WyborTowaru"));

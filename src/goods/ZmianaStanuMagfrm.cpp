@@ -3,7 +3,6 @@
 
 #include "platform/Placeholder.h"
 
-
 TZmianaStanuMag::TZmianaStanuMag(QWidget *parent) : ModuleWindow(QStringLiteral("Talvena - Zmiana stanu magazynowego"), parent)
 {
     setObjectName(QStringLiteral("ZmianaStanuMag"));

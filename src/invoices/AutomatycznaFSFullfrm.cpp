@@ -3,7 +3,6 @@
 
 #include "platform/Placeholder.h"
 
-
 TAutomatycznaFSFull::TAutomatycznaFSFull(QWidget *parent) : ModuleWindow(QStringLiteral("Talvena - Automatyczna faktura Sprzedaży dla wszystkich towarów ze stanu"), parent)
 {
     setObjectName(QStringLiteral("AutomatycznaFSFull"));

@@ -3,7 +3,6 @@
 
 #include "platform/Placeholder.h"
 
-
 TFaktura::TFaktura(QWidget *parent) : ModuleWindow(QStringLiteral("Talvena - Faktura"), parent)
 {
     setObjectName(QStringLiteral("Faktura"));

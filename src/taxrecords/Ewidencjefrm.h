@@ -4,9 +4,14 @@
 
 #include "platform/ModuleWindow.h"
 
+class Raport;
+
 class TEwidencje : public ModuleWindow
 {
     Q_OBJECT
 public:
     explicit TEwidencje(QWidget *parent = nullptr);
+
+    // Its own report object: the preview also loads, saves and edits templates.
+    Raport *RaportEwidencji = nullptr;
 };

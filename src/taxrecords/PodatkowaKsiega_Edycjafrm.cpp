@@ -3,7 +3,6 @@
 
 #include "platform/Placeholder.h"
 
-
 TPodatkowaKsiega_Edycja::TPodatkowaKsiega_Edycja(QWidget *parent) : ModuleWindow(QStringLiteral("Talvena - Wpis do Podatkowej Księgi Przychodów i Rozchodów - [automatyczny tryb]"), parent)
 {
     setObjectName(QStringLiteral("PodatkowaKsiega_Edycja"));

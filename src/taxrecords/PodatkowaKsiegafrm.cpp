@@ -3,7 +3,6 @@
 
 #include "platform/Placeholder.h"
 
-
 TPodatkowaKsiega::TPodatkowaKsiega(QWidget *parent) : ModuleWindow(QStringLiteral("Talvena - Podatkowa Księga Przychodów i Rozchodów"), parent)
 {
     setObjectName(QStringLiteral("PodatkowaKsiega"));

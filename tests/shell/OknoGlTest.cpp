@@ -16,6 +16,7 @@
 #include "taxrecords/PodatkowaKsiegafrm.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
+#include "reports/Raport.h"
 #include "shell/OknoGl.h"
 
 #include <QAction>
@@ -310,6 +311,24 @@ TEST_F(OknoGl, BrokenLayoutFileKeepsTheDesignColumnsWithAMessage)
     EXPECT_TRUE(Dialogs::shown().at(0).text.contains(QStringLiteral("tabela_faktur.dat")));
     EXPECT_EQ(ListaFaktur->DBGrid1->columns().size(), 10);
     EXPECT_EQ(ListaFaktur->DBGrid1->columns().at(0).title, QStringLiteral("Numer Faktury"));
+}
+
+TEST_F(OknoGl, ReportObjectsOfferTemplateEditingWhereTheirWindowsNeedIt)
+{
+    start();
+    EXPECT_FALSE(AOknoGl->frxReport1->offersTemplateEditing());
+    EXPECT_TRUE(Magazyn->RaportStanuMagazynu->offersTemplateEditing());
+    EXPECT_TRUE(Ewidencje->RaportEwidencji->offersTemplateEditing());
+    // A template missing from the data folder leaves an empty report, without a message.
+    EXPECT_FALSE(AOknoGl->frxReport1->loadFromFile(dataFolder() + QStringLiteral("Brak.fr3")));
+    EXPECT_TRUE(AOknoGl->frxReport1->prepare());
+    EXPECT_EQ(AOknoGl->frxReport1->pageCount(), 0);
+    EXPECT_TRUE(Dialogs::shown().isEmpty());
+    // The default templates were laid out in the data folder.
+    for (const char *name : {"FakturaQZ.fr3", "FakturaQZKupno.fr3", "RaportMagazynu.fr3",
+                             "ArkuszSpisuZNatury.fr3", "EwidencjaVAT.fr3", "EwidencjaVATPusty.fr3",
+                             "PodatkowaKsiega.fr3", "PodatkowaKsiegaA4.fr3"})
+        EXPECT_TRUE(QFile::exists(dataFolder() + QString::fromLatin1(name))) << name;
 }
 
 } // namespace
