@@ -2,12 +2,22 @@
 #include "app/Okna.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Talvena"));
     QApplication::setApplicationDisplayName(QStringLiteral("Talvena"));
+    // The program speaks Polish whatever the machine's settings: Qt's own texts (file
+    // dialog, standard buttons) too.
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    QTranslator qtPolski;
+    if (qtPolski.load(QLocale(QLocale::Polish, QLocale::Poland), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtPolski);
     utworzOkna(QCoreApplication::applicationDirPath());
     pokazOknoGlowne();
     const int result = QApplication::exec();

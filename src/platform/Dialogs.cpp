@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QQueue>
 #include <QWidget>
 
@@ -56,7 +57,10 @@ void Dialogs::information(const QString &text, const QString &title)
     script().shown << Shown{Kind::Information, title, text};
     if (script().on)
         return;
-    QMessageBox::information(parentWindow(), caption(title), displayText(text));
+    QMessageBox box(QMessageBox::Information, caption(title), displayText(text), QMessageBox::Ok,
+                    parentWindow());
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.exec();
 }
 
 bool Dialogs::question(const QString &title, const QString &text)
@@ -64,9 +68,12 @@ bool Dialogs::question(const QString &title, const QString &text)
     script().shown << Shown{Kind::Question, title, text};
     if (script().on)
         return script().answers.isEmpty() ? false : script().answers.dequeue();
-    return QMessageBox::question(parentWindow(), caption(title), displayText(text),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-           == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, caption(title), displayText(text),
+                    QMessageBox::Yes | QMessageBox::No, parentWindow());
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Tak"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Nie"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void Dialogs::error(const QString &text)
@@ -74,7 +81,10 @@ void Dialogs::error(const QString &text)
     script().shown << Shown{Kind::Error, QString(), text};
     if (script().on)
         return;
-    QMessageBox::critical(parentWindow(), caption(QString()), displayText(text));
+    QMessageBox box(QMessageBox::Critical, caption(QString()), displayText(text), QMessageBox::Ok,
+                    parentWindow());
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.exec();
 }
 
 QString Dialogs::saveFile(const QString &title, const QString &filter, const QString &defaultExt,
