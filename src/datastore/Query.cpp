@@ -207,6 +207,9 @@ void Query::run(bool select, int *changes)
     std::unique_ptr<sqlite3_stmt, StatementDeleter> stmt(raw);
     if (!stmt)
         throw DbError(QStringLiteral("Puste polecenie dla bazy danych."), SQLITE_MISUSE);
+    if (m_readOnly && !sqlite3_stmt_readonly(raw))
+        throw DbError(QStringLiteral("To zapytanie może tylko odczytywać dane; polecenie zmieniające "
+                                     "bazę danych nie zostało wykonane."), SQLITE_READONLY);
 
     const int parameters = sqlite3_bind_parameter_count(raw);
     int positional = 0;

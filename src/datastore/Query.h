@@ -58,6 +58,10 @@ public:
     Query &bind(const QVariant &value);
     Query &bind(const QString &name, const QVariant &value);
 
+    // A read-only query refuses, before running it, any statement that would change the
+    // database (for statements that come from a user-editable file).
+    void setReadOnly(bool on) { m_readOnly = on; }
+
     void open();       // SELECT: reads every row; the cursor stands on the first
     int exec();        // INSERT, UPDATE, DELETE ...: returns the number of rows changed
     void close();      // forgets the rows
@@ -101,4 +105,5 @@ private:
     QVector<QVector<QVariant>> m_rows;
     int m_row = 0;
     bool m_active = false;
+    bool m_readOnly = false;
 };

@@ -82,17 +82,7 @@ QHash<QString, DataSet> Raport::readDataSets() const
     for (auto it = m_sources.constBegin(); it != m_sources.constEnd(); ++it) {
         const Source &s = it.value();
         if (s.query) {
-            DataSet set;
-            set.columns = s.query->columnNames();
-            if (s.query->isActive()) {
-                for (int r = 0; r < s.query->recordCount(); ++r) {
-                    QVector<QVariant> row(s.query->columnCount());
-                    for (int c = 0; c < s.query->columnCount(); ++c)
-                        row[c] = s.query->value(r, c);
-                    set.rows << row;
-                }
-            }
-            sets.insert(it.key(), set);
+            sets.insert(it.key(), ReportEngine::fromQuery(*s.query));
         } else {
             sets.insert(it.key(), ReportEngine::read(m_db, s.sql, s.values));
         }

@@ -63,13 +63,22 @@ void PreparedReport::paintPage(int index, QPainter *painter, double scale) const
 
 DataSet ReportEngine::read(Database *db, const QString &sql, const QVariantList &values)
 {
+    // Template queries come from files the user edits: they may read, never write.
     Query q(db);
+    q.setReadOnly(true);
     q.setSql(sql);
     for (const QVariant &v : values)
         q.bind(v);
     q.open();
+    return fromQuery(q);
+}
+
+DataSet ReportEngine::fromQuery(const Query &q)
+{
     DataSet set;
     set.columns = q.columnNames();
+    if (!q.isActive())
+        return set;
     set.rows.reserve(q.recordCount());
     for (int r = 0; r < q.recordCount(); ++r) {
         QVector<QVariant> row(q.columnCount());

@@ -15,6 +15,7 @@
 #include <memory>
 
 class Database;
+class Query;
 class QPainter;
 class QTextDocument;
 
@@ -80,4 +81,6 @@ public:
 
     // Reads the rows of an SQL text with bound values; throws DbError.
     static DataSet read(Database *db, const QString &sql, const QVariantList &values = {});
+    // The rows of an open query (none when it is closed).
+    static DataSet fromQuery(const Query &query);
 };

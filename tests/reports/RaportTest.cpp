@@ -170,6 +170,19 @@ TEST_F(RaportTest, MissingTemplateGivesAnEmptyReportWithoutAMessage)
     r.previewWindow()->close();
 }
 
+TEST_F(RaportTest, TemplateQueriesMayReadButNeverChangeTheDatabase)
+{
+    ReportSamples::goods(db);
+    Raport r(&db, false);
+    r.setTemplateText(QStringLiteral("@zapytanie Kasuj\nDELETE FROM Towary\n@tekst\n<p>[ILOSC(Kasuj)]</p>\n"));
+    EXPECT_FALSE(r.prepare());
+    EXPECT_TRUE(r.errorText().contains(QStringLiteral("może tylko odczytywać dane"))) << r.errorText().toStdString();
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT count(*) AS n FROM Towary"));
+    q.open();
+    EXPECT_GT(q.field(QStringLiteral("n")).asInteger(), 0);
+}
+
 TEST_F(RaportTest, BrokenTemplateShowsWhereInThePreview)
 {
     struct Case { const char *text; const char *where; const char *what; };
