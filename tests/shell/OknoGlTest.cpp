@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -273,6 +274,27 @@ TEST_F(OknoGl, DatabaseThatCannotBeOpenedIsNamedAndTheProgramGoesOn)
     AOknoGl->BazaFaktur1->trigger();
     EXPECT_TRUE(ListaFaktur->isVisible());
     EXPECT_EQ(readFile(QStringLiteral("BazaTLQZ.mdb")), QByteArray(8192, '\x7f'));
+}
+
+TEST_F(OknoGl, DataFolderThatCannotBeMadeIsNamedAndTheProgramGoesOn)
+{
+    start([&] {
+        // A file where the data folder should stand.
+        ASSERT_TRUE(QDir(dataFolder()).removeRecursively());
+        QFile blocker(programFolder() + QStringLiteral("/Dane"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    });
+    ASSERT_EQ(Dialogs::shown().size(), 1);
+    EXPECT_EQ(Dialogs::shown().at(0).text,
+              QStringLiteral("Nie można utworzyć folderu danych \"%1\".").arg(dataFolder()));
+    EXPECT_FALSE(AOknoGl->ADOConnection1.isOpen());
+    EXPECT_EQ(wszystkieOkna().size(), 19);
+    // Later work that needs the database fails with its own message; the windows still work.
+    autoRun();
+    AOknoGl->SpeedButton[5]->click();
+    EXPECT_TRUE(AOknoGl->Ustawieniaprogramu1->isChecked());
+    for (const Dialogs::Shown &shown : Dialogs::shown())
+        EXPECT_FALSE(shown.text.isEmpty());
 }
 
 TEST_F(OknoGl, ClosingWritesTheInvoiceGridLayoutUnlessDefaultsWereRestored)
