@@ -323,7 +323,7 @@ void Database::close()
 void Database::execScript(const QString &sql)
 {
     if (!m_db)
-        throw DbError(QStringLiteral("Brak połączenia z bazą danych."), SQLITE_MISUSE);
+        throw DbError(QStringLiteral("Brak połączenia z bazą danych: plik bazy nie został otwarty przy starcie programu."), SQLITE_MISUSE);
     char *message = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
