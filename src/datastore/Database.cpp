@@ -323,13 +323,19 @@ void Database::close()
 void Database::execScript(const QString &sql)
 {
     if (!m_db)
-        throw DbError(QStringLiteral("Brak połączenia z bazą danych: plik bazy nie został otwarty przy starcie programu."), SQLITE_MISUSE);
+        Database::raiseNotOpen();
     char *message = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
         sqlite3_free(message);
         raise(rc);
     }
+}
+
+void Database::raiseNotOpen()
+{
+    throw DbError(QStringLiteral("Brak połączenia z bazą danych: plik bazy nie został otwarty "
+                                 "przy starcie programu."), SQLITE_MISUSE);
 }
 
 void Database::raise(int code, const QString &context) const

@@ -30,6 +30,8 @@ public:
 
     // Turns the engine's last error into a DbError with a Polish text.
     [[noreturn]] void raise(int code, const QString &context = QString()) const;
+    // The error of work that needs a connection which is not open.
+    [[noreturn]] static void raiseNotOpen();
 
 private:
     void openHandle(const QString &path, int flags);

@@ -197,7 +197,7 @@ Query &Query::bind(const QString &name, const QVariant &value)
 void Query::run(bool select, int *changes)
 {
     if (!m_db || !m_db->isOpen())
-        throw DbError(QStringLiteral("Brak połączenia z bazą danych: plik bazy nie został otwarty przy starcie programu."), SQLITE_MISUSE);
+        Database::raiseNotOpen();
     const QByteArray text = sql().toUtf8();
     sqlite3_stmt *raw = nullptr;
     const char *tail = nullptr;
