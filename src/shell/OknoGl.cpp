@@ -13,6 +13,7 @@
 #include "invoices/Listafakturfrm.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/MonthCalendar.h"
 #include "platform/DataGrid.h"
 #include "reports/Raport.h"
 #include "shell/FolderDanych.h"
@@ -20,7 +21,6 @@
 #include "taxrecords/PodatkowaKsiegafrm.h"
 
 #include <QAction>
-#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -129,11 +129,8 @@ TAOknoGl::TAOknoGl(const QString &programFolder, QWidget *parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     pulpit->tapeta = tapeta;
 
-    MonthCalendar1 = new QCalendarWidget(pulpit);
+    MonthCalendar1 = new MonthCalendar(pulpit);
     MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
-    MonthCalendar1->setFirstDayOfWeek(Qt::Monday);
-    MonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
-    MonthCalendar1->setGridVisible(true);
     MonthCalendar1->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
     pulpit->kalendarz = MonthCalendar1;
 
@@ -302,7 +299,7 @@ void TAOknoGl::FormCreate()
             setStatusPanel(2, QStringLiteral("Pracownik: ") + pracownik);
         });
     }
-    MonthCalendar1->setSelectedDate(QDate::currentDate());
+    MonthCalendar1->setRange(QDate::currentDate(), QDate::currentDate());
     Label1->clear();
     czyszczenie_ustawien = false;
 }

@@ -11,7 +11,7 @@
 #include <QPixmap>
 
 class QAction;
-class QCalendarWidget;
+class MonthCalendar;
 class QGroupBox;
 class QLabel;
 class QTimer;
@@ -53,7 +53,7 @@ public:
 
     // Controls
     QWidget *Image1 = nullptr; // the wallpaper
-    QCalendarWidget *MonthCalendar1 = nullptr;
+    MonthCalendar *MonthCalendar1 = nullptr;
     QGroupBox *GroupBox1 = nullptr;
     QToolButton *SpeedButton[9] = {};
     QLabel *Label1 = nullptr; // hover description

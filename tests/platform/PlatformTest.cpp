@@ -6,6 +6,7 @@
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "platform/MonthCalendar.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,21 @@ TEST_F(DataGridTest, LayoutFileRoundTrip)
     EXPECT_EQ(other.columns().at(0).field, QStringLiteral("Nazwa"));
 
     EXPECT_THROW(other.loadLayout(dir.filePath(QStringLiteral("brak.dat"))), Error);
+}
+
+TEST(MonthCalendar, ClickPicksADayShiftClickExtendsTheRange)
+{
+    MonthCalendar c;
+    const QDate day(2015, 12, 3);
+    c.setRange(day, day);
+    EXPECT_EQ(c.date(), day);
+    EXPECT_EQ(c.endDate(), day);
+    c.setRange(day, QDate(2015, 12, 1)); // backwards is the same range
+    EXPECT_EQ(c.date(), QDate(2015, 12, 1));
+    EXPECT_EQ(c.endDate(), day);
+    EXPECT_TRUE(c.dateTextFormat(QDate(2015, 12, 2)).background().style() != Qt::NoBrush);
+    c.setRange(day, day);
+    EXPECT_EQ(c.dateTextFormat(QDate(2015, 12, 2)).background().style(), Qt::NoBrush);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "taxrecords/PodatkowaKsiegafrm.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
+#include "platform/MonthCalendar.h"
 #include "reports/Raport.h"
 #include "shell/OknoGl.h"
 
@@ -71,6 +72,8 @@ TEST_F(OknoGl, CreatesAllWindowsOnceInTheirOrderWithTheirCaptions)
     EXPECT_FALSE(AOknoGl->czyszczenie_ustawien);
     EXPECT_TRUE(AOknoGl->ADOConnection1.isOpen());
     EXPECT_TRUE(AOknoGl->Label1->text().isEmpty());
+    EXPECT_EQ(AOknoGl->MonthCalendar1->date(), QDate::currentDate());
+    EXPECT_EQ(AOknoGl->MonthCalendar1->endDate(), QDate::currentDate());
     EXPECT_TRUE(Dialogs::shown().isEmpty());
 }
 
