@@ -1,4 +1,5 @@
-// Writing a prepared report out: PDF, XLSX and DOCX files, and the system's printer.
+// Writing a prepared report out: PDF (ReportPdf.cpp, with printing), XLSX (ReportXlsx.cpp)
+// and DOCX (ReportDocx.cpp) files, and the system's printer.
 // Every function throws Error with a Polish message when the file cannot be written.
 #pragma once
 
