@@ -289,13 +289,26 @@ void Database::open(const QString &path)
             Schema::create(*this);
             t.commit();
         }
+        // A file of a newer release is left as it is: this program would not know what
+        // its later columns mean.
+        const int version = Schema::version(*this);
+        if (version > Schema::currentVersion())
+            throw DbError(QStringLiteral("Plik \"%1\" zapisała nowsza wersja programu (wersja "
+                                         "bazy %2, ten program zna wersje do %3). Zainstaluj "
+                                         "nowszą wersję programu Talvena.")
+                              .arg(path)
+                              .arg(version)
+                              .arg(Schema::currentVersion()),
+                          SQLITE_NOTADB);
+        if (Schema::needsUpgrade(*this))
+            Schema::upgrade(*this);
     } catch (...) {
         close();
         throw;
     }
 }
 
-void Database::create(const QString &path)
+void Database::create(const QString &path, int version)
 {
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("Plik bazy danych \"%1\" już istnieje.").arg(path),
@@ -303,7 +316,7 @@ void Database::create(const QString &path)
     openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     try {
         Transaction t(*this);
-        Schema::create(*this);
+        Schema::create(*this, version);
         t.commit();
     } catch (...) {
         close();

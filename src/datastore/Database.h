@@ -17,9 +17,10 @@ public:
     // Opens an existing database file (never creates one). Throws DbError naming the file
     // when it is missing, unreadable or not a database.
     void open(const QString &path);
-    // Creates a new database file with the schema and the default rows.
-    // Throws when the file already exists or cannot be written.
-    void create(const QString &path);
+    // Creates a new database file with the schema and the default rows, in the current
+    // version or (to try upgrades) an older one. Throws when the file already exists or
+    // cannot be written.
+    void create(const QString &path, int version = 0);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }

@@ -5,6 +5,7 @@
 
 #include "Database.h"
 #include "Query.h"
+#include "Transaction.h"
 
 namespace Schema {
 
@@ -132,7 +133,59 @@ QStringList statements()
     return s;
 }
 
-void create(Database &db)
+namespace {
+
+// Migration steps: the step at index i takes a file from version i + 1 to i + 2.
+using Step = void (*)(Database &);
+const QList<Step> &steps()
+{
+    static const QList<Step> list = {};
+    return list;
+}
+
+void setVersion(Database &db, int v)
+{
+    db.execScript(QStringLiteral("PRAGMA user_version = %1").arg(v));
+}
+
+} // namespace
+
+int currentVersion() { return 1 + int(steps().size()); }
+
+namespace {
+
+int storedVersion(Database &db)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("PRAGMA user_version"));
+    q.open();
+    return int(q.field(QStringLiteral("user_version")).asInteger());
+}
+
+} // namespace
+
+int version(Database &db)
+{
+    const int v = storedVersion(db);
+    return v == 0 ? 1 : v;
+}
+
+bool needsUpgrade(Database &db) { return storedVersion(db) < currentVersion(); }
+
+void upgrade(Database &db)
+{
+    for (int v = version(db); v < currentVersion(); ++v) {
+        Transaction t(db);
+        steps().at(v - 1)(db);
+        setVersion(db, v + 1);
+        t.commit();
+    }
+    // A file of the first release gets its version written.
+    if (storedVersion(db) == 0)
+        setVersion(db, currentVersion());
+}
+
+void create(Database &db, int version)
 {
     for (const QString &statement : statements())
         db.execScript(statement);
@@ -151,6 +204,11 @@ void create(Database &db)
         q.exec();
     }
     db.execScript(QStringLiteral("INSERT INTO Stawki (Stawka) VALUES (0), (5), (8), (23)"));
+    // A new file takes the same steps as an old one, so both end alike.
+    const int target = version > 0 ? qMin(version, currentVersion()) : currentVersion();
+    for (int v = 1; v < target; ++v)
+        steps().at(v - 1)(db);
+    setVersion(db, target);
 }
 
 bool isPresent(Database &db)

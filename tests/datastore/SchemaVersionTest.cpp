@@ -1,0 +1,149 @@
+// Schema versions: a file of an older version is brought up to date on opening, keeping
+// its rows; a file of a newer version or of another program is refused untouched.
+#include "datastore/Database.h"
+#include "datastore/Errors.h"
+#include "datastore/Query.h"
+#include "datastore/Schema.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+namespace {
+
+QByteArray digest(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+int storedVersion(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr);
+    const int v = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return v;
+}
+
+// The schema's text (tables, views, indexes), to compare two files.
+QStringList schemaOf(Database &db)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name"));
+    q.open();
+    QStringList out;
+    for (int i = 0; i < q.recordCount(); ++i)
+        out << Field::text(q.value(i, QStringLiteral("type"))) + QLatin1Char(' ')
+                   + Field::text(q.value(i, QStringLiteral("name"))) + QLatin1Char(' ')
+                   + Field::text(q.value(i, QStringLiteral("sql")));
+    return out;
+}
+
+TEST(SchemaVersion, AFileOfTheFirstVersionIsUpgradedKeepingItsRows)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
+    {
+        Database old;
+        old.create(path, 1);
+        // The first release wrote no version into its files.
+        old.execScript(QStringLiteral(
+            "PRAGMA user_version = 0;"
+            "INSERT INTO Kontraheci (Nazwa, Kod, Miasto, NIP, Typ) "
+            "VALUES ('Zakład O''Brien', '00-950', 'Warszawa', '5260250274', 'Odbiorca');"
+            "INSERT INTO Towary (Nazwa, Rodzaj, Jednostka, Stawka_VAT, Netto, Brutto, VAT) "
+            "VALUES ('Śruba', 'Towar', 'szt.', 23, 10, 12.3, 2.3);"
+            "INSERT INTO Magazyn (ID_Towaru, Stan) VALUES (1, 5.5);"
+            "INSERT INTO Faktury (Numer_faktury, Data_wystawienia, Data_sprzedazy, "
+            "Rodzaj_faktury, Zaplacono, W_ewidencji_VAT) "
+            "VALUES ('FV/001/02/2016', '2016-02-03', '2016-02-03', 'FS', 'Nie', 'Tak');"
+            "INSERT INTO Faktury_Detale (ID_Faktury, Towar, Ilosc, Wartosc_Netto, VAT) "
+            "VALUES (1, 'Śruba', 2, 20, 23);"));
+    }
+    ASSERT_EQ(storedVersion(path), 0);
+
+    Database db;
+    db.open(path);
+    EXPECT_EQ(Schema::version(db), Schema::currentVersion());
+    EXPECT_EQ(storedVersion(path), Schema::currentVersion());
+
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT K.Nazwa AS K, T.Nazwa AS T, M.Stan AS S, F.Numer_faktury AS F, "
+                            "D.Ilosc AS I FROM Kontraheci K, Towary T, Magazyn M, Faktury F, "
+                            "Faktury_Detale D"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field(QStringLiteral("K")).asString(), QStringLiteral("Zakład O'Brien"));
+    EXPECT_EQ(q.field(QStringLiteral("T")).asString(), QStringLiteral("Śruba"));
+    EXPECT_EQ(q.field(QStringLiteral("S")).asFloat(), 5.5);
+    EXPECT_EQ(q.field(QStringLiteral("F")).asString(), QStringLiteral("FV/001/02/2016"));
+    EXPECT_EQ(q.field(QStringLiteral("I")).asInteger(), 2);
+
+    // An upgraded file and a new one have the same schema.
+    Database fresh;
+    fresh.create(dir.filePath(QStringLiteral("nowa.mdb")));
+    EXPECT_EQ(schemaOf(db), schemaOf(fresh));
+
+    // Opening it again changes nothing.
+    db.close();
+    const QByteArray before = digest(path);
+    db.open(path);
+    db.close();
+    EXPECT_EQ(digest(path), before);
+}
+
+TEST(SchemaVersion, NewerOrForeignFilesAreRefusedUntouched)
+{
+    QTemporaryDir dir;
+    const QString newer = dir.filePath(QStringLiteral("nowsza.mdb"));
+    {
+        Database db;
+        db.create(newer);
+        db.execScript(QStringLiteral("PRAGMA user_version = %1").arg(Schema::currentVersion() + 1));
+    }
+    const QString foreign = dir.filePath(QStringLiteral("obca.mdb"));
+    {
+        sqlite3 *raw = nullptr;
+        sqlite3_open(foreign.toUtf8().constData(), &raw);
+        sqlite3_exec(raw, "CREATE TABLE Notatki (Tekst TEXT); INSERT INTO Notatki VALUES ('x')",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+    }
+    struct Case
+    {
+        QString path;
+        QString message;
+    };
+    const Case cases[] = {
+        {newer, QStringLiteral("zapisała nowsza wersja programu (wersja bazy %1, ten program zna "
+                               "wersje do %2)")
+                    .arg(Schema::currentVersion() + 1)
+                    .arg(Schema::currentVersion())},
+        {foreign, QStringLiteral("nie zawiera bazy danych programu")},
+    };
+    for (const Case &c : cases) {
+        const QByteArray before = digest(c.path);
+        Database db;
+        try {
+            db.open(c.path);
+            ADD_FAILURE() << "opened " << c.path.toStdString();
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains(c.path)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(c.message)) << e.message().toStdString();
+        }
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_EQ(digest(c.path), before) << c.path.toStdString();
+    }
+}
+
+} // namespace
