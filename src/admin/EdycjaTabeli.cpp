@@ -89,9 +89,9 @@ private:
     QString m_tytul;
 };
 
-EdycjaTabeli::EdycjaTabeli(Database *db, const QString &tabela, const QString &kolumna,
-                           const QString &tytul, Typ typ, QWidget *parent)
-    : QTableView(parent), m_tabela(tabela), m_kolumna(kolumna), m_typ(typ), m_dane(db)
+EdycjaTabeli::EdycjaTabeli(Database *db, Dialogs &dialogs, const QString &tabela,
+                           const QString &kolumna, const QString &tytul, Typ typ, QWidget *parent)
+    : QTableView(parent), m_dialogs(dialogs), m_tabela(tabela), m_kolumna(kolumna), m_typ(typ), m_dane(db)
 {
     m_dane.setSql(QStringLiteral("SELECT rowid AS Wiersz, * FROM %1\nOrder by %2 ASC").arg(tabela, kolumna));
     m_model = new ModelTabeli(this, tytul);
@@ -178,7 +178,7 @@ void EdycjaTabeli::usun()
     const int row = biezacy();
     if (row < 0 || row >= m_dane.recordCount())
         return;
-    if (!Dialogs::question(QStringLiteral("Usuwanie rekordu"),
+    if (!m_dialogs.question(QStringLiteral("Usuwanie rekordu"),
                            QStringLiteral("Czy na pewno usunąć zaznaczony rekord?")))
         return;
     Query q(m_dane.database());

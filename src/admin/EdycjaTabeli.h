@@ -9,6 +9,7 @@
 #include <QTableView>
 
 class Database;
+class Dialogs;
 class Nawigator;
 class ModelTabeli;
 
@@ -20,7 +21,7 @@ public:
     enum class Stan { Przegladanie, Edycja, Wstawianie };
 
     // The data set is "SELECT * FROM tabela ORDER BY kolumna ASC" (with the row id).
-    EdycjaTabeli(Database *db, const QString &tabela, const QString &kolumna,
+    EdycjaTabeli(Database *db, Dialogs &dialogs, const QString &tabela, const QString &kolumna,
                  const QString &tytul, Typ typ, QWidget *parent = nullptr);
 
     void dolacz(Nawigator *nawigator);
@@ -49,6 +50,7 @@ private:
     int biezacy() const;
     void zmianaWiersza(int nowy, int poprzedni);
 
+    Dialogs &m_dialogs;
     QString m_tabela;
     QString m_kolumna;
     Typ m_typ;

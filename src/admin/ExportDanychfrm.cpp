@@ -2,12 +2,10 @@
 #include "ExportDanychfrm.h"
 
 #include "EksportCsv.h"
-#include "app/Okna.h"
 #include "datastore/Errors.h"
 #include "datastore/Query.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
-#include "shell/OknoGl.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -30,8 +28,9 @@ const QString kRozszerzenie = QStringLiteral(".csv");
 
 } // namespace
 
-TExportDanych::TExportDanych(QWidget *parent)
-    : ModuleWindow(QStringLiteral("Talvena - Export danych z bazy"), parent)
+TExportDanych::TExportDanych(Database &db, Dialogs &dialogs, QWidget *parent)
+    : ModuleWindow(QStringLiteral("Talvena - Export danych z bazy"), parent), m_db(db),
+      m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("ExportDanych"));
     // A fixed-size window with the system menu only.
@@ -141,7 +140,7 @@ QWidget *TExportDanych::utworzStrone(const QStringList &etykiety, const QList<in
 
 void TExportDanych::wybierzPlik(QLineEdit *plik, const QString &nazwa)
 {
-    const QString wybrany = Dialogs::saveFile(kTytulZapisu, kFiltr, kRozszerzenie, nazwa);
+    const QString wybrany = m_dialogs.saveFile(kTytulZapisu, kFiltr, kRozszerzenie, nazwa);
     if (!wybrany.isEmpty())
         plik->setText(wybrany);
 }
@@ -175,7 +174,7 @@ void TExportDanych::eksportuj(const Strona &strona, const QList<EksportCsv::Kolu
     if (wybrane.isEmpty())
         blad = QStringLiteral("Nie wybrano żadnych danych do eksportu!");
     if (!blad.isEmpty()) {
-        Dialogs::information(QStringLiteral("Nie można wykonać eksportu danych!\rWykryto "
+        m_dialogs.information(QStringLiteral("Nie można wykonać eksportu danych!\rWykryto "
                                             "następujący błąd: \r")
                              + blad);
         return;
@@ -193,7 +192,7 @@ void TExportDanych::eksportuj(const Strona &strona, const QList<EksportCsv::Kolu
 
     // Its own statement object: the window processes input while it runs, and other
     // windows borrow the shared one.
-    Query q(&AOknoGl->ADOConnection1);
+    Query q(&m_db);
     q.setSql(zapytanie);
     q.open();
     // At least 1, so an empty table does not turn the bar into a busy indicator.
@@ -207,5 +206,5 @@ void TExportDanych::eksportuj(const Strona &strona, const QList<EksportCsv::Kolu
     q.close();
     if (!plik.commit())
         throw Error(QStringLiteral("Błąd zapisu do pliku:\r%1").arg(nazwa));
-    Dialogs::information(QStringLiteral("Poprawnie zakończono eksport danych do pliku CSV!"));
+    m_dialogs.information(QStringLiteral("Poprawnie zakończono eksport danych do pliku CSV!"));
 }

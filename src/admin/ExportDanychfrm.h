@@ -7,6 +7,8 @@
 
 #include <QList>
 
+class Database;
+class Dialogs;
 class QCheckBox;
 class QLineEdit;
 class QProgressBar;
@@ -18,7 +20,7 @@ class TExportDanych : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TExportDanych(QWidget *parent = nullptr);
+    TExportDanych(Database &db, Dialogs &dialogs, QWidget *parent = nullptr);
 
     QTabWidget *PageControl1 = nullptr;
 
@@ -57,4 +59,7 @@ private:
     void wybierzPlik(QLineEdit *plik, const QString &nazwa);
     void eksportuj(const Strona &strona, const QList<EksportCsv::Kolumna> &kolumny,
                    const QString &zapytanie);
+
+    Database &m_db;
+    Dialogs &m_dialogs;
 };

@@ -4,14 +4,12 @@
 #include "EdycjaRekordu.h"
 #include "EdycjaTabeli.h"
 #include "Nawigator.h"
-#include "app/Okna.h"
 #include "datastore/Errors.h"
 #include "datastore/Formats.h"
-#include "invoices/Listafakturfrm.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
-#include "reports/Raport.h"
-#include "shell/OknoGl.h"
+#include "reports/ReportService.h"
+#include "shell/Walidatory.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -57,12 +55,12 @@ QLineEdit *pole(const QString &nazwa, QWidget *parent)
     return e;
 }
 
-Database *baza() { return AOknoGl ? &AOknoGl->ADOConnection1 : nullptr; }
-
 } // namespace
 
-TUstawienia::TUstawienia(QWidget *parent)
-    : ModuleWindow(QStringLiteral("Talvena - Ustawienia programu"), parent)
+TUstawienia::TUstawienia(Database &db, Dialogs &dialogs, ReportService &raporty,
+                         const QString &sciezka_tabela_faktur, QWidget *parent)
+    : ModuleWindow(QStringLiteral("Talvena - Ustawienia programu"), parent), m_db(db),
+      m_dialogs(dialogs), m_raporty(raporty), m_sciezka_tabela_faktur(sciezka_tabela_faktur)
 {
     setObjectName(QStringLiteral("Ustawienia"));
     addModuleMenu(QStringLiteral("Moduł"), QStringLiteral("Zamknij"));
@@ -73,8 +71,8 @@ TUstawienia::TUstawienia(QWidget *parent)
     connect(Przywrocdomyslneustawienia1, &QAction::triggered, this,
             guarded([this] { Przywrocdomyslneustawienia1Click(); }));
 
-    DaneFirmy = new EdycjaRekordu(baza(), QStringLiteral("Firma"), this);
-    DanePracownika = new EdycjaRekordu(baza(), QStringLiteral("Pracownicy"), this);
+    DaneFirmy = new EdycjaRekordu(&m_db, QStringLiteral("Firma"), this);
+    DanePracownika = new EdycjaRekordu(&m_db, QStringLiteral("Pracownicy"), this);
 
     auto *page = new QWidget(this);
     auto *layout = new QVBoxLayout(page);
@@ -87,9 +85,7 @@ TUstawienia::TUstawienia(QWidget *parent)
     setCentralWidget(page);
 
     connect(DanePracownika, &EdycjaRekordu::zapisano, this, [this] {
-        if (AOknoGl)
-            AOknoGl->setStatusPanel(2, QStringLiteral("Pracownik: ") + DBEdit11->text()
-                                           + QLatin1Char(' ') + DBEdit12->text());
+        emit pracownikZapisany(DBEdit11->text() + QLatin1Char(' ') + DBEdit12->text());
     });
     resize(820, 660);
     setMinimumSize(760, 600);
@@ -200,7 +196,7 @@ QWidget *TUstawienia::utworzJednostkiIStawki()
                             const QString &nazwa, const QString &tabela, const QString &kolumna,
                             const QString &naglowek, EdycjaTabeli::Typ typ) {
         lewa->addWidget(new QLabel(tytul, tab));
-        grid = new EdycjaTabeli(baza(), tabela, kolumna, naglowek, typ, tab);
+        grid = new EdycjaTabeli(&m_db, m_dialogs, tabela, kolumna, naglowek, typ, tab);
         grid->setObjectName(nazwa);
         grid->setFixedWidth(190);
         lewa->addWidget(grid, 1);
@@ -314,6 +310,30 @@ void TUstawienia::odswiezFirme() { DaneFirmy->odswiez(); }
 
 bool TUstawienia::usuwanieFakturDozwolone() const { return CheckBox1->isChecked(); }
 
+namespace {
+
+QStringList kolumna(const Query &dane, const QString &pole)
+{
+    QStringList out;
+    for (int i = 0; i < dane.recordCount(); ++i)
+        out << Field::text(dane.value(i, pole));
+    return out;
+}
+
+} // namespace
+
+QStringList TUstawienia::stawki()
+{
+    DBGrid2->otworz();
+    return kolumna(DBGrid2->dane(), QStringLiteral("Stawka"));
+}
+
+QStringList TUstawienia::jednostki()
+{
+    DBGrid1->otworz();
+    return kolumna(DBGrid1->dane(), QStringLiteral("Nazwa"));
+}
+
 void TUstawienia::FormShow()
 {
     DanePracownika->otworz();
@@ -357,21 +377,21 @@ void TUstawienia::DBEdit4Exit()
 {
     QString nip = DBEdit4->text().trimmed();
     nip.remove(QLatin1Char('-'));
-    Label20->setVisible(AOknoGl->AnalizaNIP(nip) != 0);
+    Label20->setVisible(Walidatory::AnalizaNIP(nip) != 0);
 }
 
 void TUstawienia::DBEdit5Exit()
 {
     QString regon = DBEdit5->text().trimmed();
     regon.remove(QLatin1Char(' '));
-    Label21->setVisible(AOknoGl->AnalizaREGON(regon) != 0);
+    Label21->setVisible(Walidatory::AnalizaREGON(regon) != 0);
 }
 
 void TUstawienia::DBEdit7Exit()
 {
     QString konto = DBEdit7->text();
     konto.remove(QLatin1Char(' '));
-    Label22->setVisible(!AOknoGl->TestIBAN(konto));
+    Label22->setVisible(!Walidatory::TestIBAN(konto));
 }
 
 bool TUstawienia::eventFilter(QObject *watched, QEvent *event)
@@ -389,41 +409,36 @@ bool TUstawienia::eventFilter(QObject *watched, QEvent *event)
 
 void TUstawienia::CheckBox1Click()
 {
-    QAction *usun = ListaFaktur ? ListaFaktur->Usufakturzbazydanychprogramu1 : nullptr;
     if (CheckBox1->isChecked()) {
-        if (Dialogs::question(QStringLiteral("Zezwolenie na usuwanie Faktur VAT!"),
-                              QStringLiteral("Uwaga!!!\rCzy na pewno chcesz zezwolić na usuwanie "
-                                             "Faktur VAT z bazy danych programu?"))) {
-            if (usun)
-                usun->setVisible(true);
+        if (m_dialogs.question(QStringLiteral("Zezwolenie na usuwanie Faktur VAT!"),
+                               QStringLiteral("Uwaga!!!\rCzy na pewno chcesz zezwolić na usuwanie "
+                                              "Faktur VAT z bazy danych programu?"))) {
+            emit usuwanieFakturZmienione(true);
             return;
         }
         CheckBox1->setChecked(false);
     }
-    if (usun)
-        usun->setVisible(false);
+    emit usuwanieFakturZmienione(false);
 }
 
 void TUstawienia::CheckBox2Click()
 {
     const bool on = CheckBox2->isChecked();
-    Raport::setDesignMode(on);
-    if (AOknoGl)
-        AOknoGl->setStatusPanel(3, on ? QStringLiteral("Praca w trybie projektowania szablonów wydruku...")
-                                      : QString());
+    m_raporty.setDesignMode(on);
+    emit trybProjektowaniaZmieniony(on);
 }
 
 void TUstawienia::Przywrocdomyslneustawienia1Click()
 {
-    if (!Dialogs::question(QStringLiteral("Domyślne ustawienia tabel programu."),
+    if (!m_dialogs.question(QStringLiteral("Domyślne ustawienia tabel programu."),
                            QStringLiteral("Uwaga!!!\rCzy na pewno chcesz przywrócić domyślne "
                                           "ustawienia tabel w programi?")))
         return;
-    const QString plik = AOknoGl->sciezka_dane + QStringLiteral("tabela_faktur.dat");
+    const QString plik = m_sciezka_tabela_faktur;
     if (QFile::exists(plik) && !QFile::remove(plik))
         throw Error(QStringLiteral("Nie można usunąć pliku:\r%1").arg(plik));
-    AOknoGl->czyszczenie_ustawien = true;
-    Dialogs::information(QStringLiteral("Domyślne ustawienie tabel zostało wykonane poprawnie!\r"
+    emit przywroconoDomyslneTabele();
+    m_dialogs.information(QStringLiteral("Domyślne ustawienie tabel zostało wykonane poprawnie!\r"
                                          "By w pełni skorzystać z nowych ustawień należy ponownie "
                                          "uruchomić program!"));
 }

@@ -7,6 +7,8 @@
 
 #include "platform/ModuleWindow.h"
 
+class Database;
+class Dialogs;
 class EdycjaRekordu;
 class EdycjaTabeli;
 class Nawigator;
@@ -16,12 +18,16 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
+class ReportService;
 
 class TUstawienia : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TUstawienia(QWidget *parent = nullptr);
+    // sciezka_tabela_faktur: the invoice list's column layout file, which the restore of
+    // the table defaults deletes.
+    TUstawienia(Database &db, Dialogs &dialogs, ReportService &raporty,
+                const QString &sciezka_tabela_faktur, QWidget *parent = nullptr);
 
     QTabWidget *PageControl1 = nullptr; // "Dane firmy", "Jednostki miary i wartości stałe"
 
@@ -70,6 +76,9 @@ public:
     void odswiezFirme();
     // Whether invoices may be deleted: the switch that shows the invoice list's delete item.
     bool usuwanieFakturDozwolone() const;
+    // The VAT rates and the units of measure, in the order of their tables.
+    QStringList stawki();
+    QStringList jednostki();
 
     void Wylicz_przyklad();
     void DBEdit4Exit();
@@ -79,6 +88,17 @@ public:
     void CheckBox2Click();
     void Przywrocdomyslneustawienia1Click();
 
+signals:
+    // The employee record was saved: "surname first-name".
+    void pracownikZapisany(const QString &nazwisko_imie);
+    // The switch of deleting invoices was set or cleared.
+    void usuwanieFakturZmienione(bool dozwolone);
+    // The switch of design mode was set or cleared.
+    void trybProjektowaniaZmieniony(bool wlaczony);
+    // The table defaults were restored: the layout file is gone and is not to be written
+    // again in this run.
+    void przywroconoDomyslneTabele();
+
 protected:
     void FormShow() override;
     void FormHide() override;
@@ -86,5 +106,9 @@ protected:
 
 private:
     QWidget *utworzDaneFirmy();
+    Database &m_db;
+    Dialogs &m_dialogs;
+    ReportService &m_raporty;
+    QString m_sciezka_tabela_faktur;
     QWidget *utworzJednostkiIStawki();
 };

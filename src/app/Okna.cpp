@@ -1,4 +1,4 @@
-// Creation of the program's windows (see Okna.h).
+// The composition root (see Okna.h).
 #include "Okna.h"
 
 #include "admin/ExportDanychfrm.h"
@@ -16,76 +16,86 @@
 #include "invoices/Faktura_Edycja_Towarufrm.h"
 #include "invoices/Fakturafrm.h"
 #include "invoices/Listafakturfrm.h"
+#include "platform/Guard.h"
 #include "shell/OknoGl.h"
 #include "taxrecords/Ewidencjefrm.h"
 #include "taxrecords/PodatkowaKsiega_Edycjafrm.h"
 #include "taxrecords/PodatkowaKsiegafrm.h"
 
-#include <QAction>
 #include <QScreen>
 #include <QTimer>
 
-TAOknoGl *AOknoGl = nullptr;
-TUstawienia *Ustawienia = nullptr;
-TKontrahenci *Kontrahenci = nullptr;
-TTowary *Towary = nullptr;
-TListaFaktur *ListaFaktur = nullptr;
-TFaktura *Faktura = nullptr;
-TWyborKontrahenta *WyborKontrahenta = nullptr;
-TWyborTowaru *WyborTowaru = nullptr;
-TEwidencje *Ewidencje = nullptr;
-TOprogramie *Oprogramie = nullptr;
-TMagazyn *Magazyn = nullptr;
-TZmianaStanuMag *ZmianaStanuMag = nullptr;
-TFaktura_Edycja_Towaru *Faktura_Edycja_Towaru = nullptr;
-TExportDanych *ExportDanych = nullptr;
-TAutomatycznaFSFull *AutomatycznaFSFull = nullptr;
-TTowar_Edycja *Towar_Edycja = nullptr;
-TKontrahent_Edycja *Kontrahent_Edycja = nullptr;
-TPodatkowaKsiega *PodatkowaKsiega = nullptr;
-TPodatkowaKsiega_Edycja *PodatkowaKsiega_Edycja = nullptr;
-
-void utworzOkna(const QString &folderProgramu)
+Okna::Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi)
+    : m_dialogs(dialogs), m_raporty(m_baza, dialogs, reportUi)
 {
-    AOknoGl = new TAOknoGl(folderProgramu);
-    Ustawienia = new TUstawienia;
+    // A handler's error is shown in this service's error box.
+    Guard::setErrorBox(&dialogs);
+
+    // The main window opens the connection and lays out the data folder.
+    AOknoGl = new TAOknoGl(folderProgramu, m_baza, dialogs, m_raporty);
+    const QString sciezka_tabela_faktur = AOknoGl->sciezka_tabela_faktur;
+    Ustawienia = new TUstawienia(m_baza, dialogs, m_raporty, sciezka_tabela_faktur);
     Kontrahenci = new TKontrahenci;
     Towary = new TTowary;
-    ListaFaktur = new TListaFaktur;
+    ListaFaktur = new TListaFaktur(AOknoGl->konfiguracja, sciezka_tabela_faktur);
     Faktura = new TFaktura;
     WyborKontrahenta = new TWyborKontrahenta;
     WyborTowaru = new TWyborTowaru;
-    Ewidencje = new TEwidencje;
+    Ewidencje = new TEwidencje(m_raporty);
     Oprogramie = new TOprogramie;
-    Magazyn = new TMagazyn;
+    Magazyn = new TMagazyn(m_raporty);
     ZmianaStanuMag = new TZmianaStanuMag;
     Faktura_Edycja_Towaru = new TFaktura_Edycja_Towaru;
-    ExportDanych = new TExportDanych;
+    ExportDanych = new TExportDanych(m_baza, dialogs);
     AutomatycznaFSFull = new TAutomatycznaFSFull;
     Towar_Edycja = new TTowar_Edycja;
     Kontrahent_Edycja = new TKontrahent_Edycja;
     PodatkowaKsiega = new TPodatkowaKsiega;
     PodatkowaKsiega_Edycja = new TPodatkowaKsiega_Edycja;
-
-    Ustawienia->setMenuItem(AOknoGl->Ustawieniaprogramu1);
-    Kontrahenci->setMenuItem(AOknoGl->BazaKontrahentow1);
-    Towary->setMenuItem(AOknoGl->BazaTowarowiUslug1);
-    Magazyn->setMenuItem(AOknoGl->Magazyn1);
-    ListaFaktur->setMenuItem(AOknoGl->BazaFaktur1);
-    Ewidencje->setMenuItem(AOknoGl->EwidencjeVAT1);
-    PodatkowaKsiega->setMenuItem(AOknoGl->PodatkowaKsiega1);
-    Oprogramie->setMenuItem(AOknoGl->Oprogramie1);
+    polacz();
 
     // The start-up work that needs every window runs once the message loop turns.
     AOknoGl->AutoRun->start();
 }
 
-QList<QWidget *> wszystkieOkna()
+void Okna::polacz()
 {
-    return {AOknoGl, Ustawienia, Kontrahenci, Towary, ListaFaktur, Faktura, WyborKontrahenta, WyborTowaru, Ewidencje, Oprogramie, Magazyn, ZmianaStanuMag, Faktura_Edycja_Towaru, ExportDanych, AutomatycznaFSFull, Towar_Edycja, Kontrahent_Edycja, PodatkowaKsiega, PodatkowaKsiega_Edycja};
+    TAOknoGl::Moduly moduly;
+    moduly.Ustawienia = Ustawienia;
+    moduly.Kontrahenci = Kontrahenci;
+    moduly.Towary = Towary;
+    moduly.Magazyn = Magazyn;
+    moduly.ListaFaktur = ListaFaktur;
+    moduly.Ewidencje = Ewidencje;
+    moduly.PodatkowaKsiega = PodatkowaKsiega;
+    moduly.Oprogramie = Oprogramie;
+    moduly.ExportDanych = ExportDanych;
+    moduly.Towar_Edycja = Towar_Edycja;
+    moduly.Faktura_Edycja_Towaru = Faktura_Edycja_Towaru;
+    AOknoGl->polacz(moduly);
+
+    // What the settings change elsewhere.
+    QObject::connect(Ustawienia, &TUstawienia::pracownikZapisany, AOknoGl,
+                     &TAOknoGl::pokazPracownika);
+    QObject::connect(Ustawienia, &TUstawienia::trybProjektowaniaZmieniony, AOknoGl,
+                     &TAOknoGl::pokazTrybProjektowania);
+    QObject::connect(Ustawienia, &TUstawienia::usuwanieFakturZmienione, ListaFaktur,
+                     &TListaFaktur::pozwolUsuwanieFaktur);
+    TAOknoGl *glowne = AOknoGl;
+    QObject::connect(Ustawienia, &TUstawienia::przywroconoDomyslneTabele, AOknoGl,
+                     [glowne] { glowne->czyszczenie_ustawien = true; });
 }
 
-void pokazOknoGlowne()
+QList<QWidget *> Okna::wszystkie() const
+{
+    return {AOknoGl,          Ustawienia,   Kontrahenci,           Towary,
+            ListaFaktur,      Faktura,      WyborKontrahenta,      WyborTowaru,
+            Ewidencje,        Oprogramie,   Magazyn,               ZmianaStanuMag,
+            Faktura_Edycja_Towaru, ExportDanych, AutomatycznaFSFull, Towar_Edycja,
+            Kontrahent_Edycja, PodatkowaKsiega, PodatkowaKsiega_Edycja};
+}
+
+void Okna::pokazOknoGlowne()
 {
     // Without a window manager "maximised" means nothing: take the screen's work area.
     if (QScreen *screen = AOknoGl->screen())
@@ -93,32 +103,12 @@ void pokazOknoGlowne()
     AOknoGl->showMaximized();
 }
 
-template<typename T>
-static void usun(T *&okno)
+Okna::~Okna()
 {
-    delete okno;
-    okno = nullptr;
-}
-
-void zniszczOkna()
-{
-    usun(PodatkowaKsiega_Edycja);
-    usun(PodatkowaKsiega);
-    usun(Kontrahent_Edycja);
-    usun(Towar_Edycja);
-    usun(AutomatycznaFSFull);
-    usun(ExportDanych);
-    usun(Faktura_Edycja_Towaru);
-    usun(ZmianaStanuMag);
-    usun(Magazyn);
-    usun(Oprogramie);
-    usun(Ewidencje);
-    usun(WyborTowaru);
-    usun(WyborKontrahenta);
-    usun(Faktura);
-    usun(ListaFaktur);
-    usun(Towary);
-    usun(Kontrahenci);
-    usun(Ustawienia);
-    usun(AOknoGl);
+    // The reverse order of creation: a window may still use a peer while it goes.
+    const QList<QWidget *> okna = wszystkie();
+    for (auto it = okna.crbegin(); it != okna.crend(); ++it)
+        delete *it;
+    if (Guard::errorBox() == &m_dialogs)
+        Guard::setErrorBox(nullptr);
 }

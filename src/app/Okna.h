@@ -1,10 +1,17 @@
-// The program's windows: one instance of each, created once at start in a fixed order
-// (the main window first) and reachable from every other through these pointers.
+// The composition root: the program's windows, one instance of each, created once in
+// their fixed order (the main window first), each handed what it uses (the connection,
+// the configuration file, the data folder, the dialog service, the report service and the
+// peer windows it talks to), and destroyed in the reverse order. No window includes this
+// header; the program's start and the tests build the windows through it.
 #pragma once
+
+#include "datastore/Database.h"
+#include "reports/ReportService.h"
 
 #include <QList>
 #include <QString>
 
+class Dialogs;
 class QWidget;
 
 class TAOknoGl;
@@ -27,32 +34,52 @@ class TKontrahent_Edycja;
 class TPodatkowaKsiega;
 class TPodatkowaKsiega_Edycja;
 
-extern TAOknoGl *AOknoGl;
-extern TUstawienia *Ustawienia;
-extern TKontrahenci *Kontrahenci;
-extern TTowary *Towary;
-extern TListaFaktur *ListaFaktur;
-extern TFaktura *Faktura;
-extern TWyborKontrahenta *WyborKontrahenta;
-extern TWyborTowaru *WyborTowaru;
-extern TEwidencje *Ewidencje;
-extern TOprogramie *Oprogramie;
-extern TMagazyn *Magazyn;
-extern TZmianaStanuMag *ZmianaStanuMag;
-extern TFaktura_Edycja_Towaru *Faktura_Edycja_Towaru;
-extern TExportDanych *ExportDanych;
-extern TAutomatycznaFSFull *AutomatycznaFSFull;
-extern TTowar_Edycja *Towar_Edycja;
-extern TKontrahent_Edycja *Kontrahent_Edycja;
-extern TPodatkowaKsiega *PodatkowaKsiega;
-extern TPodatkowaKsiega_Edycja *PodatkowaKsiega_Edycja;
+// The program's windows by their names.
+struct OknaProgramu
+{
+    TAOknoGl *AOknoGl = nullptr;
+    TUstawienia *Ustawienia = nullptr;
+    TKontrahenci *Kontrahenci = nullptr;
+    TTowary *Towary = nullptr;
+    TListaFaktur *ListaFaktur = nullptr;
+    TFaktura *Faktura = nullptr;
+    TWyborKontrahenta *WyborKontrahenta = nullptr;
+    TWyborTowaru *WyborTowaru = nullptr;
+    TEwidencje *Ewidencje = nullptr;
+    TOprogramie *Oprogramie = nullptr;
+    TMagazyn *Magazyn = nullptr;
+    TZmianaStanuMag *ZmianaStanuMag = nullptr;
+    TFaktura_Edycja_Towaru *Faktura_Edycja_Towaru = nullptr;
+    TExportDanych *ExportDanych = nullptr;
+    TAutomatycznaFSFull *AutomatycznaFSFull = nullptr;
+    TTowar_Edycja *Towar_Edycja = nullptr;
+    TKontrahent_Edycja *Kontrahent_Edycja = nullptr;
+    TPodatkowaKsiega *PodatkowaKsiega = nullptr;
+    TPodatkowaKsiega_Edycja *PodatkowaKsiega_Edycja = nullptr;
+};
 
-// Creates all windows for the program folder (the data folder "Dane" stands in it), in
-// their order, and links each module window to its main-menu item.
-void utworzOkna(const QString &folderProgramu);
-// Shows the main window maximised.
-void pokazOknoGlowne();
-// All windows in the order of their creation, the main window first.
-QList<QWidget *> wszystkieOkna();
-// Destroys the windows in the reverse order; the pointers become null.
-void zniszczOkna();
+class Okna : public OknaProgramu
+{
+public:
+    // folderProgramu: the folder of the program file; the data folder "Dane" stands in it.
+    // dialogs and reportUi outlive the windows.
+    Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi);
+    ~Okna();
+    Okna(const Okna &) = delete;
+    Okna &operator=(const Okna &) = delete;
+
+    // Shows the main window maximised.
+    void pokazOknoGlowne();
+    // All windows in the order of their creation, the main window first.
+    QList<QWidget *> wszystkie() const;
+
+    Database &baza() { return m_baza; }
+    ReportService &raporty() { return m_raporty; }
+
+private:
+    void polacz();
+
+    Dialogs &m_dialogs;
+    Database m_baza;
+    ReportService m_raporty;
+};

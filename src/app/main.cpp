@@ -1,5 +1,7 @@
 // Program entry: the application, its windows in their fixed order, the message loop.
 #include "app/Okna.h"
+#include "platform/Dialogs.h"
+#include "reports/ReportService.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -18,9 +20,9 @@ int main(int argc, char **argv)
     if (qtPolski.load(QLocale(QLocale::Polish, QLocale::Poland), QStringLiteral("qtbase"),
                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtPolski);
-    utworzOkna(QCoreApplication::applicationDirPath());
-    pokazOknoGlowne();
-    const int result = QApplication::exec();
-    zniszczOkna();
-    return result;
+    QtDialogs dialogs;
+    QtReportUi reportUi;
+    Okna okna(QCoreApplication::applicationDirPath(), dialogs, reportUi);
+    okna.pokazOknoGlowne();
+    return QApplication::exec();
 }

@@ -9,6 +9,10 @@ class TKontrahenci : public ModuleWindow
     Q_OBJECT
 public:
     explicit TKontrahenci(QWidget *parent = nullptr);
-    // "dodaj nowego Kontrahenta"
+    // Opens the contractor editor on a new contractor (the list's "dodaj nowego
+    // Kontrahenta").
+    void dodajKontrahenta() { dodajnowegoKontrahenta1Click(); }
+
+private:
     void dodajnowegoKontrahenta1Click() {}
 };

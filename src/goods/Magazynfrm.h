@@ -5,12 +5,13 @@
 #include "platform/ModuleWindow.h"
 
 class Raport;
+class ReportService;
 
 class TMagazyn : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TMagazyn(QWidget *parent = nullptr);
+    explicit TMagazyn(ReportService &raporty, QWidget *parent = nullptr);
 
     // Its own report object: the preview also loads, saves and edits templates.
     Raport *RaportStanuMagazynu = nullptr;

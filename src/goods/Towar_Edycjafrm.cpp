@@ -1,6 +1,7 @@
 // The window TTowar_Edycja (see Towar_Edycjafrm.h).
 #include "Towar_Edycjafrm.h"
 
+#include "platform/ChoiceList.h"
 #include "platform/Placeholder.h"
 
 #include <QComboBox>
@@ -21,4 +22,13 @@ TTowar_Edycja::TTowar_Edycja(QWidget *parent) : ModuleWindow(QStringLiteral("Tal
     ComboBox3->addItems({QStringLiteral("Inny"), QStringLiteral("Koszt"), QStringLiteral("Towar"), QStringLiteral("Usługa")});
     ComboBox3->setCurrentIndex(-1);
     ComboBox3->hide();
+}
+
+void TTowar_Edycja::odswiezListy(const QStringList &stawki, const QStringList &jednostki)
+{
+    fillChoices(ComboBox1, stawki);
+    selectChoice(ComboBox1, QStringLiteral("23"));
+    fillChoices(ComboBox2, jednostki);
+    selectChoice(ComboBox2, QStringLiteral("szt."));
+    selectChoice(ComboBox3, QStringLiteral("Towar"));
 }

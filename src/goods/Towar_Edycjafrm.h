@@ -14,4 +14,8 @@ public:
     QComboBox *ComboBox1 = nullptr; // VAT rate
     QComboBox *ComboBox2 = nullptr; // unit of measure
     QComboBox *ComboBox3 = nullptr; // kind: "Inny", "Koszt", "Towar", "Usługa"
+
+    // Refills the lists of VAT rates and units and selects the usual choices (23, "szt.",
+    // "Towar") where the lists hold them.
+    void odswiezListy(const QStringList &stawki, const QStringList &jednostki);
 };

@@ -9,6 +9,9 @@ class TTowary : public ModuleWindow
     Q_OBJECT
 public:
     explicit TTowary(QWidget *parent = nullptr);
-    // "dodaj nowy Towar"
+    // Opens the goods editor on a new item (the list's "dodaj nowy Towar").
+    void dodajTowar() { dodajnowyTowar1Click(); }
+
+private:
     void dodajnowyTowar1Click() {}
 };

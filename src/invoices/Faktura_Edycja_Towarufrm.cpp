@@ -1,6 +1,7 @@
 // The window TFaktura_Edycja_Towaru (see Faktura_Edycja_Towarufrm.h).
 #include "Faktura_Edycja_Towarufrm.h"
 
+#include "platform/ChoiceList.h"
 #include "platform/Placeholder.h"
 
 #include <QComboBox>
@@ -14,4 +15,9 @@ TFaktura_Edycja_Towaru::TFaktura_Edycja_Towaru(QWidget *parent) : ModuleWindow(Q
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
     ComboBox1->hide();
+}
+
+void TFaktura_Edycja_Towaru::odswiezStawki(const QStringList &stawki)
+{
+    fillChoices(ComboBox1, stawki);
 }

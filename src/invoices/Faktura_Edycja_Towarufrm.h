@@ -12,4 +12,7 @@ class TFaktura_Edycja_Towaru : public ModuleWindow
 public:
     explicit TFaktura_Edycja_Towaru(QWidget *parent = nullptr);
     QComboBox *ComboBox1 = nullptr; // VAT rate, a list that also takes typing
+
+    // Refills the list of VAT rates, nothing chosen.
+    void odswiezStawki(const QStringList &stawki);
 };

@@ -1,10 +1,9 @@
 // The invoice list window (see Listafakturfrm.h).
 #include "Listafakturfrm.h"
 
-#include "app/Okna.h"
 #include "platform/DataGrid.h"
 #include "platform/Guard.h"
-#include "shell/OknoGl.h"
+#include "shell/Konfiguracja.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -36,8 +35,9 @@ QVector<ColumnSpec> kolumnyProjektowe()
 
 } // namespace
 
-TListaFaktur::TListaFaktur(QWidget *parent)
-    : ModuleWindow(QStringLiteral("Talvena - Lista Faktur"), parent)
+TListaFaktur::TListaFaktur(Konfiguracja &konfiguracja, const QString &sciezka_tabela_faktur,
+                           QWidget *parent)
+    : ModuleWindow(QStringLiteral("Talvena - Lista Faktur"), parent), m_konfiguracja(konfiguracja)
 {
     setObjectName(QStringLiteral("ListaFaktur"));
     resize(1000, 620);
@@ -61,24 +61,31 @@ TListaFaktur::TListaFaktur(QWidget *parent)
         PopupMenuListyFaktur->popup(DBGrid1->viewport()->mapToGlobal(pos));
     });
 
-    Guard::run([this] { FormCreate(); });
+    Guard::run([&] { FormCreate(sciezka_tabela_faktur); });
 }
 
-void TListaFaktur::FormCreate()
+void TListaFaktur::FormCreate(const QString &sciezka_tabela_faktur)
 {
-    if (AOknoGl && QFileInfo::exists(AOknoGl->sciezka_tabela_faktur))
-        DBGrid1->loadLayout(AOknoGl->sciezka_tabela_faktur);
+    if (QFileInfo::exists(sciezka_tabela_faktur))
+        DBGrid1->loadLayout(sciezka_tabela_faktur);
 }
+
+void TListaFaktur::pozwolUsuwanieFaktur(bool pozwol)
+{
+    Usufakturzbazydanychprogramu1->setVisible(pozwol);
+}
+
+void TListaFaktur::zapiszUkladTabeli(const QString &sciezka) { DBGrid1->saveLayout(sciezka); }
 
 void TListaFaktur::resizeEvent(QResizeEvent *event)
 {
     ModuleWindow::resizeEvent(event);
     // Only sizes the user can see are kept; the size applied at start-up to the hidden
-    // window is the one read from the file.
-    if (!isVisible() || !AOknoGl)
+    // window is the one read from the file. The file is written once the resize ends.
+    if (!isVisible())
         return;
-    Guard::run([this] {
-        AOknoGl->Zapisz_Konfiguracje(QStringLiteral("[lista_faktur_width]"), QString::number(width()));
-        AOknoGl->Zapisz_Konfiguracje(QStringLiteral("[lista_faktur_height]"), QString::number(height()));
-    });
+    m_konfiguracja.set(QStringLiteral("[lista_faktur_width]"), QString::number(width()));
+    m_konfiguracja.set(QStringLiteral("[lista_faktur_height]"), QString::number(height()));
 }
+
+void TListaFaktur::FormHide() { m_konfiguracja.flush(); }

@@ -4,9 +4,31 @@
 #include "Dialogs.h"
 #include "datastore/Errors.h"
 
+#include <cstdio>
 #include <exception>
 
 namespace Guard {
+
+namespace {
+
+Dialogs *g_errorBox = nullptr;
+
+void show(const QString &text) noexcept
+{
+    try {
+        if (g_errorBox)
+            g_errorBox->error(text);
+        else
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    } catch (...) {
+        // Nothing is left to tell the user with.
+    }
+}
+
+} // namespace
+
+void setErrorBox(Dialogs *dialogs) { g_errorBox = dialogs; }
+Dialogs *errorBox() { return g_errorBox; }
 
 bool run(const std::function<void()> &f) noexcept
 {
@@ -14,11 +36,11 @@ bool run(const std::function<void()> &f) noexcept
         f();
         return true;
     } catch (const Error &e) {
-        Dialogs::error(e.message());
+        show(e.message());
     } catch (const std::exception &e) {
-        Dialogs::error(QString::fromUtf8(e.what()));
+        show(QString::fromUtf8(e.what()));
     } catch (...) {
-        Dialogs::error(QStringLiteral("Nieoczekiwany błąd programu."));
+        show(QStringLiteral("Nieoczekiwany błąd programu."));
     }
     return false;
 }

@@ -7,7 +7,15 @@
 #include <type_traits>
 #include <utility>
 
+class Dialogs;
+
 namespace Guard {
+
+// The service whose error box shows what a handler threw: like the framework's own
+// exception handler it is one for the process, set by whoever builds the windows (the
+// program's start, or a test). Without one the text goes to standard error.
+void setErrorBox(Dialogs *dialogs);
+Dialogs *errorBox();
 
 // Runs f; returns false when it ended with an error (already shown).
 bool run(const std::function<void()> &f) noexcept;

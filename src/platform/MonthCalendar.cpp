@@ -1,7 +1,8 @@
 // Month calendar with a range of days (see MonthCalendar.h).
 #include "MonthCalendar.h"
 
-#include <QApplication>
+#include <QAbstractItemView>
+#include <QMouseEvent>
 #include <QTextCharFormat>
 
 MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
@@ -9,18 +10,35 @@ MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
     setFirstDayOfWeek(Qt::Monday);
     setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
     setGridVisible(true);
+    // The click signal carries no modifiers: they are taken from the mouse events of the
+    // day grid as they arrive.
+    if (auto *view = findChild<QAbstractItemView *>())
+        view->viewport()->installEventFilter(this);
     connect(this, &QCalendarWidget::clicked, this, &MonthCalendar::picked);
+}
+
+bool MonthCalendar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        m_modifiers = static_cast<QMouseEvent *>(event)->modifiers();
+    return QCalendarWidget::eventFilter(watched, event);
 }
 
 void MonthCalendar::picked(const QDate &day)
 {
-    if (QApplication::keyboardModifiers() & Qt::ShiftModifier && m_start.isValid())
-        setRange(m_start, day);
+    if ((m_modifiers & Qt::ShiftModifier) && m_anchor.isValid())
+        select(m_anchor, day);
     else
         setRange(day, day);
 }
 
-void MonthCalendar::setRange(const QDate &start, const QDate &end)
+void MonthCalendar::setRange(QDate start, QDate end)
+{
+    m_anchor = start;
+    select(start, end);
+}
+
+void MonthCalendar::select(QDate start, QDate end)
 {
     paintRange(m_start, m_end, false);
     m_start = qMin(start, end);

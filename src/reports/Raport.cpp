@@ -6,19 +6,14 @@
 #include "ReportPreview.h"
 #include "datastore/Errors.h"
 #include "datastore/Query.h"
-#include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace {
-bool g_designMode = false;
-}
-
-Raport::Raport(Database *db, bool zEdycjaSzablonu, QObject *parent)
-    : QObject(parent), m_db(db), m_zEdycja(zEdycjaSzablonu)
+Raport::Raport(ReportService &service, bool zEdycjaSzablonu, QObject *parent)
+    : QObject(parent), m_service(service), m_db(&service.database()), m_zEdycja(zEdycjaSzablonu)
 {
 }
 
@@ -27,9 +22,6 @@ Raport::~Raport()
     delete m_preview;
     delete m_designer;
 }
-
-void Raport::setDesignMode(bool on) { g_designMode = on; }
-bool Raport::designMode() { return g_designMode; }
 
 bool Raport::loadFromFile(const QString &path)
 {
@@ -122,7 +114,7 @@ void Raport::print(QPrinter *printer) { ReportExport::print(m_prepared, printer)
 
 void Raport::showReport()
 {
-    if (designMode())
+    if (m_service.designMode())
         design();
     else
         showPreview();
@@ -143,11 +135,8 @@ void Raport::design()
 {
     delete m_designer;
     m_designer = new ReportDesigner(this, QApplication::activeWindow());
-    if (Dialogs::isScripted()) {
-        // Tests drive the designer without a modal loop.
-        m_designer->show();
-        return;
-    }
-    m_designer->exec();
-    delete m_designer;
+    m_service.ui().runDesigner(*m_designer);
+    // A designer that the seam left open (tests drive it without a modal loop) stays.
+    if (m_designer && !m_designer->isVisible())
+        delete m_designer;
 }

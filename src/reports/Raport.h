@@ -3,7 +3,7 @@
 //
 // The windows print in this order:
 //
-//   // an invoice (main window's frxReport1 = new Raport(db, false, this))
+//   // an invoice (main window's frxReport1 = new Raport(raporty, false, this))
 //   faktura.setSql("SELECT * FROM Zestawienie_Faktur WHERE ID_Faktury=?");
 //   faktura.bind(id);
 //   faktura.open();
@@ -11,7 +11,7 @@
 //   frxReport1->loadFromFile(sciezka_dane + "FakturaQZ.fr3");
 //   frxReport1->showReport();
 //
-//   // the empty VAT register (RaportEwidencji = new Raport(db, true, this))
+//   // the empty VAT register (RaportEwidencji = new Raport(raporty, true, this))
 //   RaportEwidencji->setDataSet("Ewidencja", &ewidencja);
 //   RaportEwidencji->loadFromFile(sciezka_dane + "EwidencjaVATPusty.fr3");
 //   RaportEwidencji->setVariable("DataEwidencji", "miesiac", "'luty 2016'");
@@ -25,6 +25,7 @@
 #include "ReportDesigner.h"
 #include "ReportEngine.h"
 #include "ReportPreview.h"
+#include "ReportService.h"
 
 #include <QHash>
 #include <QObject>
@@ -42,12 +43,11 @@ class Raport : public QObject
     Q_OBJECT
 public:
     // zEdycjaSzablonu: the preview also offers loading, saving and editing a template.
-    Raport(Database *db, bool zEdycjaSzablonu, QObject *parent = nullptr);
+    Raport(ReportService &service, bool zEdycjaSzablonu, QObject *parent = nullptr);
     ~Raport() override;
 
-    // The switch "Pracuj z wydrukami w trybie projektowania.": read by every print.
-    static void setDesignMode(bool on);
-    static bool designMode();
+    ReportService &service() const { return m_service; }
+    Dialogs &dialogs() const { return m_service.dialogs(); }
 
     // 1. The template. Loading forgets the variables. A missing or unreadable file leaves
     // the report empty (no pages, no message) and returns false; the name is kept, so the
@@ -97,6 +97,7 @@ private:
     QHash<QString, DataSet> readDataSets() const;
     QString title() const;
 
+    ReportService &m_service;
     Database *m_db;
     bool m_zEdycja;
     QString m_fileName;

@@ -118,7 +118,7 @@ bool ReportDesigner::save()
 {
     QString path = m_report->fileName();
     if (path.isEmpty()) {
-        path = Dialogs::saveFile(QStringLiteral("Zapisz szablon wydruku"), QStringLiteral("Szablon wydruku|*.fr3"),
+        path = m_report->dialogs().saveFile(QStringLiteral("Zapisz szablon wydruku"), QStringLiteral("Szablon wydruku|*.fr3"),
                                  QStringLiteral("fr3"), QStringLiteral("szablon.fr3"));
         if (path.isEmpty())
             return false;
@@ -133,7 +133,7 @@ bool ReportDesigner::confirmClose()
 {
     if (!m_modified)
         return true;
-    if (Dialogs::question(QStringLiteral("Projektant wydruku"),
+    if (m_report->dialogs().question(QStringLiteral("Projektant wydruku"),
                           QStringLiteral("Szablon został zmieniony.\rCzy zapisać zmiany?")))
         return Guard::run([this] { save(); }) && !m_modified;
     m_modified = false;

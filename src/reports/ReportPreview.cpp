@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -204,7 +203,7 @@ void ReportPreview::exportTo(const QString &kind)
         filter = QStringLiteral("Skoroszyt Excel|*.xlsx");
     else
         filter = QStringLiteral("Dokument Word|*.docx");
-    const QString path = Dialogs::saveFile(QStringLiteral("Eksport wydruku"), filter, kind,
+    const QString path = m_report->dialogs().saveFile(QStringLiteral("Eksport wydruku"), filter, kind,
                                            (base.isEmpty() ? QStringLiteral("wydruk") : base) + QLatin1Char('.') + kind);
     if (path.isEmpty())
         return;
@@ -222,17 +221,14 @@ void ReportPreview::printReport()
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QFileInfo(m_report->fileName()).completeBaseName());
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Drukowanie"));
-    dialog.setMinMax(1, m_report->prepared().pageCount());
-    if (Dialogs::isScripted() || dialog.exec() != QDialog::Accepted)
+    if (!m_report->service().ui().choosePrinter(printer, m_report->prepared().pageCount(), this))
         return;
     m_report->print(&printer);
 }
 
 void ReportPreview::openTemplate()
 {
-    const QString path = Dialogs::openFile(QStringLiteral("Otwórz szablon wydruku"),
+    const QString path = m_report->dialogs().openFile(QStringLiteral("Otwórz szablon wydruku"),
                                            QStringLiteral("Szablon wydruku|*.fr3"),
                                            QFileInfo(m_report->fileName()).absolutePath());
     if (path.isEmpty())
@@ -245,7 +241,7 @@ void ReportPreview::openTemplate()
 
 void ReportPreview::saveTemplate()
 {
-    const QString path = Dialogs::saveFile(QStringLiteral("Zapisz szablon wydruku"),
+    const QString path = m_report->dialogs().saveFile(QStringLiteral("Zapisz szablon wydruku"),
                                            QStringLiteral("Szablon wydruku|*.fr3"), QStringLiteral("fr3"),
                                            QFileInfo(m_report->fileName()).fileName(),
                                            QFileInfo(m_report->fileName()).absolutePath());

@@ -1,7 +1,6 @@
 // The main window (see OknoGl.h).
 #include "OknoGl.h"
 
-#include "app/Okna.h"
 #include "admin/ExportDanychfrm.h"
 #include "admin/Oprogramiefrm.h"
 #include "admin/Ustawieniafrm.h"
@@ -15,6 +14,8 @@
 #include "platform/Guard.h"
 #include "platform/MonthCalendar.h"
 #include "platform/DataGrid.h"
+#include "platform/ModuleWindow.h"
+#include "reports/ReportService.h"
 #include "reports/Raport.h"
 #include "shell/FolderDanych.h"
 #include "taxrecords/Ewidencjefrm.h"
@@ -116,8 +117,10 @@ QIcon ikona(const QString &znak, const QColor &kolor)
 
 } // namespace
 
-TAOknoGl::TAOknoGl(const QString &programFolder, QWidget *parent)
-    : QMainWindow(parent), m_programFolder(programFolder)
+TAOknoGl::TAOknoGl(const QString &programFolder, Database &db, Dialogs &dialogs,
+                   ReportService &raporty, QWidget *parent)
+    : QMainWindow(parent), ADOConnection1(db), konfiguracja(dialogs), m_dialogs(dialogs),
+      m_raporty(raporty), m_programFolder(programFolder)
 {
     setObjectName(QStringLiteral("AOknoGl"));
     setWindowTitle(QStringLiteral("Talvena"));
@@ -152,7 +155,7 @@ TAOknoGl::TAOknoGl(const QString &programFolder, QWidget *parent)
     statusBar()->addWidget(m_panels[2], 1);
     statusBar()->setSizeGripEnabled(true);
 
-    frxReport1 = new Raport(&ADOConnection1, false, this);
+    frxReport1 = new Raport(m_raporty, false, this);
 
     AutoRun = new QTimer(this);
     AutoRun->setObjectName(QStringLiteral("AutoRun"));
@@ -171,6 +174,7 @@ void TAOknoGl::utworzMenu()
     Zamknij1 = plik->addAction(QStringLiteral("Zamknij"));
     connect(Zamknij1, &QAction::triggered, this, [this] { close(); });
 
+    // The module windows come later (polacz): each item finds its window when chosen.
     auto toggle = [this](QMenu *menu, const QString &caption, std::function<QWidget *()> okno) {
         QAction *a = menu->addAction(caption);
         a->setCheckable(true);
@@ -179,35 +183,38 @@ void TAOknoGl::utworzMenu()
     };
     QMenu *program = menuBar()->addMenu(QStringLiteral("&Talvena"));
     Ustawieniaprogramu1 = toggle(program, QStringLiteral("Ustawienia programu"),
-                                 [] { return static_cast<QWidget *>(Ustawienia); });
+                                 [this] { return static_cast<QWidget *>(m_moduly.Ustawienia); });
     program->addSeparator();
     BazaKontrahentow1 = toggle(program, QStringLiteral("Baza Kontrahentów"),
-                               [] { return static_cast<QWidget *>(Kontrahenci); });
+                               [this] { return static_cast<QWidget *>(m_moduly.Kontrahenci); });
     BazaTowarowiUslug1 = toggle(program, QStringLiteral("Baza Towarów i Usług"),
-                                [] { return static_cast<QWidget *>(Towary); });
-    Magazyn1 = toggle(program, QStringLiteral("Magazyn"), [] { return static_cast<QWidget *>(Magazyn); });
+                                [this] { return static_cast<QWidget *>(m_moduly.Towary); });
+    Magazyn1 = toggle(program, QStringLiteral("Magazyn"), [this] { return static_cast<QWidget *>(m_moduly.Magazyn); });
     program->addSeparator();
     BazaFaktur1 = toggle(program, QStringLiteral("Baza Faktur"),
-                         [] { return static_cast<QWidget *>(ListaFaktur); });
+                         [this] { return static_cast<QWidget *>(m_moduly.ListaFaktur); });
 
     QMenu *ewidencje = menuBar()->addMenu(QStringLiteral("&Ewidencje i Raporty"));
     EwidencjeVAT1 = toggle(ewidencje, QStringLiteral("Ewidencje VAT"),
-                           [] { return static_cast<QWidget *>(Ewidencje); });
+                           [this] { return static_cast<QWidget *>(m_moduly.Ewidencje); });
     PodatkowaKsiega1 = toggle(ewidencje, QStringLiteral("Podatkowa Księga Przychodów i Rozchodów"),
-                              [] { return static_cast<QWidget *>(PodatkowaKsiega); });
+                              [this] { return static_cast<QWidget *>(m_moduly.PodatkowaKsiega); });
 
     QMenu *narzedzia = menuBar()->addMenu(QStringLiteral("&Narzędzia"));
     QMenu *admin = narzedzia->addMenu(QStringLiteral("Administracyjne"));
     EksportdanychzTalvena1 = admin->addAction(QStringLiteral("Eksport danych z Talvena"));
-    connect(EksportdanychzTalvena1, &QAction::triggered, this, guarded([](bool) {
-        ExportDanych->show();
-        ExportDanych->raise();
-        ExportDanych->activateWindow();
+    connect(EksportdanychzTalvena1, &QAction::triggered, this, guarded([this](bool) {
+        QWidget *okno = m_moduly.ExportDanych;
+        if (!okno)
+            return;
+        okno->show();
+        okno->raise();
+        okno->activateWindow();
     }));
 
     QMenu *pomoc = menuBar()->addMenu(QStringLiteral("P&omoc"));
     Oprogramie1 = toggle(pomoc, QStringLiteral("O programie..."),
-                         [] { return static_cast<QWidget *>(Oprogramie); });
+                         [this] { return static_cast<QWidget *>(m_moduly.Oprogramie); });
 }
 
 void TAOknoGl::utworzPrzyciski(QWidget *parent)
@@ -249,15 +256,15 @@ void TAOknoGl::utworzPrzyciski(QWidget *parent)
     auto clicked = [this](int i, auto handler) {
         connect(SpeedButton[i], &QToolButton::clicked, this, guarded([handler](bool) { handler(); }));
     };
-    clicked(0, [this] { Przelacz(ListaFaktur, BazaFaktur1); });
+    clicked(0, [this] { Przelacz(m_moduly.ListaFaktur, BazaFaktur1); });
     clicked(1, [this] { dodajFaktureSprzedazy(); });
     clicked(2, [this] { dodajFaktureZakupu(); });
     clicked(3, [this] { dodajTowar(); });
     clicked(4, [this] { dodajKontrahenta(); });
-    clicked(5, [this] { Przelacz(Ustawienia, Ustawieniaprogramu1); });
-    clicked(6, [this] { Przelacz(Magazyn, Magazyn1); });
-    clicked(7, [this] { Przelacz(Ewidencje, EwidencjeVAT1); });
-    clicked(8, [this] { Przelacz(PodatkowaKsiega, PodatkowaKsiega1); });
+    clicked(5, [this] { Przelacz(m_moduly.Ustawienia, Ustawieniaprogramu1); });
+    clicked(6, [this] { Przelacz(m_moduly.Magazyn, Magazyn1); });
+    clicked(7, [this] { Przelacz(m_moduly.Ewidencje, EwidencjeVAT1); });
+    clicked(8, [this] { Przelacz(m_moduly.PodatkowaKsiega, PodatkowaKsiega1); });
 
     Label1 = new QLabel(QStringLiteral("tu jest opis funckji"), GroupBox1);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -282,10 +289,11 @@ void TAOknoGl::FormCreate()
         ADOConnection1.open(baza);
         // Reading still works from a read-only folder or file; say so before work is lost.
         if (!QFileInfo(sciezka_dane).isWritable() || !QFileInfo(baza).isWritable())
-            Dialogs::error(QStringLiteral("Baza danych \"%1\" jest tylko do odczytu: zmian nie "
+            m_dialogs.error(QStringLiteral("Baza danych \"%1\" jest tylko do odczytu: zmian nie "
                                           "będzie można zapisać.").arg(baza));
     });
     sciezka_tabela_faktur = sciezka_dane + QStringLiteral("tabela_faktur.dat");
+    konfiguracja.setPath(sciezkaKonfiguracji());
     wczytajTapete();
     if (polaczono) {
         Guard::run([this] {
@@ -296,7 +304,7 @@ void TAOknoGl::FormCreate()
             pracownik = ADOQuery1.field(QStringLiteral("Nazwisko")).asString() + QStringLiteral(" ")
                         + ADOQuery1.field(QStringLiteral("Imie")).asString();
             ADOQuery1.close();
-            setStatusPanel(2, QStringLiteral("Pracownik: ") + pracownik);
+            pokazPracownika(pracownik);
         });
     }
     MonthCalendar1->setRange(QDate::currentDate(), QDate::currentDate());
@@ -327,6 +335,31 @@ QString TAOknoGl::statusPanel(int panel) const
     return (panel >= 1 && panel <= 3) ? m_panels[panel - 1]->text() : QString();
 }
 
+void TAOknoGl::pokazPracownika(const QString &nazwisko_imie)
+{
+    setStatusPanel(2, QStringLiteral("Pracownik: ") + nazwisko_imie);
+}
+
+void TAOknoGl::pokazTrybProjektowania(bool wlaczony)
+{
+    setStatusPanel(3, wlaczony ? QStringLiteral("Praca w trybie projektowania szablonów wydruku...")
+                               : QString());
+}
+
+void TAOknoGl::polacz(const Moduly &moduly)
+{
+    m_moduly = moduly;
+    const std::pair<ModuleWindow *, QAction *> pozycje[] = {
+        {m_moduly.Ustawienia, Ustawieniaprogramu1}, {m_moduly.Kontrahenci, BazaKontrahentow1},
+        {m_moduly.Towary, BazaTowarowiUslug1},      {m_moduly.Magazyn, Magazyn1},
+        {m_moduly.ListaFaktur, BazaFaktur1},        {m_moduly.Ewidencje, EwidencjeVAT1},
+        {m_moduly.PodatkowaKsiega, PodatkowaKsiega1}, {m_moduly.Oprogramie, Oprogramie1},
+    };
+    for (const auto &[okno, pozycja] : pozycje)
+        if (okno)
+            okno->setMenuItem(pozycja);
+}
+
 void TAOknoGl::AutoRunTimer()
 {
     AutoRun->stop();
@@ -355,30 +388,38 @@ void TAOknoGl::Przelacz(QWidget *okno, QAction *pozycja)
 
 void TAOknoGl::dodajFaktureSprzedazy()
 {
-    if (!ListaFaktur->isVisible())
-        Przelacz(ListaFaktur, BazaFaktur1);
-    ListaFaktur->BitBtn1Click();
+    if (!m_moduly.ListaFaktur)
+        return;
+    if (!m_moduly.ListaFaktur->isVisible())
+        Przelacz(m_moduly.ListaFaktur, BazaFaktur1);
+    m_moduly.ListaFaktur->nowaFakturaSprzedazy();
 }
 
 void TAOknoGl::dodajFaktureZakupu()
 {
-    if (!ListaFaktur->isVisible())
-        Przelacz(ListaFaktur, BazaFaktur1);
-    ListaFaktur->BitBtn2Click();
+    if (!m_moduly.ListaFaktur)
+        return;
+    if (!m_moduly.ListaFaktur->isVisible())
+        Przelacz(m_moduly.ListaFaktur, BazaFaktur1);
+    m_moduly.ListaFaktur->nowaFakturaZakupu();
 }
 
 void TAOknoGl::dodajTowar()
 {
-    if (!Towary->isVisible())
-        Przelacz(Towary, BazaTowarowiUslug1);
-    Towary->dodajnowyTowar1Click();
+    if (!m_moduly.Towary)
+        return;
+    if (!m_moduly.Towary->isVisible())
+        Przelacz(m_moduly.Towary, BazaTowarowiUslug1);
+    m_moduly.Towary->dodajTowar();
 }
 
 void TAOknoGl::dodajKontrahenta()
 {
-    if (!Kontrahenci->isVisible())
-        Przelacz(Kontrahenci, BazaKontrahentow1);
-    Kontrahenci->dodajnowegoKontrahenta1Click();
+    if (!m_moduly.Kontrahenci)
+        return;
+    if (!m_moduly.Kontrahenci->isVisible())
+        Przelacz(m_moduly.Kontrahenci, BazaKontrahentow1);
+    m_moduly.Kontrahenci->dodajKontrahenta();
 }
 
 bool TAOknoGl::eventFilter(QObject *watched, QEvent *event)
@@ -404,8 +445,8 @@ void TAOknoGl::resizeEvent(QResizeEvent *event)
 
 void TAOknoGl::FormClose()
 {
-    if (!czyszczenie_ustawien && ListaFaktur)
-        ListaFaktur->DBGrid1->saveLayout(sciezka_tabela_faktur);
+    if (!czyszczenie_ustawien && m_moduly.ListaFaktur)
+        m_moduly.ListaFaktur->zapiszUkladTabeli(sciezka_tabela_faktur);
 }
 
 void TAOknoGl::closeEvent(QCloseEvent *event)
@@ -415,62 +456,21 @@ void TAOknoGl::closeEvent(QCloseEvent *event)
     QCoreApplication::quit();
 }
 
-// Configuration file: key=value lines, CR LF, 8-bit text.
+// Configuration file (see Konfiguracja.h).
 
 void TAOknoGl::Zapisz_Konfiguracje(const QString &pole, const QString &wartosc)
 {
-    const QString path = sciezkaKonfiguracji();
-    QStringList lines;
-    QFile in(path);
-    if (in.exists()) {
-        if (!in.open(QIODevice::ReadOnly))
-            throw Error(QStringLiteral("Nie można odczytać pliku \"%1\": %2").arg(path, in.errorString()));
-        QString text = QString::fromLatin1(in.readAll());
-        in.close();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        lines = text.split(QLatin1Char('\n'));
-        if (!lines.isEmpty() && lines.constLast().isEmpty())
-            lines.removeLast();
-    }
-    const QString entry = pole + QLatin1Char('=') + wartosc;
-    bool replaced = false;
-    for (QString &line : lines) {
-        if (line.contains(pole)) {
-            line = entry;
-            replaced = true;
-        }
-    }
-    if (!replaced)
-        lines << entry;
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Error(QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(path, out.errorString()));
-    QByteArray bytes;
-    for (const QString &line : std::as_const(lines))
-        bytes += line.toLatin1() + "\r\n";
-    if (out.write(bytes) != bytes.size())
-        throw Error(QStringLiteral("Nie można zapisać pliku \"%1\": %2").arg(path, out.errorString()));
+    konfiguracja.set(pole, wartosc);
+    konfiguracja.flush();
 }
 
 void TAOknoGl::Wczytaj_konfiguracje()
 {
-    QFile in(sciezkaKonfiguracji());
-    if (!in.exists())
+    if (!m_moduly.ListaFaktur)
         return;
-    if (!in.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Nie można odczytać pliku \"%1\": %2")
-                        .arg(in.fileName(), in.errorString()));
-    QString text = QString::fromLatin1(in.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QString width, height;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        const int eq = line.indexOf(QLatin1Char('='));
-        const QString value = eq < 0 ? QString() : line.mid(eq + 1).trimmed();
-        if (line.contains(QLatin1String("[lista_faktur_width]")))
-            width = value;
-        if (line.contains(QLatin1String("[lista_faktur_height]")))
-            height = value;
-    }
-    ListaFaktur->resize(ListaFaktur->width(), Formats::toInteger(height));
-    ListaFaktur->resize(Formats::toInteger(width), ListaFaktur->height());
+    TListaFaktur *lista = m_moduly.ListaFaktur;
+    lista->resize(lista->width(),
+                  konfiguracja.number(QStringLiteral("[lista_faktur_height]"), lista->height()));
+    lista->resize(konfiguracja.number(QStringLiteral("[lista_faktur_width]"), lista->width()),
+                  lista->height());
 }

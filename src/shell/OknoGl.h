@@ -1,11 +1,13 @@
-// The main window: owner of the database connection, the shared statement and report
-// objects, the data folder and the current employee; its menu and quick buttons show and
-// hide every module window. The shared utilities of the program are its methods.
+// The main window: opens the database connection it is given, owns the shared statement
+// and report objects, the data folder, the configuration file and the current employee;
+// its menu and quick buttons show and hide the module windows it is wired to. The shared
+// utilities of the program are its methods.
 #pragma once
 
 #include "datastore/Database.h"
 #include "datastore/Query.h"
 #include "shell/KodyPocztowe.h"
+#include "shell/Konfiguracja.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -16,15 +18,47 @@ class QGroupBox;
 class QLabel;
 class QTimer;
 class QToolButton;
+class Dialogs;
 class Raport;
+class ReportService;
+class TUstawienia;
+class TKontrahenci;
+class TTowary;
+class TMagazyn;
+class TListaFaktur;
+class TEwidencje;
+class TPodatkowaKsiega;
+class TOprogramie;
+class TExportDanych;
+class TTowar_Edycja;
+class TFaktura_Edycja_Towaru;
 
 class TAOknoGl : public QMainWindow
 {
     Q_OBJECT
 public:
     // programFolder: the folder of the program file; the data folder "Dane" stands in it.
-    explicit TAOknoGl(const QString &programFolder, QWidget *parent = nullptr);
+    // The window opens `db` on the data folder's database and keeps it for the whole run.
+    TAOknoGl(const QString &programFolder, Database &db, Dialogs &dialogs, ReportService &raporty,
+             QWidget *parent = nullptr);
     ~TAOknoGl() override;
+
+    // The windows the main window shows, hides and fills; given once, after they exist.
+    struct Moduly
+    {
+        TUstawienia *Ustawienia = nullptr;
+        TKontrahenci *Kontrahenci = nullptr;
+        TTowary *Towary = nullptr;
+        TMagazyn *Magazyn = nullptr;
+        TListaFaktur *ListaFaktur = nullptr;
+        TEwidencje *Ewidencje = nullptr;
+        TPodatkowaKsiega *PodatkowaKsiega = nullptr;
+        TOprogramie *Oprogramie = nullptr;
+        TExportDanych *ExportDanych = nullptr;
+        TTowar_Edycja *Towar_Edycja = nullptr;
+        TFaktura_Edycja_Towaru *Faktura_Edycja_Towaru = nullptr;
+    };
+    void polacz(const Moduly &moduly);
 
     // State
     QString sciezka_dane;          // data folder, with its trailing separator
@@ -33,8 +67,9 @@ public:
     bool czyszczenie_ustawien = false;
 
     // Shared objects
-    Database ADOConnection1;
+    Database &ADOConnection1;
     Query ADOQuery1{&ADOConnection1};
+    Konfiguracja konfiguracja;
     Raport *frxReport1 = nullptr;
     QTimer *AutoRun = nullptr;
     KodyPocztowe kody_pocztowe;
@@ -61,6 +96,10 @@ public:
     // Status bar panels 1 to 3.
     void setStatusPanel(int panel, const QString &text);
     QString statusPanel(int panel) const;
+    // Panel 2 names the current employee ("surname first-name"); panel 3 tells that
+    // printouts open in the designer.
+    void pokazPracownika(const QString &nazwisko_imie);
+    void pokazTrybProjektowania(bool wlaczony);
 
     // Wallpaper: whether the picture is stretched (decided at creation).
     bool tapetaRozciagnieta() const { return m_stretch; }
@@ -73,7 +112,8 @@ public:
     // mark follows.
     void Przelacz(QWidget *okno, QAction *pozycja);
 
-    // Configuration file "konfiguracja.dat"
+    // Configuration file "konfiguracja.dat": an entry is written at once; the size of
+    // the invoice list is applied from it (a missing or malformed value keeps the size).
     void Zapisz_Konfiguracje(const QString &pole, const QString &wartosc);
     void Wczytaj_konfiguracje();
     QString sciezkaKonfiguracji() const { return sciezka_dane + QStringLiteral("konfiguracja.dat"); }
@@ -107,6 +147,9 @@ private:
     void wczytajTapete();
     void ulozKontrolki();
 
+    Dialogs &m_dialogs;
+    ReportService &m_raporty;
+    Moduly m_moduly;
     QString m_programFolder;
     QLabel *m_panels[3] = {};
     QPixmap m_wallpaper;

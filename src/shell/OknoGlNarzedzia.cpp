@@ -2,9 +2,7 @@
 // amount in words.
 #include "OknoGl.h"
 
-#include "admin/EdycjaTabeli.h"
 #include "admin/Ustawieniafrm.h"
-#include "app/Okna.h"
 #include "goods/Towar_Edycjafrm.h"
 #include "invoices/Faktura_Edycja_Towarufrm.h"
 #include "shell/Slownie.h"
@@ -13,50 +11,21 @@
 #include <QComboBox>
 #include <QCoreApplication>
 
-namespace {
-
-// Fills a list with nothing chosen.
-void wypelnij(QComboBox *lista, const QStringList &pozycje)
-{
-    lista->clear();
-    lista->addItems(pozycje);
-    lista->setCurrentIndex(-1);
-}
-
-// Selects the item of exactly that text, when the list holds one.
-void wybierz(QComboBox *lista, const QString &tekst)
-{
-    const int i = lista->findText(tekst, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (i >= 0)
-        lista->setCurrentIndex(i);
-}
-
-} // namespace
-
 // The choice lists of the goods editor and the invoice line editor come from the settings
 // window's data sets, which this also opens: the company and employee ones stay open for
 // reports and invoice numbering. Rates and units changed later reach the lists at the next
 // start.
 void TAOknoGl::Wczytaj_listy_pomocnicze()
 {
-    Ustawienia->otworzDaneStale();
-
-    QStringList stawki;
-    const Query &rates = Ustawienia->DBGrid2->dane();
-    for (int i = 0; i < rates.recordCount(); ++i)
-        stawki << Field::text(rates.value(i, QStringLiteral("Stawka")));
-    wypelnij(Towar_Edycja->ComboBox1, stawki);
-    wypelnij(Faktura_Edycja_Towaru->ComboBox1, stawki);
-    wybierz(Towar_Edycja->ComboBox1, QStringLiteral("23"));
-
-    Ustawienia->DBGrid1->otworz();
-    const Query &units = Ustawienia->DBGrid1->dane();
-    QStringList jednostki;
-    for (int i = 0; i < units.recordCount(); ++i)
-        jednostki << Field::text(units.value(i, QStringLiteral("Nazwa")));
-    wypelnij(Towar_Edycja->ComboBox2, jednostki);
-    wybierz(Towar_Edycja->ComboBox2, QStringLiteral("szt."));
-    wybierz(Towar_Edycja->ComboBox3, QStringLiteral("Towar"));
+    if (!m_moduly.Ustawienia)
+        return;
+    m_moduly.Ustawienia->otworzDaneStale();
+    const QStringList stawki = m_moduly.Ustawienia->stawki();
+    const QStringList jednostki = m_moduly.Ustawienia->jednostki();
+    if (m_moduly.Towar_Edycja)
+        m_moduly.Towar_Edycja->odswiezListy(stawki, jednostki);
+    if (m_moduly.Faktura_Edycja_Towaru)
+        m_moduly.Faktura_Edycja_Towaru->odswiezStawki(stawki);
 }
 
 void TAOknoGl::Wczytaj_kody()

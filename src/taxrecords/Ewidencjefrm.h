@@ -5,12 +5,13 @@
 #include "platform/ModuleWindow.h"
 
 class Raport;
+class ReportService;
 
 class TEwidencje : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TEwidencje(QWidget *parent = nullptr);
+    explicit TEwidencje(ReportService &raporty, QWidget *parent = nullptr);
 
     // Its own report object: the preview also loads, saves and edits templates.
     Raport *RaportEwidencji = nullptr;

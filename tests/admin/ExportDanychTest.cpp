@@ -74,42 +74,42 @@ TEST_F(ExportDanychTest, ChecksComeFirstAndTouchNoFile)
 {
     start();
     ExportDanych->Button2->click();
-    ASSERT_EQ(Dialogs::shown().size(), 1);
-    EXPECT_EQ(Dialogs::shown().at(0).kind, Dialogs::Kind::Information);
-    EXPECT_EQ(Dialogs::shown().at(0).text, kNieMozna + QStringLiteral("Nie wybrano pliku docelowego!"));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().at(0).kind, ScriptedDialogs::Kind::Information);
+    EXPECT_EQ(dialogs.shown().at(0).text, kNieMozna + QStringLiteral("Nie wybrano pliku docelowego!"));
 
     // Both checks fail: the second one is reported.
     for (QCheckBox *box : ExportDanych->TowaryPola)
         box->setChecked(false);
     ExportDanych->Button4->click();
-    EXPECT_EQ(Dialogs::lastText(), kNieMozna + QStringLiteral("Nie wybrano żadnych danych do eksportu!"));
+    EXPECT_EQ(dialogs.lastText(), kNieMozna + QStringLiteral("Nie wybrano żadnych danych do eksportu!"));
 
     // A file chosen but no column: still nothing is written.
-    Dialogs::queueFile(target(QStringLiteral("towary.csv")));
+    dialogs.queueFile(target(QStringLiteral("towary.csv")));
     ExportDanych->Button3->click();
     ExportDanych->Button4->click();
-    EXPECT_EQ(Dialogs::lastText(), kNieMozna + QStringLiteral("Nie wybrano żadnych danych do eksportu!"));
+    EXPECT_EQ(dialogs.lastText(), kNieMozna + QStringLiteral("Nie wybrano żadnych danych do eksportu!"));
     EXPECT_FALSE(QFile::exists(target(QStringLiteral("towary.csv"))));
 }
 
 TEST_F(ExportDanychTest, SaveDialogProposesThePageFileAndCancelKeepsTheField)
 {
     start();
-    Dialogs::queueFile(target(QStringLiteral("k.csv")));
+    dialogs.queueFile(target(QStringLiteral("k.csv")));
     ExportDanych->Button1->click();
     EXPECT_EQ(ExportDanych->Edit1->text(), target(QStringLiteral("k.csv")));
-    ASSERT_EQ(Dialogs::shown().size(), 1);
-    EXPECT_EQ(Dialogs::shown().at(0).kind, Dialogs::Kind::SaveFile);
-    EXPECT_EQ(Dialogs::shown().at(0).title, QStringLiteral("Zapis dane do pliku"));
-    EXPECT_EQ(Dialogs::shown().at(0).text, QStringLiteral("kontrahenciTalvena.csv"));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().at(0).kind, ScriptedDialogs::Kind::SaveFile);
+    EXPECT_EQ(dialogs.shown().at(0).title, QStringLiteral("Zapis dane do pliku"));
+    EXPECT_EQ(dialogs.shown().at(0).text, QStringLiteral("kontrahenciTalvena.csv"));
 
-    Dialogs::queueFile(QString()); // cancelled
+    dialogs.queueFile(QString()); // cancelled
     ExportDanych->Button1->click();
     EXPECT_EQ(ExportDanych->Edit1->text(), target(QStringLiteral("k.csv")));
 
-    Dialogs::queueFile(QString());
+    dialogs.queueFile(QString());
     ExportDanych->Button3->click();
-    EXPECT_EQ(Dialogs::shown().last().text, QStringLiteral("towaryTalvena.csv"));
+    EXPECT_EQ(dialogs.shown().last().text, QStringLiteral("towaryTalvena.csv"));
     EXPECT_EQ(ExportDanych->Edit2->text(), QStringLiteral("nie wybrano pliku docelowego..."));
 }
 
@@ -117,12 +117,12 @@ TEST_F(ExportDanychTest, ContractorFileThroughTheWindow)
 {
     startWithData();
     const QString path = target(QStringLiteral("kontrahenci.csv"));
-    Dialogs::queueFile(path);
+    dialogs.queueFile(path);
     ExportDanych->Button1->click();
     ExportDanych->KontrahenciPola.at(0)->setChecked(false); // name
     ExportDanych->KontrahenciPola.at(2)->setChecked(false); // kind
     ExportDanych->Button2->click();
-    EXPECT_EQ(Dialogs::lastText(), QStringLiteral("Poprawnie zakończono eksport danych do pliku CSV!"));
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Poprawnie zakończono eksport danych do pliku CSV!"));
     EXPECT_EQ(read(path),
               QByteArray("\"NIP\";\"Kod pocztowy\";\"Miejscowo\x9c\xe6\";\"Ulica\"\r\n"
                          "\"5260250995\";\"30-001\";\"Krak\xf3w\";\"Rynek 1\"\r\n"
@@ -142,7 +142,7 @@ TEST_F(ExportDanychTest, GoodsFileKeepsItsColumnOrder)
 {
     startWithData();
     const QString path = target(QStringLiteral("towary.csv"));
-    Dialogs::queueFile(path);
+    dialogs.queueFile(path);
     ExportDanych->Button3->click();
     for (QCheckBox *box : ExportDanych->TowaryPola)
         box->setChecked(false);
@@ -153,20 +153,20 @@ TEST_F(ExportDanychTest, GoodsFileKeepsItsColumnOrder)
     EXPECT_EQ(read(path), QByteArray("\"Nazwa towaru\";\"Cena brutto\";\"Stan magazynowy\"\r\n"
                                      "\"Monta\xbf\";\"10,80\";\"0\"\r\n"
                                      "\"Wkr\xea" "t\";\"0,12\";\"150\"\r\n"));
-    EXPECT_EQ(Dialogs::lastText(), QStringLiteral("Poprawnie zakończono eksport danych do pliku CSV!"));
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Poprawnie zakończono eksport danych do pliku CSV!"));
 }
 
 TEST_F(ExportDanychTest, FolderThatCannotTakeTheFileIsAnErrorWithoutSuccess)
 {
     startWithData();
     const QString path = programFolder() + QStringLiteral("/brak/kontrahenci.csv");
-    Dialogs::queueFile(path);
+    dialogs.queueFile(path);
     ExportDanych->Button1->click();
-    Dialogs::clearShown();
+    dialogs.clearShown();
     ExportDanych->Button2->click();
-    ASSERT_EQ(Dialogs::shown().size(), 1);
-    EXPECT_EQ(Dialogs::shown().at(0).kind, Dialogs::Kind::Error);
-    EXPECT_TRUE(Dialogs::shown().at(0).text.contains(path));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().at(0).kind, ScriptedDialogs::Kind::Error);
+    EXPECT_TRUE(dialogs.shown().at(0).text.contains(path));
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(ExportDanych->Button2->isEnabled());
 }

@@ -13,9 +13,12 @@
 #include "invoices/Listafakturfrm.h"
 #include "platform/Dialogs.h"
 #include "reports/Raport.h"
+#include "reports/ReportService.h"
 #include "shell/OknoGl.h"
 
 #include <QAction>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -66,10 +69,10 @@ protected:
     }
     static void press(Nawigator *nav, Nawigator::Przycisk p) { nav->przycisk(p)->click(); }
 
-    QList<Dialogs::Kind> kinds() const
+    QList<ScriptedDialogs::Kind> kinds() const
     {
-        QList<Dialogs::Kind> k;
-        for (const auto &s : Dialogs::shown())
+        QList<ScriptedDialogs::Kind> k;
+        for (const auto &s : dialogs.shown())
             k << s.kind;
         return k;
     }
@@ -106,7 +109,7 @@ TEST_F(UstawieniaTest, ShowOpensItsDataOnTheFirstTabAndHideClosesUnitsAndRates)
     EXPECT_FALSE(Ustawienia->DBGrid1->isActive());
     EXPECT_FALSE(Ustawienia->DBGrid2->isActive());
     EXPECT_TRUE(Ustawienia->DaneFirmy->isActive()); // open for the whole run
-    EXPECT_TRUE(Dialogs::shown().isEmpty());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
 TEST_F(UstawieniaTest, CompanyRecordPostsTypedValuesAndCancelRestoresThem)
@@ -133,7 +136,7 @@ TEST_F(UstawieniaTest, CompanyRecordPostsTypedValuesAndCancelRestoresThem)
     press(Ustawienia->DBNavigator1, Nawigator::Anuluj);
     EXPECT_EQ(Ustawienia->DBEdit9->text(), QString());
     EXPECT_EQ(stored(QStringLiteral("Firma"), QStringLiteral("E-mail")), QString());
-    EXPECT_TRUE(Dialogs::shown().isEmpty());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
 TEST_F(UstawieniaTest, RefusedPostShowsTheErrorAndKeepsTheRecordInEditing)
@@ -142,19 +145,19 @@ TEST_F(UstawieniaTest, RefusedPostShowsTheErrorAndKeepsTheRecordInEditing)
     Ustawienia->show();
     type(Ustawienia->DBEdit1, QStringLiteral("00-9501")); // postal code: six characters
     press(Ustawienia->DBNavigator1, Nawigator::Zapisz);
-    ASSERT_EQ(kinds(), QList<Dialogs::Kind>{Dialogs::Kind::Error});
-    EXPECT_TRUE(Dialogs::shown().at(0).text.contains(QStringLiteral("Kod")));
+    ASSERT_EQ(kinds(), QList<ScriptedDialogs::Kind>{ScriptedDialogs::Kind::Error});
+    EXPECT_TRUE(dialogs.shown().at(0).text.contains(QStringLiteral("Kod")));
     EXPECT_TRUE(Ustawienia->DaneFirmy->wEdycji());
     EXPECT_EQ(Ustawienia->DBEdit1->text(), QStringLiteral("00-9501"));
     EXPECT_EQ(stored(QStringLiteral("Firma"), QStringLiteral("Kod")), QString());
 
     // A last number that is not a whole number is refused the same way.
-    Dialogs::clearShown();
+    dialogs.clearShown();
     type(Ustawienia->DBEdit1, QStringLiteral("00-950"));
     type(Ustawienia->DBEdit14, QStringLiteral("12a"));
     press(Ustawienia->DBNavigator5, Nawigator::Zapisz);
-    ASSERT_EQ(kinds(), QList<Dialogs::Kind>{Dialogs::Kind::Error});
-    EXPECT_TRUE(Dialogs::shown().at(0).text.contains(QStringLiteral("12a")));
+    ASSERT_EQ(kinds(), QList<ScriptedDialogs::Kind>{ScriptedDialogs::Kind::Error});
+    EXPECT_TRUE(dialogs.shown().at(0).text.contains(QStringLiteral("12a")));
     EXPECT_TRUE(Ustawienia->DaneFirmy->wEdycji());
 
     type(Ustawienia->DBEdit14, QStringLiteral("12"));
@@ -202,7 +205,7 @@ TEST_F(UstawieniaTest, MarkersFollowTheIdentifiersOnLeavingTheirBoxes)
         EXPECT_EQ(c.marker->isVisible(), c.shown) << c.text;
     }
     // A letter in the account number is just an invalid number: no error box.
-    EXPECT_TRUE(Dialogs::shown().isEmpty());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
 TEST_F(UstawieniaTest, NumberingExample)
@@ -256,7 +259,7 @@ TEST_F(UstawieniaTest, UnitsGridInsertsEditsDeletesAndKeepsARefusedRecordInEditi
     EXPECT_EQ(grid->stan(), EdycjaTabeli::Stan::Wstawianie);
     grid->wpisz(QStringLiteral("paczka")); // six characters: too long for a unit
     press(Ustawienia->DBNavigator3, Nawigator::Zapisz);
-    ASSERT_EQ(kinds(), QList<Dialogs::Kind>{Dialogs::Kind::Error});
+    ASSERT_EQ(kinds(), QList<ScriptedDialogs::Kind>{ScriptedDialogs::Kind::Error});
     EXPECT_EQ(grid->stan(), EdycjaTabeli::Stan::Wstawianie);
     EXPECT_FALSE(column(units).contains(QStringLiteral("paczka")));
 
@@ -274,14 +277,14 @@ TEST_F(UstawieniaTest, UnitsGridInsertsEditsDeletesAndKeepsARefusedRecordInEditi
     EXPECT_FALSE(column(units).contains(QStringLiteral("opak")));
 
     // Delete asks first; No keeps the record, Yes deletes it.
-    Dialogs::clearShown();
-    Dialogs::queueAnswer(false);
+    dialogs.clearShown();
+    dialogs.queueAnswer(false);
     press(Ustawienia->DBNavigator3, Nawigator::Usun);
     EXPECT_TRUE(column(units).contains(QStringLiteral("op.")));
-    Dialogs::queueAnswer(true);
+    dialogs.queueAnswer(true);
     press(Ustawienia->DBNavigator3, Nawigator::Usun);
     EXPECT_FALSE(column(units).contains(QStringLiteral("op.")));
-    EXPECT_EQ(kinds(), (QList<Dialogs::Kind>{Dialogs::Kind::Question, Dialogs::Kind::Question}));
+    EXPECT_EQ(kinds(), (QList<ScriptedDialogs::Kind>{ScriptedDialogs::Kind::Question, ScriptedDialogs::Kind::Question}));
 }
 
 TEST_F(UstawieniaTest, RatesGridTakesWholeNumbersOnly)
@@ -293,8 +296,8 @@ TEST_F(UstawieniaTest, RatesGridTakesWholeNumbersOnly)
     grid->wpisz(QStringLiteral("2x"));
     EXPECT_EQ(grid->stan(), EdycjaTabeli::Stan::Edycja);
     press(Ustawienia->DBNavigator4, Nawigator::Zapisz);
-    ASSERT_EQ(kinds(), QList<Dialogs::Kind>{Dialogs::Kind::Error});
-    EXPECT_TRUE(Dialogs::shown().at(0).text.contains(QStringLiteral("2x")));
+    ASSERT_EQ(kinds(), QList<ScriptedDialogs::Kind>{ScriptedDialogs::Kind::Error});
+    EXPECT_TRUE(dialogs.shown().at(0).text.contains(QStringLiteral("2x")));
     EXPECT_EQ(grid->stan(), EdycjaTabeli::Stan::Edycja);
 
     grid->wpisz(QStringLiteral("7"));
@@ -328,11 +331,11 @@ TEST_F(UstawieniaTest, DesignModeSwitchTellsTheReportsAndTheStatusBar)
     start();
     Ustawienia->show();
     Ustawienia->CheckBox2->click();
-    EXPECT_TRUE(Raport::designMode());
+    EXPECT_TRUE(okna->raporty().designMode());
     EXPECT_EQ(AOknoGl->statusPanel(3),
               QStringLiteral("Praca w trybie projektowania szablonów wydruku..."));
     Ustawienia->CheckBox2->click();
-    EXPECT_FALSE(Raport::designMode());
+    EXPECT_FALSE(okna->raporty().designMode());
     EXPECT_EQ(AOknoGl->statusPanel(3), QString());
 }
 
@@ -343,18 +346,18 @@ TEST_F(UstawieniaTest, DeletePermissionSwitchShowsTheInvoiceDeleteItem)
     QAction *item = ListaFaktur->Usufakturzbazydanychprogramu1;
     ASSERT_FALSE(item->isVisible());
 
-    Dialogs::queueAnswer(false);
+    dialogs.queueAnswer(false);
     Ustawienia->CheckBox1->click();
     EXPECT_FALSE(Ustawienia->CheckBox1->isChecked());
     EXPECT_FALSE(item->isVisible());
-    ASSERT_EQ(Dialogs::shown().size(), 1);
-    EXPECT_EQ(Dialogs::shown().at(0).kind, Dialogs::Kind::Question);
-    EXPECT_EQ(Dialogs::shown().at(0).title, QStringLiteral("Zezwolenie na usuwanie Faktur VAT!"));
-    EXPECT_EQ(Dialogs::shown().at(0).text,
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().at(0).kind, ScriptedDialogs::Kind::Question);
+    EXPECT_EQ(dialogs.shown().at(0).title, QStringLiteral("Zezwolenie na usuwanie Faktur VAT!"));
+    EXPECT_EQ(dialogs.shown().at(0).text,
               QStringLiteral("Uwaga!!!\rCzy na pewno chcesz zezwolić na usuwanie Faktur VAT z "
                              "bazy danych programu?"));
 
-    Dialogs::queueAnswer(true);
+    dialogs.queueAnswer(true);
     Ustawienia->CheckBox1->click();
     EXPECT_TRUE(Ustawienia->CheckBox1->isChecked());
     EXPECT_TRUE(Ustawienia->usuwanieFakturDozwolone());
@@ -362,7 +365,7 @@ TEST_F(UstawieniaTest, DeletePermissionSwitchShowsTheInvoiceDeleteItem)
 
     Ustawienia->CheckBox1->click(); // unchecking asks nothing
     EXPECT_FALSE(item->isVisible());
-    EXPECT_EQ(Dialogs::shown().size(), 2);
+    EXPECT_EQ(dialogs.shown().size(), 2);
 }
 
 TEST_F(UstawieniaTest, RestoringTableDefaultsDeletesTheLayoutForGood)
@@ -371,27 +374,67 @@ TEST_F(UstawieniaTest, RestoringTableDefaultsDeletesTheLayoutForGood)
     const QString layout = dataFolder() + QStringLiteral("tabela_faktur.dat");
     writeFile(QStringLiteral("tabela_faktur.dat"), "[]");
 
-    Dialogs::queueAnswer(false);
+    dialogs.queueAnswer(false);
     Ustawienia->Przywrocdomyslneustawienia1->trigger();
     EXPECT_TRUE(QFile::exists(layout));
     EXPECT_FALSE(AOknoGl->czyszczenie_ustawien);
 
-    Dialogs::clearShown();
-    Dialogs::queueAnswer(true);
+    dialogs.clearShown();
+    dialogs.queueAnswer(true);
     Ustawienia->Przywrocdomyslneustawienia1->trigger();
     EXPECT_FALSE(QFile::exists(layout));
     EXPECT_TRUE(AOknoGl->czyszczenie_ustawien);
-    ASSERT_EQ(Dialogs::shown().size(), 2);
-    EXPECT_EQ(Dialogs::shown().at(0).title, QStringLiteral("Domyślne ustawienia tabel programu."));
-    EXPECT_EQ(Dialogs::shown().at(0).text,
+    ASSERT_EQ(dialogs.shown().size(), 2);
+    EXPECT_EQ(dialogs.shown().at(0).title, QStringLiteral("Domyślne ustawienia tabel programu."));
+    EXPECT_EQ(dialogs.shown().at(0).text,
               QStringLiteral("Uwaga!!!\rCzy na pewno chcesz przywrócić domyślne ustawienia tabel "
                              "w programi?"));
-    EXPECT_EQ(Dialogs::shown().at(1).kind, Dialogs::Kind::Information);
-    EXPECT_EQ(Dialogs::shown().at(1).text,
+    EXPECT_EQ(dialogs.shown().at(1).kind, ScriptedDialogs::Kind::Information);
+    EXPECT_EQ(dialogs.shown().at(1).text,
               QStringLiteral("Domyślne ustawienie tabel zostało wykonane poprawnie!\rBy w pełni "
                              "skorzystać z nowych ustawień należy ponownie uruchomić program!"));
 
     AOknoGl->close();
+    EXPECT_FALSE(QFile::exists(layout));
+}
+
+// The window needs no other window: built with only the services it uses, it tells its
+// switches and the restored defaults through its signals.
+TEST(UstawieniaAlone, BuiltWithOnlyItsServicesTellsWhatItChanges)
+{
+    QTemporaryDir dir;
+    Database db;
+    db.create(dir.filePath(QStringLiteral("BazaTLQZ.mdb")));
+    ScriptedDialogs dialogs;
+    TestReportUi reportUi;
+    ReportService raporty(db, dialogs, reportUi);
+    const QString layout = dir.filePath(QStringLiteral("tabela_faktur.dat"));
+    QFile(layout).open(QIODevice::WriteOnly);
+
+    TUstawienia u(db, dialogs, raporty, layout);
+    QSignalSpy usuwanie(&u, &TUstawienia::usuwanieFakturZmienione);
+    QSignalSpy projekt(&u, &TUstawienia::trybProjektowaniaZmieniony);
+    QSignalSpy domyslne(&u, &TUstawienia::przywroconoDomyslneTabele);
+    u.show();
+    EXPECT_EQ(u.DBEdit11->text(), QStringLiteral("Kowalski"));
+    EXPECT_EQ(u.stawki(), QStringList({QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("8"),
+                                       QStringLiteral("23")}));
+
+    dialogs.queueAnswer(true);
+    u.CheckBox1->click();
+    u.CheckBox1->click();
+    ASSERT_EQ(usuwanie.size(), 2);
+    EXPECT_TRUE(usuwanie.at(0).at(0).toBool());
+    EXPECT_FALSE(usuwanie.at(1).at(0).toBool());
+
+    u.CheckBox2->click();
+    EXPECT_TRUE(raporty.designMode());
+    ASSERT_EQ(projekt.size(), 1);
+    EXPECT_TRUE(projekt.at(0).at(0).toBool());
+
+    dialogs.queueAnswer(true);
+    u.Przywrocdomyslneustawienia1->trigger();
+    EXPECT_EQ(domyslne.size(), 1);
     EXPECT_FALSE(QFile::exists(layout));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/AmountKeyFilter.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "platform/Guard.h"
 #include "platform/MonthCalendar.h"
 
@@ -13,6 +14,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -20,7 +22,8 @@ namespace {
 
 TEST(Guard, ShowsTheErrorAndKeepsWhatRanBefore)
 {
-    Dialogs::setScripted(true);
+    ScriptedDialogs dialogs;
+    Guard::setErrorBox(&dialogs);
     int steps = 0;
     auto handler = guarded([&] {
         ++steps;
@@ -29,27 +32,28 @@ TEST(Guard, ShowsTheErrorAndKeepsWhatRanBefore)
     });
     handler();
     EXPECT_EQ(steps, 1);
-    ASSERT_EQ(Dialogs::shown().size(), 1);
-    EXPECT_EQ(Dialogs::shown().at(0).kind, Dialogs::Kind::Error);
-    EXPECT_EQ(Dialogs::lastText(), QStringLiteral("'abc' nie jest poprawną wartością liczbową."));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().at(0).kind, ScriptedDialogs::Kind::Error);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("'abc' nie jest poprawną wartością liczbową."));
     EXPECT_TRUE(Guard::run([] {}));
     EXPECT_EQ(Dialogs::displayText(QStringLiteral("Uwaga!!!\rCzy na pewno?")),
               QStringLiteral("Uwaga!!!\nCzy na pewno?"));
+    Guard::setErrorBox(nullptr);
 }
 
 TEST(Dialogs, ScriptedAnswersAndFiles)
 {
-    Dialogs::setScripted(true);
-    Dialogs::queueAnswer(true);
-    EXPECT_TRUE(Dialogs::question(QStringLiteral("Tytuł"), QStringLiteral("Pytanie?")));
-    EXPECT_FALSE(Dialogs::question(QStringLiteral("Tytuł"), QStringLiteral("Bez odpowiedzi?")));
-    Dialogs::queueFile(QStringLiteral("/tmp/plik.csv"));
-    EXPECT_EQ(Dialogs::saveFile(QStringLiteral("Zapis"), QStringLiteral("CSV|*.csv"), QStringLiteral(".csv"),
+    ScriptedDialogs dialogs;
+    dialogs.queueAnswer(true);
+    EXPECT_TRUE(dialogs.question(QStringLiteral("Tytuł"), QStringLiteral("Pytanie?")));
+    EXPECT_FALSE(dialogs.question(QStringLiteral("Tytuł"), QStringLiteral("Bez odpowiedzi?")));
+    dialogs.queueFile(QStringLiteral("/tmp/plik.csv"));
+    EXPECT_EQ(dialogs.saveFile(QStringLiteral("Zapis"), QStringLiteral("CSV|*.csv"), QStringLiteral(".csv"),
                                 QStringLiteral("eksport.csv")),
               QStringLiteral("/tmp/plik.csv"));
-    EXPECT_TRUE(Dialogs::saveFile(QStringLiteral("Zapis"), QString(), QString(), QString()).isEmpty());
-    EXPECT_EQ(Dialogs::shown().size(), 4);
-    EXPECT_EQ(Dialogs::shown().at(2).text, QStringLiteral("eksport.csv"));
+    EXPECT_TRUE(dialogs.saveFile(QStringLiteral("Zapis"), QString(), QString(), QString()).isEmpty());
+    EXPECT_EQ(dialogs.shown().size(), 4);
+    EXPECT_EQ(dialogs.shown().at(2).text, QStringLiteral("eksport.csv"));
 }
 
 TEST(AmountKeyFilter, TypesDigitsAndTheCommaOnly)
@@ -175,6 +179,62 @@ TEST(MonthCalendar, ClickPicksADayShiftClickExtendsTheRange)
     EXPECT_TRUE(c.dateTextFormat(QDate(2015, 12, 2)).background().style() != Qt::NoBrush);
     c.setRange(day, day);
     EXPECT_EQ(c.dateTextFormat(QDate(2015, 12, 2)).background().style(), Qt::NoBrush);
+}
+
+// Clicks the cell of `day` in the calendar's grid (the month must be the one shown).
+void clickDay(MonthCalendar &c, const QDate &day, Qt::KeyboardModifiers modifiers = {})
+{
+    auto *view = c.findChild<QTableView *>();
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel *model = view->model();
+    // The month's own days come before the next month's in the grid.
+    for (int row = 1; row < model->rowCount(); ++row) {
+        for (int column = 1; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            if (model->data(index).toInt() != day.day())
+                continue;
+            if (row == 1 && day.day() > 7)
+                continue; // the previous month's tail
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
+                              view->visualRect(index).center());
+            return;
+        }
+    }
+    ADD_FAILURE() << "no cell for " << day.toString(Qt::ISODate).toStdString();
+}
+
+TEST(MonthCalendar, ShiftClickExtendsFromTheLastPlainClickInEitherDirection)
+{
+    MonthCalendar c;
+    c.resize(c.sizeHint().expandedTo(QSize(320, 220)));
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    c.setCurrentPage(2026, 5);
+
+    struct Step
+    {
+        int day;
+        bool shift;
+        int start, end;
+    };
+    const Step steps[] = {
+        {10, false, 10, 10}, // a plain click picks one day
+        {5, true, 5, 10},    // backwards with Shift
+        {20, true, 10, 20},  // again from the day picked without Shift
+        {12, false, 12, 12},
+        {14, true, 12, 14},  // forwards
+        {12, true, 12, 12},
+    };
+    for (const Step &s : steps) {
+        clickDay(c, QDate(2026, 5, s.day), s.shift ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(c.date(), QDate(2026, 5, s.start)) << s.day;
+        EXPECT_EQ(c.endDate(), QDate(2026, 5, s.end)) << s.day;
+    }
+    // The days between are painted as selected, and no longer once the range shrinks.
+    clickDay(c, QDate(2026, 5, 20), Qt::ShiftModifier);
+    EXPECT_NE(c.dateTextFormat(QDate(2026, 5, 16)).background().style(), Qt::NoBrush);
+    clickDay(c, QDate(2026, 5, 13));
+    EXPECT_EQ(c.dateTextFormat(QDate(2026, 5, 16)).background().style(), Qt::NoBrush);
 }
 
 } // namespace

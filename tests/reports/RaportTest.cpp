@@ -6,9 +6,12 @@
 #include "datastore/Database.h"
 #include "datastore/Query.h"
 #include "platform/Dialogs.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestReportUi.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -53,13 +56,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        Dialogs::setScripted(true);
-        Dialogs::clearShown();
-        Raport::setDesignMode(false);
         db.create(dir.filePath(QStringLiteral("BazaTLQZ.mdb")));
         ReportSamples::company(db);
     }
-    void TearDown() override { Raport::setDesignMode(false); }
 
     // The template as the program lays it out in a new data folder.
     QString templateFile(const QString &name)
@@ -99,12 +98,16 @@ protected:
         faktura.bind(id);
         faktura.open();
         r.setDataSet(QStringLiteral("Faktura"), &faktura);
-        if (!templateName.isEmpty())
+        if (!templateName.isEmpty()) {
             ASSERT_TRUE(r.loadFromFile(templateFile(templateName)));
+        }
     }
 
     QTemporaryDir dir;
     Database db;
+    ScriptedDialogs dialogs;
+    TestReportUi reportUi;
+    ReportService service{db, dialogs, reportUi};
 };
 
 TEST_F(RaportTest, SalesInvoicePrintsItsLinesSumsByRateAndWords)
@@ -112,7 +115,7 @@ TEST_F(RaportTest, SalesInvoicePrintsItsLinesSumsByRateAndWords)
     const qint64 id = ReportSamples::salesInvoice(db);
     ReportSamples::purchaseInvoice(db); // another invoice's lines must stay out
     Query faktura(&db);
-    Raport r(&db, false);
+    Raport r(service, false);
     useInvoice(r, faktura, id, QStringLiteral("FakturaQZ.fr3"));
     ASSERT_TRUE(r.prepare()) << r.errorText().toStdString();
     EXPECT_TRUE(r.notes().isEmpty()) << r.notes().join(QLatin1Char(';')).toStdString();
@@ -143,7 +146,7 @@ TEST_F(RaportTest, PurchaseInvoiceTemplatePrintsTheReceivedInvoice)
     ReportSamples::salesInvoice(db);
     const qint64 id = ReportSamples::purchaseInvoice(db);
     Query faktura(&db);
-    Raport r(&db, false);
+    Raport r(service, false);
     useInvoice(r, faktura, id, QStringLiteral("FakturaQZKupno.fr3"));
     ASSERT_TRUE(r.prepare()) << r.errorText().toStdString();
     EXPECT_TRUE(r.notes().isEmpty()) << r.notes().join(QLatin1Char(';')).toStdString();
@@ -157,13 +160,13 @@ TEST_F(RaportTest, PurchaseInvoiceTemplatePrintsTheReceivedInvoice)
 
 TEST_F(RaportTest, MissingTemplateGivesAnEmptyReportWithoutAMessage)
 {
-    Raport r(&db, false);
+    Raport r(service, false);
     EXPECT_FALSE(r.loadFromFile(dir.filePath(QStringLiteral("BrakTakiego.fr3"))));
     r.showReport();
     ASSERT_NE(r.previewWindow(), nullptr);
     EXPECT_EQ(r.pageCount(), 0);
     EXPECT_TRUE(r.errorText().isEmpty());
-    EXPECT_TRUE(Dialogs::shown().isEmpty());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
     // Exporting the empty report still writes a valid file.
     r.exportPdf(dir.filePath(QStringLiteral("pusty.pdf")));
     EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("pusty.pdf"))}).contains(QStringLiteral("Pages:")));
@@ -173,7 +176,7 @@ TEST_F(RaportTest, MissingTemplateGivesAnEmptyReportWithoutAMessage)
 TEST_F(RaportTest, TemplateQueriesMayReadButNeverChangeTheDatabase)
 {
     ReportSamples::goods(db);
-    Raport r(&db, false);
+    Raport r(service, false);
     r.setTemplateText(QStringLiteral("@zapytanie Kasuj\nDELETE FROM Towary\n@tekst\n<p>[ILOSC(Kasuj)]</p>\n"));
     EXPECT_FALSE(r.prepare());
     EXPECT_TRUE(r.errorText().contains(QStringLiteral("może tylko odczytywać dane"))) << r.errorText().toStdString();
@@ -199,14 +202,14 @@ TEST_F(RaportTest, BrokenTemplateShowsWhereInThePreview)
         {"@tekst\n['bez końca]\n", "wiersz 2", "oczekiwano apostrofu"},
     };
     for (const Case &c : cases) {
-        Raport r(&db, true);
+        Raport r(service, true);
         r.setTemplateText(QString::fromUtf8(c.text));
         EXPECT_FALSE(r.prepare()) << c.text;
         EXPECT_TRUE(r.errorText().contains(QString::fromUtf8(c.where))) << r.errorText().toStdString();
         EXPECT_TRUE(r.errorText().contains(QString::fromUtf8(c.what))) << r.errorText().toStdString();
         EXPECT_EQ(r.pageCount(), 0);
     }
-    Raport r(&db, true);
+    Raport r(service, true);
     const QString path = dir.filePath(QStringLiteral("Zepsuty.fr3"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -216,7 +219,7 @@ TEST_F(RaportTest, BrokenTemplateShowsWhereInThePreview)
     r.showReport();
     ASSERT_NE(r.previewWindow(), nullptr);
     EXPECT_TRUE(r.previewWindow()->errorText().contains(QStringLiteral("wiersz 2: oczekiwano \"]\"")));
-    EXPECT_TRUE(Dialogs::shown().isEmpty());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
     r.previewWindow()->close();
 }
 
@@ -224,7 +227,7 @@ TEST_F(RaportTest, UnknownFieldPrintsEmptyAndIsNotedInTheDesigner)
 {
     const qint64 id = ReportSamples::salesInvoice(db);
     Query faktura(&db);
-    Raport r(&db, false);
+    Raport r(service, false);
     useInvoice(r, faktura, id);
     r.setTemplateText(QStringLiteral("@tekst\n<p>Nr [Faktura.Numer_faktury]|[Faktura.Rabat]|[Magazyn.Stan]|[$brak]|</p>\n"));
     ASSERT_TRUE(r.prepare());
@@ -233,7 +236,7 @@ TEST_F(RaportTest, UnknownFieldPrintsEmptyAndIsNotedInTheDesigner)
                                       QStringLiteral("Nieznana zmienna: brak")}));
     EXPECT_TRUE(pdfText(r).contains(QStringLiteral("Nr FS/3/2024||||")));
 
-    Raport::setDesignMode(true);
+    service.setDesignMode(true);
     r.showReport();
     ASSERT_NE(r.designerWindow(), nullptr);
     const QString messages = r.designerWindow()->messages().join(QLatin1Char('\n'));
@@ -245,11 +248,11 @@ TEST_F(RaportTest, DesignModeOpensTheDesignerWhoseSaveWritesTheTemplate)
 {
     const qint64 id = ReportSamples::salesInvoice(db);
     Query faktura(&db);
-    Raport r(&db, false);
+    Raport r(service, false);
     useInvoice(r, faktura, id);
     const QString path = templateFile(QStringLiteral("FakturaQZ.fr3"));
     r.loadFromFile(path);
-    Raport::setDesignMode(true);
+    service.setDesignMode(true);
     r.showReport();
     ReportDesigner *designer = r.designerWindow();
     ASSERT_NE(designer, nullptr);
@@ -270,8 +273,8 @@ TEST_F(RaportTest, DesignModeOpensTheDesignerWhoseSaveWritesTheTemplate)
     EXPECT_EQ(QString::fromUtf8(f.readAll()), edited);
     designer->close();
 
-    Raport::setDesignMode(false);
-    Raport again(&db, false);
+    service.setDesignMode(false);
+    Raport again(service, false);
     again.setDataSet(QStringLiteral("Faktura"), &faktura);
     again.loadFromFile(path);
     ASSERT_TRUE(again.prepare());
@@ -280,7 +283,7 @@ TEST_F(RaportTest, DesignModeOpensTheDesignerWhoseSaveWritesTheTemplate)
 
 TEST_F(RaportTest, PdfCarriesAuthorAndSubject)
 {
-    Raport r(&db, false);
+    Raport r(service, false);
     r.setTemplateText(QStringLiteral("@tekst\n<p>Zażółć gęślą jaźń</p>\n"));
     ASSERT_TRUE(r.prepare());
     const QString pdf = dir.filePath(QStringLiteral("opis.pdf"));
@@ -296,7 +299,7 @@ TEST_F(RaportTest, XlsxAndDocxHoldTheReportsCellsAndText)
 {
     const qint64 id = ReportSamples::salesInvoice(db);
     Query faktura(&db);
-    Raport r(&db, false);
+    Raport r(service, false);
     useInvoice(r, faktura, id, QStringLiteral("FakturaQZ.fr3"));
     ASSERT_TRUE(r.prepare());
 
@@ -322,7 +325,7 @@ TEST_F(RaportTest, XlsxAndDocxHoldTheReportsCellsAndText)
 TEST_F(RaportTest, StockReportAndStocktakingSheetListTheStock)
 {
     ReportSamples::goods(db);
-    Raport r(&db, true);
+    Raport r(service, true);
     r.setDataSet(QStringLiteral("StanMagazynu"), QStringLiteral("SELECT * FROM Stan_Magazynu Order by Stan DESC"));
     ASSERT_TRUE(r.loadFromFile(templateFile(QStringLiteral("RaportMagazynu.fr3"))));
     ASSERT_TRUE(r.prepare()) << r.errorText().toStdString();
@@ -356,7 +359,7 @@ TEST_F(RaportTest, VatRegisterIsLandscapeAndSumsEveryAmountColumn)
     Query ewidencja(&db);
     ewidencja.setSql(QStringLiteral("SELECT * FROM Ewidencja_Vat ORDER BY Data_sprzedazy ASC"));
     ewidencja.open();
-    Raport r(&db, true);
+    Raport r(service, true);
     r.setDataSet(QStringLiteral("Ewidencja"), &ewidencja);
     ASSERT_TRUE(r.loadFromFile(templateFile(QStringLiteral("EwidencjaVAT.fr3"))));
     ASSERT_TRUE(r.prepare()) << r.errorText().toStdString();
@@ -384,7 +387,7 @@ TEST_F(RaportTest, EmptyRegisterNamesMonthYearAndKindFromTheVariables)
     ewidencja.setSql(QStringLiteral("SELECT * FROM Ewidencja_Vat ORDER BY Data_sprzedazy ASC"));
     ewidencja.open();
     for (const Case &c : cases) {
-        Raport r(&db, true);
+        Raport r(service, true);
         r.setDataSet(QStringLiteral("Ewidencja"), &ewidencja);
         ASSERT_TRUE(r.loadFromFile(templateFile(QStringLiteral("EwidencjaVATPusty.fr3"))));
         r.setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("miesiac"), QString::fromUtf8(c.miesiac));
@@ -401,7 +404,7 @@ TEST_F(RaportTest, EmptyRegisterNamesMonthYearAndKindFromTheVariables)
         ASSERT_TRUE(r.prepare());
         EXPECT_TRUE(r.notes().contains(QStringLiteral("Nieznana zmienna: DataEwidencji.miesiac")));
     }
-    Raport r(&db, true);
+    Raport r(service, true);
     r.setTemplateText(QStringLiteral("@tekst\n<p>[$miesiac]</p>\n"));
     r.setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("miesiac"), QStringLiteral("'luty 2016"));
     EXPECT_FALSE(r.prepare());
@@ -428,7 +431,7 @@ TEST_F(RaportTest, BookFootersCarryThePageSumsOverFromPageToPage)
     static const QRegularExpression rowRe(QStringLiteral("^\\s*\\d+\\s+2024-\\d\\d-\\d\\d\\s+FS/\\d+/2024"));
     for (const char *name : {"PodatkowaKsiega.fr3", "PodatkowaKsiegaA4.fr3"}) {
         SCOPED_TRACE(name);
-        Raport r(&db, false);
+        Raport r(service, false);
         r.setDataSet(QStringLiteral("KsiegaPodatkowa"), &ksiega);
         ASSERT_TRUE(r.loadFromFile(templateFile(QString::fromLatin1(name))));
         ASSERT_TRUE(r.prepare()) << r.errorText().toStdString();
@@ -468,6 +471,34 @@ TEST_F(RaportTest, BookFootersCarryThePageSumsOverFromPageToPage)
         EXPECT_DOUBLE_EQ(before[2], 3500.0);
         EXPECT_DOUBLE_EQ(before[7], 1400.0);
     }
+}
+
+TEST_F(RaportTest, PrintingFromThePreviewGoesThroughThePrinterDialogToThePrinter)
+{
+    const qint64 id = ReportSamples::salesInvoice(db);
+    Query faktura(&db);
+    Raport r(service, false);
+    useInvoice(r, faktura, id, QStringLiteral("FakturaQZ.fr3"));
+    r.showPreview();
+    ASSERT_NE(r.previewWindow(), nullptr);
+    auto *drukuj = r.previewWindow()->findChild<QAction *>(QStringLiteral("drukuj"));
+    ASSERT_NE(drukuj, nullptr);
+
+    // Cancelled in the printer dialog: nothing is printed.
+    drukuj->trigger();
+    EXPECT_EQ(reportUi.printerDialogs, 1);
+    EXPECT_EQ(reportUi.lastPageCount, r.pageCount());
+
+    // Accepted: the pages go to the printer, here one that writes a PDF file.
+    reportUi.pdfPath = dir.filePath(QStringLiteral("drukarka.pdf"));
+    drukuj->trigger();
+    EXPECT_EQ(reportUi.printerDialogs, 2);
+    ASSERT_TRUE(QFile::exists(reportUi.pdfPath));
+    const QString printed = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), reportUi.pdfPath,
+                                                              QStringLiteral("-")});
+    EXPECT_TRUE(printed.contains(QStringLiteral("FS/3/2024"))) << printed.toStdString();
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    r.previewWindow()->close();
 }
 
 } // namespace

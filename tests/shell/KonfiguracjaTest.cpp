@@ -5,18 +5,21 @@
 #include "app/Okna.h"
 #include "invoices/Listafakturfrm.h"
 #include "platform/Dialogs.h"
+#include "shell/Konfiguracja.h"
 #include "shell/OknoGl.h"
 
+#include <QDir>
 #include <QFile>
+#include <QtTest/QTest>
 
 namespace {
 
-using Konfiguracja = ProgramFixture;
+using PlikKonfiguracji = ProgramFixture;
 
 const QString kWidth = QStringLiteral("[lista_faktur_width]");
 const QString kHeight = QStringLiteral("[lista_faktur_height]");
 
-TEST_F(Konfiguracja, EntriesReplaceEveryLineHoldingTheKeyAndKeepTheRest)
+TEST_F(PlikKonfiguracji, EntriesReplaceTheLinesOfExactlyTheirKeyAndKeepTheRest)
 {
     start();
     struct Case
@@ -27,13 +30,16 @@ TEST_F(Konfiguracja, EntriesReplaceEveryLineHoldingTheKeyAndKeepTheRest)
     const Case cases[] = {
         // No file: created with the entry.
         {QByteArray(), "[lista_faktur_width]=800\r\n"},
-        // Key found anywhere in a line; other lines untouched.
-        {"inne=1\r\nx[lista_faktur_width]=1\r\n", "inne=1\r\n[lista_faktur_width]=800\r\n"},
-        // Two lines with the key: both replaced.
-        {"[lista_faktur_width]=1\r\n[lista_faktur_width]=2\r\n",
-         "[lista_faktur_width]=800\r\n[lista_faktur_width]=800\r\n"},
+        // A line whose key only holds the key's text belongs to another key: kept.
+        {"inne=1\r\nx[lista_faktur_width]=1\r\n",
+         "inne=1\r\nx[lista_faktur_width]=1\r\n[lista_faktur_width]=800\r\n"},
+        // Two lines with the key: one entry is left, where the first was.
+        {"[lista_faktur_width]=1\r\nwiersz=2\r\n[lista_faktur_width]=2\r\n",
+         "[lista_faktur_width]=800\r\nwiersz=2\r\n"},
         // Lines ending in LF alone are written back with CR LF.
         {"[lista_faktur_height]=5\n", "[lista_faktur_height]=5\r\n[lista_faktur_width]=800\r\n"},
+        // Letters of the code page in a foreign line survive.
+        {"nazwa=\xb9\xea\r\n", "nazwa=\xb9\xea\r\n[lista_faktur_width]=800\r\n"},
     };
     for (const auto &c : cases) {
         QFile::remove(AOknoGl->sciezkaKonfiguracji());
@@ -42,18 +48,50 @@ TEST_F(Konfiguracja, EntriesReplaceEveryLineHoldingTheKeyAndKeepTheRest)
         AOknoGl->Zapisz_Konfiguracje(kWidth, QStringLiteral("800"));
         EXPECT_EQ(readFile(QStringLiteral("konfiguracja.dat")), c.after) << c.before.constData();
     }
+    EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
-TEST_F(Konfiguracja, ResizingTheShownListWritesWidthThenHeight)
+TEST_F(PlikKonfiguracji, AResizeWritesTheFileOnceWhenItEndsOrWhenTheListHides)
 {
     start();
     ListaFaktur->show();
-    ListaFaktur->resize(900, 555);
+    for (int step = 0; step < 20; ++step)
+        ListaFaktur->resize(880 + step, 540 + step);
+    // Every step of the drag is gathered; nothing is written while it goes on.
+    EXPECT_TRUE(readFile(QStringLiteral("konfiguracja.dat")).isEmpty());
+    EXPECT_TRUE(AOknoGl->konfiguracja.pending());
+    // The drag ends: the file appears once the delay passes, with the last size.
+    QTest::qWait(Konfiguracja::kDelay + 300);
     EXPECT_EQ(readFile(QStringLiteral("konfiguracja.dat")),
-              QByteArray("[lista_faktur_width]=900\r\n[lista_faktur_height]=555\r\n"));
+              QByteArray("[lista_faktur_width]=899\r\n[lista_faktur_height]=559\r\n"));
+
+    // Hiding the list writes at once what waits.
+    ListaFaktur->resize(910, 600);
+    ListaFaktur->hide();
+    EXPECT_FALSE(AOknoGl->konfiguracja.pending());
+    EXPECT_EQ(readFile(QStringLiteral("konfiguracja.dat")),
+              QByteArray("[lista_faktur_width]=910\r\n[lista_faktur_height]=600\r\n"));
 }
 
-TEST_F(Konfiguracja, StartUpAppliesTheStoredSize)
+TEST_F(PlikKonfiguracji, AFileThatCannotBeWrittenSaysSoOncePerWriteAndKeepsTheOldFile)
+{
+    start([&] { writeFile(QStringLiteral("konfiguracja.dat"), "[lista_faktur_width]=700\r\n"); });
+    // A folder where the file should be: it cannot be replaced.
+    const QString path = AOknoGl->sciezkaKonfiguracji();
+    AOknoGl->konfiguracja.setPath(dataFolder() + QStringLiteral("folder"));
+    ASSERT_TRUE(QDir(dataFolder()).mkdir(QStringLiteral("folder")));
+    ListaFaktur->show();
+    for (int step = 0; step < 10; ++step)
+        ListaFaktur->resize(800 + step, 500);
+    ListaFaktur->hide();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().at(0).kind, ScriptedDialogs::Kind::Error);
+    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("folder"))) << dialogs.lastText().toStdString();
+    EXPECT_EQ(readFile(QStringLiteral("konfiguracja.dat")), QByteArray("[lista_faktur_width]=700\r\n"));
+    EXPECT_EQ(path, dataFolder() + QStringLiteral("konfiguracja.dat"));
+}
+
+TEST_F(PlikKonfiguracji, StartUpAppliesTheStoredSize)
 {
     start([&] {
         writeFile(QStringLiteral("konfiguracja.dat"),
@@ -63,34 +101,50 @@ TEST_F(Konfiguracja, StartUpAppliesTheStoredSize)
     autoRun();
     EXPECT_EQ(ListaFaktur->width(), 750); // the later line wins
     EXPECT_EQ(ListaFaktur->height(), 500);
-    EXPECT_TRUE(Dialogs::shown().isEmpty());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
-TEST_F(Konfiguracja, MissingFileLeavesTheDesignSize)
+TEST_F(PlikKonfiguracji, MissingFileLeavesTheDesignSize)
 {
     start();
     const QSize design = ListaFaktur->size();
     autoRun();
     EXPECT_EQ(ListaFaktur->size(), design);
-    EXPECT_TRUE(Dialogs::shown().isEmpty());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
-TEST_F(Konfiguracja, MalformedWidthShowsItsErrorKeepsTheHeightAndTheStartUpGoesOn)
+TEST_F(PlikKonfiguracji, MissingMalformedOrForeignKeysKeepTheDesignSizeWithoutAMessage)
 {
-    start([&] {
-        writeFile(QStringLiteral("konfiguracja.dat"),
-                  "[lista_faktur_width]=szeroko\r\n[lista_faktur_height]=480\r\n");
-        writeFile(QStringLiteral("BazaKody.csv"), "KOD;MIASTO\r\n00-950;Warszawa\r\n");
-    });
-    const int width = ListaFaktur->width();
-    autoRun();
-    ASSERT_EQ(Dialogs::shown().size(), 1);
-    EXPECT_EQ(Dialogs::shown().at(0).kind, Dialogs::Kind::Error);
-    EXPECT_TRUE(Dialogs::shown().at(0).text.contains(QStringLiteral("'szeroko'")));
-    EXPECT_EQ(ListaFaktur->height(), 480);
-    EXPECT_EQ(ListaFaktur->width(), width);
-    // The postal codes still load after the failed step.
-    EXPECT_EQ(AOknoGl->Miasto_z_kodu(QStringLiteral("00-950")), QStringLiteral("Warszawa"));
+    struct Case
+    {
+        QByteArray file;
+        bool widthKept, heightKept;
+        int width, height;
+    };
+    const Case cases[] = {
+        // A file that holds another window's key only.
+        {"[inne_okno_width]=300\r\n", true, true, 0, 0},
+        // A key that only contains ours is not ours.
+        {"x[lista_faktur_width]=640\r\n[lista_faktur_height]=480\r\n", true, false, 0, 480},
+        // A malformed width keeps the width; the height still applies.
+        {"[lista_faktur_width]=szeroko\r\n[lista_faktur_height]=480\r\n", true, false, 0, 480},
+        {"[lista_faktur_width]=\r\n[lista_faktur_height]=12a\r\n", true, true, 0, 0},
+        {"[lista_faktur_width]=720\r\n", false, true, 720, 0},
+    };
+    for (const auto &c : cases) {
+        start([&] {
+            writeFile(QStringLiteral("konfiguracja.dat"), c.file);
+            writeFile(QStringLiteral("BazaKody.csv"), "KOD;MIASTO\r\n00-950;Warszawa\r\n");
+        });
+        const QSize design = ListaFaktur->size();
+        autoRun();
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << c.file.constData();
+        EXPECT_EQ(ListaFaktur->width(), c.widthKept ? design.width() : c.width) << c.file.constData();
+        EXPECT_EQ(ListaFaktur->height(), c.heightKept ? design.height() : c.height) << c.file.constData();
+        // The postal codes still load after the configuration step.
+        EXPECT_EQ(AOknoGl->Miasto_z_kodu(QStringLiteral("00-950")), QStringLiteral("Warszawa"));
+        stop();
+    }
 }
 
 } // namespace

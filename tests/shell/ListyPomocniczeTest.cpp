@@ -42,7 +42,7 @@ TEST_F(ListyPomocnicze, FillsTheEditorsListsAndSelectsTheDefaults)
     EXPECT_TRUE(Ustawienia->DaneFirmy->isActive());
     EXPECT_TRUE(Ustawienia->DanePracownika->isActive());
     EXPECT_EQ(Ustawienia->DBEdit11->text(), QStringLiteral("Kowalski"));
-    EXPECT_TRUE(Dialogs::shown().isEmpty());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
 TEST_F(ListyPomocnicze, DefaultsMissingFromTheTablesLeaveNothingSelected)
@@ -77,7 +77,7 @@ TEST_F(ListyPomocnicze, PostalCodesOfTheDataFolder)
     EXPECT_EQ(AOknoGl->Miasto_z_kodu(QStringLiteral("62-800")), QStringLiteral("Nowe Skalmierzyce"));
     EXPECT_EQ(AOknoGl->Miasto_z_kodu(QStringLiteral("00-950")), QString());
     EXPECT_EQ(AOknoGl->kody_pocztowe.liczba(), 5);
-    EXPECT_TRUE(Dialogs::shown().isEmpty());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
 } // namespace

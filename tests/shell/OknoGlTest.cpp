@@ -74,7 +74,7 @@ TEST_F(OknoGl, CreatesAllWindowsOnceInTheirOrderWithTheirCaptions)
     EXPECT_TRUE(AOknoGl->Label1->text().isEmpty());
     EXPECT_EQ(AOknoGl->MonthCalendar1->date(), QDate::currentDate());
     EXPECT_EQ(AOknoGl->MonthCalendar1->endDate(), QDate::currentDate());
-    EXPECT_TRUE(Dialogs::shown().isEmpty());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
 TEST_F(OknoGl, MenuLooksAsDesigned)
@@ -228,7 +228,7 @@ TEST_F(OknoGl, MissingOrBrokenWallpaperLeavesAPlainBackgroundAndTheEmployee)
         EXPECT_TRUE(AOknoGl->tapeta().isNull());
         EXPECT_EQ(AOknoGl->pracownik, QStringLiteral("Kowalski Jan"));
         EXPECT_EQ(AOknoGl->statusPanel(2), QStringLiteral("Pracownik: Kowalski Jan"));
-        EXPECT_TRUE(Dialogs::shown().isEmpty());
+        EXPECT_TRUE(dialogs.shown().isEmpty());
     }
 }
 
@@ -267,9 +267,9 @@ TEST_F(OknoGl, FirstStartMakesTheDataFolderAndKeepsFilesThatAreThere)
 TEST_F(OknoGl, DatabaseThatCannotBeOpenedIsNamedAndTheProgramGoesOn)
 {
     start([&] { writeFile(QStringLiteral("BazaTLQZ.mdb"), QByteArray(8192, '\x7f')); });
-    ASSERT_EQ(Dialogs::shown().size(), 1);
-    EXPECT_EQ(Dialogs::shown().at(0).kind, Dialogs::Kind::Error);
-    EXPECT_TRUE(Dialogs::shown().at(0).text.contains(dataFolder() + QStringLiteral("BazaTLQZ.mdb")));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().at(0).kind, ScriptedDialogs::Kind::Error);
+    EXPECT_TRUE(dialogs.shown().at(0).text.contains(dataFolder() + QStringLiteral("BazaTLQZ.mdb")));
     EXPECT_FALSE(AOknoGl->ADOConnection1.isOpen());
     EXPECT_EQ(wszystkieOkna().size(), 19);
     EXPECT_EQ(AOknoGl->sciezka_tabela_faktur, dataFolder() + QStringLiteral("tabela_faktur.dat"));
@@ -287,8 +287,8 @@ TEST_F(OknoGl, DataFolderThatCannotBeMadeIsNamedAndTheProgramGoesOn)
         QFile blocker(programFolder() + QStringLiteral("/Dane"));
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     });
-    ASSERT_EQ(Dialogs::shown().size(), 1);
-    EXPECT_EQ(Dialogs::shown().at(0).text,
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().at(0).text,
               QStringLiteral("Nie można utworzyć folderu danych \"%1\".").arg(dataFolder()));
     EXPECT_FALSE(AOknoGl->ADOConnection1.isOpen());
     EXPECT_EQ(wszystkieOkna().size(), 19);
@@ -296,7 +296,7 @@ TEST_F(OknoGl, DataFolderThatCannotBeMadeIsNamedAndTheProgramGoesOn)
     autoRun();
     AOknoGl->SpeedButton[5]->click();
     EXPECT_TRUE(AOknoGl->Ustawieniaprogramu1->isChecked());
-    for (const Dialogs::Shown &shown : Dialogs::shown())
+    for (const ScriptedDialogs::Shown &shown : dialogs.shown())
         EXPECT_FALSE(shown.text.isEmpty());
 }
 
@@ -332,8 +332,8 @@ TEST_F(OknoGl, ClosingWritesTheInvoiceGridLayoutUnlessDefaultsWereRestored)
 TEST_F(OknoGl, BrokenLayoutFileKeepsTheDesignColumnsWithAMessage)
 {
     start([&] { writeFile(QStringLiteral("tabela_faktur.dat"), "{ zepsuty"); });
-    ASSERT_EQ(Dialogs::shown().size(), 1);
-    EXPECT_TRUE(Dialogs::shown().at(0).text.contains(QStringLiteral("tabela_faktur.dat")));
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.shown().at(0).text.contains(QStringLiteral("tabela_faktur.dat")));
     EXPECT_EQ(ListaFaktur->DBGrid1->columns().size(), 10);
     EXPECT_EQ(ListaFaktur->DBGrid1->columns().at(0).title, QStringLiteral("Numer Faktury"));
 }
@@ -348,7 +348,7 @@ TEST_F(OknoGl, ReportObjectsOfferTemplateEditingWhereTheirWindowsNeedIt)
     EXPECT_FALSE(AOknoGl->frxReport1->loadFromFile(dataFolder() + QStringLiteral("Brak.fr3")));
     EXPECT_TRUE(AOknoGl->frxReport1->prepare());
     EXPECT_EQ(AOknoGl->frxReport1->pageCount(), 0);
-    EXPECT_TRUE(Dialogs::shown().isEmpty());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
     // The default templates were laid out in the data folder.
     for (const char *name : {"FakturaQZ.fr3", "FakturaQZKupno.fr3", "RaportMagazynu.fr3",
                              "ArkuszSpisuZNatury.fr3", "EwidencjaVAT.fr3", "EwidencjaVATPusty.fr3",

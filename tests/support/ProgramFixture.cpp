@@ -1,9 +1,8 @@
 // Program folder fixture (see ProgramFixture.h).
 #include "ProgramFixture.h"
 
-#include "app/Okna.h"
 #include "datastore/Database.h"
-#include "platform/Dialogs.h"
+#include "platform/Guard.h"
 #include "shell/FolderDanych.h"
 #include "shell/OknoGl.h"
 
@@ -13,32 +12,33 @@
 void ProgramFixture::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
-    Dialogs::setScripted(true);
+    Guard::setErrorBox(&dialogs);
     przygotujFolderDanych(dataFolder());
 }
 
 void ProgramFixture::TearDown()
 {
     stop();
-    Dialogs::setScripted(true);
+    Guard::setErrorBox(nullptr);
 }
 
 void ProgramFixture::start(const std::function<void()> &before)
 {
     if (before)
         before();
-    utworzOkna(programFolder());
-    AOknoGl->AutoRun->stop();
-    m_started = true;
+    okna = std::make_unique<Okna>(programFolder(), dialogs, reportUi);
+    okna->AOknoGl->AutoRun->stop();
+    static_cast<OknaProgramu &>(*this) = *okna;
 }
 
 void ProgramFixture::autoRun() { AOknoGl->AutoRunTimer(); }
 
 void ProgramFixture::stop()
 {
-    if (m_started)
-        zniszczOkna();
-    m_started = false;
+    okna.reset();
+    static_cast<OknaProgramu &>(*this) = OknaProgramu();
+    // Back to the error box of the tests (the windows' root had set its own).
+    Guard::setErrorBox(&dialogs);
 }
 
 void ProgramFixture::execOnDatabase(const QString &sql)

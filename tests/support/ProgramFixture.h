@@ -1,7 +1,12 @@
 // A fresh program folder per test: the data folder is made as on a first start, all
-// windows are created in their order on the offscreen platform, and message boxes are
-// scripted (nothing modal is shown; Dialogs::shown() tells what would have been).
+// windows are built in their order by the composition root on the offscreen platform,
+// and message boxes are scripted (nothing modal is shown; dialogs.shown() tells what
+// would have been). The windows are reached through members named as in the program.
 #pragma once
+
+#include "ScriptedDialogs.h"
+#include "TestReportUi.h"
+#include "app/Okna.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +14,9 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 
-class ProgramFixture : public ::testing::Test
+class ProgramFixture : public ::testing::Test, protected OknaProgramu
 {
 protected:
     void SetUp() override;
@@ -29,8 +35,12 @@ protected:
     void execOnDatabase(const QString &sql);
     void writeFile(const QString &name, const QByteArray &bytes);
     QByteArray readFile(const QString &name) const;
+    QList<QWidget *> wszystkieOkna() const { return okna ? okna->wszystkie() : QList<QWidget *>(); }
+
+    ScriptedDialogs dialogs;
+    TestReportUi reportUi;
+    std::unique_ptr<Okna> okna;
 
 private:
     QTemporaryDir m_dir;
-    bool m_started = false;
 };

@@ -1,0 +1,18 @@
+// Filling the pick lists (see ChoiceList.h).
+#include "ChoiceList.h"
+
+#include <QComboBox>
+
+void fillChoices(QComboBox *list, const QStringList &items)
+{
+    list->clear();
+    list->addItems(items);
+    list->setCurrentIndex(-1);
+}
+
+void selectChoice(QComboBox *list, const QString &text)
+{
+    const int i = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i >= 0)
+        list->setCurrentIndex(i);
+}
