@@ -72,6 +72,8 @@ void EdycjaRekordu::zapisz()
 {
     if (!m_wEdycji)
         return;
+    if (m_sprawdz)
+        m_sprawdz();
     QStringList kolumny;
     QVariantList wartosci;
     for (const Powiazanie &p : m_pola) {

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
+
 class Database;
 class Nawigator;
 class QLineEdit;
@@ -37,6 +39,9 @@ public:
     // The data set ("SELECT * FROM" the table, with the row id as "Wiersz").
     const Query &dane() const { return m_dane; }
 
+    // A check that runs before every post; it refuses the post by throwing, and the
+    // record stays in editing.
+    void ustawSprawdzenie(std::function<void()> sprawdz) { m_sprawdz = std::move(sprawdz); }
     // Post: writes the bound columns of the record (or inserts it into an empty table).
     void zapisz();
     // Cancel: the boxes show the stored values again.
@@ -63,4 +68,5 @@ private:
     QList<Powiazanie> m_pola;
     QList<Nawigator *> m_nawigatory;
     bool m_wEdycji = false;
+    std::function<void()> m_sprawdz;
 };

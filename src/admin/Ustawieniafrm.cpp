@@ -283,6 +283,8 @@ QWidget *TUstawienia::utworzJednostkiIStawki()
     DaneFirmy->powiaz(DBEdit14, QStringLiteral("Ostatni_Numer_Faktury"),
                       EdycjaRekordu::Typ::LiczbaCalkowita);
     DaneFirmy->dolacz(DBNavigator5);
+    // An invoice number the pattern makes must fit the invoice's and the book's column.
+    DaneFirmy->ustawSprawdzenie([this] { sprawdzNumeracje(); });
 
     // Placeholders are written in capitals: typed letters become capitals.
     connect(DBEdit13, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -350,27 +352,49 @@ void TUstawienia::FormHide()
     DBGrid2->zamknij();
 }
 
-void TUstawienia::Wylicz_przyklad()
+QString TUstawienia::przykladNumeru(const QString &licznik) const
 {
-    if (!isVisible())
-        return;
     const QString dzis = Formats::today();
     const QString rok = dzis.mid(0, 4);
     const QString miesiac = dzis.mid(5, 2);
-    QString numer = DBEdit14->text();
+    QString numer = licznik;
     if (numer.size() == 1)
         numer.prepend(QStringLiteral("00"));
     else if (numer.size() == 2)
         numer.prepend(QLatin1Char('0'));
     const QString inicjaly = (DBEdit11->text().left(1) + DBEdit12->text().left(1)).toUpper();
     QString format = DBEdit13->text();
-    if (format.isEmpty())
-        return;
     format.replace(QStringLiteral("[NNN]"), numer);
     format.replace(QStringLiteral("[RRRR]"), rok);
     format.replace(QStringLiteral("[MM]"), miesiac);
     format.replace(QStringLiteral("[IN]"), inicjaly);
-    Label19->setText(format);
+    return format;
+}
+
+void TUstawienia::Wylicz_przyklad()
+{
+    if (!isVisible())
+        return;
+    if (DBEdit13->text().isEmpty())
+        return;
+    Label19->setText(przykladNumeru(DBEdit14->text()));
+}
+
+void TUstawienia::sprawdzNumeracje() const
+{
+    // The number of the next invoice is what the invoice stores; the counter may gain a
+    // digit on the way, so the longer of the two examples counts.
+    QString nastepny = DBEdit14->text().trimmed();
+    bool ok = false;
+    const qlonglong licznik = nastepny.toLongLong(&ok);
+    if (ok)
+        nastepny = QString::number(licznik + 1);
+    const int dlugosc = qMax(przykladNumeru(DBEdit14->text()).size(), przykladNumeru(nastepny).size());
+    if (dlugosc > kNajdluzszyNumer)
+        throw Error(QStringLiteral("Numer faktury według tego wzoru ma długość %1, a pole numeru "
+                                   "faktury mieści najwyżej %2 znaków.\rSkróć wzór numeracji.")
+                        .arg(dlugosc)
+                        .arg(kNajdluzszyNumer));
 }
 
 void TUstawienia::DBEdit4Exit()

@@ -81,6 +81,10 @@ public:
     QStringList jednostki();
 
     void Wylicz_przyklad();
+    // The invoice number the pattern makes with a counter value.
+    QString przykladNumeru(const QString &licznik) const;
+    // The longest invoice number the invoice and the book hold.
+    static constexpr int kNajdluzszyNumer = 20;
     void DBEdit4Exit();
     void DBEdit5Exit();
     void DBEdit7Exit();
@@ -105,6 +109,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Refuses (throws) a numbering pattern whose numbers do not fit the invoice number.
+    void sprawdzNumeracje() const;
     QWidget *utworzDaneFirmy();
     Database &m_db;
     Dialogs &m_dialogs;

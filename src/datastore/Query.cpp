@@ -49,11 +49,8 @@ void bindValue(Database *db, sqlite3_stmt *stmt, int index, const QVariant &v)
             break;
         }
         case QMetaType::QDateTime: {
-            const QDateTime dt = v.toDateTime();
-            const QString s = dt.time() == QTime(0, 0)
-                                  ? Formats::date(dt.date())
-                                  : dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-            const QByteArray t = s.toUtf8();
+            // Every date column holds a day: a time bound with it is dropped.
+            const QByteArray t = Formats::date(v.toDateTime().date()).toUtf8();
             rc = sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
             break;
         }

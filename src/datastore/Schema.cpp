@@ -4,6 +4,7 @@
 #include "Schema.h"
 
 #include "Database.h"
+#include "Errors.h"
 #include "Query.h"
 #include "Transaction.h"
 
@@ -33,13 +34,23 @@ QString int16(const QString &name)
     return QStringLiteral("%1 INTEGER CONSTRAINT \"zakres_%2\" CHECK (%1 BETWEEN -32768 AND 32767)")
         .arg(quoted(name), name);
 }
-// date or datetime: ISO text, yyyy-mm-dd with an optional " hh:mm:ss"
+// A date: ISO text. The first schema let anything that began like yyyy-mm-dd in (a time,
+// month 19); from version 2 on it is exactly the yyyy-mm-dd of a real day.
+int g_version = 0; // the version the table texts are made for
 QString date(const QString &name)
 {
-    return QStringLiteral("%1 TEXT CONSTRAINT \"data_%2\" CHECK (%1 IS NULL OR %1 GLOB "
-                          "'[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]*')")
+    if (g_version < 2)
+        return QStringLiteral("%1 TEXT CONSTRAINT \"data_%2\" CHECK (%1 IS NULL OR %1 GLOB "
+                              "'[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]*')")
+            .arg(quoted(name), name);
+    // date() alone passes a 30 February through; a modifier makes it count the days.
+    return QStringLiteral("%1 TEXT CONSTRAINT \"data_%2\" CHECK (%1 IS NULL OR "
+                          "date(%1, '+0 days') IS %1)")
         .arg(quoted(name), name);
 }
+// The key of a row of another table: 16-bit in the first schema, 32-bit (the keys' range)
+// from version 2 on.
+QString reference(const QString &name) { return g_version < 2 ? int16(name) : int32(name); }
 QString key(const QString &name) { return quoted(name) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT"); }
 
 QString table(const QString &name, const QStringList &columns)
@@ -47,20 +58,26 @@ QString table(const QString &name, const QStringList &columns)
     return QStringLiteral("CREATE TABLE %1 (\n  %2\n) STRICT").arg(name, columns.join(QStringLiteral(",\n  ")));
 }
 
-} // namespace
-
-QStringList statements()
+struct Tabela
 {
-    QStringList s;
-    s << table(QStringLiteral("Kontraheci"),
+    QString nazwa;
+    QStringList kolumny;
+};
+
+// The tables as a given version of the schema has them.
+QList<Tabela> tables(int version)
+{
+    g_version = version;
+    QList<Tabela> t;
+    t << Tabela{QStringLiteral("Kontraheci"),
                {key("ID_Kontrahenta"), memo("Nazwa"), text("Kod", 6), text("Miasto", 50),
-                text("Ulica", 60), text("NIP", 15), text("Typ", 10)});
-    s << table(QStringLiteral("Towary"),
+                text("Ulica", 60), text("NIP", 15), text("Typ", 10)}};
+    t << Tabela{QStringLiteral("Towary"),
                {key("ID_Towaru"), text("Nazwa", 200), text("Rodzaj", 10), text("Jednostka", 5),
                 int32("Stawka_VAT"), real("Netto"), real("Brutto"), real("VAT"),
-                text("PKWiU", 15)});
-    s << table(QStringLiteral("Magazyn"), {key("ID_Mag"), int16("ID_Towaru"), real("Stan")});
-    s << table(QStringLiteral("Faktury"),
+                text("PKWiU", 15)}};
+    t << Tabela{QStringLiteral("Magazyn"), {key("ID_Mag"), reference("ID_Towaru"), real("Stan")}};
+    t << Tabela{QStringLiteral("Faktury"),
                {key("ID_Faktury"), text("Numer_faktury", 20), date("Data_wystawienia"),
                 date("Data_sprzedazy"), date("Termin_zaplaty"), text("Sposob_zaplaty", 20),
                 text("Miejsce_wystawienia", 50), memo("Sprz_Nazwa"), text("Sprz_Miasto", 57),
@@ -68,35 +85,41 @@ QStringList statements()
                 memo("Kup_Nazwa"), text("Kup_Miasto", 57), text("Kup_Ulica", 100),
                 text("Kup_NIP", 15), text("Rodzaj_faktury", 10), text("Slowanie", 200),
                 text("Wystawil", 50), text("Zaplacono", 3), text("Rodzaj_kosztu", 50),
-                text("W_ewidencji_VAT", 5)});
-    s << table(QStringLiteral("Faktury_Detale"),
+                text("W_ewidencji_VAT", 5)}};
+    t << Tabela{QStringLiteral("Faktury_Detale"),
                {key("ID_Detalu"), int32("ID_Faktury"), text("Towar", 150),
                 text("Jednostka_miary", 10), real("Cena_jednostkowa"), int16("Ilosc"),
                 real("Wartosc_Netto"), real("Wartosc_VAT"), real("Wartosc_Brutto"), int16("VAT"),
-                text("PKWiU", 15)});
+                text("PKWiU", 15)}};
     // Sizes chosen so that copies into an invoice fit its columns: postal code, blank and
     // city into 57; account, " (", bank, ")" into 100; surname, blank, first name into 50.
-    s << table(QStringLiteral("Firma"),
+    t << Tabela{QStringLiteral("Firma"),
                {memo("Nazwa"), text("Kod", 6), text("Miasto", 50), text("Ulica", 100),
                 text("NIP", 15), text("Regon", 14), text("Nazwa_banku", 60),
                 text("Numer_konta", 32), text("Telefon", 30), text("E-mail", 60),
                 text("Stwona_www", 60), int32("Ostatni_Numer_Faktury"),
-                text("Format_Numeru", 50)});
-    s << table(QStringLiteral("Pracownicy"), {text("Nazwisko", 30), text("Imie", 19)});
-    s << table(QStringLiteral("Miary"), {text("Nazwa", 5)});
-    s << table(QStringLiteral("Stawki"), {int32("Stawka")});
-    s << table(QStringLiteral("Ksiega_podatkowa"),
+                text("Format_Numeru", 50)}};
+    t << Tabela{QStringLiteral("Pracownicy"), {text("Nazwisko", 30), text("Imie", 19)}};
+    t << Tabela{QStringLiteral("Miary"), {text("Nazwa", 5)}};
+    t << Tabela{QStringLiteral("Stawki"), {int32("Stawka")}};
+    t << Tabela{QStringLiteral("Ksiega_podatkowa"),
                {key("ID_Ksiegi"), date("Data"), text("Numer", 20), memo("Nazwa"),
                 text("Adres", 60), text("Opis", 50), real("Przychod_wartosc"),
                 real("Przychod_pozostale"), real("Przychod_razem"), real("Zakup"),
                 real("Koszty"), real("Wynagrodzenia"), real("Pozostale"),
-                real("Razem_wydatki")});
-    s << table(QStringLiteral("Ewidencja_Vat"),
+                real("Razem_wydatki")}};
+    t << Tabela{QStringLiteral("Ewidencja_Vat"),
                {date("Data_wystawienia"), date("Data_sprzedazy"), text("Numer_faktury", 20),
                 text("NIP", 15), memo("Nazwa"), memo("Adres"), real("Brutto"), real("23_netto"),
                 real("23_vat"), real("8_netto"), real("8_vat"), real("5_netto"), real("5_vat"),
-                real("0_netto"), real("0_vat"), real("Netto"), real("VAT"), text("Rodzaj", 20)});
+                real("0_netto"), real("0_vat"), real("Netto"), real("VAT"), text("Rodzaj", 20)}};
 
+    return t;
+}
+
+QStringList views()
+{
+    QStringList s;
     s << QStringLiteral(
         "CREATE VIEW Stan_Magazynu AS SELECT Magazyn.ID_Mag AS ID_Mag, "
         "Magazyn.ID_Towaru AS ID_Towaru, Magazyn.Stan AS Stan, Towary.Nazwa AS Nazwa, "
@@ -119,6 +142,13 @@ QStringList statements()
         "D.Wartosc_Brutto AS Wartosc_Brutto, D.VAT AS VAT, D.PKWiU AS PKWiU "
         "FROM Faktury F LEFT JOIN Faktury_Detale D ON D.ID_Faktury = F.ID_Faktury");
 
+    return s;
+}
+
+// The indexes of a version; on: only those of one table.
+QStringList indexes(int version, const QString &on = QString())
+{
+    QStringList s;
     // What the lists join, filter and sort on.
     s << QStringLiteral("CREATE INDEX Faktury_Detale_ID_Faktury ON Faktury_Detale (ID_Faktury)");
     s << QStringLiteral("CREATE INDEX Faktury_Data_sprzedazy ON Faktury (Data_sprzedazy, ID_Faktury)");
@@ -126,20 +156,120 @@ QStringList statements()
     s << QStringLiteral("CREATE INDEX Faktury_Rodzaj_Data ON Faktury (Rodzaj_faktury, Data_sprzedazy)");
     s << QStringLiteral("CREATE INDEX Ksiega_podatkowa_Numer ON Ksiega_podatkowa (Numer)");
     s << QStringLiteral("CREATE INDEX Ksiega_podatkowa_Data ON Ksiega_podatkowa (Data, ID_Ksiegi)");
-    s << QStringLiteral("CREATE INDEX Magazyn_ID_Towaru ON Magazyn (ID_Towaru)");
+    // One stock row per item (from version 2 on).
+    s << (version < 2 ? QStringLiteral("CREATE INDEX Magazyn_ID_Towaru ON Magazyn (ID_Towaru)")
+                      : QStringLiteral("CREATE UNIQUE INDEX Magazyn_ID_Towaru ON Magazyn (ID_Towaru)"));
     s << QStringLiteral("CREATE INDEX Towary_Nazwa ON Towary (Nazwa)");
     s << QStringLiteral("CREATE INDEX Kontraheci_Nazwa ON Kontraheci (Nazwa)");
     s << QStringLiteral("CREATE INDEX Ewidencja_Vat_Data_sprzedazy ON Ewidencja_Vat (Data_sprzedazy)");
+    if (on.isEmpty())
+        return s;
+    QStringList only;
+    for (const QString &statement : std::as_const(s))
+        if (statement.contains(QStringLiteral(" ON %1 (").arg(on)))
+            only << statement;
+    return only;
+}
+
+const Tabela &tableOf(const QList<Tabela> &list, const QString &name)
+{
+    for (const Tabela &t : list)
+        if (t.nazwa == name)
+            return t;
+    throw DbError(QStringLiteral("Brak tabeli %1 w schemacie.").arg(name), 0);
+}
+
+} // namespace
+
+QStringList statements()
+{
+    QStringList s;
+    for (const Tabela &t : tables(1))
+        s << table(t.nazwa, t.kolumny);
+    s << views() << indexes(1);
     return s;
 }
 
 namespace {
 
+// A table takes the columns of a later version: a new table is filled from the old one
+// (`select` gives its columns in order), the old one goes and the new one takes its name,
+// its indexes and its key counter, so keys are still never reused.
+void rebuild(Database &db, const Tabela &t, int version, const QString &select)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"));
+    q.bind(t.nazwa);
+    q.open();
+    const qint64 seq = q.eof() ? 0 : q.field(QStringLiteral("seq")).asInteger();
+    q.close();
+    const QString nowa = t.nazwa + QStringLiteral("_nowa");
+    db.execScript(table(nowa, t.kolumny));
+    db.execScript(QStringLiteral("INSERT INTO %1 %2").arg(nowa, select));
+    db.execScript(QStringLiteral("DROP TABLE %1").arg(t.nazwa));
+    db.execScript(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(nowa, t.nazwa));
+    for (const QString &index : indexes(version, t.nazwa))
+        db.execScript(index);
+    if (seq > 0) {
+        // The counter table has no key on the name: one row is left, the higher count.
+        q.setSql(QStringLiteral("SELECT max(seq) AS seq FROM sqlite_sequence WHERE name = ?"));
+        q.bind(t.nazwa);
+        q.open();
+        const qint64 now = q.field(QStringLiteral("seq")).isNull() ? 0 : q.field(QStringLiteral("seq")).asInteger();
+        q.close();
+        q.setSql(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ?"));
+        q.bind(t.nazwa);
+        q.exec();
+        q.setSql(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"));
+        q.bind(t.nazwa);
+        q.bind(qMax(seq, now));
+        q.exec();
+    }
+}
+
+// Version 2: date columns hold exactly the yyyy-mm-dd of a real day (a kept time is
+// dropped; a day that does not exist, which only a hand-edited file can hold, becomes
+// empty); a stock row refers to any item key and there is one stock row per item (two
+// rows of one item are merged into the first, their levels added).
+void toVersion2(Database &db)
+{
+    const QList<Tabela> v2 = tables(2);
+    const auto day = [](const char *column) {
+        return QStringLiteral("CASE WHEN date(substr(\"%1\", 1, 10), '+0 days') IS "
+                              "substr(\"%1\", 1, 10) THEN substr(\"%1\", 1, 10) END")
+            .arg(QLatin1String(column));
+    };
+    db.execScript(QStringLiteral("DROP VIEW Stan_Magazynu; DROP VIEW Zestawienie_Faktur"));
+    rebuild(db, tableOf(v2, QStringLiteral("Magazyn")), 2,
+            QStringLiteral("SELECT min(ID_Mag), ID_Towaru, sum(Stan) FROM Magazyn "
+                           "GROUP BY ID_Towaru ORDER BY min(ID_Mag)"));
+    rebuild(db, tableOf(v2, QStringLiteral("Faktury")), 2,
+            QStringLiteral("SELECT ID_Faktury, Numer_faktury, %1, %2, %3, Sposob_zaplaty, "
+                           "Miejsce_wystawienia, Sprz_Nazwa, Sprz_Miasto, Sprz_Ulica, Sprz_NIP, "
+                           "Sprz_Bank, Kup_Nazwa, Kup_Miasto, Kup_Ulica, Kup_NIP, Rodzaj_faktury, "
+                           "Slowanie, Wystawil, Zaplacono, Rodzaj_kosztu, W_ewidencji_VAT "
+                           "FROM Faktury ORDER BY ID_Faktury")
+                .arg(day("Data_wystawienia"), day("Data_sprzedazy"), day("Termin_zaplaty")));
+    rebuild(db, tableOf(v2, QStringLiteral("Ksiega_podatkowa")), 2,
+            QStringLiteral("SELECT ID_Ksiegi, %1, Numer, Nazwa, Adres, Opis, Przychod_wartosc, "
+                           "Przychod_pozostale, Przychod_razem, Zakup, Koszty, Wynagrodzenia, "
+                           "Pozostale, Razem_wydatki FROM Ksiega_podatkowa ORDER BY ID_Ksiegi")
+                .arg(day("Data")));
+    rebuild(db, tableOf(v2, QStringLiteral("Ewidencja_Vat")), 2,
+            QStringLiteral("SELECT %1, %2, Numer_faktury, NIP, Nazwa, Adres, Brutto, \"23_netto\", "
+                           "\"23_vat\", \"8_netto\", \"8_vat\", \"5_netto\", \"5_vat\", "
+                           "\"0_netto\", \"0_vat\", Netto, VAT, Rodzaj FROM Ewidencja_Vat "
+                           "ORDER BY rowid")
+                .arg(day("Data_wystawienia"), day("Data_sprzedazy")));
+    for (const QString &view : views())
+        db.execScript(view);
+}
+
 // Migration steps: the step at index i takes a file from version i + 1 to i + 2.
 using Step = void (*)(Database &);
 const QList<Step> &steps()
 {
-    static const QList<Step> list = {};
+    static const QList<Step> list = {&toVersion2};
     return list;
 }
 

@@ -248,6 +248,39 @@ TEST_F(UstawieniaTest, NumberingExample)
     EXPECT_EQ(Ustawienia->Label19->text(), QStringLiteral("007"));
 }
 
+TEST_F(UstawieniaTest, APatternWhoseNumbersOutgrowTheInvoiceNumberIsRefused)
+{
+    start();
+    Ustawienia->show();
+    const QString stored = this->stored(QStringLiteral("Firma"), QStringLiteral("Format_Numeru"));
+    type(Ustawienia->DBEdit13, QStringLiteral("FAKTURA VAT/[NNN]/[MM]/[RRRR]"));
+    EXPECT_EQ(Ustawienia->Label19->text().size(), 23);
+    press(Ustawienia->DBNavigator5, Nawigator::Zapisz);
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().at(0).kind, ScriptedDialogs::Kind::Error);
+    EXPECT_EQ(dialogs.lastText(),
+              QStringLiteral("Numer faktury według tego wzoru ma długość 23, a pole numeru faktury "
+                             "mieści najwyżej 20 znaków.\rSkróć wzór numeracji."));
+    // Nothing posted; the typed pattern waits in editing.
+    EXPECT_EQ(this->stored(QStringLiteral("Firma"), QStringLiteral("Format_Numeru")), stored);
+    EXPECT_TRUE(Ustawienia->DaneFirmy->wEdycji());
+
+    // Twenty characters fit, also when the counter gains a digit on the next invoice.
+    dialogs.clearShown();
+    type(Ustawienia->DBEdit14, QStringLiteral("999"));
+    type(Ustawienia->DBEdit13, QStringLiteral("FAKTURA VAT/[NNN]/[RRRR]"));
+    EXPECT_EQ(Ustawienia->Label19->text().size(), 20);
+    press(Ustawienia->DBNavigator5, Nawigator::Zapisz);
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Numer faktury według tego wzoru ma "
+                                                             "długość 21,")));
+    type(Ustawienia->DBEdit14, QStringLiteral("998"));
+    dialogs.clearShown();
+    press(Ustawienia->DBNavigator5, Nawigator::Zapisz);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(this->stored(QStringLiteral("Firma"), QStringLiteral("Format_Numeru")),
+              QStringLiteral("FAKTURA VAT/[NNN]/[RRRR]"));
+}
+
 TEST_F(UstawieniaTest, UnitsGridInsertsEditsDeletesAndKeepsARefusedRecordInEditing)
 {
     start();

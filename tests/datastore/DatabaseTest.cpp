@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -188,6 +189,69 @@ TEST_F(DatabaseTest, LimitsAndTypesAreRefusedWithTheColumnNamed)
     EXPECT_NO_THROW(q.exec());
 }
 
+TEST_F(DatabaseTest, DateColumnsHoldOnlyTheDayOfARealDate)
+{
+    const QString refused = QStringLiteral("Pole \"%1\" przyjmuje tylko daty w postaci rrrr-mm-dd.");
+    struct Case
+    {
+        QString column;
+        QString text;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Data_sprzedazy"), QStringLiteral("2015-02-28 10:30")},
+        {QStringLiteral("Data_wystawienia"), QStringLiteral("2015-19-01")},
+        {QStringLiteral("Termin_zaplaty"), QStringLiteral("2015-02-30")},
+        {QStringLiteral("Data_sprzedazy"), QStringLiteral("2015-2-3")},
+    };
+    for (const Case &c : cases) {
+        Query q(&db);
+        q.setSql(QStringLiteral("INSERT INTO Faktury (\"%1\") VALUES (?)").arg(c.column));
+        q.bind(c.text);
+        try {
+            q.exec();
+            ADD_FAILURE() << "accepted " << c.text.toStdString();
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.message(), refused.arg(c.column));
+        }
+    }
+    Query q(&db);
+    q.setSql(QStringLiteral("INSERT INTO Ksiega_podatkowa (Data) VALUES (?)"));
+    q.bind(QStringLiteral("2016-02-29 00:00:00"));
+    EXPECT_THROW(q.exec(), DbError);
+
+    // A date-time bound to a date column stores its day, so the invoice stays in its
+    // month's list.
+    q.setSql(QStringLiteral("INSERT INTO Faktury (Numer_faktury, Data_sprzedazy) VALUES ('A', ?)"));
+    q.bind(QDateTime(QDate(2015, 2, 28), QTime(10, 30)));
+    q.exec();
+    EXPECT_EQ(column(QStringLiteral("SELECT Numer_faktury FROM Faktury WHERE Data_sprzedazy "
+                                    "BETWEEN '2015-02-01' AND '2015-02-28'"),
+                     QStringLiteral("Numer_faktury")),
+              QStringList({QStringLiteral("A")}));
+    EXPECT_EQ(column(QStringLiteral("SELECT Data_sprzedazy FROM Faktury"), QStringLiteral("Data_sprzedazy")),
+              QStringList({QStringLiteral("2015-02-28")}));
+}
+
+TEST_F(DatabaseTest, OneStockRowPerItemForEveryItemKey)
+{
+    Query q(&db);
+    // Item keys run past 16 bits and so do stock rows' references to them.
+    q.setSql(QStringLiteral("INSERT INTO Magazyn (ID_Towaru, Stan) VALUES (?, 0)"));
+    q.bind(40000);
+    EXPECT_NO_THROW(q.exec());
+    q.setSql(QStringLiteral("INSERT INTO Magazyn (ID_Towaru, Stan) VALUES (?, 0)"));
+    q.bind(2147483647);
+    EXPECT_NO_THROW(q.exec());
+    q.setSql(QStringLiteral("INSERT INTO Magazyn (ID_Towaru, Stan) VALUES (?, 0)"));
+    q.bind(40000);
+    try {
+        q.exec();
+        ADD_FAILURE() << "a second stock row for one item";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Magazyn.ID_Towaru"))) << e.message().toStdString();
+    }
+}
+
 TEST_F(DatabaseTest, TransactionKeepsAllOrNothing)
 {
     try {
@@ -233,7 +297,8 @@ TEST_F(DatabaseTest, FieldsReadAsTextNumberWholeNumberAndDate)
     q.open();
     EXPECT_EQ(q.field(QStringLiteral("data_sprzedazy")).asString(), QStringLiteral("2015-02-28"));
     EXPECT_EQ(q.field(QStringLiteral("Termin_zaplaty")).asDate(), QDate(2015, 3, 14));
-    EXPECT_EQ(q.field(QStringLiteral("Data_wystawienia")).asString(), QStringLiteral("2015-02-28 13:30:00"));
+    // A date column keeps the day of a date-time bound to it.
+    EXPECT_EQ(q.field(QStringLiteral("Data_wystawienia")).asString(), QStringLiteral("2015-02-28"));
     EXPECT_EQ(q.field(QStringLiteral("Wartosc_Netto")).asString(), QStringLiteral("1234,5"));
     EXPECT_DOUBLE_EQ(q.field(QStringLiteral("Wartosc_Netto")).asFloat(), 1234.5);
     EXPECT_EQ(q.field(QStringLiteral("Ilosc")).asInteger(), 3);

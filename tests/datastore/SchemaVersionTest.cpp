@@ -64,9 +64,17 @@ TEST(SchemaVersion, AFileOfTheFirstVersionIsUpgradedKeepingItsRows)
             "INSERT INTO Towary (Nazwa, Rodzaj, Jednostka, Stawka_VAT, Netto, Brutto, VAT) "
             "VALUES ('Śruba', 'Towar', 'szt.', 23, 10, 12.3, 2.3);"
             "INSERT INTO Magazyn (ID_Towaru, Stan) VALUES (1, 5.5);"
+            // A second stock row of the same item, which the first schema let in.
+            "INSERT INTO Magazyn (ID_Towaru, Stan) VALUES (1, 2);"
+            // A time kept with a date, and a day that does not exist.
             "INSERT INTO Faktury (Numer_faktury, Data_wystawienia, Data_sprzedazy, "
             "Rodzaj_faktury, Zaplacono, W_ewidencji_VAT) "
-            "VALUES ('FV/001/02/2016', '2016-02-03', '2016-02-03', 'FS', 'Nie', 'Tak');"
+            "VALUES ('FV/001/02/2016', '2016-02-03', '2016-02-03 10:30:00', 'FS', 'Nie', 'Tak');"
+            "INSERT INTO Faktury (Numer_faktury, Data_sprzedazy, Termin_zaplaty) "
+            "VALUES ('FV/002/02/2016', '2016-02-04', '2016-19-04');"
+            "INSERT INTO Faktury (Numer_faktury) VALUES ('usunieta');"
+            "DELETE FROM Faktury WHERE Numer_faktury = 'usunieta';"
+            "INSERT INTO Ksiega_podatkowa (Data, Numer) VALUES ('2016-02-03 00:00:00', 'FV/001/02/2016');"
             "INSERT INTO Faktury_Detale (ID_Faktury, Towar, Ilosc, Wartosc_Netto, VAT) "
             "VALUES (1, 'Śruba', 2, 20, 23);"));
     }
@@ -79,15 +87,37 @@ TEST(SchemaVersion, AFileOfTheFirstVersionIsUpgradedKeepingItsRows)
 
     Query q(&db);
     q.setSql(QStringLiteral("SELECT K.Nazwa AS K, T.Nazwa AS T, M.Stan AS S, F.Numer_faktury AS F, "
-                            "D.Ilosc AS I FROM Kontraheci K, Towary T, Magazyn M, Faktury F, "
-                            "Faktury_Detale D"));
+                            "F.Data_sprzedazy AS DS, D.Ilosc AS I FROM Kontraheci K, Towary T, "
+                            "Magazyn M, Faktury F, Faktury_Detale D WHERE F.ID_Faktury = 1"));
     q.open();
     ASSERT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.field(QStringLiteral("K")).asString(), QStringLiteral("Zakład O'Brien"));
     EXPECT_EQ(q.field(QStringLiteral("T")).asString(), QStringLiteral("Śruba"));
-    EXPECT_EQ(q.field(QStringLiteral("S")).asFloat(), 5.5);
+    // The two stock rows of one item are one, with both levels.
+    EXPECT_EQ(q.field(QStringLiteral("S")).asFloat(), 7.5);
     EXPECT_EQ(q.field(QStringLiteral("F")).asString(), QStringLiteral("FV/001/02/2016"));
     EXPECT_EQ(q.field(QStringLiteral("I")).asInteger(), 2);
+    // Dates keep their day only; a day that does not exist is empty.
+    EXPECT_EQ(q.field(QStringLiteral("DS")).asString(), QStringLiteral("2016-02-03"));
+    q.setSql(QStringLiteral("SELECT Termin_zaplaty AS T, (SELECT Data FROM Ksiega_podatkowa) AS K "
+                            "FROM Faktury WHERE ID_Faktury = 2"));
+    q.open();
+    EXPECT_TRUE(q.field(QStringLiteral("T")).isNull());
+    EXPECT_EQ(q.field(QStringLiteral("K")).asString(), QStringLiteral("2016-02-03"));
+    // The views still answer, and a deleted invoice's key is not given again.
+    q.setSql(QStringLiteral("SELECT count(*) AS n FROM Zestawienie_Faktur"));
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("n")).asInteger(), 2);
+    q.setSql(QStringLiteral("SELECT Stan FROM Stan_Magazynu"));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 1);
+    q.setSql(QStringLiteral("INSERT INTO Faktury (Numer_faktury) VALUES ('nowa')"));
+    q.exec();
+    q.setSql(QStringLiteral("SELECT max(ID_Faktury) AS id FROM Faktury"));
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("id")).asInteger(), 4);
+    q.setSql(QStringLiteral("DELETE FROM Faktury WHERE ID_Faktury = 4"));
+    q.exec();
 
     // An upgraded file and a new one have the same schema.
     Database fresh;
