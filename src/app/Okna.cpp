@@ -38,7 +38,7 @@ Okna::Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi)
     Kontrahenci = new TKontrahenci;
     Towary = new TTowary;
     ListaFaktur = new TListaFaktur(AOknoGl->konfiguracja, sciezka_tabela_faktur);
-    Faktura = new TFaktura;
+    Faktura = new TFaktura(m_baza, dialogs);
     WyborKontrahenta = new TWyborKontrahenta;
     WyborTowaru = new TWyborTowaru;
     Ewidencje = new TEwidencje(m_raporty);
@@ -73,6 +73,8 @@ void Okna::polacz()
     moduly.Towar_Edycja = Towar_Edycja;
     moduly.Faktura_Edycja_Towaru = Faktura_Edycja_Towaru;
     AOknoGl->polacz(moduly);
+    Faktura->polacz(WyborKontrahenta);
+    WyborKontrahenta->polacz(Faktura);
 
     // What the settings change elsewhere.
     QObject::connect(Ustawienia, &TUstawienia::pracownikZapisany, AOknoGl,

@@ -9,3 +9,11 @@ TWyborKontrahenta::TWyborKontrahenta(QWidget *parent) : ModuleWindow(QStringLite
     resize(700, 480);
     setCentralWidget(placeholderPage(this));
 }
+
+void TWyborKontrahenta::pokaz(const QString &typ_in)
+{
+    show();
+    raise();
+    activateWindow();
+    typ = typ_in;
+}
