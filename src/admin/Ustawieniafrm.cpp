@@ -6,7 +6,9 @@
 #include "Nawigator.h"
 #include "datastore/Errors.h"
 #include "datastore/Formats.h"
+#include "invoices/Numeracja.h"
 #include "platform/Dialogs.h"
+#include "platform/EditorLook.h"
 #include "platform/Guard.h"
 #include "reports/ReportService.h"
 #include "shell/Walidatory.h"
@@ -287,14 +289,7 @@ QWidget *TUstawienia::utworzJednostkiIStawki()
     DaneFirmy->ustawSprawdzenie([this] { sprawdzNumeracje(); });
 
     // Placeholders are written in capitals: typed letters become capitals.
-    connect(DBEdit13, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int cursor = DBEdit13->cursorPosition();
-            DBEdit13->setText(upper);
-            DBEdit13->setCursorPosition(cursor);
-        }
-    });
+    EditorLook::capitals(DBEdit13);
     connect(DBEdit13, &QLineEdit::textChanged, this, guarded([this] { Wylicz_przyklad(); }));
     connect(CheckBox1, &QCheckBox::clicked, this, guarded([this] { CheckBox1Click(); }));
     connect(CheckBox2, &QCheckBox::clicked, this, guarded([this] { CheckBox2Click(); }));
@@ -354,22 +349,12 @@ void TUstawienia::FormHide()
 
 QString TUstawienia::przykladNumeru(const QString &licznik) const
 {
-    const QString dzis = Formats::today();
-    const QString rok = dzis.mid(0, 4);
-    const QString miesiac = dzis.mid(5, 2);
-    QString numer = licznik;
-    if (numer.size() == 1)
-        numer.prepend(QStringLiteral("00"));
-    else if (numer.size() == 2)
-        numer.prepend(QLatin1Char('0'));
-    const QString inicjaly = (DBEdit11->text().left(1) + DBEdit12->text().left(1)).toUpper();
-    QString format = DBEdit13->text();
-    format.replace(QStringLiteral("[NNN]"), numer);
-    format.replace(QStringLiteral("[RRRR]"), rok);
-    format.replace(QStringLiteral("[MM]"), miesiac);
-    format.replace(QStringLiteral("[IN]"), inicjaly);
-    return format;
+    return Numeracja::numerFaktury(DBEdit13->text(), licznik, Formats::today(), DBEdit11->text(),
+                                   DBEdit12->text());
 }
+
+QString TUstawienia::nazwiskoPracownika() const { return DBEdit11->text(); }
+QString TUstawienia::imiePracownika() const { return DBEdit12->text(); }
 
 void TUstawienia::Wylicz_przyklad()
 {

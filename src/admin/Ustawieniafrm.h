@@ -81,6 +81,10 @@ public:
     QStringList jednostki();
 
     void Wylicz_przyklad();
+    // The employee of the employee page (surname, first name): the initials of invoice
+    // numbers.
+    QString nazwiskoPracownika() const;
+    QString imiePracownika() const;
     // The invoice number the pattern makes with a counter value.
     QString przykladNumeru(const QString &licznik) const;
     // The longest invoice number the invoice and the book hold.

@@ -37,7 +37,8 @@ Okna::Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi)
     Ustawienia = new TUstawienia(m_baza, dialogs, m_raporty, sciezka_tabela_faktur);
     Kontrahenci = new TKontrahenci;
     Towary = new TTowary;
-    ListaFaktur = new TListaFaktur(AOknoGl->konfiguracja, sciezka_tabela_faktur);
+    ListaFaktur = new TListaFaktur({m_baza, dialogs, AOknoGl->konfiguracja, sciezka_tabela_faktur,
+                                    AOknoGl->sciezka_dane, AOknoGl->frxReport1});
     Faktura = new TFaktura(m_baza, dialogs);
     WyborKontrahenta = new TWyborKontrahenta;
     WyborTowaru = new TWyborTowaru;
@@ -45,7 +46,7 @@ Okna::Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi)
     Oprogramie = new TOprogramie;
     Magazyn = new TMagazyn(m_raporty);
     ZmianaStanuMag = new TZmianaStanuMag;
-    Faktura_Edycja_Towaru = new TFaktura_Edycja_Towaru;
+    Faktura_Edycja_Towaru = new TFaktura_Edycja_Towaru(m_baza, dialogs);
     ExportDanych = new TExportDanych(m_baza, dialogs);
     AutomatycznaFSFull = new TAutomatycznaFSFull;
     Towar_Edycja = new TTowar_Edycja;
@@ -73,7 +74,11 @@ void Okna::polacz()
     moduly.Towar_Edycja = Towar_Edycja;
     moduly.Faktura_Edycja_Towaru = Faktura_Edycja_Towaru;
     AOknoGl->polacz(moduly);
-    Faktura->polacz(WyborKontrahenta);
+    TAOknoGl *glowne = AOknoGl;
+    Faktura->polacz({ListaFaktur, Ustawienia, WyborKontrahenta, Faktura_Edycja_Towaru,
+                     [glowne] { return glowne->pracownik; }});
+    Faktura_Edycja_Towaru->polacz(Faktura);
+    ListaFaktur->polacz(Faktura, Ustawienia);
     WyborKontrahenta->polacz(Faktura);
 
     // What the settings change elsewhere.
@@ -83,7 +88,6 @@ void Okna::polacz()
                      &TAOknoGl::pokazTrybProjektowania);
     QObject::connect(Ustawienia, &TUstawienia::usuwanieFakturZmienione, ListaFaktur,
                      &TListaFaktur::pozwolUsuwanieFaktur);
-    TAOknoGl *glowne = AOknoGl;
     QObject::connect(Ustawienia, &TUstawienia::przywroconoDomyslneTabele, AOknoGl,
                      [glowne] { glowne->czyszczenie_ustawien = true; });
 }

@@ -1,23 +1,275 @@
-// The window TFaktura_Edycja_Towaru (see Faktura_Edycja_Towarufrm.h).
+// The invoice line editor (see Faktura_Edycja_Towarufrm.h).
 #include "Faktura_Edycja_Towarufrm.h"
 
+#include "Fakturafrm.h"
+#include "datastore/Formats.h"
+#include "datastore/Query.h"
+#include "platform/AmountKeyFilter.h"
 #include "platform/ChoiceList.h"
-#include "platform/Placeholder.h"
+#include "platform/Dialogs.h"
+#include "platform/EditorLook.h"
+#include "platform/Guard.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
-TFaktura_Edycja_Towaru::TFaktura_Edycja_Towaru(QWidget *parent) : ModuleWindow(QStringLiteral("Talvena - Edycja pozycji faktury"), parent)
+namespace {
+
+// F(x): two decimals, halves away from zero, no grouping.
+QString F(long double x) { return Formats::amount(double(x)); }
+
+long double liczba(const QString &tekst) { return Formats::toNumber(tekst); }
+
+QLineEdit *kwota(const QString &nazwa, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(nazwa);
+    e->setAlignment(Qt::AlignRight);
+    AmountKeyFilter::install(e);
+    return e;
+}
+
+const QColor kReczny(255, 255, 206);
+const QColor kAutomatyczny(225, 225, 225);
+
+} // namespace
+
+TFaktura_Edycja_Towaru::TFaktura_Edycja_Towaru(Database &db, Dialogs &dialogs, QWidget *parent)
+    : ModuleWindow(QStringLiteral("Talvena - Edycja pozycji faktury"), parent), m_db(db),
+      m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("Faktura_Edycja_Towaru"));
-    resize(520, 360);
-    setCentralWidget(placeholderPage(this));
-    ComboBox1 = new QComboBox(this);
+    QWidget *tab = addTabPage(QStringLiteral("Pozycja: "), &PageControl1);
+
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(12, 12, 12, 12);
+    auto *id = new QHBoxLayout;
+    id->addWidget(new QLabel(QStringLiteral("Identyfikator pozycji:"), tab));
+    Label2 = new QLabel(tab);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    id->addWidget(Label2);
+    id->addStretch(1);
+    layout->addLayout(id);
+
+    Edit1 = kwota(QStringLiteral("Edit1"), tab);
+    Edit2 = kwota(QStringLiteral("Edit2"), tab);
+    Edit3 = kwota(QStringLiteral("Edit3"), tab);
+    Edit4 = kwota(QStringLiteral("Edit4"), tab);
+    Edit5 = kwota(QStringLiteral("Edit5"), tab);
+    Edit6 = kwota(QStringLiteral("Edit6"), tab);
+    Edit7 = kwota(QStringLiteral("Edit7"), tab);
+    ComboBox1 = new QComboBox(tab);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
-    ComboBox1->hide();
+    AmountKeyFilter::install(ComboBox1->lineEdit());
+
+    auto *ceny = new QGroupBox(QStringLiteral("Ceny jednostkowe:"), tab);
+    auto *cg = new QGridLayout(ceny);
+    const std::pair<QString, QWidget *> lewe[] = {{QStringLiteral("Ilość:"), Edit1},
+                                                 {QStringLiteral("Netto:"), Edit2},
+                                                 {QStringLiteral("Stawka VAT:"), ComboBox1},
+                                                 {QStringLiteral("VAT:"), Edit3},
+                                                 {QStringLiteral("Brutto:"), Edit4}};
+    int row = 0;
+    for (const auto &[tekst, pole] : lewe) {
+        auto *l = new QLabel(tekst, ceny);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        cg->addWidget(l, row, 0);
+        cg->addWidget(pole, row++, 1);
+    }
+    auto *sumy = new QGroupBox(QStringLiteral("Wartości sumaryczne pozycji faktury:"), tab);
+    auto *sg = new QGridLayout(sumy);
+    const std::pair<QString, QWidget *> prawe[] = {{QStringLiteral("Wartość netto:"), Edit5},
+                                                  {QStringLiteral("Wartość VAT:"), Edit6},
+                                                  {QStringLiteral("Wartość brutto:"), Edit7}};
+    row = 0;
+    for (const auto &[tekst, pole] : prawe) {
+        auto *l = new QLabel(tekst, sumy);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        sg->addWidget(l, row, 0);
+        sg->addWidget(pole, row++, 1);
+    }
+    sg->setRowStretch(row, 1);
+    auto *grupy = new QHBoxLayout;
+    grupy->addWidget(ceny, 1);
+    grupy->addWidget(sumy, 1);
+    layout->addLayout(grupy);
+    CheckBox1 = new QCheckBox(QStringLiteral("Nie obliczaj kwot automatycznie"), tab);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    layout->addWidget(CheckBox1);
+    auto *przyciski = new QHBoxLayout;
+    Button1 = new QPushButton(QStringLiteral("zapisz"), tab);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("anuluj"), tab);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    przyciski->addStretch(1);
+    przyciski->addWidget(Button1);
+    przyciski->addWidget(Button2);
+    layout->addLayout(przyciski);
+
+    connect(Edit1, &QLineEdit::textChanged, this, guarded([this] { Edit1Change(); }));
+    connect(Edit2, &QLineEdit::textChanged, this, guarded([this] { Edit2Change(); }));
+    connect(Edit4, &QLineEdit::textChanged, this, guarded([this] { Edit4Change(); }));
+    connect(ComboBox1, &QComboBox::currentTextChanged, this, guarded([this] { ComboBox1Change(); }));
+    connect(CheckBox1, &QCheckBox::clicked, this, guarded([this] { CheckBox1Click(); }));
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guarded([this] { close(); }));
+    Edit2->installEventFilter(this);
+    Edit4->installEventFilter(this);
+
+    CheckBox1Click();
+    adjustSize();
+    setFixedSize(qMax(560, sizeHint().width()), sizeHint().height());
 }
 
 void TFaktura_Edycja_Towaru::odswiezStawki(const QStringList &stawki)
 {
+    const QSignalBlocker blocker(ComboBox1);
     fillChoices(ComboBox1, stawki);
+}
+
+void TFaktura_Edycja_Towaru::otworz(const Query &pozycja)
+{
+    show();
+    raise();
+    activateWindow();
+    const long double c = pozycja.field(QStringLiteral("Cena_jednostkowa")).asFloat();
+    const long double q = pozycja.field(QStringLiteral("Ilosc")).asInteger();
+    const long double v = pozycja.field(QStringLiteral("VAT")).asInteger();
+    Label2->setText(pozycja.field(QStringLiteral("ID_Detalu")).asString());
+    PageControl1->setTabText(0, QStringLiteral("Pozycja: ") + pozycja.field(QStringLiteral("Towar")).asString());
+    CheckBox1->setChecked(false);
+    CheckBox1Click();
+    Edit1->setText(pozycja.field(QStringLiteral("Ilosc")).asString());
+    Edit2->setText(F(c));
+    Edit3->setText(F(c * v / 100));
+    Edit4->setText(F(c + c * v / 100));
+    Edit5->setText(F(c * q));
+    Edit6->setText(F(c * q * v / 100));
+    Edit7->setText(F(c * q + c * q * v / 100));
+    ComboBox1->setCurrentText(pozycja.field(QStringLiteral("VAT")).asString());
+    // Filling ran the change rules; the values above are the ones that stand.
+    Edit3->setText(F(c * v / 100));
+    Edit4->setText(F(c + c * v / 100));
+    Edit5->setText(F(c * q));
+    Edit6->setText(F(c * q * v / 100));
+    Edit7->setText(F(c * q + c * q * v / 100));
+}
+
+void TFaktura_Edycja_Towaru::Olicz_sumaryczne()
+{
+    if (Edit1->text().isEmpty() || Edit2->text().isEmpty() || ComboBox1->currentText().isEmpty())
+        return;
+    const long double p = liczba(Edit2->text());
+    const long double q = Formats::toInteger(Edit1->text());
+    const long double r = liczba(ComboBox1->currentText());
+    Edit5->setText(F(p * q));
+    Edit6->setText(F(p * q * r / 100));
+    Edit7->setText(F(p * q + p * q * r / 100));
+}
+
+void TFaktura_Edycja_Towaru::Edit1Change() { Olicz_sumaryczne(); }
+
+void TFaktura_Edycja_Towaru::przeliczOdNetto()
+{
+    if (Edit2->text().isEmpty() || ComboBox1->currentText().isEmpty())
+        return;
+    const long double p = liczba(Edit2->text());
+    const long double r = liczba(ComboBox1->currentText());
+    Edit3->setText(F(p * r / 100));
+    Edit4->setText(F(p + p * r / 100));
+}
+
+void TFaktura_Edycja_Towaru::Edit2Change()
+{
+    Olicz_sumaryczne();
+    if (!CheckBox1->isChecked() && Edit2->hasFocus())
+        przeliczOdNetto();
+}
+
+void TFaktura_Edycja_Towaru::Edit4Change()
+{
+    Olicz_sumaryczne();
+    if (CheckBox1->isChecked() || !Edit4->hasFocus())
+        return;
+    if (Edit4->text().isEmpty() || ComboBox1->currentText().isEmpty())
+        return;
+    const long double g = liczba(Edit4->text());
+    const long double r = liczba(ComboBox1->currentText());
+    Edit3->setText(F(g * r / (r + 100)));
+    Edit2->setText(F(g - liczba(Edit3->text())));
+}
+
+void TFaktura_Edycja_Towaru::ComboBox1Change()
+{
+    Olicz_sumaryczne();
+    if (!CheckBox1->isChecked())
+        przeliczOdNetto();
+}
+
+void TFaktura_Edycja_Towaru::Edit2Exit()
+{
+    if (!Edit2->text().isEmpty())
+        Edit2->setText(F(liczba(Edit2->text())));
+}
+
+void TFaktura_Edycja_Towaru::Edit4Exit()
+{
+    if (!Edit4->text().isEmpty())
+        Edit4->setText(F(liczba(Edit4->text())));
+}
+
+bool TFaktura_Edycja_Towaru::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == Edit2)
+            Guard::run([this] { Edit2Exit(); });
+        else if (watched == Edit4)
+            Guard::run([this] { Edit4Exit(); });
+    }
+    return ModuleWindow::eventFilter(watched, event);
+}
+
+void TFaktura_Edycja_Towaru::CheckBox1Click()
+{
+    const bool reczny = CheckBox1->isChecked();
+    const QList<QWidget *> pola = {Edit3, Edit5, Edit6, Edit7};
+    for (QWidget *p : pola)
+        static_cast<QLineEdit *>(p)->setReadOnly(!reczny);
+    EditorLook::apply(pola, reczny ? kReczny : kAutomatyczny);
+}
+
+void TFaktura_Edycja_Towaru::Button1Click()
+{
+    const QString towar = PageControl1->tabText(0).mid(8);
+    if (!m_dialogs.question(QStringLiteral("Zmiana wartości pozycji faktury."),
+                            QStringLiteral("Uwaga!!!\rCzy na pewno chcesz zmienić wartości dla: ")
+                                + towar + QLatin1Char('?')))
+        return;
+    // Every text converts before anything is written.
+    const int ilosc = Formats::toInteger(Edit1->text());
+    const double cena = Formats::toNumber(Edit2->text());
+    const int vat = Formats::toInteger(ComboBox1->currentText());
+    const double netto = Formats::toNumber(Edit5->text());
+    const double wartoscVat = Formats::toNumber(Edit6->text());
+    const double brutto = Formats::toNumber(Edit7->text());
+    Query q(&m_db);
+    q.setSql(QStringLiteral("UPDATE Faktury_Detale SET Cena_jednostkowa = ?, Ilosc = ?, VAT = ?, "
+                            "Wartosc_Netto = ?, Wartosc_VAT = ?, Wartosc_Brutto = ? "
+                            "WHERE ID_Detalu = ?"));
+    q.bind(cena).bind(ilosc).bind(vat).bind(netto).bind(wartoscVat).bind(brutto);
+    q.bind(Label2->text().toLongLong());
+    q.exec();
+    if (m_faktura)
+        m_faktura->odswiezPozycje();
+    close();
 }

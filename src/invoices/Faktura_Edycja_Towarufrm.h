@@ -1,18 +1,69 @@
-// The window TFaktura_Edycja_Towaru, caption "Talvena - Edycja pozycji faktury". Its module is built in a later step; until then
-// it is created with the others and shows and hides like them.
+// The invoice line editor TFaktura_Edycja_Towaru, caption "Talvena - Edycja pozycji
+// faktury": corrects the quantity, unit net price and VAT rate of one line of the invoice
+// the editor shows, keeping the unit VAT, unit gross and the line's values in step (or,
+// with "Nie obliczaj kwot automatycznie", lets them be typed), and writes the line back.
 #pragma once
 
 #include "platform/ModuleWindow.h"
 
+class Database;
+class Dialogs;
+class Query;
+class QCheckBox;
 class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class TFaktura;
 
 class TFaktura_Edycja_Towaru : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TFaktura_Edycja_Towaru(QWidget *parent = nullptr);
-    QComboBox *ComboBox1 = nullptr; // VAT rate, a list that also takes typing
+    TFaktura_Edycja_Towaru(Database &db, Dialogs &dialogs, QWidget *parent = nullptr);
+
+    // Peers, given once after all windows exist.
+    void polacz(TFaktura *faktura) { m_faktura = faktura; }
 
     // Refills the list of VAT rates, nothing chosen.
     void odswiezStawki(const QStringList &stawki);
+    // Shows the window on a line (a row of Faktury_Detale).
+    void otworz(const Query &pozycja);
+
+    QTabWidget *PageControl1 = nullptr;
+    QLabel *Label2 = nullptr;    // the line key
+    QLineEdit *Edit1 = nullptr;  // quantity
+    QLineEdit *Edit2 = nullptr;  // unit net
+    QComboBox *ComboBox1 = nullptr; // VAT rate, a list that also takes typing
+    QLineEdit *Edit3 = nullptr;  // unit VAT
+    QLineEdit *Edit4 = nullptr;  // unit gross
+    QLineEdit *Edit5 = nullptr;  // line net
+    QLineEdit *Edit6 = nullptr;  // line VAT
+    QLineEdit *Edit7 = nullptr;  // line gross
+    QCheckBox *CheckBox1 = nullptr; // "Nie obliczaj kwot automatycznie"
+    QPushButton *Button1 = nullptr; // "zapisz"
+    QPushButton *Button2 = nullptr; // "anuluj"
+
+    // Handlers
+    void Olicz_sumaryczne();
+    void Edit1Change();
+    void Edit2Change();
+    void Edit4Change();
+    void ComboBox1Change();
+    void Edit2Exit();
+    void Edit4Exit();
+    void CheckBox1Click();
+    void Button1Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Unit VAT and unit gross from the unit net price and the rate.
+    void przeliczOdNetto();
+
+    Database &m_db;
+    Dialogs &m_dialogs;
+    TFaktura *m_faktura = nullptr;
 };

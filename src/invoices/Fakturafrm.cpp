@@ -1,12 +1,19 @@
 // The invoice editor (see Fakturafrm.h).
 #include "Fakturafrm.h"
 
+#include "Faktura_Edycja_Towarufrm.h"
+#include "Listafakturfrm.h"
+#include "ZapisFaktury.h"
+#include "admin/Ustawieniafrm.h"
 #include "contractors/WyborKontrahentafrm.h"
+#include "datastore/Formats.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
+#include "platform/EditorLook.h"
 #include "platform/Guard.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -20,7 +27,17 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "shell/Slownie.h"
+
 namespace {
+
+const QString kSprzedaz = QStringLiteral("Sprzedaż towarów i usług");
+
+// Selects the item of exactly that text, or none.
+void wybierz(QComboBox *lista, const QString &tekst)
+{
+    lista->setCurrentIndex(lista->findText(tekst, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
 
 QLineEdit *pole(const QString &nazwa, QWidget *parent, bool tylkoDoOdczytu)
 {
@@ -95,7 +112,7 @@ QVector<ColumnSpec> kolumnyPozycji()
         {QStringLiteral("Towar"), QStringLiteral("Towar"), 300, left, {}, 0, true},
         {QStringLiteral("Jednostka_miary"), QStringLiteral("Jm"), 45, centre, {}, 0, true},
         {QStringLiteral("Ilosc"), QStringLiteral("Ilość"), 55, right, {}, 0, true},
-        {QStringLiteral("Cena_jednostkowa"), QStringLiteral("Cena jednostkowa"), 110, right, kwota, 0, true},
+        {QStringLiteral("Cena_jednostkowa"), QStringLiteral("Cena jednostkowa"), 125, right, kwota, 0, true},
         {QStringLiteral("VAT"), QStringLiteral("VAT"), 45, centre, {}, 0, true},
         {QStringLiteral("Wartosc_Netto"), QStringLiteral("Wartość Netto"), 105, right, kwota, 0, true},
         {QStringLiteral("Wartosc_VAT"), QStringLiteral("Watość VAT"), 95, right, kwota, 0, true},
@@ -111,15 +128,7 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
 {
     setObjectName(QStringLiteral("Faktura"));
 
-    auto *page = new QWidget(this);
-    auto *outer = new QVBoxLayout(page);
-    outer->setContentsMargins(8, 8, 8, 8);
-    PageControl1 = new QTabWidget(page);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    auto *tab = new QWidget(PageControl1);
-    PageControl1->addTab(tab, QStringLiteral("Nowa Faktura"));
-    outer->addWidget(PageControl1);
-    setCentralWidget(page);
+    QWidget *tab = addTabPage(QStringLiteral("Nowa Faktura"), &PageControl1);
 
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -247,6 +256,21 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
 
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, guarded([this] { BitBtn3Click(); }));
+    // The due-date rule follows the user's changes only: the starts set both lists by
+    // program with the signals blocked.
+    connect(ComboBox1, &QComboBox::activated, this, guarded([this] { ComboBox1Change(); }));
+    connect(DateTimePicker2, &QDateEdit::dateChanged, this, guarded([this] { ComboBox1Change(); }));
+    // The number shows in capitals as it is typed.
+    EditorLook::capitals(Edit8);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        Guard::run([this] { PopupListyPozycjiPopup(); });
+        PopupListyPozycji->popup(DBGrid1->viewport()->mapToGlobal(pos));
+    });
+    connect(Poprawpozycjfaktury1, &QAction::triggered, this,
+            guarded([this] { Poprawpozycjfaktury1Click(); }));
+    connect(Usupozycjfaktury1, &QAction::triggered, this, guarded([this] { Usupozycjfaktury1Click(); }));
 
     resize(980, 720);
     Guard::run([this] { FormCreate(); });
@@ -260,7 +284,255 @@ void TFaktura::FormCreate()
     DateTimePicker3->setDate(dzis);
 }
 
-void TFaktura::polacz(TWyborKontrahenta *wyborKontrahenta) { m_wyborKontrahenta = wyborKontrahenta; }
+void TFaktura::polacz(const Peers &peers) { m_peers = peers; }
+
+TFaktura::DaneFirmy TFaktura::DaneFirmy::z(const Query &firma)
+{
+    DaneFirmy d;
+    d.nazwa = firma.field(QStringLiteral("Nazwa")).asString();
+    d.kod = firma.field(QStringLiteral("Kod")).asString();
+    d.miasto = firma.field(QStringLiteral("Miasto")).asString();
+    d.ulica = firma.field(QStringLiteral("Ulica")).asString();
+    d.nip = firma.field(QStringLiteral("NIP")).asString();
+    d.numer_konta = firma.field(QStringLiteral("Numer_konta")).asString();
+    d.nazwa_banku = firma.field(QStringLiteral("Nazwa_banku")).asString();
+    return d;
+}
+
+void TFaktura::ustawPozycje(const QString &id)
+{
+    ADOQuery1.close();
+    ADOQuery1.setSql(QStringLiteral("SELECT * FROM Faktury_Detale WHERE ID_Faktury = ?"));
+    ADOQuery1.bind(id.toLongLong());
+    if (isVisible())
+        ADOQuery1.open();
+    DBGrid1->refresh();
+}
+
+void TFaktura::ustawRodzajKosztu(bool sprzedaz)
+{
+    const int i = ComboBox3->findText(kSprzedaz);
+    if (sprzedaz) {
+        if (i < 0)
+            ComboBox3->addItem(kSprzedaz);
+    } else if (i >= 0) {
+        ComboBox3->removeItem(i);
+    }
+}
+
+void TFaktura::zacznijNowa()
+{
+    // The lines of a new invoice are the temporary invoice's.
+    tryb_pracy = QStringLiteral("Nowa");
+    ID_edytowanej_faktury = QStringLiteral("0");
+    ustawPozycje(ID_edytowanej_faktury);
+    wybierz(ComboBox2, QStringLiteral("Nie"));
+    const QDate dzis = QDate::currentDate();
+    DateTimePicker1->setDate(dzis);
+    DateTimePicker2->setDate(dzis);
+    DateTimePicker3->setDate(dzis);
+    wybierz(ComboBox1, QStringLiteral("gotówka"));
+}
+
+void TFaktura::nowaSprzedaz(const DaneFirmy &firma, const QString &numer, int numer_faktury)
+{
+    const QSignalBlocker b1(ComboBox1), b2(DateTimePicker2);
+    numer_faktury_obecnej = numer_faktury;
+    wpiszSprzedajacego({firma.nazwa, firma.kod + QLatin1Char(' ') + firma.miasto, firma.ulica, firma.nip});
+    Edit4->setText(firma.numer_konta + QStringLiteral(" (") + firma.nazwa_banku + QLatin1Char(')'));
+    Edit9->setText(firma.miasto);
+    wpiszKupujacego({});
+    Edit4->setVisible(true);
+    LabelBank->setVisible(true);
+    Button1->setEnabled(false);
+    Button2->setEnabled(true);
+    Edit8->setText(numer);
+    Edit8->setEnabled(false);
+    setWindowTitle(QStringLiteral("Talvena - Nowa Faktura Sprzedaży (FS)"));
+    LabelTyp->setText(QStringLiteral("FS"));
+    zacznijNowa();
+    ustawRodzajKosztu(true);
+    wybierz(ComboBox3, kSprzedaz);
+    ComboBox3->setEnabled(false);
+    wybierz(ComboBox4, QStringLiteral("Tak"));
+    show();
+    raise();
+    activateWindow();
+}
+
+void TFaktura::nowyZakup(const DaneFirmy &firma)
+{
+    const QSignalBlocker b1(ComboBox1), b2(DateTimePicker2);
+    wpiszKupujacego({firma.nazwa, firma.kod + QLatin1Char(' ') + firma.miasto, firma.ulica, firma.nip});
+    Edit4->setVisible(false);
+    LabelBank->setVisible(false);
+    wpiszSprzedajacego({});
+    Edit4->clear();
+    Edit8->clear();
+    Edit8->setEnabled(true);
+    Edit9->clear();
+    Button2->setEnabled(false);
+    Button1->setEnabled(true);
+    setWindowTitle(QStringLiteral("Talvena - Nowa Faktura Zakupu (FZ)"));
+    LabelTyp->setText(QStringLiteral("FZ"));
+    zacznijNowa();
+    wybierz(ComboBox3, QStringLiteral("Zakup towarów handlowych"));
+    ustawRodzajKosztu(false);
+    ComboBox3->setEnabled(true);
+    wybierz(ComboBox4, QStringLiteral("Tak"));
+    show();
+    raise();
+    activateWindow();
+}
+
+void TFaktura::otworz(const Query &n)
+{
+    const QSignalBlocker b1(ComboBox1), b2(DateTimePicker2);
+    const auto tekst = [&n](const char *pole) { return n.field(QLatin1String(pole)).asString(); };
+    wpiszSprzedajacego({tekst("Sprz_Nazwa"), tekst("Sprz_Miasto"), tekst("Sprz_Ulica"), tekst("Sprz_NIP")});
+    Edit4->setText(tekst("Sprz_Bank"));
+    wpiszKupujacego({tekst("Kup_Nazwa"), tekst("Kup_Miasto"), tekst("Kup_Ulica"), tekst("Kup_NIP")});
+    Edit8->setText(tekst("Numer_faktury"));
+    Edit9->setText(tekst("Miejsce_wystawienia"));
+    LabelTyp->setText(tekst("Rodzaj_faktury"));
+    DateTimePicker1->setDate(n.field(QStringLiteral("Data_wystawienia")).asDate());
+    DateTimePicker2->setDate(n.field(QStringLiteral("Data_sprzedazy")).asDate());
+    DateTimePicker3->setDate(n.field(QStringLiteral("Termin_zaplaty")).asDate());
+    wybierz(ComboBox1, tekst("Sposob_zaplaty"));
+    wybierz(ComboBox2, tekst("Zaplacono"));
+    const bool sprzedaz = tekst("Rodzaj_faktury") == QLatin1String("FS");
+    Button1->setEnabled(!sprzedaz);
+    Button2->setEnabled(sprzedaz);
+    Edit8->setEnabled(!sprzedaz);
+    ComboBox3->setEnabled(!sprzedaz);
+    ustawRodzajKosztu(sprzedaz);
+    wybierz(ComboBox3, tekst("Rodzaj_kosztu"));
+    wybierz(ComboBox4, tekst("W_ewidencji_VAT"));
+    tryb_pracy = QStringLiteral("Edycja");
+    ID_edytowanej_faktury = tekst("ID_Faktury");
+    ustawPozycje(ID_edytowanej_faktury);
+    show();
+    raise();
+    activateWindow();
+}
+
+QDate TFaktura::terminZaplaty(const QString &sposob, const QDate &sprzedaz)
+{
+    if (sposob.contains(QLatin1String("7")))
+        return sprzedaz.addDays(7);
+    if (sposob.contains(QLatin1String("10")))
+        return sprzedaz.addDays(10);
+    if (sposob.contains(QLatin1String("14")))
+        return sprzedaz.addDays(14);
+    if (sposob == QStringLiteral("gotówka") || sposob == QLatin1String("przelew PayU"))
+        return sprzedaz;
+    return {};
+}
+
+void TFaktura::ComboBox1Change()
+{
+    const QDate termin = terminZaplaty(ComboBox1->currentText(), DateTimePicker2->date());
+    if (termin.isValid())
+        DateTimePicker3->setDate(termin);
+}
+
+qint64 TFaktura::wybranaPozycja() const
+{
+    const int row = DBGrid1->currentRecord();
+    if (!ADOQuery1.isActive() || row < 0 || row >= ADOQuery1.recordCount())
+        return 0;
+    return ADOQuery1.value(row, QStringLiteral("ID_Detalu")).toLongLong();
+}
+
+void TFaktura::PopupListyPozycjiPopup()
+{
+    const bool jest = wybranaPozycja() > 0;
+    Poprawpozycjfaktury1->setEnabled(jest);
+    Usupozycjfaktury1->setEnabled(jest);
+}
+
+void TFaktura::Poprawpozycjfaktury1Click()
+{
+    const qint64 id = wybranaPozycja();
+    if (id <= 0 || !m_peers.Faktura_Edycja_Towaru)
+        return;
+    Query pozycja(&m_db);
+    pozycja.setSql(QStringLiteral("SELECT * FROM Faktury_Detale WHERE ID_Detalu = ?"));
+    pozycja.bind(id);
+    pozycja.open();
+    if (!pozycja.isEmpty())
+        m_peers.Faktura_Edycja_Towaru->otworz(pozycja);
+}
+
+void TFaktura::Usupozycjfaktury1Click()
+{
+    const qint64 id = wybranaPozycja();
+    if (id <= 0)
+        return;
+    const QString towar = Field::text(ADOQuery1.value(DBGrid1->currentRecord(), QStringLiteral("Towar")));
+    if (!m_dialogs.question(QStringLiteral("Usuwanie pozycji z faktury."),
+                            QStringLiteral("Uwaga!!!\rCzy na pewno chcesz usunąć pozycję: ") + towar))
+        return;
+    Query q(&m_db);
+    q.setSql(QStringLiteral("DELETE FROM Faktury_Detale WHERE ID_Detalu = ?"));
+    q.bind(id);
+    q.exec();
+    odswiezPozycje();
+}
+
+void TFaktura::BitBtn3Click()
+{
+    if (tryb_pracy == QLatin1String("Nowa") && m_peers.ListaFaktur)
+        m_peers.ListaFaktur->Czysc_tymczasowa_fakture();
+    close();
+}
+
+void TFaktura::BitBtn2Click()
+{
+    ZapisFaktury::Naglowek n;
+    n.numer = Edit8->text().trimmed();
+    n.data_wystawienia = DateTimePicker1->date();
+    n.data_sprzedazy = DateTimePicker2->date();
+    n.termin_zaplaty = DateTimePicker3->date();
+    n.sposob_zaplaty = ComboBox1->currentText().trimmed();
+    n.miejsce_wystawienia = Edit9->text().trimmed();
+    n.sprz_nazwa = Memo1->toPlainText();
+    n.sprz_miasto = Edit1->text().trimmed();
+    n.sprz_ulica = Edit2->text().trimmed();
+    n.sprz_nip = Edit3->text().trimmed();
+    n.sprz_bank = Edit4->text().trimmed();
+    n.kup_nazwa = Memo2->toPlainText();
+    n.kup_miasto = Edit5->text().trimmed();
+    n.kup_ulica = Edit6->text().trimmed();
+    n.kup_nip = Edit7->text().trimmed();
+    n.rodzaj_faktury = LabelTyp->text().trimmed();
+    n.zaplacono = ComboBox2->currentText().trimmed();
+    n.rodzaj_kosztu = ComboBox3->currentText().trimmed();
+    n.w_ewidencji_vat = ComboBox4->currentText().trimmed();
+    const QString bledy = ZapisFaktury::bledy(n);
+    if (!bledy.isEmpty()) {
+        m_dialogs.information(ZapisFaktury::komunikatBledow(bledy));
+        return;
+    }
+    if (n.rodzaj_faktury == QLatin1String("FS") && m_peers.pracownik)
+        n.wystawil = m_peers.pracownik();
+    const qint64 id = ID_edytowanej_faktury.toLongLong();
+    n.slownie = Slownie::Kwota_slownie(ZapisFaktury::sumaBrutto(m_db, id));
+    if (tryb_pracy != QLatin1String("Nowa")) {
+        ZapisFaktury::popraw(m_db, n, id);
+    } else {
+        const qint64 nowe = ZapisFaktury::dodaj(m_db, n, numer_faktury_obecnej);
+        // Saved: from now on the editor shows the stored invoice.
+        tryb_pracy = QStringLiteral("Edycja");
+        ID_edytowanej_faktury = QString::number(nowe);
+        ustawPozycje(ID_edytowanej_faktury);
+        if (n.rodzaj_faktury == QLatin1String("FS") && m_peers.Ustawienia)
+            m_peers.Ustawienia->odswiezFirme();
+    }
+    if (m_peers.ListaFaktur)
+        m_peers.ListaFaktur->odswiez();
+    close();
+}
 
 void TFaktura::wpiszSprzedajacego(const Strona &strona)
 {
@@ -299,16 +571,24 @@ void TFaktura::FormHide()
 {
     ADOQuery1.close();
     DBGrid1->refresh();
+    if (m_peers.Faktura_Edycja_Towaru && m_peers.Faktura_Edycja_Towaru->isVisible())
+        m_peers.Faktura_Edycja_Towaru->close();
+}
+
+void TFaktura::closeEvent(QCloseEvent *event)
+{
+    // Closing only hides the window; a new invoice's lines stay in the temporary invoice.
+    ModuleWindow::closeEvent(event);
 }
 
 void TFaktura::Button1Click()
 {
-    if (m_wyborKontrahenta)
-        m_wyborKontrahenta->pokaz(QStringLiteral("Sprzedajacy"));
+    if (m_peers.WyborKontrahenta)
+        m_peers.WyborKontrahenta->pokaz(QStringLiteral("Sprzedajacy"));
 }
 
 void TFaktura::Button2Click()
 {
-    if (m_wyborKontrahenta)
-        m_wyborKontrahenta->pokaz(QStringLiteral("Kupujacy"));
+    if (m_peers.WyborKontrahenta)
+        m_peers.WyborKontrahenta->pokaz(QStringLiteral("Kupujacy"));
 }

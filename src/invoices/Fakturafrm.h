@@ -8,6 +8,8 @@
 #include "datastore/Query.h"
 #include "platform/ModuleWindow.h"
 
+#include <functional>
+
 class DataGrid;
 class Database;
 class Dialogs;
@@ -20,6 +22,9 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class TFaktura_Edycja_Towaru;
+class TListaFaktur;
+class TUstawienia;
 class TWyborKontrahenta;
 
 class TFaktura : public ModuleWindow
@@ -28,8 +33,29 @@ class TFaktura : public ModuleWindow
 public:
     TFaktura(Database &db, Dialogs &dialogs, QWidget *parent = nullptr);
 
-    // Peers, given once after all windows exist.
-    void polacz(TWyborKontrahenta *wyborKontrahenta);
+    // Peers, given once after all windows exist, and the current employee's "surname
+    // first-name" that a sales invoice names as its issuer.
+    struct Peers
+    {
+        TListaFaktur *ListaFaktur = nullptr;
+        TUstawienia *Ustawienia = nullptr;
+        TWyborKontrahenta *WyborKontrahenta = nullptr;
+        TFaktura_Edycja_Towaru *Faktura_Edycja_Towaru = nullptr;
+        std::function<QString()> pracownik;
+    };
+    void polacz(const Peers &peers);
+
+    // The company record's columns that a new invoice takes.
+    struct DaneFirmy
+    {
+        QString nazwa, kod, miasto, ulica, nip, numer_konta, nazwa_banku;
+        static DaneFirmy z(const Query &firma);
+    };
+    // The three starts: a new sales invoice with its number and running number, a new
+    // purchase invoice, and an invoice opened for editing from its header row.
+    void nowaSprzedaz(const DaneFirmy &firma, const QString &numer, int numer_faktury);
+    void nowyZakup(const DaneFirmy &firma);
+    void otworz(const Query &naglowek);
 
     // One side of the invoice as the contractor picker writes it: the name, the line of
     // postal code and city, the street and the tax number.
@@ -88,16 +114,34 @@ public:
     QPushButton *BitBtn2 = nullptr; // "zapisz fakturę"
     QPushButton *BitBtn3 = nullptr; // "anuluj fakturę"
 
+    // Handlers
+    void ComboBox1Change(); // the due-date rule, also on a change of the sale date
+    void PopupListyPozycjiPopup();
+    void Poprawpozycjfaktury1Click();
+    void Usupozycjfaktury1Click();
+    void BitBtn2Click(); // save
+    void BitBtn3Click(); // cancel
+
+    // The due date a payment method gives for a sale date; invalid when it gives none.
+    static QDate terminZaplaty(const QString &sposob, const QDate &sprzedaz);
+
 protected:
     void FormShow() override;
     void FormHide() override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormCreate();
     void Button1Click();
     void Button2Click();
+    void ustawPozycje(const QString &id);
+    // What both new invoices start with: mode, the temporary lines, dates and payment.
+    void zacznijNowa();
+    void ustawRodzajKosztu(bool sprzedaz);
+    // The selected line's key, 0 when none.
+    qint64 wybranaPozycja() const;
 
     Database &m_db;
     Dialogs &m_dialogs;
-    TWyborKontrahenta *m_wyborKontrahenta = nullptr;
+    Peers m_peers;
 };

@@ -1,17 +1,40 @@
 // The invoice list window (see Listafakturfrm.h).
 #include "Listafakturfrm.h"
 
+#include "Fakturafrm.h"
+#include "Numeracja.h"
+#include "admin/Ustawieniafrm.h"
+#include "datastore/Database.h"
+#include "datastore/Errors.h"
+#include "datastore/Formats.h"
+#include "datastore/Transaction.h"
 #include "platform/DataGrid.h"
+#include "platform/Dialogs.h"
 #include "platform/Guard.h"
+#include "reports/Raport.h"
 #include "shell/Konfiguracja.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QResizeEvent>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
+
+const QString kKsiega = QStringLiteral("w Księdze");
+const QString kEwidencja = QStringLiteral("w ew. VAT");
 
 QVector<ColumnSpec> kolumnyProjektowe()
 {
@@ -20,54 +43,490 @@ QVector<ColumnSpec> kolumnyProjektowe()
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     return {
         {QStringLiteral("Numer_faktury"), QStringLiteral("Numer Faktury"), 130, left, {}, 0, true},
-        {QStringLiteral("Sprz_Nazwa"), QStringLiteral("Sprzedający"), 200, left, {}, 50, true},
-        {QStringLiteral("Kup_Nazwa"), QStringLiteral("Kupujący"), 200, left, {}, 50, true},
+        {QStringLiteral("Sprz_Nazwa"), QStringLiteral("Sprzedający"), 175, left, {}, 50, true},
+        {QStringLiteral("Kup_Nazwa"), QStringLiteral("Kupujący"), 175, left, {}, 50, true},
         {QStringLiteral("Data_sprzedazy"), QStringLiteral("Data sprzedaży"), 95, centre, {}, 0, true},
         {QStringLiteral("Termin_zaplaty"), QStringLiteral("Termin zapłaty"), 95, centre, {}, 0, true},
         {QStringLiteral("Rodzaj_faktury"), QStringLiteral("Rodzaj"), 55, centre, {}, 0, true},
         {QStringLiteral("Zaplacono"), QStringLiteral("Zapłacono"), 70, centre, {}, 0, true},
         {QStringLiteral("Brutto"), QStringLiteral("Wartość faktury"), 110, right,
          QStringLiteral("#,###,##0.00"), 0, true},
-        {QStringLiteral("Ksiega"), QStringLiteral("w Księdze"), 70, centre, {}, 0, true},
-        {QStringLiteral("W_ewidencji_VAT"), QStringLiteral("w ew. VAT"), 70, centre, {}, 0, true},
+        {QStringLiteral("Ksiega"), kKsiega, 70, centre, ColumnSpec::kMarkOnly, 0, true},
+        {QStringLiteral("W_ewidencji_VAT"), kEwidencja, 70, centre, ColumnSpec::kMarkOnly, 0, true},
     };
+}
+
+// The "yes" and "no" marks of the book and register columns.
+QPixmap znak(bool tak)
+{
+    QPixmap pix(14, 14);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(tak ? QColor(30, 140, 50) : QColor(200, 40, 40), 2.4);
+    pen.setCapStyle(Qt::RoundCap);
+    p.setPen(pen);
+    if (tak) {
+        p.drawLine(QPointF(2.5, 7.5), QPointF(5.5, 11));
+        p.drawLine(QPointF(5.5, 11), QPointF(11.5, 3));
+    } else {
+        p.drawLine(QPointF(3, 3), QPointF(11, 11));
+        p.drawLine(QPointF(11, 3), QPointF(3, 11));
+    }
+    return pix;
+}
+
+QComboBox *lista(const QString &nazwa, const QStringList &pozycje, QWidget *parent)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(nazwa);
+    c->addItems(pozycje);
+    c->setMaxVisibleItems(20);
+    return c;
+}
+
+QPushButton *przycisk(const QString &nazwa, const QString &tekst, QWidget *parent)
+{
+    auto *b = new QPushButton(tekst, parent);
+    b->setObjectName(nazwa);
+    return b;
 }
 
 } // namespace
 
-TListaFaktur::TListaFaktur(Konfiguracja &konfiguracja, const QString &sciezka_tabela_faktur,
-                           QWidget *parent)
-    : ModuleWindow(QStringLiteral("Talvena - Lista Faktur"), parent), m_konfiguracja(konfiguracja)
+TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
+    : ModuleWindow(QStringLiteral("Talvena - Lista Faktur"), parent), ADOQuery1(&uslugi.db),
+      Faktura(&uslugi.db), m_db(uslugi.db), m_dialogs(uslugi.dialogs),
+      m_konfiguracja(uslugi.konfiguracja), m_sciezka_dane(uslugi.sciezka_dane),
+      m_raport(uslugi.frxReport1)
 {
     setObjectName(QStringLiteral("ListaFaktur"));
-    resize(1000, 620);
     addModuleMenu();
+    QMenu *narzedzia = menuBar()->addMenu(QStringLiteral("&Narzędzia"));
+    QAction *menuFs = narzedzia->addAction(QStringLiteral("Dodaj nową fakturę &Sprzedazy FS"));
+    QAction *menuFz = narzedzia->addAction(QStringLiteral("Dodaj nową fakturę &Zakupu FZ"));
+    connect(menuFs, &QAction::triggered, this, guarded([this] { BitBtn1Click(); }));
+    connect(menuFz, &QAction::triggered, this, guarded([this] { BitBtn2Click(); }));
 
-    auto *page = new QWidget(this);
-    auto *layout = new QVBoxLayout(page);
-    DBGrid1 = new DataGrid(page);
+    QWidget *tab = addTabPage(QStringLiteral("Lista Faktur"));
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(8);
+
+    // Search and filter side by side.
+    auto *gora = new QHBoxLayout;
+    auto *szukanie = new QGroupBox(QStringLiteral("Wyszukiwanie:"), tab);
+    auto *sg = new QGridLayout(szukanie);
+    Edit1 = new QLineEdit(szukanie);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Button4 = przycisk(QStringLiteral("Button4"), QStringLiteral("szukaj"), szukanie);
+    RadioButton1 = new QRadioButton(QStringLiteral("w numerze faktury"), szukanie);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton2 = new QRadioButton(QStringLiteral("w sprzedającym"), szukanie);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    RadioButton3 = new QRadioButton(QStringLiteral("w kupującym"), szukanie);
+    RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
+    RadioButton1->setChecked(true);
+    sg->addWidget(Edit1, 0, 0, 1, 3);
+    sg->addWidget(Button4, 0, 3);
+    sg->addWidget(RadioButton1, 1, 0);
+    sg->addWidget(RadioButton2, 1, 1);
+    sg->addWidget(RadioButton3, 1, 2);
+    sg->setColumnStretch(2, 1);
+    gora->addWidget(szukanie, 1);
+    gora->addWidget(utworzFiltr(tab), 1);
+    layout->addLayout(gora);
+
+    Label3 = new QLabel(QStringLiteral("(wyświetlonych)"), tab);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    layout->addWidget(Label3);
+
+    DBGrid1 = new DataGrid(tab);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setColumns(kolumnyProjektowe());
-    layout->addWidget(DBGrid1);
-    setCentralWidget(page);
+    DBGrid1->setDataSet(&ADOQuery1);
+    layout->addWidget(DBGrid1, 1);
 
+    auto *dol = new QHBoxLayout;
+    BitBtn1 = przycisk(QStringLiteral("BitBtn1"), QStringLiteral("dodaj fakturę Sprzedaży"), tab);
+    BitBtn2 = przycisk(QStringLiteral("BitBtn2"), QStringLiteral("dodaj fakturę Zakupu"), tab);
+    ButtonEdycja = przycisk(QStringLiteral("ButtonEdycja"), QStringLiteral("edycja faktury"), tab);
+    BitBtn3 = przycisk(QStringLiteral("BitBtn3"), QStringLiteral("podgląd/wydruk faktury"), tab);
+    dol->addWidget(BitBtn1);
+    dol->addWidget(BitBtn2);
+    dol->addStretch(1);
+    dol->addWidget(ButtonEdycja);
+    dol->addWidget(BitBtn3);
+    layout->addLayout(dol);
+
+    // Context menu of the grid.
     PopupMenuListyFaktur = new QMenu(this);
+    Oznaczfakturjakoopacon1 = PopupMenuListyFaktur->addAction(QStringLiteral("Oznacz fakturę jako opłaconą"));
+    Oznaczfakturjakoopacon1->setObjectName(QStringLiteral("Oznaczfakturjakoopacon1"));
+    PopupMenuListyFaktur->addSeparator();
+    QMenu *nowa = PopupMenuListyFaktur->addMenu(QStringLiteral("Dodaj nową fakturę"));
+    QAction *nowaFs = nowa->addAction(QStringLiteral("Sprzedaży FS"));
+    QAction *nowaFz = nowa->addAction(QStringLiteral("Zakupu FZ"));
+    EdytujFakture1 = PopupMenuListyFaktur->addAction(QStringLiteral("Edytuj wybraną fakturę"));
+    WydrukujFakture1 = PopupMenuListyFaktur->addAction(QStringLiteral("Wydrukuj fakturę"));
+    PopupMenuListyFaktur->addSeparator();
     Usufakturzbazydanychprogramu1 =
         PopupMenuListyFaktur->addAction(QStringLiteral("Usuń fakturę z bazy danych programu"));
     Usufakturzbazydanychprogramu1->setObjectName(QStringLiteral("Usufakturzbazydanychprogramu1"));
     Usufakturzbazydanychprogramu1->setVisible(false);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        Guard::run([this] { PopupMenuListyFakturPopup(); });
         PopupMenuListyFaktur->popup(DBGrid1->viewport()->mapToGlobal(pos));
     });
 
-    Guard::run([&] { FormCreate(sciezka_tabela_faktur); });
+    connect(Edit1, &QLineEdit::returnPressed, this, guarded([this] { Button4Click(); }));
+    connect(Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
+    connect(Button5, &QPushButton::clicked, this, guarded([this] { Button5Click(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
+    connect(ButtonEdycja, &QPushButton::clicked, this, guarded([this] { ButtonEdycjaClick(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, guarded([this] { BitBtn3Click(); }));
+    connect(nowaFs, &QAction::triggered, this, guarded([this] { BitBtn1Click(); }));
+    connect(nowaFz, &QAction::triggered, this, guarded([this] { BitBtn2Click(); }));
+    connect(EdytujFakture1, &QAction::triggered, this, guarded([this] { ButtonEdycjaClick(); }));
+    connect(WydrukujFakture1, &QAction::triggered, this, guarded([this] { BitBtn3Click(); }));
+    connect(Oznaczfakturjakoopacon1, &QAction::triggered, this,
+            guarded([this] { Oznaczfakturjakoopacon1Click(); }));
+    connect(Usufakturzbazydanychprogramu1, &QAction::triggered, this,
+            guarded([this] { Usufakturzbazydanychprogramu1Click(); }));
+    connect(DBGrid1, &DataGrid::titleClicked, this,
+            guarded([this](const QString &pole) { DBGrid1TitleClick(pole); }));
+    connect(DBGrid1, &DataGrid::cellDoubleClicked, this, guarded([this] { BitBtn3Click(); }));
+
+    // Unpaid rows in colour; the marks of the book and the VAT register.
+    DBGrid1->setRowBackground([this](int row) {
+        return kolorWiersza(Field::text(ADOQuery1.value(row, QStringLiteral("Zaplacono"))),
+                            ADOQuery1.value(row, QStringLiteral("Termin_zaplaty")).toDate(),
+                            QDate::currentDate());
+    });
+    DBGrid1->setCellPainter([this](QPainter *p, const QRect &cell, int row, const ColumnSpec &c) {
+        static const QPixmap tak = znak(true), nie = znak(false);
+        if (c.title == kKsiega) {
+            const bool jest = ADOQuery1.value(row, QStringLiteral("Ksiega")).toLongLong() > 0;
+            p->drawPixmap(cell.left() + 30, cell.top() + 2, jest ? tak : nie);
+        } else if (c.title == kEwidencja) {
+            const bool jest = Field::text(ADOQuery1.value(row, QStringLiteral("W_ewidencji_VAT")))
+                              == QLatin1String("Tak");
+            p->drawPixmap(cell.left() + 5, cell.top() + 2, jest ? tak : nie);
+        }
+    });
+
+    resize(1100, 640);
+    Guard::run([&] { FormCreate(uslugi.sciezka_tabela_faktur); });
+}
+
+QWidget *TListaFaktur::utworzFiltr(QWidget *parent)
+{
+    auto *filtr = new QGroupBox(QStringLiteral("Proste filtrowanie listy faktur:"), parent);
+    auto *g = new QGridLayout(filtr);
+    ComboBox1 = lista(QStringLiteral("ComboBox1"), {}, filtr);
+    ComboBox2 = lista(QStringLiteral("ComboBox2"),
+                      {QStringLiteral("wszystkie"), QStringLiteral("01 - styczeń"),
+                       QStringLiteral("02 - luty"), QStringLiteral("03 - marzec"),
+                       QStringLiteral("04 - kwiecień"), QStringLiteral("05 - maj"),
+                       QStringLiteral("06 - czerwiec"), QStringLiteral("07 - lipiec"),
+                       QStringLiteral("08 - sierpień"), QStringLiteral("09 - wrzesień"),
+                       QStringLiteral("10 - październik"), QStringLiteral("11 - listopad"),
+                       QStringLiteral("12 - grudzień")},
+                      filtr);
+    ComboBox3 = lista(QStringLiteral("ComboBox3"),
+                      {QStringLiteral("wszystkie"), QStringLiteral("sprzedaż"), QStringLiteral("zakup")},
+                      filtr);
+    ComboBox4 = lista(QStringLiteral("ComboBox4"),
+                      {QStringLiteral("wszystkie"), QStringLiteral("Tak"), QStringLiteral("Nie")}, filtr);
+    Button5 = przycisk(QStringLiteral("Button5"), QStringLiteral("ustaw"), filtr);
+    const std::pair<QString, QComboBox *> pola[] = {{QStringLiteral("rok:"), ComboBox1},
+                                                   {QStringLiteral("miesiąc:"), ComboBox2},
+                                                   {QStringLiteral("rodzaj:"), ComboBox3},
+                                                   {QStringLiteral("zapłacono:"), ComboBox4}};
+    int column = 0;
+    for (const auto &[etykieta, lista] : pola) {
+        g->addWidget(new QLabel(etykieta, filtr), 0, column);
+        g->addWidget(lista, 1, column);
+        ++column;
+    }
+    g->addWidget(Button5, 1, column);
+    return filtr;
 }
 
 void TListaFaktur::FormCreate(const QString &sciezka_tabela_faktur)
 {
+    // The year list: this year down to 2011, this year chosen.
+    const int rok = Formats::today().left(4).toInt();
+    for (int r = rok; r >= 2011 || r == rok; --r)
+        ComboBox1->addItem(QString::number(r));
+    ComboBox1->setCurrentIndex(0);
+    ComboBox2->setCurrentIndex(0);
+    ComboBox3->setCurrentIndex(0);
+    ComboBox4->setCurrentIndex(0);
     if (QFileInfo::exists(sciezka_tabela_faktur))
         DBGrid1->loadLayout(sciezka_tabela_faktur);
+}
+
+void TListaFaktur::polacz(TFaktura *faktura, TUstawienia *ustawienia)
+{
+    m_faktura = faktura;
+    m_ustawienia = ustawienia;
+}
+
+QColor TListaFaktur::kolorWiersza(const QString &zaplacono, const QDate &termin, const QDate &dzis)
+{
+    if (zaplacono != QLatin1String("Nie"))
+        return QColor();
+    // The due date holds midnight: from the first moment of its day the invoice is late.
+    if (termin.isValid() && dzis >= termin)
+        return QColor(255, 23, 23);
+    return QColor(255, 181, 106);
+}
+
+std::pair<QDate, QDate> TListaFaktur::zakresDat(int rok, const QString &miesiac)
+{
+    if (miesiac == QLatin1String("wszystkie"))
+        return {QDate(rok, 1, 1), QDate(rok + 1, 1, 1).addDays(-1)};
+    const QDate poczatek(rok, miesiac.left(2).toInt(), 1);
+    // 34 days on always lands in the next month; its first day less one is the last day.
+    const QDate dalej = poczatek.addDays(34);
+    return {poczatek, QDate(dalej.year(), dalej.month(), 1).addDays(-1)};
+}
+
+void TListaFaktur::WyswietlFaktury()
+{
+    QString sql = QStringLiteral(
+        "SELECT *, "
+        "(SELECT SUM(Wartosc_Netto) FROM Faktury_Detale WHERE Faktury_Detale.ID_Faktury = "
+        "Faktury.ID_Faktury) AS Netto, "
+        "(SELECT SUM(Wartosc_Brutto) FROM Faktury_Detale WHERE Faktury_Detale.ID_Faktury = "
+        "Faktury.ID_Faktury) AS Brutto, "
+        "(SELECT SUM(Wartosc_VAT) FROM Faktury_Detale WHERE Faktury_Detale.ID_Faktury = "
+        "Faktury.ID_Faktury) AS VAT, "
+        "(SELECT COUNT(ID_Ksiegi) FROM Ksiega_podatkowa WHERE Ksiega_podatkowa.Numer = "
+        "Faktury.Numer_faktury) AS Ksiega "
+        "FROM Faktury WHERE Faktury.ID_Faktury > 0 ");
+    if (!SQL_where.isEmpty())
+        sql += SQL_where + QLatin1Char(' ');
+    sql += QStringLiteral("ORDER BY ") + SQL_order_by + QLatin1Char(' ') + SQL_order
+           + QStringLiteral(" LIMIT 1000");
+    ADOQuery1.close();
+    DBGrid1->refresh();
+    ADOQuery1.setSql(sql);
+    for (const QVariant &v : std::as_const(m_wartosci))
+        ADOQuery1.bind(v);
+    ADOQuery1.open();
+    DBGrid1->refresh();
+    Label3->setText(QStringLiteral("Wyświetlonych faktur: %1").arg(ADOQuery1.recordCount()));
+}
+
+void TListaFaktur::odswiez()
+{
+    if (!ADOQuery1.isActive())
+        return;
+    ADOQuery1.close();
+    ADOQuery1.reopen();
+    DBGrid1->refresh();
+    Label3->setText(QStringLiteral("Wyświetlonych faktur: %1").arg(ADOQuery1.recordCount()));
+}
+
+void TListaFaktur::Button4Click()
+{
+    const QString tekst = Edit1->text().trimmed();
+    SQL_where.clear();
+    m_wartosci.clear();
+    if (tekst.isEmpty()) {
+        Button5Click();
+        return;
+    }
+    const QString kolumna = RadioButton2->isChecked()   ? QStringLiteral("Sprz_Nazwa")
+                            : RadioButton3->isChecked() ? QStringLiteral("Kup_Nazwa")
+                                                        : QStringLiteral("Numer_faktury");
+    // The text is matched as typed: its own % and _ are no wildcards.
+    QString wzor = tekst;
+    wzor.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    SQL_where = QStringLiteral("AND %1 LIKE ? ESCAPE '\\'").arg(kolumna);
+    m_wartosci << QVariant(QLatin1Char('%') + wzor + QLatin1Char('%'));
+    WyswietlFaktury();
+}
+
+void TListaFaktur::Button5Click()
+{
+    SQL_where.clear();
+    m_wartosci.clear();
+    const QString rodzaj = ComboBox3->currentText();
+    if (rodzaj == QStringLiteral("sprzedaż"))
+        SQL_where += QStringLiteral(" AND Rodzaj_Faktury = 'FS'");
+    else if (rodzaj == QLatin1String("zakup"))
+        SQL_where += QStringLiteral(" AND Rodzaj_Faktury = 'FZ'");
+    const auto [od, doDnia] = zakresDat(ComboBox1->currentText().toInt(), ComboBox2->currentText());
+    SQL_where += QStringLiteral(" AND Data_sprzedazy >= ? AND Data_sprzedazy <= ?");
+    m_wartosci << od << doDnia;
+    const QString zaplacono = ComboBox4->currentText();
+    if (zaplacono == QLatin1String("Tak") || zaplacono == QLatin1String("Nie")) {
+        SQL_where += QStringLiteral(" AND Zaplacono = ?");
+        m_wartosci << zaplacono;
+    }
+    WyswietlFaktury();
+}
+
+void TListaFaktur::DBGrid1TitleClick(const QString &pole)
+{
+    if (pole == QLatin1String("Brutto") || pole == QLatin1String("Ksiega")) {
+        m_dialogs.information(QStringLiteral("Opcja sortowania dla kolumny %1 jest obecnie niedostępna!")
+                                  .arg(pole));
+        return;
+    }
+    // Only the grid's own column names reach the statement.
+    bool znane = false;
+    for (const ColumnSpec &c : DBGrid1->designColumns())
+        znane = znane || c.field == pole;
+    if (!znane)
+        return;
+    SQL_order_by = pole;
+    SQL_order = SQL_order == QLatin1String("DESC") ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    WyswietlFaktury();
+}
+
+qint64 TListaFaktur::wybranaFaktura() const
+{
+    return wybranePole(QStringLiteral("ID_Faktury")).toLongLong();
+}
+
+QVariant TListaFaktur::wybranePole(const QString &pole) const
+{
+    const int row = DBGrid1->currentRecord();
+    if (!ADOQuery1.isActive() || row < 0 || row >= ADOQuery1.recordCount())
+        return {};
+    return ADOQuery1.value(row, pole);
+}
+
+void TListaFaktur::PopupMenuListyFakturPopup()
+{
+    Oznaczfakturjakoopacon1->setEnabled(
+        Field::text(wybranePole(QStringLiteral("Zaplacono"))) != QLatin1String("Tak"));
+}
+
+void TListaFaktur::Oznaczfakturjakoopacon1Click()
+{
+    const qint64 id = wybranaFaktura();
+    if (id <= 0)
+        return;
+    const QString numer = Field::text(wybranePole(QStringLiteral("Numer_faktury")));
+    if (!m_dialogs.question(QStringLiteral("Rozliczenie Faktury"),
+                            QStringLiteral("Czy na pewno chcesz rozliczyć wybraną fakturę?")))
+        return;
+    Query q(&m_db);
+    q.setSql(QStringLiteral("UPDATE Faktury SET Zaplacono = 'Tak' WHERE ID_Faktury = ?"));
+    q.bind(id);
+    q.exec();
+    odswiez();
+    m_dialogs.information(QStringLiteral("Rozliczono fakturę numer: ") + numer);
+}
+
+void TListaFaktur::Usufakturzbazydanychprogramu1Click()
+{
+    const qint64 id = wybranaFaktura();
+    if (id <= 0)
+        return;
+    const QString numer = Field::text(wybranePole(QStringLiteral("Numer_faktury")));
+    if (!m_dialogs.question(QStringLiteral("Usuwanie Faktury VAT!"),
+                            QStringLiteral("Uwaga!!!\rCzy na pewno chcesz usunąć z bazy danych "
+                                           "programu Fakturę numer:\r%1\rUsunięcie będzie "
+                                           "nieodwracalne!")
+                                .arg(numer)))
+        return;
+    {
+        // Lines and header go together or not at all.
+        Transaction t(m_db);
+        Query q(&m_db);
+        q.setSql(QStringLiteral("DELETE FROM Faktury_Detale WHERE ID_Faktury = ?"));
+        q.bind(id);
+        q.exec();
+        q.setSql(QStringLiteral("DELETE FROM Faktury WHERE ID_Faktury = ?"));
+        q.bind(id);
+        q.exec();
+        t.commit();
+    }
+    odswiez();
+    m_dialogs.information(QStringLiteral("Poprawnie usunięto Fakturę VAT numer %1 wraz ze "
+                                         "wszystkimi jej elementami!")
+                              .arg(numer));
+}
+
+namespace {
+
+Query daneFirmy(Database &db)
+{
+    Query firma(&db);
+    firma.setSql(QStringLiteral("SELECT * FROM Firma"));
+    firma.open();
+    return firma;
+}
+
+} // namespace
+
+void TListaFaktur::BitBtn1Click()
+{
+    if (!m_faktura)
+        return;
+    const Query firma = daneFirmy(m_db);
+    // A counter that is not a whole number stops here, before the editor shows.
+    const int n = Formats::toInteger(firma.field(QStringLiteral("Ostatni_Numer_Faktury")).asString()) + 1;
+    const QString numer = Numeracja::numerFaktury(
+        firma.field(QStringLiteral("Format_Numeru")).asString(), QString::number(n),
+        Formats::today(), m_ustawienia ? m_ustawienia->nazwiskoPracownika() : QString(),
+        m_ustawienia ? m_ustawienia->imiePracownika() : QString());
+    m_faktura->nowaSprzedaz(TFaktura::DaneFirmy::z(firma), numer, n);
+}
+
+void TListaFaktur::BitBtn2Click()
+{
+    if (!m_faktura)
+        return;
+    m_faktura->nowyZakup(TFaktura::DaneFirmy::z(daneFirmy(m_db)));
+}
+
+void TListaFaktur::ButtonEdycjaClick()
+{
+    const qint64 id = wybranaFaktura();
+    if (id <= 0 || !m_faktura)
+        return;
+    Query wiersz(&m_db);
+    wiersz.setSql(QStringLiteral("SELECT * FROM Faktury WHERE ID_Faktury = ?"));
+    wiersz.bind(id);
+    wiersz.open();
+    if (wiersz.isEmpty())
+        return;
+    m_faktura->otworz(wiersz);
+}
+
+void TListaFaktur::BitBtn3Click()
+{
+    const qint64 id = wybranaFaktura();
+    if (id <= 0 || !m_raport)
+        return;
+    const QString rodzaj = Field::text(wybranePole(QStringLiteral("Rodzaj_faktury")));
+    Faktura.close();
+    Faktura.setSql(QStringLiteral("SELECT * FROM Zestawienie_Faktur WHERE ID_Faktury = ?"));
+    Faktura.bind(id);
+    Faktura.open();
+    m_raport->setDataSet(QStringLiteral("Faktura"), &Faktura);
+    m_raport->loadFromFile(m_sciezka_dane + (rodzaj == QLatin1String("FS")
+                                                 ? QStringLiteral("FakturaQZ.fr3")
+                                                 : QStringLiteral("FakturaQZKupno.fr3")));
+    m_raport->showReport();
+}
+
+void TListaFaktur::Czysc_tymczasowa_fakture()
+{
+    Query q(&m_db);
+    q.setSql(QStringLiteral("DELETE FROM Faktury_Detale WHERE ID_Faktury = 0"));
+    q.exec();
 }
 
 void TListaFaktur::pozwolUsuwanieFaktur(bool pozwol)
@@ -76,6 +535,15 @@ void TListaFaktur::pozwolUsuwanieFaktur(bool pozwol)
 }
 
 void TListaFaktur::zapiszUkladTabeli(const QString &sciezka) { DBGrid1->saveLayout(sciezka); }
+
+void TListaFaktur::FormShow() { Button4Click(); }
+
+void TListaFaktur::FormHide()
+{
+    ADOQuery1.close();
+    DBGrid1->refresh();
+    m_konfiguracja.flush();
+}
 
 void TListaFaktur::resizeEvent(QResizeEvent *event)
 {
@@ -87,5 +555,3 @@ void TListaFaktur::resizeEvent(QResizeEvent *event)
     m_konfiguracja.set(QStringLiteral("[lista_faktur_width]"), QString::number(width()));
     m_konfiguracja.set(QStringLiteral("[lista_faktur_height]"), QString::number(height()));
 }
-
-void TListaFaktur::FormHide() { m_konfiguracja.flush(); }

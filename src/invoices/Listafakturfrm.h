@@ -1,46 +1,134 @@
-// The invoice list window TListaFaktur, caption "Talvena - Lista Faktur". For now it
-// holds the invoice grid with its design columns and column layout file, the window size
-// kept in the configuration file, and the delete item that the settings switch shows.
+// The invoice list window TListaFaktur, caption "Talvena - Lista Faktur": at most 1000
+// invoice headers with their totals, a search in the number, the seller or the buyer, a
+// simple filter (year, month, kind, paid), sorting by a column, the unpaid rows in colour
+// and the book and VAT register marks. From it invoices are started, opened, printed,
+// marked as paid and deleted. Its size goes to the configuration file, its columns to
+// "tabela_faktur.dat".
 #pragma once
 
+#include "datastore/Query.h"
 #include "platform/ModuleWindow.h"
 
+#include <functional>
+
 class DataGrid;
+class Database;
+class Dialogs;
 class Konfiguracja;
 class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
 class QMenu;
+class QPushButton;
+class QRadioButton;
+class Raport;
+class TFaktura;
+class TUstawienia;
 
 class TListaFaktur : public ModuleWindow
 {
     Q_OBJECT
 public:
-    // The window's size goes to `konfiguracja`; the grid's columns are read from
-    // `sciezka_tabela_faktur` when that file exists.
-    TListaFaktur(Konfiguracja &konfiguracja, const QString &sciezka_tabela_faktur,
-                 QWidget *parent = nullptr);
+    // Where the window finds what it uses: the connection, the dialog service, the
+    // configuration file (its size), the layout file of its grid, the data folder (the
+    // invoice templates) and the shared report object that prints.
+    struct Uslugi
+    {
+        Database &db;
+        Dialogs &dialogs;
+        Konfiguracja &konfiguracja;
+        QString sciezka_tabela_faktur;
+        QString sciezka_dane;
+        Raport *frxReport1 = nullptr;
+    };
+    explicit TListaFaktur(const Uslugi &uslugi, QWidget *parent = nullptr);
 
+    // Peers, given once after all windows exist.
+    void polacz(TFaktura *faktura, TUstawienia *ustawienia);
+
+    // State
+    QString SQL_where;
+    QString SQL_order_by = QStringLiteral("Data_sprzedazy DESC, ID_Faktury");
+    QString SQL_order = QStringLiteral("DESC");
+
+    // Controls
+    QLineEdit *Edit1 = nullptr; // search
+    QPushButton *Button4 = nullptr;
+    QRadioButton *RadioButton1 = nullptr; // "w numerze faktury"
+    QRadioButton *RadioButton2 = nullptr; // "w sprzedającym"
+    QRadioButton *RadioButton3 = nullptr; // "w kupującym"
+    QComboBox *ComboBox1 = nullptr; // year
+    QComboBox *ComboBox2 = nullptr; // month
+    QComboBox *ComboBox3 = nullptr; // kind
+    QComboBox *ComboBox4 = nullptr; // paid
+    QPushButton *Button5 = nullptr; // "ustaw"
+    QLabel *Label3 = nullptr;       // row count
+    QPushButton *BitBtn1 = nullptr; // "dodaj fakturę Sprzedaży"
+    QPushButton *BitBtn2 = nullptr; // "dodaj fakturę Zakupu"
+    QPushButton *ButtonEdycja = nullptr;
+    QPushButton *BitBtn3 = nullptr; // "podgląd/wydruk faktury"
     DataGrid *DBGrid1 = nullptr;
     QMenu *PopupMenuListyFaktur = nullptr;
+    QAction *Oznaczfakturjakoopacon1 = nullptr;
+    QAction *EdytujFakture1 = nullptr;
+    QAction *WydrukujFakture1 = nullptr;
     // "Usuń fakturę z bazy danych programu": hidden unless the settings allow deleting.
     QAction *Usufakturzbazydanychprogramu1 = nullptr;
+    Query ADOQuery1; // the list
+    Query Faktura;   // the print data set "Faktura"
 
-    // Starts a new sales or purchase invoice ("dodaj fakturę Sprzedaży", "dodaj fakturę
-    // Zakupu").
+    // Rebuilds the list query from the state and reloads the list.
+    void WyswietlFaktury();
+    // Reloads the list with the last query (after an invoice was saved elsewhere).
+    void odswiez();
+    // Starts a new sales or purchase invoice in the editor; opens the selected one.
     void nowaFakturaSprzedazy() { BitBtn1Click(); }
     void nowaFakturaZakupu() { BitBtn2Click(); }
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void ButtonEdycjaClick();
+    // Prints the selected invoice (preview, or the designer in design mode).
+    void BitBtn3Click();
+    // Empties the temporary invoice (the lines of a new invoice not yet saved).
+    void Czysc_tymczasowa_fakture();
+    void Button4Click();
+    void Button5Click();
+    void DBGrid1TitleClick(const QString &pole);
+    void Oznaczfakturjakoopacon1Click();
+    void Usufakturzbazydanychprogramu1Click();
     // Shows or hides the delete item.
     void pozwolUsuwanieFaktur(bool pozwol);
     // Writes the grid's current columns to the layout file.
     void zapiszUkladTabeli(const QString &sciezka);
 
+    // The colour of a row's cells, invalid for the grid's own: red when an unpaid
+    // invoice's due day has come, light orange while it is unpaid and not yet due.
+    static QColor kolorWiersza(const QString &zaplacono, const QDate &termin, const QDate &dzis);
+    // The range of sale dates of the simple filter: a month of a year ("01".."12"), or
+    // the whole year for "wszystkie".
+    static std::pair<QDate, QDate> zakresDat(int rok, const QString &miesiac);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void FormShow() override;
     void FormHide() override;
 
 private:
     void FormCreate(const QString &sciezka_tabela_faktur);
-    void BitBtn1Click() {}
-    void BitBtn2Click() {}
+    QWidget *utworzFiltr(QWidget *parent);
+    void PopupMenuListyFakturPopup();
+    // The selected row's key, 0 when the list is empty.
+    qint64 wybranaFaktura() const;
+    QVariant wybranePole(const QString &pole) const;
 
+    Database &m_db;
+    Dialogs &m_dialogs;
     Konfiguracja &m_konfiguracja;
+    QString m_sciezka_dane;
+    Raport *m_raport;
+    TFaktura *m_faktura = nullptr;
+    TUstawienia *m_ustawienia = nullptr;
+    // Values of the conditions in SQL_where, in order.
+    QVariantList m_wartosci;
 };

@@ -114,7 +114,7 @@ QString DataSetModel::displayText(int row, int column) const
         return QString();
     const ColumnSpec &spec = m_columns.at(column);
     const QVariant value = m_query->value(row, source);
-    if (value.isNull())
+    if (value.isNull() || spec.format == ColumnSpec::kMarkOnly)
         return QString();
     QString text = spec.format.isEmpty() ? Field::text(value) : formatted(value, spec.format);
     if (spec.maxChars > 0 && text.size() > spec.maxChars)

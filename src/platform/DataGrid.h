@@ -20,8 +20,10 @@ struct ColumnSpec
     QString title;
     int width = 100;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    // "" (as the value reads as text), "######0.00", "#,###,##0.00", "######0.000"
+    // "" (as the value reads as text), "######0.00", "#,###,##0.00", "######0.000", or
+    // kMarkOnly: the cell shows no text, only what the grid's cell painter draws.
     QString format;
+    static inline const QString kMarkOnly = QStringLiteral("znak");
     // Show only the first maxChars characters (0: all).
     int maxChars = 0;
     bool visible = true;

@@ -1,6 +1,8 @@
 // Editor looks (see EditorLook.h).
 #include "EditorLook.h"
 
+#include <QLineEdit>
+
 #include <QPalette>
 #include <QWidget>
 
@@ -19,3 +21,15 @@ void apply(const QList<QWidget *> &fields, const QColor &color)
 QColor of(const QWidget *field) { return field->palette().color(QPalette::Base); }
 
 } // namespace EditorLook
+
+void EditorLook::capitals(QLineEdit *box)
+{
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int cursor = box->cursorPosition();
+            box->setText(upper);
+            box->setCursorPosition(cursor);
+        }
+    });
+}

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QList>
 
+class QLineEdit;
 class QWidget;
 
 namespace EditorLook {
@@ -17,5 +18,7 @@ inline void view(const QList<QWidget *> &fields) { apply(fields, kView); }
 inline void edit(const QList<QWidget *> &fields) { apply(fields, kEdit); }
 // The Base colour a field shows now.
 QColor of(const QWidget *field);
+// Letters typed into the box come out as capitals.
+void capitals(QLineEdit *box);
 
 } // namespace EditorLook

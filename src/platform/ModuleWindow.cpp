@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 ModuleWindow::ModuleWindow(const QString &caption, QWidget *parent) : QMainWindow(parent)
 {
@@ -49,4 +51,20 @@ void ModuleWindow::hideEvent(QHideEvent *event)
     if (m_menuItem)
         m_menuItem->setChecked(false);
     Guard::run([this] { FormHide(); });
+}
+
+QWidget *ModuleWindow::addTabPage(const QString &title, QTabWidget **tabs)
+{
+    auto *page = new QWidget(this);
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(8, 8, 8, 8);
+    auto *control = new QTabWidget(page);
+    control->setObjectName(QStringLiteral("PageControl1"));
+    auto *tab = new QWidget(control);
+    control->addTab(tab, title);
+    outer->addWidget(control);
+    setCentralWidget(page);
+    if (tabs)
+        *tabs = control;
+    return tab;
 }

@@ -7,6 +7,7 @@
 
 class QAction;
 class QMenu;
+class QTabWidget;
 
 class ModuleWindow : public QMainWindow
 {
@@ -22,6 +23,10 @@ public:
     // given without accelerators where the window's menu has none.
     QMenu *addModuleMenu(const QString &menu = QStringLiteral("&Moduł"),
                          const QString &close = QStringLiteral("&Zamknij"));
+
+    // Makes the window's page one tab of a tab control (named PageControl1) and returns
+    // the tab's widget; the tab control is given back in `tabs` when asked for.
+    QWidget *addTabPage(const QString &title, QTabWidget **tabs = nullptr);
 
 protected:
     // Run through the guard on every show and hide done by the program or the user

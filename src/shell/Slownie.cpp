@@ -74,3 +74,22 @@ QString Liczba_na_Slowa(const QString &liczbaIn)
 }
 
 } // namespace Slownie
+
+namespace Slownie {
+
+QString Kwota_slownie(const QString &kwota)
+{
+    const int comma = kwota.indexOf(QLatin1Char(','));
+    const QString zlote = comma < 0 ? QString() : kwota.left(comma);
+    const QString grosze = comma < 0 ? kwota : kwota.mid(comma + 1);
+    const QString zero = QStringLiteral("zero");
+    QString slowaZlotych = Liczba_na_Slowa(zlote);
+    if (slowaZlotych.isEmpty())
+        slowaZlotych = zero;
+    QString slowaGroszy = Liczba_na_Slowa(grosze);
+    if (slowaGroszy.isEmpty())
+        slowaGroszy = zero;
+    return slowaZlotych + QStringLiteral(" zł ") + slowaGroszy + QStringLiteral(" gr");
+}
+
+} // namespace Slownie

@@ -11,3 +11,13 @@ namespace Slownie {
 QString Liczba_na_Slowa(const QString &liczbaIn);
 
 } // namespace Slownie
+
+namespace Slownie {
+
+// An amount of money in words for the invoice: `kwota` as the program shows a sum
+// ("1 234,50"; empty when there is nothing to sum) becomes the złote in words, " zł ",
+// the grosze in words and " gr". A part without words is "zero": 0,50 is "zero zł
+// pięćdziesiąt gr", nothing at all "zero zł zero gr".
+QString Kwota_slownie(const QString &kwota);
+
+} // namespace Slownie

@@ -56,21 +56,21 @@ TEST_F(PlikKonfiguracji, AResizeWritesTheFileOnceWhenItEndsOrWhenTheListHides)
     start();
     ListaFaktur->show();
     for (int step = 0; step < 20; ++step)
-        ListaFaktur->resize(880 + step, 540 + step);
+        ListaFaktur->resize(1100 + step, 700 + step);
     // Every step of the drag is gathered; nothing is written while it goes on.
     EXPECT_TRUE(readFile(QStringLiteral("konfiguracja.dat")).isEmpty());
     EXPECT_TRUE(AOknoGl->konfiguracja.pending());
     // The drag ends: the file appears once the delay passes, with the last size.
     QTest::qWait(Konfiguracja::kDelay + 300);
     EXPECT_EQ(readFile(QStringLiteral("konfiguracja.dat")),
-              QByteArray("[lista_faktur_width]=899\r\n[lista_faktur_height]=559\r\n"));
+              QByteArray("[lista_faktur_width]=1119\r\n[lista_faktur_height]=719\r\n"));
 
     // Hiding the list writes at once what waits.
-    ListaFaktur->resize(910, 600);
+    ListaFaktur->resize(1150, 760);
     ListaFaktur->hide();
     EXPECT_FALSE(AOknoGl->konfiguracja.pending());
     EXPECT_EQ(readFile(QStringLiteral("konfiguracja.dat")),
-              QByteArray("[lista_faktur_width]=910\r\n[lista_faktur_height]=600\r\n"));
+              QByteArray("[lista_faktur_width]=1150\r\n[lista_faktur_height]=760\r\n"));
 }
 
 TEST_F(PlikKonfiguracji, AFileThatCannotBeWrittenSaysSoOncePerWriteAndKeepsTheOldFile)
@@ -82,7 +82,7 @@ TEST_F(PlikKonfiguracji, AFileThatCannotBeWrittenSaysSoOncePerWriteAndKeepsTheOl
     ASSERT_TRUE(QDir(dataFolder()).mkdir(QStringLiteral("folder")));
     ListaFaktur->show();
     for (int step = 0; step < 10; ++step)
-        ListaFaktur->resize(800 + step, 500);
+        ListaFaktur->resize(1100 + step, 700);
     ListaFaktur->hide();
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown().at(0).kind, ScriptedDialogs::Kind::Error);

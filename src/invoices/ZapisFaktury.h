@@ -1,0 +1,44 @@
+// Saving an invoice: the header checks, and the write itself — a new invoice is inserted,
+// its temporary lines (ID_Faktury 0) move under the new key, a sales invoice advances the
+// company's counter and the stocked goods move in the warehouse; an opened invoice is
+// updated in place. A save is all or nothing: it runs in one transaction, and an error
+// anywhere leaves the database as it was.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class Database;
+
+namespace ZapisFaktury {
+
+struct Naglowek
+{
+    QString numer;
+    QDate data_wystawienia, data_sprzedazy, termin_zaplaty;
+    QString sposob_zaplaty, miejsce_wystawienia;
+    QString sprz_nazwa, sprz_miasto, sprz_ulica, sprz_nip, sprz_bank;
+    QString kup_nazwa, kup_miasto, kup_ulica, kup_nip;
+    QString rodzaj_faktury; // "FS" or "FZ"
+    QString zaplacono, rodzaj_kosztu, w_ewidencji_vat;
+    QString slownie; // the gross total in words
+    QString wystawil; // who issued it (new invoices only)
+};
+
+// The lines of the failed header checks, each ending in a line break; empty when the
+// header may be saved.
+QString bledy(const Naglowek &n);
+// The message that lists the failed checks.
+QString komunikatBledow(const QString &bledy);
+
+// The gross total of an invoice's lines as the program shows it ("1 234,50"), empty
+// when it has none; `id` 0 is the temporary invoice.
+QString sumaBrutto(Database &db, qint64 id);
+
+// Inserts a new invoice and returns its key. numer_faktury_obecnej is the running number
+// a sales invoice takes from the company's counter.
+qint64 dodaj(Database &db, const Naglowek &n, int numer_faktury_obecnej);
+// Updates an opened invoice's header (not its type, issuer, stock or the counter).
+void popraw(Database &db, const Naglowek &n, qint64 id);
+
+} // namespace ZapisFaktury

@@ -1,0 +1,348 @@
+// Invoices through their windows on a fresh data folder: numbering, the road of a sales
+// and a purchase invoice from start to save, saving again, cancelling, the checks, a
+// failed save, the due-date rule and the amount in words.
+#include "support/ProgramFixture.h"
+
+#include "admin/Ustawieniafrm.h"
+#include "datastore/Formats.h"
+#include "datastore/Query.h"
+#include "invoices/Fakturafrm.h"
+#include "invoices/Listafakturfrm.h"
+#include "invoices/Numeracja.h"
+#include "platform/DataGrid.h"
+#include "shell/OknoGl.h"
+#include "shell/Slownie.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+TEST(Numeracja, PatternsGiveTheNumbers)
+{
+    struct Case
+    {
+        const char *wzor;
+        int numer;
+        const char *nazwisko, *imie;
+        const char *wynik;
+    };
+    const Case cases[] = {
+        {"[NNN]", 1, "", "", "001"},
+        {"[NNN]", 10, "", "", "010"},
+        {"[NNN]", 99, "", "", "099"},
+        {"[NNN]", 1000, "", "", "1000"},
+        {"[nnn]/[rrrr]", 1, "", "", "001/2015"},
+        {"FS/[NNN]/[MM]/[RRRR]/[IN]", 42, "Kowalski", "jan", "FS/042/12/2015/KJ"},
+        {"[IN]-[NNN]-[NNN]", 7, "", "Jan", "J-007-007"},
+        {"faktura", 5, "Nowak", "Anna", "FAKTURA"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Numeracja::numerFaktury(QString::fromUtf8(c.wzor), QString::number(c.numer),
+                                          QStringLiteral("2015-12-03"), QString::fromUtf8(c.nazwisko),
+                                          QString::fromUtf8(c.imie)),
+                  QString::fromUtf8(c.wynik))
+            << c.wzor;
+}
+
+TEST(KwotaSlownie, ZloteAndGroszeNeverStartWithABlank)
+{
+    struct Case
+    {
+        const char *kwota;
+        const char *slowa;
+    };
+    const Case cases[] = {
+        {"1\u00a0234,50", "tysiąc dwieście trzydzieści cztery zł pięćdziesiąt gr"},
+        {"12,00", "dwanaście zł zero gr"},
+        {"0,50", "zero zł pięćdziesiąt gr"},
+        {"", "zero zł zero gr"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Slownie::Kwota_slownie(QString::fromUtf8(c.kwota)), QString::fromUtf8(c.slowa)) << c.kwota;
+}
+
+TEST(TerminZaplaty, FollowsThePaymentMethod)
+{
+    const QDate d(2015, 12, 20);
+    EXPECT_EQ(TFaktura::terminZaplaty(QStringLiteral("przelew 7 dni"), d), QDate(2015, 12, 27));
+    EXPECT_EQ(TFaktura::terminZaplaty(QStringLiteral("przelew 10 dni"), d), QDate(2015, 12, 30));
+    EXPECT_EQ(TFaktura::terminZaplaty(QStringLiteral("przelew 14 dni"), d), QDate(2016, 1, 3));
+    EXPECT_EQ(TFaktura::terminZaplaty(QStringLiteral("gotówka"), d), d);
+    EXPECT_EQ(TFaktura::terminZaplaty(QStringLiteral("przelew PayU"), d), d);
+    EXPECT_FALSE(TFaktura::terminZaplaty(QStringLiteral("karta"), d).isValid());
+}
+
+class FakturaTest : public ProgramFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        start([this] {
+            execOnDatabase(QStringLiteral(
+                "UPDATE Firma SET Nazwa = 'Moja Firma', Kod = '00-950', Miasto = 'Warszawa', "
+                "Ulica = 'Prosta 1', NIP = '526-025-02-74', Numer_konta = '12 3456', "
+                "Nazwa_banku = 'Bank', Format_Numeru = 'FV/[NNN]/[RRRR]/[IN]', "
+                "Ostatni_Numer_Faktury = 41;"
+                "INSERT INTO Towary (ID_Towaru, Nazwa, Rodzaj, Jednostka, Stawka_VAT, Netto) VALUES "
+                "(1, 'Śruba', 'Towar', 'szt.', 23, 10), (2, 'Montaż', 'Usługa', 'godz.', 23, 100), "
+                "(3, 'Farba', 'Towar', 'l', 8, 50), (4, 'Klej O''Brien', 'Towar', 'szt.', 23, 5);"
+                "INSERT INTO Magazyn (ID_Towaru, Stan) VALUES (1, 10), (3, 2.5);"));
+        });
+        autoRun();
+    }
+
+    QVariant value(const QString &sql)
+    {
+        Query q(&AOknoGl->ADOConnection1);
+        q.setSql(sql);
+        q.open();
+        return q.isEmpty() ? QVariant() : q.value(0, 0);
+    }
+    double stan(int towar)
+    {
+        return value(QStringLiteral("SELECT Stan FROM Magazyn WHERE ID_Towaru = %1").arg(towar)).toDouble();
+    }
+    // A line of the temporary invoice, as the goods picker would insert it.
+    void linia(const QString &towar, int ilosc, double cena, int vat = 23)
+    {
+        Query q(&AOknoGl->ADOConnection1);
+        q.setSql(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, "
+                                "Cena_jednostkowa, Ilosc, Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, "
+                                "VAT) VALUES (?, ?, 'szt.', ?, ?, ?, ?, ?, ?)"));
+        const double netto = cena * ilosc;
+        q.bind(Faktura->ID_edytowanej_faktury.toLongLong()).bind(towar).bind(cena).bind(ilosc);
+        q.bind(netto).bind(netto * vat / 100).bind(netto + netto * vat / 100).bind(vat);
+        q.exec();
+        Faktura->odswiezPozycje();
+    }
+    void kupujacy()
+    {
+        Faktura->wpiszKupujacego({QStringLiteral("Zakład O'Brien"), QStringLiteral("30-001 Kraków"),
+                                  QStringLiteral("Długa 5"), QStringLiteral("677-000-11-22")});
+    }
+};
+
+TEST_F(FakturaTest, ASalesInvoiceFromStartToSave)
+{
+    ListaFaktur->show();
+    ListaFaktur->BitBtn1->click();
+    ASSERT_TRUE(Faktura->isVisible());
+    EXPECT_EQ(Faktura->windowTitle(), QStringLiteral("Talvena - Nowa Faktura Sprzedaży (FS)"));
+    const QString rok = Formats::today().left(4);
+    EXPECT_EQ(Faktura->Edit8->text(), QStringLiteral("FV/042/") + rok + QStringLiteral("/KJ"));
+    EXPECT_FALSE(Faktura->Edit8->isEnabled());
+    EXPECT_EQ(Faktura->LabelTyp->text(), QStringLiteral("FS"));
+    EXPECT_EQ(Faktura->Memo1->toPlainText(), QStringLiteral("Moja Firma"));
+    EXPECT_EQ(Faktura->Edit1->text(), QStringLiteral("00-950 Warszawa"));
+    EXPECT_EQ(Faktura->Edit4->text(), QStringLiteral("12 3456 (Bank)"));
+    EXPECT_EQ(Faktura->Edit9->text(), QStringLiteral("Warszawa"));
+    EXPECT_FALSE(Faktura->Button1->isEnabled());
+    EXPECT_TRUE(Faktura->Button2->isEnabled());
+    EXPECT_EQ(Faktura->ComboBox3->currentText(), QStringLiteral("Sprzedaż towarów i usług"));
+    EXPECT_FALSE(Faktura->ComboBox3->isEnabled());
+    EXPECT_EQ(Faktura->ComboBox4->currentText(), QStringLiteral("Tak"));
+
+    linia(QStringLiteral("Śruba"), 3, 10);
+    linia(QStringLiteral("Montaż"), 1, 1000);
+    linia(QStringLiteral("Farba"), 1, 0.5);
+    kupujacy();
+    EXPECT_EQ(Faktura->DBGrid1->model()->rowCount(), 3);
+    Faktura->BitBtn2->click();
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
+    EXPECT_FALSE(Faktura->isVisible());
+
+    const qint64 id = value(QStringLiteral("SELECT max(ID_Faktury) FROM Faktury")).toLongLong();
+    Query h(&AOknoGl->ADOConnection1);
+    h.setSql(QStringLiteral("SELECT * FROM Faktury WHERE ID_Faktury = ?"));
+    h.bind(id);
+    h.open();
+    EXPECT_EQ(h.field(QStringLiteral("Numer_faktury")).asString(), QStringLiteral("FV/042/") + rok + QStringLiteral("/KJ"));
+    EXPECT_EQ(h.field(QStringLiteral("Rodzaj_faktury")).asString(), QStringLiteral("FS"));
+    EXPECT_EQ(h.field(QStringLiteral("Wystawil")).asString(), QStringLiteral("Kowalski Jan"));
+    EXPECT_EQ(h.field(QStringLiteral("Kup_Nazwa")).asString(), QStringLiteral("Zakład O'Brien"));
+    EXPECT_EQ(h.field(QStringLiteral("Data_sprzedazy")).asDate(), QDate::currentDate());
+    // 36,90 + 1230,00 + 0,615 = 1267,515 shown as 1 267,52
+    EXPECT_EQ(h.field(QStringLiteral("Slowanie")).asString(),
+              QStringLiteral("tysiąc dwieście sześćdziesiąt siedem zł pięćdziesiąt dwa gr"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury_Detale WHERE ID_Faktury = %1").arg(id)).toInt(), 3);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury_Detale WHERE ID_Faktury = 0")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT Ostatni_Numer_Faktury FROM Firma")).toInt(), 42);
+    // Stock: goods move, services do not, fractions stay.
+    EXPECT_DOUBLE_EQ(stan(1), 7);
+    EXPECT_DOUBLE_EQ(stan(3), 1.5);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Magazyn WHERE ID_Towaru = 2")).toInt(), 0);
+    // The list shows it.
+    EXPECT_EQ(ListaFaktur->Label3->text(), QStringLiteral("Wyświetlonych faktur: 1"));
+
+    // The next one takes the next number.
+    ListaFaktur->nowaFakturaSprzedazy();
+    EXPECT_EQ(Faktura->Edit8->text(), QStringLiteral("FV/043/") + rok + QStringLiteral("/KJ"));
+
+    // Opened and saved again: neither stock nor the counter moves a second time.
+    Faktura->BitBtn3->click();
+    ListaFaktur->DBGrid1->setCurrentRecord(0);
+    ListaFaktur->ButtonEdycja->click();
+    EXPECT_EQ(Faktura->tryb_pracy, QStringLiteral("Edycja"));
+    EXPECT_EQ(Faktura->DBGrid1->model()->rowCount(), 3);
+    Faktura->ComboBox2->setCurrentText(QStringLiteral("Tak"));
+    Faktura->BitBtn2->click();
+    EXPECT_DOUBLE_EQ(stan(1), 7);
+    EXPECT_EQ(value(QStringLiteral("SELECT Ostatni_Numer_Faktury FROM Firma")).toInt(), 42);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT Zaplacono FROM Faktury")).toString(), QStringLiteral("Tak"));
+}
+
+TEST_F(FakturaTest, APurchaseInvoiceAddsStockAndCreatesMissingRows)
+{
+    ListaFaktur->nowaFakturaZakupu();
+    EXPECT_EQ(Faktura->windowTitle(), QStringLiteral("Talvena - Nowa Faktura Zakupu (FZ)"));
+    EXPECT_TRUE(Faktura->Memo1->toPlainText().isEmpty());
+    EXPECT_EQ(Faktura->Memo2->toPlainText(), QStringLiteral("Moja Firma"));
+    EXPECT_TRUE(Faktura->Edit8->isEnabled());
+    EXPECT_TRUE(Faktura->Edit8->text().isEmpty());
+    EXPECT_FALSE(Faktura->Edit4->isVisibleTo(Faktura));
+    EXPECT_EQ(Faktura->ComboBox3->findText(QStringLiteral("Sprzedaż towarów i usług")), -1);
+    EXPECT_EQ(Faktura->ComboBox3->currentText(), QStringLiteral("Zakup towarów handlowych"));
+
+    Faktura->wpiszSprzedajacego({QStringLiteral("Hurtownia"), QStringLiteral("00-001 Warszawa"),
+                                 QStringLiteral("Krótka 2"), QStringLiteral("111")});
+    Faktura->Edit8->setText(QStringLiteral("H/7/'2016"));
+    Faktura->Edit9->setText(QStringLiteral("Warszawa"));
+    linia(QStringLiteral("Śruba"), 5, 8);
+    linia(QStringLiteral("Klej O'Brien"), 4, 5);
+    Faktura->BitBtn2->click();
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
+    EXPECT_DOUBLE_EQ(stan(1), 15);
+    EXPECT_DOUBLE_EQ(stan(4), 4); // the row is made
+    EXPECT_EQ(value(QStringLiteral("SELECT Ostatni_Numer_Faktury FROM Firma")).toInt(), 41);
+    EXPECT_EQ(value(QStringLiteral("SELECT Numer_faktury FROM Faktury")).toString(), QStringLiteral("H/7/'2016"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Wystawil FROM Faktury")).toString(), QString());
+
+    // A sales invoice after it brings the sales kind back, as the last item.
+    ListaFaktur->nowaFakturaSprzedazy();
+    EXPECT_EQ(Faktura->ComboBox3->itemText(Faktura->ComboBox3->count() - 1),
+              QStringLiteral("Sprzedaż towarów i usług"));
+}
+
+TEST_F(FakturaTest, SellingGoodsWithoutAStockRowMakesANegativeRow)
+{
+    ListaFaktur->nowaFakturaSprzedazy();
+    linia(QStringLiteral("Klej O'Brien"), 2, 5);
+    kupujacy();
+    Faktura->BitBtn2->click();
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
+    EXPECT_DOUBLE_EQ(stan(4), -2);
+}
+
+TEST_F(FakturaTest, CancelEmptiesTheTemporaryInvoiceTheCloseBoxKeepsIt)
+{
+    ListaFaktur->nowaFakturaSprzedazy();
+    linia(QStringLiteral("Śruba"), 1, 10);
+    Faktura->close();
+    ListaFaktur->nowaFakturaZakupu();
+    EXPECT_EQ(Faktura->DBGrid1->model()->rowCount(), 1); // still there
+    Faktura->BitBtn3->click();
+    EXPECT_FALSE(Faktura->isVisible());
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury_Detale")).toInt(), 0);
+    // Cancelling gave no number away.
+    ListaFaktur->nowaFakturaSprzedazy();
+    EXPECT_TRUE(Faktura->Edit8->text().startsWith(QStringLiteral("FV/042/")));
+}
+
+TEST_F(FakturaTest, EveryFailedCheckIsListedOnceAndNothingIsWritten)
+{
+    ListaFaktur->nowaFakturaZakupu();
+    Faktura->Memo2->clear();
+    linia(QStringLiteral("Śruba"), 1, 10);
+    Faktura->BitBtn2->click();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.lastText(),
+              QStringLiteral("Nie można zapisać Faktury!!!\rWykryto następujące błędy i niezgodności:\r"
+                             " - Brak numeru Faktury!\r - Brak danych Sprzedającego!\r"
+                             " - Brak danych Kupującego!\r - Brak danych miejsca sprzedaży!\r"));
+    EXPECT_TRUE(Faktura->isVisible());
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(stan(1), 10);
+}
+
+TEST_F(FakturaTest, AFailedSaveLeavesNothingBehindAndASecondSaveInsertsOnce)
+{
+    // The warehouse refuses the stock move: the last step of the save fails.
+    Query q(&AOknoGl->ADOConnection1);
+    q.setSql(QStringLiteral("CREATE TRIGGER awaria BEFORE UPDATE ON Magazyn "
+                            "BEGIN SELECT RAISE(ABORT, 'dysk pełny'); END"));
+    q.exec();
+    ListaFaktur->nowaFakturaSprzedazy();
+    linia(QStringLiteral("Śruba"), 3, 10);
+    kupujacy();
+    Faktura->BitBtn2->click();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("dysk pełny"))) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(Faktura->isVisible());
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury_Detale WHERE ID_Faktury = 0")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT Ostatni_Numer_Faktury FROM Firma")).toInt(), 41);
+    EXPECT_DOUBLE_EQ(stan(1), 10);
+
+    q.setSql(QStringLiteral("DROP TRIGGER awaria"));
+    q.exec();
+    Faktura->BitBtn2->click();
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(stan(1), 7);
+    EXPECT_EQ(value(QStringLiteral("SELECT Ostatni_Numer_Faktury FROM Firma")).toInt(), 42);
+}
+
+TEST_F(FakturaTest, ACounterThatIsNotAWholeNumberStopsTheStart)
+{
+    Query q(&AOknoGl->ADOConnection1);
+    q.setSql(QStringLiteral("UPDATE Firma SET Ostatni_Numer_Faktury = NULL"));
+    q.exec();
+    ListaFaktur->BitBtn1->click();
+    EXPECT_FALSE(Faktura->isVisible());
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().at(0).kind, ScriptedDialogs::Kind::Error);
+}
+
+TEST_F(FakturaTest, TheDueDateFollowsThePaymentMethodAndTheSaleDate)
+{
+    ListaFaktur->nowaFakturaSprzedazy();
+    Faktura->DateTimePicker2->setDate(QDate(2015, 12, 20));
+    Faktura->ComboBox1->setCurrentText(QStringLiteral("przelew 14 dni"));
+    emit Faktura->ComboBox1->activated(Faktura->ComboBox1->currentIndex());
+    EXPECT_EQ(Faktura->DateTimePicker3->date(), QDate(2016, 1, 3));
+    Faktura->DateTimePicker2->setDate(QDate(2015, 12, 22));
+    EXPECT_EQ(Faktura->DateTimePicker3->date(), QDate(2016, 1, 5));
+    Faktura->ComboBox1->setCurrentText(QStringLiteral("gotówka"));
+    emit Faktura->ComboBox1->activated(Faktura->ComboBox1->currentIndex());
+    EXPECT_EQ(Faktura->DateTimePicker3->date(), QDate(2015, 12, 22));
+    // A date set by hand stands until the next change.
+    Faktura->DateTimePicker3->setDate(QDate(2016, 2, 1));
+    EXPECT_EQ(Faktura->DateTimePicker3->date(), QDate(2016, 2, 1));
+}
+
+TEST_F(FakturaTest, DeletingALineAsksAndIsFinal)
+{
+    ListaFaktur->nowaFakturaSprzedazy();
+    linia(QStringLiteral("Śruba"), 1, 10);
+    Faktura->DBGrid1->setCurrentRecord(0);
+    Faktura->PopupListyPozycjiPopup();
+    EXPECT_TRUE(Faktura->Usupozycjfaktury1->isEnabled());
+    dialogs.queueAnswer(false);
+    Faktura->Usupozycjfaktury1->trigger();
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Uwaga!!!\rCzy na pewno chcesz usunąć pozycję: Śruba"));
+    EXPECT_EQ(Faktura->DBGrid1->model()->rowCount(), 1);
+    dialogs.queueAnswer(true);
+    Faktura->Usupozycjfaktury1->trigger();
+    EXPECT_EQ(Faktura->DBGrid1->model()->rowCount(), 0);
+    Faktura->PopupListyPozycjiPopup();
+    EXPECT_FALSE(Faktura->Usupozycjfaktury1->isEnabled());
+    EXPECT_FALSE(Faktura->Poprawpozycjfaktury1->isEnabled());
+}
+
+} // namespace
