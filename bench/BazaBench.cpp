@@ -1,16 +1,28 @@
-// Builds a database of a hundred thousand invoices (three lines each, a book entry for
-// every other one) and times the statements the lists run on it. Not a test: run it by
-// hand (cmake --build build --target talvena_bench && build/bench/talvena_bench).
+// Builds a database of a hundred thousand invoices (five lines each, a book entry for
+// every other one) and times the statements the lists run on it, and the invoice list
+// window's own path (statement, materialised rows, grid) next to the bare statement
+// stepped through by SQLite alone. Not a test: run it by hand
+// (cmake --build build --target talvena_bench && build/bench/talvena_bench).
 #include "datastore/Database.h"
 #include "datastore/Query.h"
 #include "datastore/Transaction.h"
+#include "invoices/Listafakturfrm.h"
+#include "platform/DataGrid.h"
+#include "platform/Dialogs.h"
+#include "shell/Konfiguracja.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <sqlite3.h>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -33,7 +45,7 @@ void fill(Database &db, int invoices)
             .bind(i % 5 ? QStringLiteral("Tak") : QStringLiteral("Nie"));
         header.exec();
         const qint64 id = header.lastInsertId();
-        for (int l = 0; l < 3; ++l) {
+        for (int l = 0; l < 5; ++l) {
             line.setSql(QStringLiteral(
                 "INSERT INTO Faktury_Detale (ID_Faktury, Towar, Ilosc, Cena_jednostkowa, Wartosc_Netto, "
                 "Wartosc_VAT, Wartosc_Brutto, VAT) VALUES (?, ?, 2, 10, 20, 4.6, 24.6, 23)"));
@@ -66,11 +78,76 @@ void time(Database &db, const char *what, const QString &sql, const QVariantList
     std::printf("%-48s %8.1f ms  (%d rows)\n", what, timer.nsecsElapsed() / 1e6 / runs, rows);
 }
 
+// The statement alone: prepared, bound and stepped through by SQLite, nothing kept.
+double bare(Database &db, const QString &sql, const QVariantList &values)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const int runs = 5;
+    for (int r = 0; r < runs; ++r) {
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db.handle(), sql.toUtf8().constData(), -1, &stmt, nullptr);
+        for (int i = 0; i < values.size(); ++i) {
+            const QByteArray text = values.at(i).typeId() == QMetaType::QDate
+                                        ? values.at(i).toDate().toString(Qt::ISODate).toUtf8()
+                                        : values.at(i).toString().toUtf8();
+            sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(stmt);
+    }
+    return timer.nsecsElapsed() / 1e6 / runs;
+}
+
+// The invoice list window's path for one action, against the bare statement it ran.
+void window(TListaFaktur &lista, Database &db, const char *what, const std::function<void()> &action,
+            const QVariantList &values)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const int runs = 5;
+    for (int r = 0; r < runs; ++r)
+        action();
+    const double ms = timer.nsecsElapsed() / 1e6 / runs;
+    const double floor = bare(db, lista.ADOQuery1.sql(), values);
+    std::printf("%-40s window %7.1f ms  bare %7.1f ms  x%.2f  (%d rows)\n", what, ms, floor,
+                floor > 0 ? ms / floor : 0.0, lista.ADOQuery1.recordCount());
+}
+
+void windowPath(Database &db, const QString &folder)
+{
+    QtDialogs dialogs;
+    Konfiguracja konfiguracja(dialogs);
+    TListaFaktur lista({db, dialogs, konfiguracja, folder + QStringLiteral("/tabela_faktur.dat"),
+                        folder + QStringLiteral("/"), nullptr});
+    lista.show();
+    lista.ComboBox1->setCurrentText(QStringLiteral("2015"));
+    window(lista, db, "list window, one year", [&] { lista.Button5Click(); },
+           {QDate(2015, 1, 1), QDate(2015, 12, 31)});
+    lista.ComboBox2->setCurrentIndex(2);
+    lista.ComboBox4->setCurrentText(QStringLiteral("Nie"));
+    window(lista, db, "list window, February, unpaid", [&] { lista.Button5Click(); },
+           {QDate(2015, 2, 1), QDate(2015, 2, 28), QStringLiteral("Nie")});
+    lista.ComboBox2->setCurrentIndex(0);
+    lista.ComboBox4->setCurrentIndex(0);
+    lista.Edit1->setText(QStringLiteral("/02/2015"));
+    window(lista, db, "list window, search by number", [&] { lista.Button4Click(); },
+           {QStringLiteral("%/02/2015%")});
+    lista.Edit1->clear();
+    lista.Button5Click();
+    // Each title click flips the direction; two runs of a pair keep it comparable.
+    window(lista, db, "list window, sort by buyer", [&] { lista.DBGrid1TitleClick(QStringLiteral("Kup_Nazwa")); },
+           {QDate(2015, 1, 1), QDate(2015, 12, 31)});
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int invoices = argc > 1 ? std::atoi(argv[1]) : 100000;
     QTemporaryDir dir;
     Database db;
@@ -105,5 +182,6 @@ int main(int argc, char **argv)
          {QDate(2015, 2, 1), QDate(2015, 2, 28)});
     time(db, "book, one year", QStringLiteral("SELECT * FROM Ksiega_podatkowa WHERE Data>=? AND Data<=? ORDER BY Data, ID_Ksiegi"),
          {QDate(2015, 1, 1), QDate(2015, 12, 31)});
+    windowPath(db, dir.path());
     return 0;
 }

@@ -234,6 +234,16 @@ TEST_F(ListaFakturTest, PrintingTakesTheTemplateOfTheInvoiceType)
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
     if (AOknoGl->frxReport1->previewWindow())
         AOknoGl->frxReport1->previewWindow()->close();
+
+    // In design mode the designer opens on the template with the invoice's rows.
+    okna->raporty().setDesignMode(true);
+    ListaFaktur->DBGrid1->setCurrentRecord(wiersz(QStringLiteral("FS/1")));
+    ListaFaktur->BitBtn3->click();
+    ReportDesigner *projektant = AOknoGl->frxReport1->designerWindow();
+    ASSERT_NE(projektant, nullptr);
+    EXPECT_TRUE(AOknoGl->frxReport1->fileName().endsWith(QStringLiteral("/FakturaQZ.fr3")));
+    EXPECT_EQ(projektant->preview().pageCount(), 1);
+    projektant->close();
 }
 
 // The line editor on one line of a new invoice.
