@@ -92,44 +92,45 @@ std::u32string folded(const unsigned char *p, int n)
     return out;
 }
 
+// `like` in one pass over the text: after a "%" the pattern goes on greedily; when it
+// stops matching, it starts again from the last "%" one character further in the text.
+// Only the last "%" needs remembering, so the work grows with the product of the lengths
+// at worst, never exponentially.
 bool matchLike(const char32_t *p, const char32_t *pe, const char32_t *s, const char32_t *se,
                char32_t escape)
 {
-    while (p < pe) {
-        char32_t c = *p;
-        if (c == U'%') {
-            while (p < pe && (*p == U'%' || *p == U'_')) {
-                if (*p == U'_') {
-                    if (s == se)
-                        return false;
-                    ++s;
-                }
-                ++p;
-            }
-            if (p == pe)
-                return true;
-            for (; s <= se; ++s)
-                if (matchLike(p, pe, s, se, escape))
-                    return true;
-            return false;
-        }
-        if (c == U'_') {
-            if (s == se)
-                return false;
+    const char32_t *starP = nullptr; // pattern just after the last "%"
+    const char32_t *starS = nullptr; // text where that "%" stopped swallowing
+    while (s < se) {
+        if (p < pe && *p == U'%') {
             ++p;
-            ++s;
+            starP = p;
+            starS = s;
             continue;
         }
-        if (escape && c == escape && p + 1 < pe) {
-            ++p;
-            c = *p;
+        if (p < pe) {
+            // One character of the pattern: "_", an escaped character or a plain one.
+            const char32_t *after = p + 1;
+            bool any = *p == U'_';
+            char32_t c = *p;
+            if (!any && escape && c == escape && p + 1 < pe) {
+                c = p[1];
+                after = p + 2;
+            }
+            if (any || *s == c) {
+                p = after;
+                ++s;
+                continue;
+            }
         }
-        if (s == se || *s != c)
+        if (!starP)
             return false;
-        ++p;
-        ++s;
+        p = starP;
+        s = ++starS;
     }
-    return s == se;
+    while (p < pe && *p == U'%')
+        ++p;
+    return p == pe;
 }
 
 void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)

@@ -136,6 +136,80 @@ TEST_F(DatabaseTest, TextComparesAndSortsIgnoringCaseInPolishOrder)
     EXPECT_TRUE(likePolish(QStringLiteral("%ŻÓŁW%"), QStringLiteral("mały żółw")));
 }
 
+TEST_F(DatabaseTest, LikeMatchesWildcardsEscapesAndPolishLetters)
+{
+    struct Case
+    {
+        const char *pattern;
+        const char *text;
+        bool matches;
+    };
+    // ESCAPE is "!" throughout.
+    const Case cases[] = {
+        {"", "", true},
+        {"", "a", false},
+        {"%", "", true},
+        {"%%", "abc", true},
+        {"_", "", false},
+        {"_", "ż", true},
+        {"__", "ż", false},
+        {"a%", "abc", true},
+        {"%c", "abc", true},
+        {"%c", "abcd", false},
+        {"%b%", "abc", true},
+        {"a_c", "abc", true},
+        {"a_c", "ac", false},
+        {"%_%_%", "ab", true},
+        {"%_%_%", "a", false},
+        {"%a%b", "xaxbxb", true},
+        {"%a%b", "xaxbxa", false},
+        {"%aab", "aaab", true},
+        {"a%a%a", "aa", false},
+        {"100!%", "100%", true},
+        {"100!%", "1000", false},
+        {"%!_%", "nr_1", true},
+        {"%!_%", "nr 1", false},
+        {"a!!b", "a!b", true},
+        {"a!", "a!", true},
+        {"ŻÓŁW", "żółw", true},
+        {"%ĄĘ%", "prząęśl", true},
+        {"%ą%", "a", false},
+        {"ł_dź", "ŁÓDŹ", true},
+        {"Müller", "MÜLLER", true},
+    };
+    Query q(&db);
+    for (const Case &c : cases) {
+        q.setSql(QStringLiteral("SELECT ? LIKE ? ESCAPE '!' AS wynik"));
+        q.bind(QString::fromUtf8(c.text)).bind(QString::fromUtf8(c.pattern));
+        q.open();
+        EXPECT_EQ(q.field(QStringLiteral("wynik")).asInteger(), c.matches ? 1 : 0)
+            << c.pattern << " / " << c.text;
+        if (!QString::fromUtf8(c.pattern).contains(QLatin1Char('!')))
+            EXPECT_EQ(likePolish(QString::fromUtf8(c.pattern), QString::fromUtf8(c.text)), c.matches)
+                << c.pattern << " / " << c.text;
+    }
+}
+
+TEST_F(DatabaseTest, LikeWithManyPercentSignsAnswersOnLongNames)
+{
+    // A pattern with many "%" over long names that almost match is where a matcher that
+    // tries every split of the text never finishes.
+    {
+        Transaction t(db);
+        for (int i = 0; i < 200; ++i)
+            insertContractor(QString(40, QLatin1Char('a')) + QString::number(i));
+        insertContractor(QString(30, QLatin1Char('a')) + QStringLiteral("b") + QString(9, QLatin1Char('a')));
+        t.commit();
+    }
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT Nazwa FROM Kontraheci WHERE Nazwa like ?"));
+    q.bind(QStringLiteral("%a%a%a%a%a%a%a%a%b%"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field(QStringLiteral("Nazwa")).asString(),
+              QString(30, QLatin1Char('a')) + QStringLiteral("b") + QString(9, QLatin1Char('a')));
+}
+
 TEST_F(DatabaseTest, AnApostropheIsStoredAndSearchedAsTyped)
 {
     const QString name = QStringLiteral("Bar \"Pod Kogutem\" O'Brien'); DROP TABLE Kontraheci; --");
