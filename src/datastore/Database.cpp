@@ -2,6 +2,7 @@
 #include "Database.h"
 
 #include "Errors.h"
+#include "Query.h"
 #include "Schema.h"
 #include "Transaction.h"
 
@@ -12,11 +13,13 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <string>
 
 namespace {
 
-// Case folding and Polish alphabet order in one weight per character.
+// Case folding and Polish alphabet order: every character has a primary weight (its
+// place in the alphabet) and a secondary one that tells apart letters sharing a place.
 char32_t foldCase(char32_t c)
 {
     if (c < 0x80)
@@ -24,24 +27,146 @@ char32_t foldCase(char32_t c)
     return QChar::toLower(c);
 }
 
-uint32_t weight(char32_t c)
+bool isPolishLetter(char32_t folded)
 {
-    c = foldCase(c);
-    if (c >= 'a' && c <= 'z')
-        return 0x100000u + (c - 'a') * 4u;
-    switch (c) {
-    case 0x0105: return 0x100000u + ('a' - 'a') * 4u + 1; // ą
-    case 0x0107: return 0x100000u + ('c' - 'a') * 4u + 1; // ć
-    case 0x0119: return 0x100000u + ('e' - 'a') * 4u + 1; // ę
-    case 0x0142: return 0x100000u + ('l' - 'a') * 4u + 1; // ł
-    case 0x0144: return 0x100000u + ('n' - 'a') * 4u + 1; // ń
-    case 0x00F3: return 0x100000u + ('o' - 'a') * 4u + 1; // ó
-    case 0x015B: return 0x100000u + ('s' - 'a') * 4u + 1; // ś
-    case 0x017A: return 0x100000u + ('z' - 'a') * 4u + 1; // ź
-    case 0x017C: return 0x100000u + ('z' - 'a') * 4u + 2; // ż
+    switch (folded) {
+    case 0x0105: case 0x0107: case 0x0119: case 0x0142: case 0x0144:
+    case 0x00F3: case 0x015B: case 0x017A: case 0x017C:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The Latin blocks whose letters are a base letter with a mark (ü, é, ñ, ...).
+constexpr char32_t kLatinFrom = 0x00C0, kLatinTo = 0x0250;
+constexpr char32_t kLatinMoreFrom = 0x1E00, kLatinMoreTo = 0x1F00;
+
+bool inLatinBlocks(char32_t c)
+{
+    return (c >= kLatinFrom && c < kLatinTo) || (c >= kLatinMoreFrom && c < kLatinMoreTo);
+}
+
+// The base letter (a-z) of a Latin letter that is not Polish, or 0: taken from its Unicode
+// decomposition, or for letters that have none, from the way they are written in ASCII.
+char32_t findBase(char32_t c)
+{
+    if (!QChar::isLetter(c))
+        return 0;
+    const char32_t folded = foldCase(c);
+    if (isPolishLetter(folded))
+        return 0;
+    switch (folded) {
+    case 0x00E6: return 'a'; // æ
+    case 0x00F8: return 'o'; // ø
+    case 0x0153: return 'o'; // œ
+    case 0x00DF: return 's'; // ß
+    case 0x00F0: return 'd'; // ð
+    case 0x0111: return 'd'; // đ
+    case 0x0127: return 'h'; // ħ
+    case 0x0131: return 'i'; // ı
+    case 0x0138: return 'k'; // ĸ
+    case 0x014B: return 'n'; // ŋ
+    case 0x0167: return 't'; // ŧ
+    case 0x0180: return 'b'; // ƀ
+    case 0x0192: return 'f'; // ƒ
     default: break;
     }
-    return c < 'a' ? c : 0x200000u + c;
+    char32_t x = folded;
+    for (int depth = 0; depth < 4; ++depth) {
+        const QChar::Decomposition tag = QChar::decompositionTag(x);
+        if (tag != QChar::Canonical && tag != QChar::Compat)
+            break;
+        const QString parts = QChar::decomposition(x);
+        if (parts.isEmpty())
+            break;
+        x = foldCase(parts.at(0).unicode());
+    }
+    return (x >= 'a' && x <= 'z') ? x : 0;
+}
+
+char32_t latinBase(char32_t c)
+{
+    static const auto table = [] {
+        std::array<char, (kLatinTo - kLatinFrom) + (kLatinMoreTo - kLatinMoreFrom)> t{};
+        for (char32_t x = kLatinFrom; x < kLatinTo; ++x)
+            t[x - kLatinFrom] = char(findBase(x));
+        for (char32_t x = kLatinMoreFrom; x < kLatinMoreTo; ++x)
+            t[(kLatinTo - kLatinFrom) + (x - kLatinMoreFrom)] = char(findBase(x));
+        return t;
+    }();
+    if (c >= kLatinFrom && c < kLatinTo)
+        return char32_t(table[c - kLatinFrom]);
+    if (c >= kLatinMoreFrom && c < kLatinMoreTo)
+        return char32_t(table[(kLatinTo - kLatinFrom) + (c - kLatinMoreFrom)]);
+    return 0;
+}
+
+// A GLOB class ("[...]") of every letter that takes the place of a base letter.
+QString lettersWithBaseClass()
+{
+    QString out = QStringLiteral("[");
+    char32_t from = 0, to = 0; // the range being collected, inclusive
+    auto flush = [&] {
+        if (!from)
+            return;
+        out += QString::fromUcs4(&from, 1);
+        if (to != from)
+            out += QLatin1Char('-') + QString::fromUcs4(&to, 1);
+        from = 0;
+    };
+    for (char32_t c = kLatinFrom; c < kLatinMoreTo; ++c) {
+        if (!inLatinBlocks(c) || !latinBase(foldCase(c))) {
+            flush();
+            continue;
+        }
+        if (from && c == to + 1) {
+            to = c;
+        } else {
+            flush();
+            from = to = c;
+        }
+    }
+    flush();
+    return out + QLatin1Char(']');
+}
+
+struct Weight
+{
+    uint32_t primary;
+    uint32_t secondary; // 0 for a letter of the Polish alphabet and every other character
+};
+
+constexpr uint32_t letter(char32_t base, uint32_t step = 0)
+{
+    return 0x100000u + (base - 'a') * 4u + step;
+}
+
+Weight weight(char32_t c)
+{
+    c = foldCase(c);
+    if (c < 0x80) {
+        if (c >= 'a' && c <= 'z')
+            return {letter(c), 0};
+        return {c < 'a' ? c : 0x200000u + c, 0};
+    }
+    switch (c) {
+    case 0x0105: return {letter('a', 1), 0}; // ą
+    case 0x0107: return {letter('c', 1), 0}; // ć
+    case 0x0119: return {letter('e', 1), 0}; // ę
+    case 0x0142: return {letter('l', 1), 0}; // ł
+    case 0x0144: return {letter('n', 1), 0}; // ń
+    case 0x00F3: return {letter('o', 1), 0}; // ó
+    case 0x015B: return {letter('s', 1), 0}; // ś
+    case 0x017A: return {letter('z', 1), 0}; // ź
+    case 0x017C: return {letter('z', 2), 0}; // ż
+    default: break;
+    }
+    // Letters of other Latin alphabets take the place of their base letter (ü with u),
+    // after it when the texts are otherwise the same.
+    if (const char32_t base = latinBase(c))
+        return {letter(base), c};
+    return {0x200000u + c, 0};
 }
 
 // Minimal UTF-8 decoding; invalid bytes are taken as they are.
@@ -64,16 +189,19 @@ char32_t next(const unsigned char *&p, const unsigned char *end)
 int compareUtf8(const unsigned char *a, int na, const unsigned char *b, int nb)
 {
     const unsigned char *ea = a + na, *eb = b + nb;
+    int marks = 0; // the first difference of the secondary weights
     while (a < ea && b < eb) {
-        const uint32_t wa = weight(next(a, ea)), wb = weight(next(b, eb));
-        if (wa != wb)
-            return wa < wb ? -1 : 1;
+        const Weight wa = weight(next(a, ea)), wb = weight(next(b, eb));
+        if (wa.primary != wb.primary)
+            return wa.primary < wb.primary ? -1 : 1;
+        if (marks == 0 && wa.secondary != wb.secondary)
+            marks = wa.secondary < wb.secondary ? -1 : 1;
     }
     if (a < ea)
         return 1;
     if (b < eb)
         return -1;
-    return 0;
+    return marks;
 }
 
 int collatePolish(void *, int na, const void *a, int nb, const void *b)
@@ -290,9 +418,44 @@ void Database::open(const QString &path)
             Schema::create(*this);
             t.commit();
         }
+        refreshPolishIndexes();
     } catch (...) {
         close();
         throw;
+    }
+}
+
+void Database::refreshPolishIndexes()
+{
+    // Indexes keep texts in the collation's order of the day they were written. Earlier
+    // versions put letters of other Latin alphabets (ü, é, ø) after "ż"; an index holding
+    // such a letter is rebuilt, or lookups through it would miss rows.
+    Query columns(this);
+    columns.setSql(QStringLiteral(
+        "SELECT DISTINCT m.tbl_name AS tabela, x.name AS kolumna "
+        "FROM sqlite_master m, pragma_index_xinfo(m.name) x "
+        "WHERE m.type = 'index' AND x.key = 1 AND x.coll = 'PL' AND x.name IS NOT NULL"));
+    columns.open();
+    const QString pattern = QLatin1Char('*') + lettersWithBaseClass() + QLatin1Char('*');
+    for (columns.first(); !columns.eof(); columns.next()) {
+        auto quoted = [](QString name) {
+            return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\""))
+                   + QLatin1Char('"');
+        };
+        Query found(this);
+        found.setSql(QStringLiteral("SELECT 1 FROM %1 WHERE %2 GLOB ? LIMIT 1")
+                         .arg(quoted(columns.field(QStringLiteral("tabela")).asString()),
+                              quoted(columns.field(QStringLiteral("kolumna")).asString())));
+        found.bind(pattern);
+        found.open();
+        if (!found.isEmpty()) {
+            try {
+                execScript(QStringLiteral("REINDEX PL"));
+            } catch (const DbError &) {
+                // A file that cannot be written keeps its indexes; reading still works.
+            }
+            return;
+        }
     }
 }
 

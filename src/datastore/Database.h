@@ -36,12 +36,15 @@ public:
 private:
     void openHandle(const QString &path, int flags);
     void registerPolishText();
+    void refreshPolishIndexes();
 
     sqlite3 *m_db = nullptr;
     QString m_path;
 };
 
-// Compares two texts as the database does: letter case ignored, Polish alphabet order.
+// Compares two texts as the database does: letter case ignored, Polish alphabet order;
+// letters of other Latin alphabets stand with their base letter (ü with u, ø with o),
+// just after it when the texts are otherwise the same.
 int comparePolish(const QString &a, const QString &b);
 // `like` as the database does it: % and _ wildcards, letter case ignored (Polish too).
 bool likePolish(const QString &pattern, const QString &text);

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 namespace {
 
 class DatabaseTest : public ::testing::Test
@@ -134,6 +136,76 @@ TEST_F(DatabaseTest, TextComparesAndSortsIgnoringCaseInPolishOrder)
     }
     EXPECT_EQ(comparePolish(QStringLiteral("ą"), QStringLiteral("B")), -1);
     EXPECT_TRUE(likePolish(QStringLiteral("%ŻÓŁW%"), QStringLiteral("mały żółw")));
+}
+
+TEST_F(DatabaseTest, LettersOfOtherAlphabetsSortWithTheirBaseLetter)
+{
+    for (const char *name : {"Nowak", "Mytnik", "Müller", "Malinowski", "Muller", "MÜLLER",
+                             "Æbelø", "Adamski", "Émile", "Ewa", "Edward", "ęsi", "Straße",
+                             "Strasse", "Øster", "Oskar", "Óskar", "Żaba", "Zuza"})
+        insertContractor(QString::fromUtf8(name));
+    const QStringList sorted = column(
+        QStringLiteral("SELECT Nazwa FROM Kontraheci ORDER BY Nazwa COLLATE PL, ID_Kontrahenta"),
+        QStringLiteral("Nazwa"));
+    // ß is one s: "Straße" compares as "Strase".
+    EXPECT_EQ(sorted.join(QStringLiteral(", ")).toStdString(),
+              "Æbelø, Adamski, Edward, Émile, Ewa, ęsi, Malinowski, Muller, Müller, MÜLLER, Mytnik, "
+              "Nowak, Oskar, Øster, Óskar, Straße, Strasse, Zuza, Żaba");
+
+    // Only letter case makes texts equal: a letter with a mark is not its base letter.
+    struct Case
+    {
+        const char *a;
+        const char *b;
+        int order;
+    };
+    const Case cases[] = {{"Müller", "MÜLLER", 0}, {"Muller", "Müller", -1}, {"Müller", "Mullera", -1},
+                          {"ü", "v", -1},          {"é", "ę", -1},          {"ø", "ó", -1},
+                          {"ß", "t", -1},          {"đ", "e", -1},          {"ż", "ź", 1}};
+    for (const Case &c : cases) {
+        const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
+        EXPECT_EQ(comparePolish(a, b), c.order) << c.a << " / " << c.b;
+        EXPECT_EQ(comparePolish(b, a), -c.order) << c.b << " / " << c.a;
+    }
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT count(*) AS n FROM Kontraheci WHERE Nazwa = ?"));
+    q.bind(QStringLiteral("müller"));
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("n")).asInteger(), 2);
+}
+
+TEST(DatabaseFiles, IndexWrittenInTheEarlierLetterOrderIsRebuiltOnOpen)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
+    {
+        Database db;
+        db.create(path);
+    }
+    {
+        // The earlier order: letters outside the Polish alphabet after every other letter.
+        sqlite3 *raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        auto earlier = [](void *, int na, const void *a, int nb, const void *b) {
+            return QString::fromUtf8(static_cast<const char *>(a), na)
+                .compare(QString::fromUtf8(static_cast<const char *>(b), nb), Qt::CaseInsensitive);
+        };
+        sqlite3_create_collation(raw, "PL", SQLITE_UTF8, nullptr, earlier);
+        ASSERT_EQ(sqlite3_exec(raw, "INSERT INTO Kontraheci (Nazwa) VALUES ('Malinowski'), "
+                                    "('Müller'), ('Mytnik'), ('Nowak')", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    Database db;
+    db.open(path);
+    Query q(&db);
+    q.setSql(QStringLiteral("PRAGMA integrity_check"));
+    q.open();
+    EXPECT_EQ(q.value(0, 0).toString().toStdString(), "ok");
+    q.setSql(QStringLiteral("SELECT count(*) AS n FROM Kontraheci WHERE Nazwa = ?"));
+    q.bind(QStringLiteral("MÜLLER"));
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("n")).asInteger(), 1);
 }
 
 TEST_F(DatabaseTest, LikeMatchesWildcardsEscapesAndPolishLetters)
