@@ -290,6 +290,44 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
                                           s.data() + s.size(), escape));
 }
 
+// What a statement that may only read needs from the engine; everything else is denied.
+int readOnlyAuthorizer(void *denied, int action, const char *, const char *, const char *,
+                       const char *)
+{
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    default:
+        *static_cast<bool *>(denied) = true;
+        return SQLITE_DENY;
+    }
+}
+
+// Where the text after a statement holds more than blanks, ";" and comments; null if not.
+const char *nextStatement(const char *p, const char *end)
+{
+    while (p < end) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == ';' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+            ++p;
+        } else if (c == '-' && p + 1 < end && p[1] == '-') {
+            while (p < end && *p != '\n')
+                ++p;
+        } else if (c == '/' && p + 1 < end && p[1] == '*') {
+            p += 2;
+            while (p < end && !(*p == '*' && p + 1 < end && p[1] == '/'))
+                ++p;
+            p = p < end ? p + 2 : end;
+        } else {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
 QString column(const QString &constraint, QString *limit)
 {
     // Constraint names: dlugosc_<column>_<N>, zakres_<column>, data_<column>
@@ -494,6 +532,51 @@ void Database::execScript(const QString &sql)
         sqlite3_free(message);
         raise(rc);
     }
+}
+
+sqlite3_stmt *Database::prepare(const QByteArray &sql) const { return prepareStatement(sql, false); }
+
+sqlite3_stmt *Database::prepareReadOnly(const QByteArray &sql) const
+{
+    return prepareStatement(sql, true);
+}
+
+sqlite3_stmt *Database::prepareStatement(const QByteArray &sql, bool readOnly) const
+{
+    if (!m_db)
+        Database::raiseNotOpen();
+    const QString refused = QStringLiteral("To zapytanie może tylko odczytywać dane; polecenie "
+                                           "zmieniające bazę danych nie zostało wykonane.");
+    bool denied = false;
+    if (readOnly)
+        sqlite3_set_authorizer(m_db, readOnlyAuthorizer, &denied);
+    sqlite3_stmt *stmt = nullptr;
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &stmt, &tail);
+    if (readOnly)
+        sqlite3_set_authorizer(m_db, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        if (denied)
+            throw DbError(refused, SQLITE_READONLY);
+        raise(rc);
+    }
+    if (readOnly && stmt && !sqlite3_stmt_readonly(stmt)) {
+        sqlite3_finalize(stmt);
+        throw DbError(refused, SQLITE_READONLY);
+    }
+    const char *end = sql.constData() + sql.size();
+    if (const char *rest = tail ? nextStatement(tail, end) : nullptr) {
+        sqlite3_finalize(stmt);
+        QString shown = QString::fromUtf8(rest, int(end - rest)).simplified();
+        if (shown.size() > 60)
+            shown = shown.left(60) + QStringLiteral("…");
+        throw DbError(QStringLiteral("Zapytanie może zawierać tylko jedno polecenie; po pierwszym "
+                                     "następuje jeszcze: \"%1\". Nic nie zostało wykonane.")
+                          .arg(shown),
+                      SQLITE_MISUSE);
+    }
+    return stmt;
 }
 
 void Database::raiseNotOpen()

@@ -334,6 +334,24 @@ TEST_F(DatabaseTest, LimitsAndTypesAreRefusedWithTheColumnNamed)
     EXPECT_NO_THROW(q.exec());
 }
 
+TEST_F(DatabaseTest, TextWithASecondStatementIsRefusedWholly)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("INSERT INTO Kontraheci (Nazwa) VALUES ('pierwszy'); DELETE FROM Towary"));
+    try {
+        q.exec();
+        ADD_FAILURE() << "the first statement ran, the second was dropped";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("\"DELETE FROM Towary\"")))
+            << e.message().toStdString();
+    }
+    // Closing semicolons and comments are no statement.
+    q.setSql(QStringLiteral("INSERT INTO Kontraheci (Nazwa) VALUES ('drugi');; -- koniec\n/* uwaga */"));
+    EXPECT_EQ(q.exec(), 1);
+    EXPECT_EQ(column(QStringLiteral("SELECT Nazwa FROM Kontraheci"), QStringLiteral("Nazwa")),
+              QStringList{"drugi"});
+}
+
 TEST_F(DatabaseTest, TransactionKeepsAllOrNothing)
 {
     try {

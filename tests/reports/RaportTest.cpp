@@ -5,6 +5,7 @@
 
 #include "datastore/Database.h"
 #include "datastore/Query.h"
+#include "datastore/Transaction.h"
 #include "platform/Dialogs.h"
 
 #include <gtest/gtest.h>
@@ -173,14 +174,55 @@ TEST_F(RaportTest, MissingTemplateGivesAnEmptyReportWithoutAMessage)
 TEST_F(RaportTest, TemplateQueriesMayReadButNeverChangeTheDatabase)
 {
     ReportSamples::goods(db);
+    const QString attached = dir.filePath(QStringLiteral("obca.db"));
+    struct Case
+    {
+        QString sql;
+        QString message;
+    };
+    const QString readOnly = QStringLiteral("może tylko odczytywać dane");
+    const Case cases[] = {
+        {QStringLiteral("DELETE FROM Towary"), readOnly},
+        {QStringLiteral("BEGIN"), readOnly},
+        {QStringLiteral("SAVEPOINT x"), readOnly},
+        {QStringLiteral("ATTACH DATABASE '%1' AS e").arg(attached), readOnly},
+        {QStringLiteral("PRAGMA query_only=1"), readOnly},
+        {QStringLiteral("SELECT count(*) AS n FROM pragma_table_info('Towary')"), readOnly},
+        {QStringLiteral("SELECT 1 AS n; DELETE FROM Towary"),
+         QStringLiteral("tylko jedno polecenie; po pierwszym następuje jeszcze: \"DELETE FROM Towary\"")},
+    };
+    int saved = 0;
+    for (const Case &c : cases) {
+        Raport r(&db, false);
+        r.setTemplateText(QStringLiteral("@zapytanie Z\n%1\n@tekst\n<p>[ILOSC(Z)]</p>\n").arg(c.sql));
+        EXPECT_FALSE(r.prepare()) << c.sql.toStdString();
+        EXPECT_TRUE(r.errorText().contains(c.message)) << r.errorText().toStdString();
+        // A save after the print is written for good.
+        Transaction t(db);
+        ReportSamples::exec(db, QStringLiteral("INSERT INTO Kontraheci (Nazwa) VALUES (?)"),
+                            {QStringLiteral("zapis %1").arg(++saved)});
+        t.commit();
+    }
+    EXPECT_FALSE(QFile::exists(attached));
+
+    // Reading goes on as before: views, recursive WITH, a closing ";" and comments.
     Raport r(&db, false);
-    r.setTemplateText(QStringLiteral("@zapytanie Kasuj\nDELETE FROM Towary\n@tekst\n<p>[ILOSC(Kasuj)]</p>\n"));
-    EXPECT_FALSE(r.prepare());
-    EXPECT_TRUE(r.errorText().contains(QStringLiteral("może tylko odczytywać dane"))) << r.errorText().toStdString();
+    r.setTemplateText(QStringLiteral(
+        "@zapytanie S\nSELECT * FROM Stan_Magazynu WHERE Stan > [0]; -- dodatnie\n"
+        "@zapytanie N\nWITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4)\n"
+        "SELECT i FROM n /* cztery */ ;\n"
+        "@tekst\n<p>[ILOSC(S)] [SUMA(N.i)]</p>\n"));
+    ASSERT_TRUE(r.prepare()) << r.errorText().toStdString();
+    EXPECT_TRUE(pdfText(r).contains(QStringLiteral("4 10")));
+
+    const QString path = db.path();
+    db.close();
+    db.open(path);
     Query q(&db);
-    q.setSql(QStringLiteral("SELECT count(*) AS n FROM Towary"));
+    q.setSql(QStringLiteral("SELECT (SELECT count(*) FROM Kontraheci) AS k, (SELECT count(*) FROM Towary) AS t"));
     q.open();
-    EXPECT_GT(q.field(QStringLiteral("n")).asInteger(), 0);
+    EXPECT_EQ(q.field(QStringLiteral("k")).asInteger(), saved);
+    EXPECT_EQ(q.field(QStringLiteral("t")).asInteger(), 6);
 }
 
 TEST_F(RaportTest, BrokenTemplateShowsWhereInThePreview)
