@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -318,6 +319,46 @@ TEST_F(RaportTest, DesignModeOpensTheDesignerWhoseSaveWritesTheTemplate)
     again.loadFromFile(path);
     ASSERT_TRUE(again.prepare());
     EXPECT_TRUE(pdfText(again).contains(QStringLiteral("Zmieniona faktura FS/3/2024")));
+}
+
+// The text of every band of a prepared report.
+QString bandsText(const PreparedReport &r)
+{
+    QString text;
+    for (const ReportPage &page : r.pages)
+        for (const PlacedBand &band : page.bands)
+            text += band.document->toPlainText() + QLatin1Char('\n');
+    return text;
+}
+
+TEST_F(RaportTest, PreviewKeepsTheRowsItWasShownWithAfterTheWindowClosesItsQuery)
+{
+    const qint64 id = ReportSamples::salesInvoice(db);
+    Query faktura(&db);
+    Raport r(&db, true);
+    useInvoice(r, faktura, id, QStringLiteral("FakturaQZ.fr3"));
+    r.showReport();
+    ASSERT_NE(r.previewWindow(), nullptr);
+    faktura.close(); // the window hides and closes its data set; the preview stays open
+
+    // The template edited from the preview, and the template loaded again.
+    auto *edit = r.previewWindow()->findChild<QAction *>(QStringLiteral("edytujSzablon"));
+    ASSERT_NE(edit, nullptr);
+    edit->trigger();
+    ASSERT_NE(r.designerWindow(), nullptr);
+    EXPECT_TRUE(bandsText(r.designerWindow()->preview()).contains(QStringLiteral("Kawa ziarnista Arabica 1 kg")));
+    r.designerWindow()->close();
+    ASSERT_TRUE(r.loadFromFile(templateFile(QStringLiteral("FakturaQZ.fr3"))));
+    ASSERT_TRUE(r.prepare());
+    const QString text = pdfText(r);
+    EXPECT_TRUE(text.contains(QStringLiteral("Faktura VAT nr FS/3/2024")));
+    EXPECT_TRUE(lineWith(text, QStringLiteral("Razem:")).contains(QStringLiteral("364,35")));
+
+    // A data set set again is read again.
+    useInvoice(r, faktura, ReportSamples::purchaseInvoice(db));
+    ASSERT_TRUE(r.prepare());
+    EXPECT_TRUE(pdfText(r).contains(QStringLiteral("412/03/2024")));
+    r.previewWindow()->close();
 }
 
 TEST_F(RaportTest, PdfCarriesAuthorAndSubject)
