@@ -2,6 +2,7 @@
 #include "ReportTemplate.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 
 TemplateError::TemplateError(int line, const QString &what)
@@ -524,7 +525,20 @@ ReportTemplate ReportTemplate::parse(const QString &source)
             section = BandSection;
         } else if (directive == QLatin1String("dane")) {
             band.kind = Band::Data;
-            band.dataSet = needSet();
+            if (words.size() > 2 && words.at(2) == QLatin1String("gdy")) {
+                band.dataSet = words.at(1);
+                // The condition is the rest of the line after "gdy".
+                static const QRegularExpression head(QStringLiteral("^@dane\\s+\\S+\\s+gdy"));
+                const QString condition = line.mid(head.match(line).capturedEnd());
+                if (condition.trimmed().isEmpty())
+                    throw TemplateError(number, QStringLiteral("oczekiwano warunku po \"gdy\""));
+                ExprParser parser(condition, 0, number);
+                band.condition = parser.parse();
+                if (!parser.atEnd())
+                    parser.fail(QStringLiteral("oczekiwano końca warunku, a jest \"%1\"").arg(parser.peek()));
+            } else {
+                band.dataSet = needSet();
+            }
             section = BandSection;
         } else if (directive == QLatin1String("stopka")) {
             band.kind = Band::Footer;

@@ -16,6 +16,12 @@
 //   @naglowek Zbior              band before the rows of Zbior, repeated at the top of every
 //                                page the rows continue on
 //   @dane Zbior                  band printed once per row of Zbior
+//   @dane Zbior gdy warunek      the same for the rows where the condition (an expression
+//                                as in brackets, e.g. Faktura.Towar <> '') holds; the
+//                                other rows are skipped: they get no number (NR) and are
+//                                left out of SUMA, MIN, MAX, ILOSC and the page sums of
+//                                Zbior. Fields of Zbior outside its bands still read the
+//                                first row, skipped or not.
 //   @stopka Zbior                band after the last row of Zbior
 //   @nowa_strona                 the following bands start on a new page
 //
@@ -91,6 +97,7 @@ struct Band
     enum Kind { Text, Header, Data, Footer, PageHeader, PageFooter, PageBreak };
     Kind kind = Text;
     QString dataSet;
+    ExprPtr condition; // Data: the rows printed; null for every row
     QVector<Piece> pieces;
     int line = 0;
 };

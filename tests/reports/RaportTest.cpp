@@ -157,6 +157,27 @@ TEST_F(RaportTest, PurchaseInvoiceTemplatePrintsTheReceivedInvoice)
     EXPECT_TRUE(lineWith(text, QStringLiteral("Pozostało do zapłaty:")).endsWith(QStringLiteral("0,00 zł")));
 }
 
+TEST_F(RaportTest, InvoiceWithoutLinesPrintsNoEmptyLine)
+{
+    for (const char *name : {"FakturaQZ.fr3", "FakturaQZKupno.fr3"}) {
+        SCOPED_TRACE(name);
+        const qint64 id = ReportSamples::invoice(db, QStringLiteral("FS/9/2024"), QStringLiteral("FS"), false,
+                                                 QStringLiteral("zero zł zero gr"), {});
+        Query faktura(&db);
+        Raport r(&db, false);
+        useInvoice(r, faktura, id, QString::fromLatin1(name));
+        ASSERT_EQ(faktura.recordCount(), 1); // the invoice's own row, without a line
+        ASSERT_TRUE(r.prepare()) << r.errorText().toStdString();
+        const QString text = pdfText(r);
+        EXPECT_TRUE(text.contains(QStringLiteral("FS/9/2024")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Nazwa towaru lub usługi")));
+        EXPECT_EQ(lineWith(text, QStringLiteral("Razem:")), QStringLiteral("Razem: 0,00 X 0,00 0,00"));
+        static const QRegularExpression numberedLine(QStringLiteral("(^|\\n)\\s*1\\s"));
+        EXPECT_FALSE(text.contains(numberedLine)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral(" %"))) << text.toStdString();
+    }
+}
+
 TEST_F(RaportTest, MissingTemplateGivesAnEmptyReportWithoutAMessage)
 {
     Raport r(&db, false);

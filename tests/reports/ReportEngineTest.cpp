@@ -82,6 +82,44 @@ TEST(ReportEngineTest, FieldValuesAreTextNotMarkup)
     EXPECT_EQ(lines, QStringList({QStringLiteral("1. A & B"), QStringLiteral("2. <b>x</b>"), QStringLiteral("3. O'Brien")}));
 }
 
+TEST(ReportEngineTest, DataBandWithAConditionSkipsRowsInNumbersAndSums)
+{
+    DataSet lines;
+    lines.columns = {QStringLiteral("towar"), QStringLiteral("netto")};
+    lines.rows = {{QVariant(), 7.0}, {QStringLiteral("młotek"), 10.0}, {QString(), 5.0},
+                  {QStringLiteral("piła"), 30.0}};
+    const QString text = QStringLiteral(
+        "@tekst\n<p>Pierwszy wiersz: [T.netto]</p>\n"
+        "@naglowek T\n<p>Nagłówek</p>\n"
+        "@dane T gdy T.towar <> ''\n<p>[NR]. [T.towar] [T.netto]</p>\n"
+        "@stopka T\n<p>[ILOSC(T)] [SUMA(T.netto)] [MIN(T.netto)] [SUMA_STRONY(T.netto)]</p>\n");
+    const PreparedReport r = ReportEngine::prepare(text, {{QStringLiteral("T"), lines}}, {}, nullptr);
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_EQ(r.pageCount(), 1);
+    QStringList printed;
+    for (const PlacedBand &b : r.pages.first().bands)
+        printed << textOf(b);
+    EXPECT_EQ(printed.join(QLatin1Char('|')).toStdString(),
+              "Pierwszy wiersz: 7|Nagłówek|1. młotek 10|2. piła 30|2 40 10 40");
+
+    // Every row skipped: the header and the footer stay, no row is printed.
+    DataSet none;
+    none.columns = lines.columns;
+    none.rows = {{QVariant(), QVariant()}};
+    const PreparedReport empty = ReportEngine::prepare(text, {{QStringLiteral("T"), none}}, {}, nullptr);
+    ASSERT_EQ(empty.pageCount(), 1);
+    printed.clear();
+    for (const PlacedBand &b : empty.pages.first().bands)
+        printed << textOf(b);
+    EXPECT_EQ(printed.join(QLatin1Char('|')).toStdString(), "Pierwszy wiersz:|Nagłówek|0 0 0");
+
+    for (const char *broken : {"@dane T gdy\n<p>x</p>\n", "@dane T gdy T.towar <>\n<p>x</p>\n",
+                               "@dane T gdy T.towar 'x'\n<p>x</p>\n"}) {
+        const PreparedReport bad = ReportEngine::prepare(QString::fromUtf8(broken), {}, {}, nullptr);
+        EXPECT_TRUE(bad.error.contains(QStringLiteral("wiersz 1"))) << broken << bad.error.toStdString();
+    }
+}
+
 TEST(ReportEngineTest, RowsFlowOverPagesWithRepeatedHeaderAndPageFooters)
 {
     DataSet many;
