@@ -452,8 +452,21 @@ private:
     std::shared_ptr<QTextDocument> layout(const Band &band)
     {
         QString text;
-        for (const Piece &piece : band.pieces)
-            text += piece.expr ? html(formatted(eval(*piece.expr), piece.format)) : piece.text;
+        int sections = 0;    // sections open at this piece
+        int hiddenFrom = 0;  // the section whose condition failed, 0 when printing
+        for (const Piece &piece : band.pieces) {
+            if (piece.kind == Piece::SectionStart) {
+                ++sections;
+                if (!hiddenFrom && !truth(eval(*piece.expr)))
+                    hiddenFrom = sections;
+            } else if (piece.kind == Piece::SectionEnd) {
+                if (hiddenFrom == sections)
+                    hiddenFrom = 0;
+                --sections;
+            } else if (!hiddenFrom) {
+                text += piece.expr ? html(formatted(eval(*piece.expr), piece.format)) : piece.text;
+            }
+        }
         auto doc = std::make_shared<QTextDocument>();
         doc->setUndoRedoEnabled(false);
         doc->setDocumentMargin(0);

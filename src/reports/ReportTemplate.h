@@ -40,6 +40,15 @@
 //   JEZELI(warunek, a, b)                         a when the condition holds, else b
 //   [wyrazenie | format]   formats: kwota (0,00), kwota_grupy (1 234,56), stan (0,000),
 //                          liczba (general), calkowita, data (yyyy-mm-dd), rok (yyyy), tekst
+//
+// A condition holds when it gives a true comparison, a number other than 0 or a text that
+// is not empty.
+//
+// Sections, inside a band:
+//   [GDY warunek] ... [/GDY]   the text, markup and expressions between are printed only
+//        when the condition holds, e.g. a label with its value:
+//        [GDY Faktura.Sprz_Bank <> '']<br>Nr konta: [Faktura.Sprz_Bank][/GDY]
+//        Sections may nest; each must close in the band it opens in.
 #pragma once
 
 #include "datastore/Errors.h"
@@ -83,13 +92,16 @@ struct Expr
     QString firstDataSet() const;
 };
 
-// A text or an expression with its display format.
+// A text, an expression with its display format, or the start (with its condition) or
+// the end of a section.
 struct Piece
 {
+    enum Kind { Content, SectionStart, SectionEnd };
     QString text;
     ExprPtr expr;
     QString format;
     int line = 0;
+    Kind kind = Content;
 };
 
 struct Band

@@ -157,6 +157,33 @@ TEST_F(RaportTest, PurchaseInvoiceTemplatePrintsTheReceivedInvoice)
     EXPECT_TRUE(lineWith(text, QStringLiteral("Pozostało do zapłaty:")).endsWith(QStringLiteral("0,00 zł")));
 }
 
+TEST_F(RaportTest, AccountNumberIsPrintedWithItsLabelOrNotAtAll)
+{
+    const qint64 id = ReportSamples::purchaseInvoice(db);
+    struct Case { QVariant account; bool printed; };
+    const Case cases[] = {{QStringLiteral(""), false}, {QVariant(), false},
+                          {QStringLiteral("45 1140 2004 0000 3102 7654 3210 (mBank)"), true}};
+    for (const char *name : {"FakturaQZKupno.fr3", "FakturaQZ.fr3"}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(name) + " / " + c.account.toString().toStdString());
+            ReportSamples::exec(db, QStringLiteral("UPDATE Faktury SET Sprz_Bank=? WHERE ID_Faktury=?"), {c.account, id});
+            Query faktura(&db);
+            Raport r(&db, false);
+            useInvoice(r, faktura, id, QString::fromLatin1(name));
+            ASSERT_TRUE(r.prepare()) << r.errorText().toStdString();
+            const QString text = pdfText(r);
+            EXPECT_TRUE(text.contains(QStringLiteral("NIP: 583-10-20-304")));
+            if (c.printed) {
+                EXPECT_TRUE(text.contains(QStringLiteral("Nr konta: 45 1140 2004 0000 3102 7654 3210 (mBank)"))) << text.toStdString();
+                EXPECT_TRUE(text.contains(QStringLiteral("Numer konta: 45 1140 2004 0000 3102 7654 3210 (mBank)"))) << text.toStdString();
+            } else {
+                EXPECT_FALSE(text.contains(QStringLiteral("Nr konta"))) << text.toStdString();
+                EXPECT_FALSE(text.contains(QStringLiteral("Numer konta"))) << text.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(RaportTest, InvoiceWithoutLinesPrintsNoEmptyLine)
 {
     for (const char *name : {"FakturaQZ.fr3", "FakturaQZKupno.fr3"}) {

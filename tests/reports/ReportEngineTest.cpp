@@ -71,6 +71,38 @@ TEST(ReportEngineTest, ExpressionsAndFormats)
     EXPECT_EQ(notes, QStringList{QStringLiteral("Nieznany zbiór danych: Firma")});
 }
 
+TEST(ReportEngineTest, SectionsPrintTheirContentOnlyWhenTheConditionHolds)
+{
+    struct Case { const char *band; const char *expected; };
+    const Case cases[] = {
+        {"a[GDY T.n <> '']<br>nazwa: [T.n][/GDY]b", "a\nnazwa: A & Bb"},
+        {"a[GDY T.n = '']<br>nazwa: [T.n][/GDY]b", "ab"},
+        {"[GDY T.a][T.a][/GDY]|[gdy 0]zero[/gdy]|[GDY(1 > 2)]x[/GDY]", "1,5||"},
+        {"[GDY 1]x[GDY 0]y[/GDY]z[/GDY]", "xz"},
+        // Inside a hidden section nothing is evaluated, so nothing is noted either.
+        {"[GDY 0]x[GDY T.brak]y[/GDY][T.brak][/GDY]z", "z"},
+    };
+    for (const Case &c : cases) {
+        const PreparedReport r = ReportEngine::prepare(QStringLiteral("@tekst\n<p>%1</p>\n").arg(QString::fromUtf8(c.band)),
+                                                       {{QStringLiteral("T"), sample()}}, {}, nullptr);
+        ASSERT_TRUE(r.error.isEmpty()) << c.band << r.error.toStdString();
+        ASSERT_EQ(r.pageCount(), 1);
+        EXPECT_EQ(textOf(r.pages.first().bands.first()).toStdString(), c.expected) << c.band;
+        EXPECT_TRUE(r.notes.isEmpty()) << c.band;
+    }
+
+    struct Broken { const char *text; const char *what; };
+    const Broken broken[] = {
+        {"@tekst\n<p>[GDY T.n]</p>\n@tekst\n<p>[/GDY]</p>\n", "wiersz 2: oczekiwano \"[/GDY]\""},
+        {"@tekst\n<p>x</p>\n<p>[/GDY]</p>\n", "wiersz 3: \"[/GDY]\" bez otwierającego"},
+        {"@tekst\n<p>[GDY ]x[/GDY]</p>\n", "wiersz 2: oczekiwano warunku"},
+    };
+    for (const Broken &b : broken) {
+        const PreparedReport r = ReportEngine::prepare(QString::fromUtf8(b.text), {}, {}, nullptr);
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(b.what))) << r.error.toStdString();
+    }
+}
+
 TEST(ReportEngineTest, FieldValuesAreTextNotMarkup)
 {
     const PreparedReport r = ReportEngine::prepare(
