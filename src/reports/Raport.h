@@ -11,7 +11,8 @@
 //   frxReport1->loadFromFile(sciezka_dane + "FakturaQZ.fr3");
 //   frxReport1->showReport();
 //
-//   // the empty VAT register (RaportEwidencji = new Raport(db, true, this))
+//   // the VAT register (RaportEwidencji = new Raport(db, true, this)): EwidencjaVAT.fr3
+//   // with rows, EwidencjaVATPusty.fr3 without; both name the period from the variables
 //   RaportEwidencji->setDataSet("Ewidencja", &ewidencja);
 //   RaportEwidencji->loadFromFile(sciezka_dane + "EwidencjaVATPusty.fr3");
 //   RaportEwidencji->setVariable("DataEwidencji", "miesiac", "'luty 2016'");

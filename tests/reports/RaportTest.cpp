@@ -487,21 +487,33 @@ TEST_F(RaportTest, VatRegisterIsLandscapeAndSumsEveryAmountColumn)
     Query ewidencja(&db);
     ewidencja.setSql(QStringLiteral("SELECT * FROM Ewidencja_Vat ORDER BY Data_sprzedazy ASC"));
     ewidencja.open();
-    Raport r(&db, true);
-    r.setDataSet(QStringLiteral("Ewidencja"), &ewidencja);
-    ASSERT_TRUE(r.loadFromFile(templateFile(QStringLiteral("EwidencjaVAT.fr3"))));
-    ASSERT_TRUE(r.prepare()) << r.errorText().toStdString();
-    EXPECT_TRUE(r.notes().isEmpty()) << r.notes().join(QLatin1Char(';')).toStdString();
-    const QString text = pdfText(r);
-    EXPECT_TRUE(text.contains(QStringLiteral("Ewidencja sprzedaży VAT")));
-    EXPECT_TRUE(text.contains(QStringLiteral("od 2024-03-04 do 2024-03-27")));
-    EXPECT_EQ(lineWith(text, QStringLiteral("FS/1/2024")),
-              QStringLiteral("1 2024-03-04 2024-03-04 FS/1/2024 676-101-37-17 Kawiarnia Pod Lipą s.c. 364,35 "
-                             "155,00 35,65 85,00 6,80 78,00 3,90 0,00 0,00 318,00 46,35"));
-    EXPECT_EQ(lineWith(text, QStringLiteral("Razem ewidencja:")),
-              QStringLiteral("Razem ewidencja: 4849,57 3655,50 840,77 205,00 16,40 78,00 3,90 50,00 0,00 3988,50 861,07"));
-    const QString pdf = dir.filePath(QStringLiteral("wydruk.pdf"));
-    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595"))));
+    // The register of a month and of a year, whose first and last sales fall inside it.
+    struct Case { const char *miesiac; const char *period; };
+    const Case cases[] = {{"'marzec 2024'", "Okres: marzec 2024; liczba faktur: 3"},
+                          {"' 2024'", "Okres: 2024; liczba faktur: 3"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.miesiac);
+        Raport r(&db, true);
+        r.setDataSet(QStringLiteral("Ewidencja"), &ewidencja);
+        ASSERT_TRUE(r.loadFromFile(templateFile(QStringLiteral("EwidencjaVAT.fr3"))));
+        r.setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("miesiac"), QString::fromUtf8(c.miesiac));
+        r.setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("rodzaj"), QStringLiteral("'Sprzedaż'"));
+        ASSERT_TRUE(r.prepare()) << r.errorText().toStdString();
+        EXPECT_TRUE(r.notes().isEmpty()) << r.notes().join(QLatin1Char(';')).toStdString();
+        const QString text = pdfText(r);
+        EXPECT_TRUE(text.contains(QStringLiteral("Ewidencja sprzedaży VAT")));
+        EXPECT_EQ(lineWith(text, QStringLiteral("Okres:")), QString::fromUtf8(c.period));
+        EXPECT_FALSE(text.contains(QStringLiteral("od 2024-03-04"))) << "the first sale is no start of the period";
+        EXPECT_TRUE(text.contains(QStringLiteral("Ewidencja VAT - Sprzedaż - %1 - Talvena")
+                                      .arg(QString::fromUtf8(c.miesiac).remove(QLatin1Char('\'')).trimmed())));
+        EXPECT_EQ(lineWith(text, QStringLiteral("FS/1/2024")),
+                  QStringLiteral("1 2024-03-04 2024-03-04 FS/1/2024 676-101-37-17 Kawiarnia Pod Lipą s.c. 364,35 "
+                                 "155,00 35,65 85,00 6,80 78,00 3,90 0,00 0,00 318,00 46,35"));
+        EXPECT_EQ(lineWith(text, QStringLiteral("Razem ewidencja:")),
+                  QStringLiteral("Razem ewidencja: 4849,57 3655,50 840,77 205,00 16,40 78,00 3,90 50,00 0,00 3988,50 861,07"));
+        const QString pdf = dir.filePath(QStringLiteral("wydruk.pdf"));
+        EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595"))));
+    }
 }
 
 TEST_F(RaportTest, EmptyRegisterNamesMonthYearAndKindFromTheVariables)
