@@ -2,6 +2,7 @@
 #include "Database.h"
 
 #include "Errors.h"
+#include "Query.h"
 #include "Schema.h"
 #include "Transaction.h"
 
@@ -12,11 +13,13 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <string>
 
 namespace {
 
-// Case folding and Polish alphabet order in one weight per character.
+// Case folding and Polish alphabet order: every character has a primary weight (its
+// place in the alphabet) and a secondary one that tells apart letters sharing a place.
 char32_t foldCase(char32_t c)
 {
     if (c < 0x80)
@@ -24,24 +27,146 @@ char32_t foldCase(char32_t c)
     return QChar::toLower(c);
 }
 
-uint32_t weight(char32_t c)
+bool isPolishLetter(char32_t folded)
 {
-    c = foldCase(c);
-    if (c >= 'a' && c <= 'z')
-        return 0x100000u + (c - 'a') * 4u;
-    switch (c) {
-    case 0x0105: return 0x100000u + ('a' - 'a') * 4u + 1; // ą
-    case 0x0107: return 0x100000u + ('c' - 'a') * 4u + 1; // ć
-    case 0x0119: return 0x100000u + ('e' - 'a') * 4u + 1; // ę
-    case 0x0142: return 0x100000u + ('l' - 'a') * 4u + 1; // ł
-    case 0x0144: return 0x100000u + ('n' - 'a') * 4u + 1; // ń
-    case 0x00F3: return 0x100000u + ('o' - 'a') * 4u + 1; // ó
-    case 0x015B: return 0x100000u + ('s' - 'a') * 4u + 1; // ś
-    case 0x017A: return 0x100000u + ('z' - 'a') * 4u + 1; // ź
-    case 0x017C: return 0x100000u + ('z' - 'a') * 4u + 2; // ż
+    switch (folded) {
+    case 0x0105: case 0x0107: case 0x0119: case 0x0142: case 0x0144:
+    case 0x00F3: case 0x015B: case 0x017A: case 0x017C:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The Latin blocks whose letters are a base letter with a mark (ü, é, ñ, ...).
+constexpr char32_t kLatinFrom = 0x00C0, kLatinTo = 0x0250;
+constexpr char32_t kLatinMoreFrom = 0x1E00, kLatinMoreTo = 0x1F00;
+
+bool inLatinBlocks(char32_t c)
+{
+    return (c >= kLatinFrom && c < kLatinTo) || (c >= kLatinMoreFrom && c < kLatinMoreTo);
+}
+
+// The base letter (a-z) of a Latin letter that is not Polish, or 0: taken from its Unicode
+// decomposition, or for letters that have none, from the way they are written in ASCII.
+char32_t findBase(char32_t c)
+{
+    if (!QChar::isLetter(c))
+        return 0;
+    const char32_t folded = foldCase(c);
+    if (isPolishLetter(folded))
+        return 0;
+    switch (folded) {
+    case 0x00E6: return 'a'; // æ
+    case 0x00F8: return 'o'; // ø
+    case 0x0153: return 'o'; // œ
+    case 0x00DF: return 's'; // ß
+    case 0x00F0: return 'd'; // ð
+    case 0x0111: return 'd'; // đ
+    case 0x0127: return 'h'; // ħ
+    case 0x0131: return 'i'; // ı
+    case 0x0138: return 'k'; // ĸ
+    case 0x014B: return 'n'; // ŋ
+    case 0x0167: return 't'; // ŧ
+    case 0x0180: return 'b'; // ƀ
+    case 0x0192: return 'f'; // ƒ
     default: break;
     }
-    return c < 'a' ? c : 0x200000u + c;
+    char32_t x = folded;
+    for (int depth = 0; depth < 4; ++depth) {
+        const QChar::Decomposition tag = QChar::decompositionTag(x);
+        if (tag != QChar::Canonical && tag != QChar::Compat)
+            break;
+        const QString parts = QChar::decomposition(x);
+        if (parts.isEmpty())
+            break;
+        x = foldCase(parts.at(0).unicode());
+    }
+    return (x >= 'a' && x <= 'z') ? x : 0;
+}
+
+char32_t latinBase(char32_t c)
+{
+    static const auto table = [] {
+        std::array<char, (kLatinTo - kLatinFrom) + (kLatinMoreTo - kLatinMoreFrom)> t{};
+        for (char32_t x = kLatinFrom; x < kLatinTo; ++x)
+            t[x - kLatinFrom] = char(findBase(x));
+        for (char32_t x = kLatinMoreFrom; x < kLatinMoreTo; ++x)
+            t[(kLatinTo - kLatinFrom) + (x - kLatinMoreFrom)] = char(findBase(x));
+        return t;
+    }();
+    if (c >= kLatinFrom && c < kLatinTo)
+        return char32_t(table[c - kLatinFrom]);
+    if (c >= kLatinMoreFrom && c < kLatinMoreTo)
+        return char32_t(table[(kLatinTo - kLatinFrom) + (c - kLatinMoreFrom)]);
+    return 0;
+}
+
+// A GLOB class ("[...]") of every letter that takes the place of a base letter.
+QString lettersWithBaseClass()
+{
+    QString out = QStringLiteral("[");
+    char32_t from = 0, to = 0; // the range being collected, inclusive
+    auto flush = [&] {
+        if (!from)
+            return;
+        out += QString::fromUcs4(&from, 1);
+        if (to != from)
+            out += QLatin1Char('-') + QString::fromUcs4(&to, 1);
+        from = 0;
+    };
+    for (char32_t c = kLatinFrom; c < kLatinMoreTo; ++c) {
+        if (!inLatinBlocks(c) || !latinBase(foldCase(c))) {
+            flush();
+            continue;
+        }
+        if (from && c == to + 1) {
+            to = c;
+        } else {
+            flush();
+            from = to = c;
+        }
+    }
+    flush();
+    return out + QLatin1Char(']');
+}
+
+struct Weight
+{
+    uint32_t primary;
+    uint32_t secondary; // 0 for a letter of the Polish alphabet and every other character
+};
+
+constexpr uint32_t letter(char32_t base, uint32_t step = 0)
+{
+    return 0x100000u + (base - 'a') * 4u + step;
+}
+
+Weight weight(char32_t c)
+{
+    c = foldCase(c);
+    if (c < 0x80) {
+        if (c >= 'a' && c <= 'z')
+            return {letter(c), 0};
+        return {c < 'a' ? c : 0x200000u + c, 0};
+    }
+    switch (c) {
+    case 0x0105: return {letter('a', 1), 0}; // ą
+    case 0x0107: return {letter('c', 1), 0}; // ć
+    case 0x0119: return {letter('e', 1), 0}; // ę
+    case 0x0142: return {letter('l', 1), 0}; // ł
+    case 0x0144: return {letter('n', 1), 0}; // ń
+    case 0x00F3: return {letter('o', 1), 0}; // ó
+    case 0x015B: return {letter('s', 1), 0}; // ś
+    case 0x017A: return {letter('z', 1), 0}; // ź
+    case 0x017C: return {letter('z', 2), 0}; // ż
+    default: break;
+    }
+    // Letters of other Latin alphabets take the place of their base letter (ü with u),
+    // after it when the texts are otherwise the same.
+    if (const char32_t base = latinBase(c))
+        return {letter(base), c};
+    return {0x200000u + c, 0};
 }
 
 // Minimal UTF-8 decoding; invalid bytes are taken as they are.
@@ -64,16 +189,19 @@ char32_t next(const unsigned char *&p, const unsigned char *end)
 int compareUtf8(const unsigned char *a, int na, const unsigned char *b, int nb)
 {
     const unsigned char *ea = a + na, *eb = b + nb;
+    int marks = 0; // the first difference of the secondary weights
     while (a < ea && b < eb) {
-        const uint32_t wa = weight(next(a, ea)), wb = weight(next(b, eb));
-        if (wa != wb)
-            return wa < wb ? -1 : 1;
+        const Weight wa = weight(next(a, ea)), wb = weight(next(b, eb));
+        if (wa.primary != wb.primary)
+            return wa.primary < wb.primary ? -1 : 1;
+        if (marks == 0 && wa.secondary != wb.secondary)
+            marks = wa.secondary < wb.secondary ? -1 : 1;
     }
     if (a < ea)
         return 1;
     if (b < eb)
         return -1;
-    return 0;
+    return marks;
 }
 
 int collatePolish(void *, int na, const void *a, int nb, const void *b)
@@ -92,44 +220,45 @@ std::u32string folded(const unsigned char *p, int n)
     return out;
 }
 
+// `like` in one pass over the text: after a "%" the pattern goes on greedily; when it
+// stops matching, it starts again from the last "%" one character further in the text.
+// Only the last "%" needs remembering, so the work grows with the product of the lengths
+// at worst, never exponentially.
 bool matchLike(const char32_t *p, const char32_t *pe, const char32_t *s, const char32_t *se,
                char32_t escape)
 {
-    while (p < pe) {
-        char32_t c = *p;
-        if (c == U'%') {
-            while (p < pe && (*p == U'%' || *p == U'_')) {
-                if (*p == U'_') {
-                    if (s == se)
-                        return false;
-                    ++s;
-                }
-                ++p;
-            }
-            if (p == pe)
-                return true;
-            for (; s <= se; ++s)
-                if (matchLike(p, pe, s, se, escape))
-                    return true;
-            return false;
-        }
-        if (c == U'_') {
-            if (s == se)
-                return false;
+    const char32_t *starP = nullptr; // pattern just after the last "%"
+    const char32_t *starS = nullptr; // text where that "%" stopped swallowing
+    while (s < se) {
+        if (p < pe && *p == U'%') {
             ++p;
-            ++s;
+            starP = p;
+            starS = s;
             continue;
         }
-        if (escape && c == escape && p + 1 < pe) {
-            ++p;
-            c = *p;
+        if (p < pe) {
+            // One character of the pattern: "_", an escaped character or a plain one.
+            const char32_t *after = p + 1;
+            bool any = *p == U'_';
+            char32_t c = *p;
+            if (!any && escape && c == escape && p + 1 < pe) {
+                c = p[1];
+                after = p + 2;
+            }
+            if (any || *s == c) {
+                p = after;
+                ++s;
+                continue;
+            }
         }
-        if (s == se || *s != c)
+        if (!starP)
             return false;
-        ++p;
-        ++s;
+        p = starP;
+        s = ++starS;
     }
-    return s == se;
+    while (p < pe && *p == U'%')
+        ++p;
+    return p == pe;
 }
 
 void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
@@ -159,6 +288,44 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
     const std::u32string s = folded(text, nt);
     sqlite3_result_int(context, matchLike(p.data(), p.data() + p.size(), s.data(),
                                           s.data() + s.size(), escape));
+}
+
+// What a statement that may only read needs from the engine; everything else is denied.
+int readOnlyAuthorizer(void *denied, int action, const char *, const char *, const char *,
+                       const char *)
+{
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    default:
+        *static_cast<bool *>(denied) = true;
+        return SQLITE_DENY;
+    }
+}
+
+// Where the text after a statement holds more than blanks, ";" and comments; null if not.
+const char *nextStatement(const char *p, const char *end)
+{
+    while (p < end) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == ';' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+            ++p;
+        } else if (c == '-' && p + 1 < end && p[1] == '-') {
+            while (p < end && *p != '\n')
+                ++p;
+        } else if (c == '/' && p + 1 < end && p[1] == '*') {
+            p += 2;
+            while (p < end && !(*p == '*' && p + 1 < end && p[1] == '/'))
+                ++p;
+            p = p < end ? p + 2 : end;
+        } else {
+            return p;
+        }
+    }
+    return nullptr;
 }
 
 QString column(const QString &constraint, QString *limit)
@@ -302,9 +469,44 @@ void Database::open(const QString &path)
                           SQLITE_NOTADB);
         if (Schema::needsUpgrade(*this))
             Schema::upgrade(*this);
+        refreshPolishIndexes();
     } catch (...) {
         close();
         throw;
+    }
+}
+
+void Database::refreshPolishIndexes()
+{
+    // Indexes keep texts in the collation's order of the day they were written. Earlier
+    // versions put letters of other Latin alphabets (ü, é, ø) after "ż"; an index holding
+    // such a letter is rebuilt, or lookups through it would miss rows.
+    Query columns(this);
+    columns.setSql(QStringLiteral(
+        "SELECT DISTINCT m.tbl_name AS tabela, x.name AS kolumna "
+        "FROM sqlite_master m, pragma_index_xinfo(m.name) x "
+        "WHERE m.type = 'index' AND x.key = 1 AND x.coll = 'PL' AND x.name IS NOT NULL"));
+    columns.open();
+    const QString pattern = QLatin1Char('*') + lettersWithBaseClass() + QLatin1Char('*');
+    for (columns.first(); !columns.eof(); columns.next()) {
+        auto quoted = [](QString name) {
+            return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\""))
+                   + QLatin1Char('"');
+        };
+        Query found(this);
+        found.setSql(QStringLiteral("SELECT 1 FROM %1 WHERE %2 GLOB ? LIMIT 1")
+                         .arg(quoted(columns.field(QStringLiteral("tabela")).asString()),
+                              quoted(columns.field(QStringLiteral("kolumna")).asString())));
+        found.bind(pattern);
+        found.open();
+        if (!found.isEmpty()) {
+            try {
+                execScript(QStringLiteral("REINDEX PL"));
+            } catch (const DbError &) {
+                // A file that cannot be written keeps its indexes; reading still works.
+            }
+            return;
+        }
     }
 }
 
@@ -343,6 +545,51 @@ void Database::execScript(const QString &sql)
         sqlite3_free(message);
         raise(rc);
     }
+}
+
+sqlite3_stmt *Database::prepare(const QByteArray &sql) const { return prepareStatement(sql, false); }
+
+sqlite3_stmt *Database::prepareReadOnly(const QByteArray &sql) const
+{
+    return prepareStatement(sql, true);
+}
+
+sqlite3_stmt *Database::prepareStatement(const QByteArray &sql, bool readOnly) const
+{
+    if (!m_db)
+        Database::raiseNotOpen();
+    const QString refused = QStringLiteral("To zapytanie może tylko odczytywać dane; polecenie "
+                                           "zmieniające bazę danych nie zostało wykonane.");
+    bool denied = false;
+    if (readOnly)
+        sqlite3_set_authorizer(m_db, readOnlyAuthorizer, &denied);
+    sqlite3_stmt *stmt = nullptr;
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &stmt, &tail);
+    if (readOnly)
+        sqlite3_set_authorizer(m_db, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        if (denied)
+            throw DbError(refused, SQLITE_READONLY);
+        raise(rc);
+    }
+    if (readOnly && stmt && !sqlite3_stmt_readonly(stmt)) {
+        sqlite3_finalize(stmt);
+        throw DbError(refused, SQLITE_READONLY);
+    }
+    const char *end = sql.constData() + sql.size();
+    if (const char *rest = tail ? nextStatement(tail, end) : nullptr) {
+        sqlite3_finalize(stmt);
+        QString shown = QString::fromUtf8(rest, int(end - rest)).simplified();
+        if (shown.size() > 60)
+            shown = shown.left(60) + QStringLiteral("…");
+        throw DbError(QStringLiteral("Zapytanie może zawierać tylko jedno polecenie; po pierwszym "
+                                     "następuje jeszcze: \"%1\". Nic nie zostało wykonane.")
+                          .arg(shown),
+                      SQLITE_MISUSE);
+    }
+    return stmt;
 }
 
 void Database::raiseNotOpen()

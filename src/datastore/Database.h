@@ -5,6 +5,7 @@
 #include <QString>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 class Database
 {
@@ -29,6 +30,14 @@ public:
     // Runs statements without bound values (schema text, pragmas).
     void execScript(const QString &sql);
 
+    // Prepares the one statement of a UTF-8 text; the caller finalizes it (null when the
+    // text holds no statement). Text after the first statement other than blanks, ";"
+    // and comments is refused: it would never run. Throws DbError.
+    sqlite3_stmt *prepare(const QByteArray &sql) const;
+    // The same for a statement that may only read (SELECT, WITH, views): transactions,
+    // savepoints, ATTACH, PRAGMA and every write are refused before anything runs.
+    sqlite3_stmt *prepareReadOnly(const QByteArray &sql) const;
+
     // Turns the engine's last error into a DbError with a Polish text.
     [[noreturn]] void raise(int code, const QString &context = QString()) const;
     // The error of work that needs a connection which is not open.
@@ -37,12 +46,16 @@ public:
 private:
     void openHandle(const QString &path, int flags);
     void registerPolishText();
+    void refreshPolishIndexes();
+    sqlite3_stmt *prepareStatement(const QByteArray &sql, bool readOnly) const;
 
     sqlite3 *m_db = nullptr;
     QString m_path;
 };
 
-// Compares two texts as the database does: letter case ignored, Polish alphabet order.
+// Compares two texts as the database does: letter case ignored, Polish alphabet order;
+// letters of other Latin alphabets stand with their base letter (ü with u, ø with o),
+// just after it when the texts are otherwise the same.
 int comparePolish(const QString &a, const QString &b);
 // `like` as the database does it: % and _ wildcards, letter case ignored (Polish too).
 bool likePolish(const QString &pattern, const QString &text);

@@ -196,17 +196,11 @@ void Query::run(bool select, int *changes)
     if (!m_db || !m_db->isOpen())
         Database::raiseNotOpen();
     const QByteArray text = sql().toUtf8();
-    sqlite3_stmt *raw = nullptr;
-    const char *tail = nullptr;
-    int rc = sqlite3_prepare_v2(m_db->handle(), text.constData(), text.size(), &raw, &tail);
-    if (rc != SQLITE_OK)
-        m_db->raise(rc);
+    sqlite3_stmt *raw = m_readOnly ? m_db->prepareReadOnly(text) : m_db->prepare(text);
     std::unique_ptr<sqlite3_stmt, StatementDeleter> stmt(raw);
     if (!stmt)
         throw DbError(QStringLiteral("Puste polecenie dla bazy danych."), SQLITE_MISUSE);
-    if (m_readOnly && !sqlite3_stmt_readonly(raw))
-        throw DbError(QStringLiteral("To zapytanie może tylko odczytywać dane; polecenie zmieniające "
-                                     "bazę danych nie zostało wykonane."), SQLITE_READONLY);
+    int rc = SQLITE_OK;
 
     const int parameters = sqlite3_bind_parameter_count(raw);
     int positional = 0;

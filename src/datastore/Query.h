@@ -59,7 +59,8 @@ public:
     Query &bind(const QString &name, const QVariant &value);
 
     // A read-only query refuses, before running it, any statement that would change the
-    // database (for statements that come from a user-editable file).
+    // database or the connection (for statements that come from a user-editable file);
+    // see Database::prepareReadOnly.
     void setReadOnly(bool on) { m_readOnly = on; }
 
     void open();       // SELECT: reads every row; the cursor stands on the first

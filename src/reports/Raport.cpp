@@ -58,15 +58,38 @@ void Raport::setVariable(const QString &category, const QString &name, const QSt
 
 void Raport::setDataSet(const QString &userName, const Query *query)
 {
+    forgetDataSets();
     m_sources.insert(userName, Source{query, QString(), {}});
 }
 
 void Raport::setDataSet(const QString &userName, const QString &sql, const QVariantList &values)
 {
+    forgetDataSets();
     m_sources.insert(userName, Source{nullptr, sql, values});
 }
 
-void Raport::removeDataSet(const QString &userName) { m_sources.remove(userName); }
+void Raport::removeDataSet(const QString &userName)
+{
+    forgetDataSets();
+    m_sources.remove(userName);
+}
+
+void Raport::keepDataSets()
+{
+    forgetDataSets();
+    try {
+        m_kept = readDataSets();
+        m_hasKept = true;
+    } catch (const Error &) {
+        // Nothing kept: the prepare that follows reads again and shows the error.
+    }
+}
+
+void Raport::forgetDataSets()
+{
+    m_kept.clear();
+    m_hasKept = false;
+}
 
 QHash<QString, DataSet> Raport::readDataSets() const
 {
@@ -86,7 +109,7 @@ PreparedReport Raport::prepareText(const QString &templateText) const
 {
     QHash<QString, DataSet> sets;
     try {
-        sets = readDataSets();
+        sets = m_hasKept ? m_kept : readDataSets();
     } catch (const Error &e) {
         PreparedReport failed;
         failed.error = e.message();
@@ -122,6 +145,7 @@ void Raport::showReport()
 
 void Raport::showPreview()
 {
+    keepDataSets();
     prepare(); // the previous result is discarded
     if (!m_preview)
         m_preview = new ReportPreview(this, m_zEdycja, QApplication::activeWindow());
@@ -132,6 +156,12 @@ void Raport::showPreview()
 }
 
 void Raport::design()
+{
+    keepDataSets();
+    openDesigner();
+}
+
+void Raport::openDesigner()
 {
     delete m_designer;
     m_designer = new ReportDesigner(this, QApplication::activeWindow());

@@ -7,11 +7,12 @@
 //   faktura.setSql("SELECT * FROM Zestawienie_Faktur WHERE ID_Faktury=?");
 //   faktura.bind(id);
 //   faktura.open();
-//   frxReport1->setDataSet("Faktura", &faktura);   // read when the report is prepared
+//   frxReport1->setDataSet("Faktura", &faktura);   // read when the report is shown
 //   frxReport1->loadFromFile(sciezka_dane + "FakturaQZ.fr3");
 //   frxReport1->showReport();
 //
-//   // the empty VAT register (RaportEwidencji = new Raport(raporty, true, this))
+//   // the VAT register (RaportEwidencji = new Raport(raporty, true, this)): EwidencjaVAT.fr3
+//   // with rows, EwidencjaVATPusty.fr3 without; both name the period from the variables
 //   RaportEwidencji->setDataSet("Ewidencja", &ewidencja);
 //   RaportEwidencji->loadFromFile(sciezka_dane + "EwidencjaVATPusty.fr3");
 //   RaportEwidencji->setVariable("DataEwidencji", "miesiac", "'luty 2016'");
@@ -63,18 +64,22 @@ public:
     void setVariable(const QString &category, const QString &name, const QString &expression);
     void clearVariables() { m_variables.clear(); }
 
-    // Data sets by user name. A query is read when the report is prepared (it must be open
-    // by then and outlive the report object's use of it); an SQL text runs then with its
-    // values bound.
+    // Data sets by user name: the rows of an open query, or an SQL text run with its values
+    // bound. They are read when the report is shown (showReport, showPreview, design) and
+    // the report keeps that copy: the preview, the designer and a template loaded from the
+    // preview print those rows even after the caller's query is closed. Until it is shown,
+    // and after a data set is set again, every prepare reads them afresh.
     void setDataSet(const QString &userName, const Query *query);
     void setDataSet(const QString &userName, const QString &sql, const QVariantList &values = {});
     void removeDataSet(const QString &userName);
 
     // 3. Shows the designer (modal) while design mode is on, otherwise prepares the report
-    // afresh and shows the preview window.
+    // afresh and shows the preview window. Each reads the data sets anew.
     void showReport();
     void showPreview();
     void design();
+    // The designer over the rows kept when the report was shown ("Edytuj szablon...").
+    void openDesigner();
 
     // Headless operations (the preview uses them too).
     bool prepare(); // false when the template has an error (then errorText() says where)
@@ -95,6 +100,8 @@ public:
 
 private:
     QHash<QString, DataSet> readDataSets() const;
+    void keepDataSets();
+    void forgetDataSets();
     QString title() const;
 
     ReportService &m_service;
@@ -110,6 +117,8 @@ private:
         QVariantList values;
     };
     QHash<QString, Source> m_sources;
+    QHash<QString, DataSet> m_kept; // the rows read when the report was shown
+    bool m_hasKept = false;
     PreparedReport m_prepared;
     QPointer<ReportPreview> m_preview;
     QPointer<ReportDesigner> m_designer;

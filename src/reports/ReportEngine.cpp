@@ -233,9 +233,58 @@ public:
         finishPage();
     }
 
+    // Rows of each data set that a data band with a condition skips are left out of its
+    // sums; marked once the data sets are complete (template queries included).
+    void markPrintedRows()
+    {
+        printed.clear();
+        QHash<QString, QVector<char>> marks;
+        for (const Band &band : tpl.body) {
+            if (band.kind != Band::Data)
+                continue;
+            const QString key = band.dataSet.toLower();
+            const auto it = sets.constFind(key);
+            if (it == sets.constEnd())
+                continue;
+            QVector<char> &mark = marks[key];
+            if (mark.isEmpty())
+                mark.fill(0, it->rows.size());
+            for (int r = 0; r < it->rows.size(); ++r)
+                if (!mark[r] && holds(band, r))
+                    mark[r] = 1;
+        }
+        for (auto it = marks.constBegin(); it != marks.constEnd(); ++it)
+            if (it->contains(0))
+                printed.insert(it.key(), it.value());
+    }
+
     bool usesTotal = false;
 
 private:
+    // Whether a data band prints row r of its data set.
+    bool holds(const Band &band, int r)
+    {
+        if (!band.condition)
+            return true;
+        const QString key = band.dataSet.toLower();
+        const bool had = current.contains(key);
+        const int saved = current.value(key, 0);
+        current[key] = r;
+        const bool yes = truth(eval(*band.condition));
+        if (had)
+            current[key] = saved;
+        else
+            current.remove(key);
+        return yes;
+    }
+
+    // Whether row r of a data set counts in its sums (no data band skips it).
+    bool counts(const QString &key, int r) const
+    {
+        const auto it = printed.constFind(key);
+        return it == printed.constEnd() || (r < it->size() && it->at(r));
+    }
+
     const DataSet *set(const QString &name)
     {
         const auto it = sets.constFind(name.toLower());
@@ -344,8 +393,14 @@ private:
         if (fn == QLatin1String("JEZELI"))
             return truth(eval(*e.args.at(0))) ? eval(*e.args.at(1)) : eval(*e.args.at(2));
         if (fn == QLatin1String("ILOSC")) {
-            const DataSet *s = set(e.args.at(0)->value.toString());
-            return s ? int(s->rows.size()) : 0;
+            const QString name = e.args.at(0)->value.toString();
+            const DataSet *s = set(name);
+            if (!s)
+                return 0;
+            int n = 0;
+            for (int r = 0; r < s->rows.size(); ++r)
+                n += counts(name.toLower(), r) ? 1 : 0;
+            return n;
         }
         // Sums over the rows of the argument's data set; the page sums look at the rows
         // already placed on the pages.
@@ -358,6 +413,8 @@ private:
         if (fn == QLatin1String("MIN") || fn == QLatin1String("MAX")) {
             QVariant best;
             for (int r = 0; r < s->rows.size(); ++r) {
+                if (!counts(key, r))
+                    continue;
                 current[key] = r;
                 const QVariant v = eval(*e.args.at(0));
                 if (!v.isValid() || v.isNull())
@@ -372,6 +429,8 @@ private:
         const QVector<int> pages = rowPage.value(key);
         double sum = 0;
         for (int r = 0; r < s->rows.size(); ++r) {
+            if (!counts(key, r))
+                continue;
             if (fn != QLatin1String("SUMA")) {
                 const int p = r < pages.size() ? pages.at(r) : -1;
                 if (p < 0)
@@ -393,8 +452,21 @@ private:
     std::shared_ptr<QTextDocument> layout(const Band &band)
     {
         QString text;
-        for (const Piece &piece : band.pieces)
-            text += piece.expr ? html(formatted(eval(*piece.expr), piece.format)) : piece.text;
+        int sections = 0;    // sections open at this piece
+        int hiddenFrom = 0;  // the section whose condition failed, 0 when printing
+        for (const Piece &piece : band.pieces) {
+            if (piece.kind == Piece::SectionStart) {
+                ++sections;
+                if (!hiddenFrom && !truth(eval(*piece.expr)))
+                    hiddenFrom = sections;
+            } else if (piece.kind == Piece::SectionEnd) {
+                if (hiddenFrom == sections)
+                    hiddenFrom = 0;
+                --sections;
+            } else if (!hiddenFrom) {
+                text += piece.expr ? html(formatted(eval(*piece.expr), piece.format)) : piece.text;
+            }
+        }
         auto doc = std::make_shared<QTextDocument>();
         doc->setUndoRedoEnabled(false);
         doc->setDocumentMargin(0);
@@ -462,8 +534,11 @@ private:
             if (b.kind == Band::Data && b.dataSet.compare(band.dataSet, Qt::CaseInsensitive) == 0)
                 first = &b;
         const DataSet *s = sets.contains(band.dataSet.toLower()) ? &sets[band.dataSet.toLower()] : nullptr;
-        if (first && s && !s->rows.isEmpty()) {
-            current[band.dataSet.toLower()] = 0;
+        int firstRow = 0;
+        while (first && s && firstRow < s->rows.size() && !holds(*first, firstRow))
+            ++firstRow;
+        if (first && s && firstRow < s->rows.size()) {
+            current[band.dataSet.toLower()] = firstRow;
             rowNumber = 1;
             needed += height(layout(*first));
         }
@@ -483,9 +558,12 @@ private:
         if (s) {
             QVector<int> &pages = rowPage[key];
             pages.fill(-1, s->rows.size());
+            int number = 0;
             for (int r = 0; r < s->rows.size(); ++r) {
+                if (!holds(band, r))
+                    continue;
                 current[key] = r;
-                rowNumber = r + 1;
+                rowNumber = ++number;
                 place(layout(band), Band::Data);
                 pages[r] = pageIndex;
             }
@@ -499,6 +577,7 @@ private:
     PreparedReport &result;
     QHash<QString, int> current;         // data set -> row being printed
     QHash<QString, QVector<int>> rowPage; // data set -> page of each printed row
+    QHash<QString, QVector<char>> printed; // data set -> rows its data bands print
     QStringList evaluating;
     const Band *runningHeader = nullptr;
     int rowNumber = 0;
@@ -570,6 +649,7 @@ PreparedReport ReportEngine::prepare(const QString &templateText,
         return result;
     }
 
+    run.markPrintedRows();
     run.paginate(0);
     if (run.usesTotal)
         run.paginate(result.pageCount());

@@ -251,7 +251,7 @@ void ReportPreview::saveTemplate()
 
 void ReportPreview::editTemplate()
 {
-    m_report->design();
+    m_report->openDesigner();
     m_report->prepare();
     refresh();
 }

@@ -2,6 +2,7 @@
 #include "ReportTemplate.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 
 TemplateError::TemplateError(int line, const QString &what)
@@ -298,6 +299,7 @@ private:
 QVector<Piece> parsePieces(const QString &text, int firstLine, bool withFormats)
 {
     QVector<Piece> pieces;
+    QVector<int> open; // lines of the sections not closed yet
     QString plain;
     int line = firstLine;
     int i = 0;
@@ -316,7 +318,7 @@ QVector<Piece> parsePieces(const QString &text, int firstLine, bool withFormats)
             continue;
         }
         if (!plain.isEmpty()) {
-            pieces.append(Piece{plain, nullptr, QString(), line});
+            pieces.append(Piece{plain, nullptr, QString(), line, Piece::Content});
             plain.clear();
         }
         // The expression runs to the first "]" outside quotes; a "[" or the band's end
@@ -345,9 +347,35 @@ QVector<Piece> parsePieces(const QString &text, int firstLine, bool withFormats)
             throw TemplateError(line, QStringLiteral("oczekiwano \"]\" zamykającego wyrażenie"));
         }
         const QString inside = text.mid(i + 1, end - i - 1);
-        ExprParser parser(inside, 0, line);
         Piece piece;
         piece.line = line;
+        static const QRegularExpression sectionStart(QStringLiteral("^\\s*GDY(?=[\\s(])"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression sectionEnd(QStringLiteral("^\\s*/\\s*GDY\\s*$"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+        const auto start = sectionStart.match(inside);
+        if (withFormats && (start.hasMatch() || sectionEnd.match(inside).hasMatch())) {
+            if (start.hasMatch()) {
+                ExprParser parser(inside, start.capturedEnd(), line);
+                if (parser.atEnd())
+                    parser.fail(QStringLiteral("oczekiwano warunku po \"GDY\""));
+                piece.kind = Piece::SectionStart;
+                piece.expr = parser.parse();
+                if (!parser.atEnd())
+                    parser.fail(QStringLiteral("oczekiwano \"]\" po warunku, a jest \"%1\"").arg(parser.peek()));
+                open << line;
+            } else {
+                if (open.isEmpty())
+                    throw TemplateError(line, QStringLiteral("\"[/GDY]\" bez otwierającego \"[GDY warunek]\""));
+                piece.kind = Piece::SectionEnd;
+                open.removeLast();
+            }
+            line += int(inside.count(QLatin1Char('\n')));
+            i = end + 1;
+            pieces.append(piece);
+            continue;
+        }
+        ExprParser parser(inside, 0, line);
         piece.expr = parser.parse();
         if (withFormats && parser.peek() == QLatin1Char('|')) {
             ExprParser fp(inside, parser.pos() + 1, parser.line());
@@ -366,7 +394,9 @@ QVector<Piece> parsePieces(const QString &text, int firstLine, bool withFormats)
         pieces.append(piece);
     }
     if (!plain.isEmpty())
-        pieces.append(Piece{plain, nullptr, QString(), line});
+        pieces.append(Piece{plain, nullptr, QString(), line, Piece::Content});
+    if (!open.isEmpty())
+        throw TemplateError(open.last(), QStringLiteral("oczekiwano \"[/GDY]\" zamykającego sekcję w tym samym pasmie"));
     return pieces;
 }
 
@@ -524,7 +554,20 @@ ReportTemplate ReportTemplate::parse(const QString &source)
             section = BandSection;
         } else if (directive == QLatin1String("dane")) {
             band.kind = Band::Data;
-            band.dataSet = needSet();
+            if (words.size() > 2 && words.at(2) == QLatin1String("gdy")) {
+                band.dataSet = words.at(1);
+                // The condition is the rest of the line after "gdy".
+                static const QRegularExpression head(QStringLiteral("^@dane\\s+\\S+\\s+gdy"));
+                const QString condition = line.mid(head.match(line).capturedEnd());
+                if (condition.trimmed().isEmpty())
+                    throw TemplateError(number, QStringLiteral("oczekiwano warunku po \"gdy\""));
+                ExprParser parser(condition, 0, number);
+                band.condition = parser.parse();
+                if (!parser.atEnd())
+                    parser.fail(QStringLiteral("oczekiwano końca warunku, a jest \"%1\"").arg(parser.peek()));
+            } else {
+                band.dataSet = needSet();
+            }
             section = BandSection;
         } else if (directive == QLatin1String("stopka")) {
             band.kind = Band::Footer;

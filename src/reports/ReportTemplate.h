@@ -16,6 +16,12 @@
 //   @naglowek Zbior              band before the rows of Zbior, repeated at the top of every
 //                                page the rows continue on
 //   @dane Zbior                  band printed once per row of Zbior
+//   @dane Zbior gdy warunek      the same for the rows where the condition (an expression
+//                                as in brackets, e.g. Faktura.Towar <> '') holds; the
+//                                other rows are skipped: they get no number (NR) and are
+//                                left out of SUMA, MIN, MAX, ILOSC and the page sums of
+//                                Zbior. Fields of Zbior outside its bands still read the
+//                                first row, skipped or not.
 //   @stopka Zbior                band after the last row of Zbior
 //   @nowa_strona                 the following bands start on a new page
 //
@@ -34,6 +40,15 @@
 //   JEZELI(warunek, a, b)                         a when the condition holds, else b
 //   [wyrazenie | format]   formats: kwota (0,00), kwota_grupy (1 234,56), stan (0,000),
 //                          liczba (general), calkowita, data (yyyy-mm-dd), rok (yyyy), tekst
+//
+// A condition holds when it gives a true comparison, a number other than 0 or a text that
+// is not empty.
+//
+// Sections, inside a band:
+//   [GDY warunek] ... [/GDY]   the text, markup and expressions between are printed only
+//        when the condition holds, e.g. a label with its value:
+//        [GDY Faktura.Sprz_Bank <> '']<br>Nr konta: [Faktura.Sprz_Bank][/GDY]
+//        Sections may nest; each must close in the band it opens in.
 #pragma once
 
 #include "datastore/Errors.h"
@@ -77,13 +92,16 @@ struct Expr
     QString firstDataSet() const;
 };
 
-// A text or an expression with its display format.
+// A text, an expression with its display format, or the start (with its condition) or
+// the end of a section.
 struct Piece
 {
+    enum Kind { Content, SectionStart, SectionEnd };
     QString text;
     ExprPtr expr;
     QString format;
     int line = 0;
+    Kind kind = Content;
 };
 
 struct Band
@@ -91,6 +109,7 @@ struct Band
     enum Kind { Text, Header, Data, Footer, PageHeader, PageFooter, PageBreak };
     Kind kind = Text;
     QString dataSet;
+    ExprPtr condition; // Data: the rows printed; null for every row
     QVector<Piece> pieces;
     int line = 0;
 };

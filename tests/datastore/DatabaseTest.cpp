@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 namespace {
 
 class DatabaseTest : public ::testing::Test
@@ -137,6 +139,151 @@ TEST_F(DatabaseTest, TextComparesAndSortsIgnoringCaseInPolishOrder)
     EXPECT_TRUE(likePolish(QStringLiteral("%ŻÓŁW%"), QStringLiteral("mały żółw")));
 }
 
+TEST_F(DatabaseTest, LettersOfOtherAlphabetsSortWithTheirBaseLetter)
+{
+    for (const char *name : {"Nowak", "Mytnik", "Müller", "Malinowski", "Muller", "MÜLLER",
+                             "Æbelø", "Adamski", "Émile", "Ewa", "Edward", "ęsi", "Straße",
+                             "Strasse", "Øster", "Oskar", "Óskar", "Żaba", "Zuza"})
+        insertContractor(QString::fromUtf8(name));
+    const QStringList sorted = column(
+        QStringLiteral("SELECT Nazwa FROM Kontraheci ORDER BY Nazwa COLLATE PL, ID_Kontrahenta"),
+        QStringLiteral("Nazwa"));
+    // ß is one s: "Straße" compares as "Strase".
+    EXPECT_EQ(sorted.join(QStringLiteral(", ")).toStdString(),
+              "Æbelø, Adamski, Edward, Émile, Ewa, ęsi, Malinowski, Muller, Müller, MÜLLER, Mytnik, "
+              "Nowak, Oskar, Øster, Óskar, Straße, Strasse, Zuza, Żaba");
+
+    // Only letter case makes texts equal: a letter with a mark is not its base letter.
+    struct Case
+    {
+        const char *a;
+        const char *b;
+        int order;
+    };
+    const Case cases[] = {{"Müller", "MÜLLER", 0}, {"Muller", "Müller", -1}, {"Müller", "Mullera", -1},
+                          {"ü", "v", -1},          {"é", "ę", -1},          {"ø", "ó", -1},
+                          {"ß", "t", -1},          {"đ", "e", -1},          {"ż", "ź", 1}};
+    for (const Case &c : cases) {
+        const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
+        EXPECT_EQ(comparePolish(a, b), c.order) << c.a << " / " << c.b;
+        EXPECT_EQ(comparePolish(b, a), -c.order) << c.b << " / " << c.a;
+    }
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT count(*) AS n FROM Kontraheci WHERE Nazwa = ?"));
+    q.bind(QStringLiteral("müller"));
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("n")).asInteger(), 2);
+}
+
+TEST(DatabaseFiles, IndexWrittenInTheEarlierLetterOrderIsRebuiltOnOpen)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
+    {
+        Database db;
+        db.create(path);
+    }
+    {
+        // The earlier order: letters outside the Polish alphabet after every other letter.
+        sqlite3 *raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        auto earlier = [](void *, int na, const void *a, int nb, const void *b) {
+            return QString::fromUtf8(static_cast<const char *>(a), na)
+                .compare(QString::fromUtf8(static_cast<const char *>(b), nb), Qt::CaseInsensitive);
+        };
+        sqlite3_create_collation(raw, "PL", SQLITE_UTF8, nullptr, earlier);
+        ASSERT_EQ(sqlite3_exec(raw, "INSERT INTO Kontraheci (Nazwa) VALUES ('Malinowski'), "
+                                    "('Müller'), ('Mytnik'), ('Nowak')", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    Database db;
+    db.open(path);
+    Query q(&db);
+    q.setSql(QStringLiteral("PRAGMA integrity_check"));
+    q.open();
+    EXPECT_EQ(q.value(0, 0).toString().toStdString(), "ok");
+    q.setSql(QStringLiteral("SELECT count(*) AS n FROM Kontraheci WHERE Nazwa = ?"));
+    q.bind(QStringLiteral("MÜLLER"));
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("n")).asInteger(), 1);
+}
+
+TEST_F(DatabaseTest, LikeMatchesWildcardsEscapesAndPolishLetters)
+{
+    struct Case
+    {
+        const char *pattern;
+        const char *text;
+        bool matches;
+    };
+    // ESCAPE is "!" throughout.
+    const Case cases[] = {
+        {"", "", true},
+        {"", "a", false},
+        {"%", "", true},
+        {"%%", "abc", true},
+        {"_", "", false},
+        {"_", "ż", true},
+        {"__", "ż", false},
+        {"a%", "abc", true},
+        {"%c", "abc", true},
+        {"%c", "abcd", false},
+        {"%b%", "abc", true},
+        {"a_c", "abc", true},
+        {"a_c", "ac", false},
+        {"%_%_%", "ab", true},
+        {"%_%_%", "a", false},
+        {"%a%b", "xaxbxb", true},
+        {"%a%b", "xaxbxa", false},
+        {"%aab", "aaab", true},
+        {"a%a%a", "aa", false},
+        {"100!%", "100%", true},
+        {"100!%", "1000", false},
+        {"%!_%", "nr_1", true},
+        {"%!_%", "nr 1", false},
+        {"a!!b", "a!b", true},
+        {"a!", "a!", true},
+        {"ŻÓŁW", "żółw", true},
+        {"%ĄĘ%", "prząęśl", true},
+        {"%ą%", "a", false},
+        {"ł_dź", "ŁÓDŹ", true},
+        {"Müller", "MÜLLER", true},
+    };
+    Query q(&db);
+    for (const Case &c : cases) {
+        q.setSql(QStringLiteral("SELECT ? LIKE ? ESCAPE '!' AS wynik"));
+        q.bind(QString::fromUtf8(c.text)).bind(QString::fromUtf8(c.pattern));
+        q.open();
+        EXPECT_EQ(q.field(QStringLiteral("wynik")).asInteger(), c.matches ? 1 : 0)
+            << c.pattern << " / " << c.text;
+        if (!QString::fromUtf8(c.pattern).contains(QLatin1Char('!'))) {
+            EXPECT_EQ(likePolish(QString::fromUtf8(c.pattern), QString::fromUtf8(c.text)), c.matches)
+                << c.pattern << " / " << c.text;
+        }
+    }
+}
+
+TEST_F(DatabaseTest, LikeWithManyPercentSignsAnswersOnLongNames)
+{
+    // A pattern with many "%" over long names that almost match is where a matcher that
+    // tries every split of the text never finishes.
+    {
+        Transaction t(db);
+        for (int i = 0; i < 200; ++i)
+            insertContractor(QString(40, QLatin1Char('a')) + QString::number(i));
+        insertContractor(QString(30, QLatin1Char('a')) + QStringLiteral("b") + QString(9, QLatin1Char('a')));
+        t.commit();
+    }
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT Nazwa FROM Kontraheci WHERE Nazwa like ?"));
+    q.bind(QStringLiteral("%a%a%a%a%a%a%a%a%b%"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field(QStringLiteral("Nazwa")).asString(),
+              QString(30, QLatin1Char('a')) + QStringLiteral("b") + QString(9, QLatin1Char('a')));
+}
+
 TEST_F(DatabaseTest, AnApostropheIsStoredAndSearchedAsTyped)
 {
     const QString name = QStringLiteral("Bar \"Pod Kogutem\" O'Brien'); DROP TABLE Kontraheci; --");
@@ -250,6 +397,24 @@ TEST_F(DatabaseTest, OneStockRowPerItemForEveryItemKey)
     } catch (const DbError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("Magazyn.ID_Towaru"))) << e.message().toStdString();
     }
+}
+
+TEST_F(DatabaseTest, TextWithASecondStatementIsRefusedWholly)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("INSERT INTO Kontraheci (Nazwa) VALUES ('pierwszy'); DELETE FROM Towary"));
+    try {
+        q.exec();
+        ADD_FAILURE() << "the first statement ran, the second was dropped";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("\"DELETE FROM Towary\"")))
+            << e.message().toStdString();
+    }
+    // Closing semicolons and comments are no statement.
+    q.setSql(QStringLiteral("INSERT INTO Kontraheci (Nazwa) VALUES ('drugi');; -- koniec\n/* uwaga */"));
+    EXPECT_EQ(q.exec(), 1);
+    EXPECT_EQ(column(QStringLiteral("SELECT Nazwa FROM Kontraheci"), QStringLiteral("Nazwa")),
+              QStringList{"drugi"});
 }
 
 TEST_F(DatabaseTest, TransactionKeepsAllOrNothing)

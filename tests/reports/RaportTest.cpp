@@ -5,6 +5,7 @@
 
 #include "datastore/Database.h"
 #include "datastore/Query.h"
+#include "datastore/Transaction.h"
 #include "platform/Dialogs.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestReportUi.h"
@@ -158,6 +159,54 @@ TEST_F(RaportTest, PurchaseInvoiceTemplatePrintsTheReceivedInvoice)
     EXPECT_TRUE(lineWith(text, QStringLiteral("Pozostało do zapłaty:")).endsWith(QStringLiteral("0,00 zł")));
 }
 
+TEST_F(RaportTest, AccountNumberIsPrintedWithItsLabelOrNotAtAll)
+{
+    const qint64 id = ReportSamples::purchaseInvoice(db);
+    struct Case { QVariant account; bool printed; };
+    const Case cases[] = {{QStringLiteral(""), false}, {QVariant(), false},
+                          {QStringLiteral("45 1140 2004 0000 3102 7654 3210 (mBank)"), true}};
+    for (const char *name : {"FakturaQZKupno.fr3", "FakturaQZ.fr3"}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(name) + " / " + c.account.toString().toStdString());
+            ReportSamples::exec(db, QStringLiteral("UPDATE Faktury SET Sprz_Bank=? WHERE ID_Faktury=?"), {c.account, id});
+            Query faktura(&db);
+            Raport r(service, false);
+            useInvoice(r, faktura, id, QString::fromLatin1(name));
+            ASSERT_TRUE(r.prepare()) << r.errorText().toStdString();
+            const QString text = pdfText(r);
+            EXPECT_TRUE(text.contains(QStringLiteral("NIP: 583-10-20-304")));
+            if (c.printed) {
+                EXPECT_TRUE(text.contains(QStringLiteral("Nr konta: 45 1140 2004 0000 3102 7654 3210 (mBank)"))) << text.toStdString();
+                EXPECT_TRUE(text.contains(QStringLiteral("Numer konta: 45 1140 2004 0000 3102 7654 3210 (mBank)"))) << text.toStdString();
+            } else {
+                EXPECT_FALSE(text.contains(QStringLiteral("Nr konta"))) << text.toStdString();
+                EXPECT_FALSE(text.contains(QStringLiteral("Numer konta"))) << text.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(RaportTest, InvoiceWithoutLinesPrintsNoEmptyLine)
+{
+    for (const char *name : {"FakturaQZ.fr3", "FakturaQZKupno.fr3"}) {
+        SCOPED_TRACE(name);
+        const qint64 id = ReportSamples::invoice(db, QStringLiteral("FS/9/2024"), QStringLiteral("FS"), false,
+                                                 QStringLiteral("zero zł zero gr"), {});
+        Query faktura(&db);
+        Raport r(service, false);
+        useInvoice(r, faktura, id, QString::fromLatin1(name));
+        ASSERT_EQ(faktura.recordCount(), 1); // the invoice's own row, without a line
+        ASSERT_TRUE(r.prepare()) << r.errorText().toStdString();
+        const QString text = pdfText(r);
+        EXPECT_TRUE(text.contains(QStringLiteral("FS/9/2024")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Nazwa towaru lub usługi")));
+        EXPECT_EQ(lineWith(text, QStringLiteral("Razem:")), QStringLiteral("Razem: 0,00 X 0,00 0,00"));
+        static const QRegularExpression numberedLine(QStringLiteral("(^|\\n)\\s*1\\s"));
+        EXPECT_FALSE(text.contains(numberedLine)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral(" %"))) << text.toStdString();
+    }
+}
+
 TEST_F(RaportTest, MissingTemplateGivesAnEmptyReportWithoutAMessage)
 {
     Raport r(service, false);
@@ -176,14 +225,55 @@ TEST_F(RaportTest, MissingTemplateGivesAnEmptyReportWithoutAMessage)
 TEST_F(RaportTest, TemplateQueriesMayReadButNeverChangeTheDatabase)
 {
     ReportSamples::goods(db);
+    const QString attached = dir.filePath(QStringLiteral("obca.db"));
+    struct Case
+    {
+        QString sql;
+        QString message;
+    };
+    const QString readOnly = QStringLiteral("może tylko odczytywać dane");
+    const Case cases[] = {
+        {QStringLiteral("DELETE FROM Towary"), readOnly},
+        {QStringLiteral("BEGIN"), readOnly},
+        {QStringLiteral("SAVEPOINT x"), readOnly},
+        {QStringLiteral("ATTACH DATABASE '%1' AS e").arg(attached), readOnly},
+        {QStringLiteral("PRAGMA query_only=1"), readOnly},
+        {QStringLiteral("SELECT count(*) AS n FROM pragma_table_info('Towary')"), readOnly},
+        {QStringLiteral("SELECT 1 AS n; DELETE FROM Towary"),
+         QStringLiteral("tylko jedno polecenie; po pierwszym następuje jeszcze: \"DELETE FROM Towary\"")},
+    };
+    int saved = 0;
+    for (const Case &c : cases) {
+        Raport r(service, false);
+        r.setTemplateText(QStringLiteral("@zapytanie Z\n%1\n@tekst\n<p>[ILOSC(Z)]</p>\n").arg(c.sql));
+        EXPECT_FALSE(r.prepare()) << c.sql.toStdString();
+        EXPECT_TRUE(r.errorText().contains(c.message)) << r.errorText().toStdString();
+        // A save after the print is written for good.
+        Transaction t(db);
+        ReportSamples::exec(db, QStringLiteral("INSERT INTO Kontraheci (Nazwa) VALUES (?)"),
+                            {QStringLiteral("zapis %1").arg(++saved)});
+        t.commit();
+    }
+    EXPECT_FALSE(QFile::exists(attached));
+
+    // Reading goes on as before: views, recursive WITH, a closing ";" and comments.
     Raport r(service, false);
-    r.setTemplateText(QStringLiteral("@zapytanie Kasuj\nDELETE FROM Towary\n@tekst\n<p>[ILOSC(Kasuj)]</p>\n"));
-    EXPECT_FALSE(r.prepare());
-    EXPECT_TRUE(r.errorText().contains(QStringLiteral("może tylko odczytywać dane"))) << r.errorText().toStdString();
+    r.setTemplateText(QStringLiteral(
+        "@zapytanie S\nSELECT * FROM Stan_Magazynu WHERE Stan > [0]; -- dodatnie\n"
+        "@zapytanie N\nWITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4)\n"
+        "SELECT i FROM n /* cztery */ ;\n"
+        "@tekst\n<p>[ILOSC(S)] [SUMA(N.i)]</p>\n"));
+    ASSERT_TRUE(r.prepare()) << r.errorText().toStdString();
+    EXPECT_TRUE(pdfText(r).contains(QStringLiteral("4 10")));
+
+    const QString path = db.path();
+    db.close();
+    db.open(path);
     Query q(&db);
-    q.setSql(QStringLiteral("SELECT count(*) AS n FROM Towary"));
+    q.setSql(QStringLiteral("SELECT (SELECT count(*) FROM Kontraheci) AS k, (SELECT count(*) FROM Towary) AS t"));
     q.open();
-    EXPECT_GT(q.field(QStringLiteral("n")).asInteger(), 0);
+    EXPECT_EQ(q.field(QStringLiteral("k")).asInteger(), saved);
+    EXPECT_EQ(q.field(QStringLiteral("t")).asInteger(), 6);
 }
 
 TEST_F(RaportTest, BrokenTemplateShowsWhereInThePreview)
@@ -281,6 +371,46 @@ TEST_F(RaportTest, DesignModeOpensTheDesignerWhoseSaveWritesTheTemplate)
     EXPECT_TRUE(pdfText(again).contains(QStringLiteral("Zmieniona faktura FS/3/2024")));
 }
 
+// The text of every band of a prepared report.
+QString bandsText(const PreparedReport &r)
+{
+    QString text;
+    for (const ReportPage &page : r.pages)
+        for (const PlacedBand &band : page.bands)
+            text += band.document->toPlainText() + QLatin1Char('\n');
+    return text;
+}
+
+TEST_F(RaportTest, PreviewKeepsTheRowsItWasShownWithAfterTheWindowClosesItsQuery)
+{
+    const qint64 id = ReportSamples::salesInvoice(db);
+    Query faktura(&db);
+    Raport r(service, true);
+    useInvoice(r, faktura, id, QStringLiteral("FakturaQZ.fr3"));
+    r.showReport();
+    ASSERT_NE(r.previewWindow(), nullptr);
+    faktura.close(); // the window hides and closes its data set; the preview stays open
+
+    // The template edited from the preview, and the template loaded again.
+    auto *edit = r.previewWindow()->findChild<QAction *>(QStringLiteral("edytujSzablon"));
+    ASSERT_NE(edit, nullptr);
+    edit->trigger();
+    ASSERT_NE(r.designerWindow(), nullptr);
+    EXPECT_TRUE(bandsText(r.designerWindow()->preview()).contains(QStringLiteral("Kawa ziarnista Arabica 1 kg")));
+    r.designerWindow()->close();
+    ASSERT_TRUE(r.loadFromFile(templateFile(QStringLiteral("FakturaQZ.fr3"))));
+    ASSERT_TRUE(r.prepare());
+    const QString text = pdfText(r);
+    EXPECT_TRUE(text.contains(QStringLiteral("Faktura VAT nr FS/3/2024")));
+    EXPECT_TRUE(lineWith(text, QStringLiteral("Razem:")).contains(QStringLiteral("364,35")));
+
+    // A data set set again is read again.
+    useInvoice(r, faktura, ReportSamples::purchaseInvoice(db));
+    ASSERT_TRUE(r.prepare());
+    EXPECT_TRUE(pdfText(r).contains(QStringLiteral("412/03/2024")));
+    r.previewWindow()->close();
+}
+
 TEST_F(RaportTest, PdfCarriesAuthorAndSubject)
 {
     Raport r(service, false);
@@ -359,21 +489,33 @@ TEST_F(RaportTest, VatRegisterIsLandscapeAndSumsEveryAmountColumn)
     Query ewidencja(&db);
     ewidencja.setSql(QStringLiteral("SELECT * FROM Ewidencja_Vat ORDER BY Data_sprzedazy ASC"));
     ewidencja.open();
-    Raport r(service, true);
-    r.setDataSet(QStringLiteral("Ewidencja"), &ewidencja);
-    ASSERT_TRUE(r.loadFromFile(templateFile(QStringLiteral("EwidencjaVAT.fr3"))));
-    ASSERT_TRUE(r.prepare()) << r.errorText().toStdString();
-    EXPECT_TRUE(r.notes().isEmpty()) << r.notes().join(QLatin1Char(';')).toStdString();
-    const QString text = pdfText(r);
-    EXPECT_TRUE(text.contains(QStringLiteral("Ewidencja sprzedaży VAT")));
-    EXPECT_TRUE(text.contains(QStringLiteral("od 2024-03-04 do 2024-03-27")));
-    EXPECT_EQ(lineWith(text, QStringLiteral("FS/1/2024")),
-              QStringLiteral("1 2024-03-04 2024-03-04 FS/1/2024 676-101-37-17 Kawiarnia Pod Lipą s.c. 364,35 "
-                             "155,00 35,65 85,00 6,80 78,00 3,90 0,00 0,00 318,00 46,35"));
-    EXPECT_EQ(lineWith(text, QStringLiteral("Razem ewidencja:")),
-              QStringLiteral("Razem ewidencja: 4849,57 3655,50 840,77 205,00 16,40 78,00 3,90 50,00 0,00 3988,50 861,07"));
-    const QString pdf = dir.filePath(QStringLiteral("wydruk.pdf"));
-    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595"))));
+    // The register of a month and of a year, whose first and last sales fall inside it.
+    struct Case { const char *miesiac; const char *period; };
+    const Case cases[] = {{"'marzec 2024'", "Okres: marzec 2024; liczba faktur: 3"},
+                          {"' 2024'", "Okres: 2024; liczba faktur: 3"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.miesiac);
+        Raport r(service, true);
+        r.setDataSet(QStringLiteral("Ewidencja"), &ewidencja);
+        ASSERT_TRUE(r.loadFromFile(templateFile(QStringLiteral("EwidencjaVAT.fr3"))));
+        r.setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("miesiac"), QString::fromUtf8(c.miesiac));
+        r.setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("rodzaj"), QStringLiteral("'Sprzedaż'"));
+        ASSERT_TRUE(r.prepare()) << r.errorText().toStdString();
+        EXPECT_TRUE(r.notes().isEmpty()) << r.notes().join(QLatin1Char(';')).toStdString();
+        const QString text = pdfText(r);
+        EXPECT_TRUE(text.contains(QStringLiteral("Ewidencja sprzedaży VAT")));
+        EXPECT_EQ(lineWith(text, QStringLiteral("Okres:")), QString::fromUtf8(c.period));
+        EXPECT_FALSE(text.contains(QStringLiteral("od 2024-03-04"))) << "the first sale is no start of the period";
+        EXPECT_TRUE(text.contains(QStringLiteral("Ewidencja VAT - Sprzedaż - %1 - Talvena")
+                                      .arg(QString::fromUtf8(c.miesiac).remove(QLatin1Char('\'')).trimmed())));
+        EXPECT_EQ(lineWith(text, QStringLiteral("FS/1/2024")),
+                  QStringLiteral("1 2024-03-04 2024-03-04 FS/1/2024 676-101-37-17 Kawiarnia Pod Lipą s.c. 364,35 "
+                                 "155,00 35,65 85,00 6,80 78,00 3,90 0,00 0,00 318,00 46,35"));
+        EXPECT_EQ(lineWith(text, QStringLiteral("Razem ewidencja:")),
+                  QStringLiteral("Razem ewidencja: 4849,57 3655,50 840,77 205,00 16,40 78,00 3,90 50,00 0,00 3988,50 861,07"));
+        const QString pdf = dir.filePath(QStringLiteral("wydruk.pdf"));
+        EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595"))));
+    }
 }
 
 TEST_F(RaportTest, EmptyRegisterNamesMonthYearAndKindFromTheVariables)

@@ -71,6 +71,38 @@ TEST(ReportEngineTest, ExpressionsAndFormats)
     EXPECT_EQ(notes, QStringList{QStringLiteral("Nieznany zbiór danych: Firma")});
 }
 
+TEST(ReportEngineTest, SectionsPrintTheirContentOnlyWhenTheConditionHolds)
+{
+    struct Case { const char *band; const char *expected; };
+    const Case cases[] = {
+        {"a[GDY T.n <> '']<br>nazwa: [T.n][/GDY]b", "a\nnazwa: A & Bb"},
+        {"a[GDY T.n = '']<br>nazwa: [T.n][/GDY]b", "ab"},
+        {"[GDY T.a][T.a][/GDY]|[gdy 0]zero[/gdy]|[GDY(1 > 2)]x[/GDY]", "1,5||"},
+        {"[GDY 1]x[GDY 0]y[/GDY]z[/GDY]", "xz"},
+        // Inside a hidden section nothing is evaluated, so nothing is noted either.
+        {"[GDY 0]x[GDY T.brak]y[/GDY][T.brak][/GDY]z", "z"},
+    };
+    for (const Case &c : cases) {
+        const PreparedReport r = ReportEngine::prepare(QStringLiteral("@tekst\n<p>%1</p>\n").arg(QString::fromUtf8(c.band)),
+                                                       {{QStringLiteral("T"), sample()}}, {}, nullptr);
+        ASSERT_TRUE(r.error.isEmpty()) << c.band << r.error.toStdString();
+        ASSERT_EQ(r.pageCount(), 1);
+        EXPECT_EQ(textOf(r.pages.first().bands.first()).toStdString(), c.expected) << c.band;
+        EXPECT_TRUE(r.notes.isEmpty()) << c.band;
+    }
+
+    struct Broken { const char *text; const char *what; };
+    const Broken broken[] = {
+        {"@tekst\n<p>[GDY T.n]</p>\n@tekst\n<p>[/GDY]</p>\n", "wiersz 2: oczekiwano \"[/GDY]\""},
+        {"@tekst\n<p>x</p>\n<p>[/GDY]</p>\n", "wiersz 3: \"[/GDY]\" bez otwierającego"},
+        {"@tekst\n<p>[GDY ]x[/GDY]</p>\n", "wiersz 2: oczekiwano warunku"},
+    };
+    for (const Broken &b : broken) {
+        const PreparedReport r = ReportEngine::prepare(QString::fromUtf8(b.text), {}, {}, nullptr);
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(b.what))) << r.error.toStdString();
+    }
+}
+
 TEST(ReportEngineTest, FieldValuesAreTextNotMarkup)
 {
     const PreparedReport r = ReportEngine::prepare(
@@ -80,6 +112,44 @@ TEST(ReportEngineTest, FieldValuesAreTextNotMarkup)
     for (const PlacedBand &b : r.pages.first().bands)
         lines << textOf(b);
     EXPECT_EQ(lines, QStringList({QStringLiteral("1. A & B"), QStringLiteral("2. <b>x</b>"), QStringLiteral("3. O'Brien")}));
+}
+
+TEST(ReportEngineTest, DataBandWithAConditionSkipsRowsInNumbersAndSums)
+{
+    DataSet lines;
+    lines.columns = {QStringLiteral("towar"), QStringLiteral("netto")};
+    lines.rows = {{QVariant(), 7.0}, {QStringLiteral("młotek"), 10.0}, {QString(), 5.0},
+                  {QStringLiteral("piła"), 30.0}};
+    const QString text = QStringLiteral(
+        "@tekst\n<p>Pierwszy wiersz: [T.netto]</p>\n"
+        "@naglowek T\n<p>Nagłówek</p>\n"
+        "@dane T gdy T.towar <> ''\n<p>[NR]. [T.towar] [T.netto]</p>\n"
+        "@stopka T\n<p>[ILOSC(T)] [SUMA(T.netto)] [MIN(T.netto)] [SUMA_STRONY(T.netto)]</p>\n");
+    const PreparedReport r = ReportEngine::prepare(text, {{QStringLiteral("T"), lines}}, {}, nullptr);
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_EQ(r.pageCount(), 1);
+    QStringList printed;
+    for (const PlacedBand &b : r.pages.first().bands)
+        printed << textOf(b);
+    EXPECT_EQ(printed.join(QLatin1Char('|')).toStdString(),
+              "Pierwszy wiersz: 7|Nagłówek|1. młotek 10|2. piła 30|2 40 10 40");
+
+    // Every row skipped: the header and the footer stay, no row is printed.
+    DataSet none;
+    none.columns = lines.columns;
+    none.rows = {{QVariant(), QVariant()}};
+    const PreparedReport empty = ReportEngine::prepare(text, {{QStringLiteral("T"), none}}, {}, nullptr);
+    ASSERT_EQ(empty.pageCount(), 1);
+    printed.clear();
+    for (const PlacedBand &b : empty.pages.first().bands)
+        printed << textOf(b);
+    EXPECT_EQ(printed.join(QLatin1Char('|')).toStdString(), "Pierwszy wiersz:|Nagłówek|0 0 0");
+
+    for (const char *broken : {"@dane T gdy\n<p>x</p>\n", "@dane T gdy T.towar <>\n<p>x</p>\n",
+                               "@dane T gdy T.towar 'x'\n<p>x</p>\n"}) {
+        const PreparedReport bad = ReportEngine::prepare(QString::fromUtf8(broken), {}, {}, nullptr);
+        EXPECT_TRUE(bad.error.contains(QStringLiteral("wiersz 1"))) << broken << bad.error.toStdString();
+    }
 }
 
 TEST(ReportEngineTest, RowsFlowOverPagesWithRepeatedHeaderAndPageFooters)
