@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 ModuleWindow::ModuleWindow(const QString &caption, QWidget *parent) : QMainWindow(parent)
 {
@@ -21,6 +23,21 @@ QMenu *ModuleWindow::addModuleMenu(const QString &menu, const QString &close)
     zamknij->setObjectName(QStringLiteral("Zamknij1"));
     connect(zamknij, &QAction::triggered, this, guarded([this] { hide(); }));
     return m;
+}
+
+QWidget *ModuleWindow::singleTab(const QString &caption, QTabWidget **tabControl)
+{
+    auto *page = new QWidget(this);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(8, 8, 8, 8);
+    auto *tabs = new QTabWidget(page);
+    auto *tab = new QWidget(tabs);
+    tabs->addTab(tab, caption);
+    layout->addWidget(tabs);
+    setCentralWidget(page);
+    if (tabControl)
+        *tabControl = tabs;
+    return tab;
 }
 
 void ModuleWindow::showEvent(QShowEvent *event)

@@ -7,6 +7,7 @@
 
 class QAction;
 class QMenu;
+class QTabWidget;
 
 class ModuleWindow : public QMainWindow
 {
@@ -22,6 +23,10 @@ public:
     // given without accelerators where the window's menu has none.
     QMenu *addModuleMenu(const QString &menu = QStringLiteral("&Moduł"),
                          const QString &close = QStringLiteral("&Zamknij"));
+
+    // Lays the window out as one tab control filling it, with one tab of that caption;
+    // returns the tab, on which the window lays out its controls.
+    QWidget *singleTab(const QString &caption, QTabWidget **tabControl = nullptr);
 
 protected:
     // Run through the guard on every show and hide done by the program or the user
