@@ -35,7 +35,7 @@ Okna::Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi)
     AOknoGl = new TAOknoGl(folderProgramu, m_baza, dialogs, m_raporty);
     const QString sciezka_tabela_faktur = AOknoGl->sciezka_tabela_faktur;
     Ustawienia = new TUstawienia(m_baza, dialogs, m_raporty, sciezka_tabela_faktur);
-    Kontrahenci = new TKontrahenci;
+    Kontrahenci = new TKontrahenci(m_baza, dialogs);
     Towary = new TTowary;
     ListaFaktur = new TListaFaktur(AOknoGl->konfiguracja, sciezka_tabela_faktur);
     Faktura = new TFaktura(m_baza, dialogs);
@@ -49,7 +49,9 @@ Okna::Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi)
     ExportDanych = new TExportDanych(m_baza, dialogs);
     AutomatycznaFSFull = new TAutomatycznaFSFull;
     Towar_Edycja = new TTowar_Edycja;
-    Kontrahent_Edycja = new TKontrahent_Edycja;
+    TAOknoGl *glowne = AOknoGl;
+    Kontrahent_Edycja = new TKontrahent_Edycja(
+        m_baza, dialogs, [glowne](const QString &kod) { return glowne->Miasto_z_kodu(kod); });
     PodatkowaKsiega = new TPodatkowaKsiega;
     PodatkowaKsiega_Edycja = new TPodatkowaKsiega_Edycja;
     polacz();
@@ -75,6 +77,8 @@ void Okna::polacz()
     AOknoGl->polacz(moduly);
     Faktura->polacz(WyborKontrahenta);
     WyborKontrahenta->polacz(Faktura);
+    Kontrahenci->polacz(Kontrahent_Edycja);
+    Kontrahent_Edycja->polacz(Kontrahenci);
 
     // What the settings change elsewhere.
     QObject::connect(Ustawienia, &TUstawienia::pracownikZapisany, AOknoGl,
