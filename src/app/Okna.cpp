@@ -39,7 +39,7 @@ Okna::Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi)
     Towary = new TTowary;
     ListaFaktur = new TListaFaktur(AOknoGl->konfiguracja, sciezka_tabela_faktur);
     Faktura = new TFaktura(m_baza, dialogs);
-    WyborKontrahenta = new TWyborKontrahenta;
+    WyborKontrahenta = new TWyborKontrahenta(m_baza);
     WyborTowaru = new TWyborTowaru;
     Ewidencje = new TEwidencje(m_raporty);
     Oprogramie = new TOprogramie;
@@ -77,8 +77,9 @@ void Okna::polacz()
     AOknoGl->polacz(moduly);
     Faktura->polacz(WyborKontrahenta);
     WyborKontrahenta->polacz(Faktura);
+    WyborKontrahenta->polacz(Kontrahent_Edycja);
     Kontrahenci->polacz(Kontrahent_Edycja);
-    Kontrahent_Edycja->polacz(Kontrahenci);
+    Kontrahent_Edycja->polacz(Kontrahenci, WyborKontrahenta);
 
     // What the settings change elsewhere.
     QObject::connect(Ustawienia, &TUstawienia::pracownikZapisany, AOknoGl,

@@ -2,6 +2,7 @@
 #include "Kontrahent_Edycjafrm.h"
 
 #include "Kontrahencifrm.h"
+#include "WyborKontrahentafrm.h"
 #include "datastore/Errors.h"
 #include "datastore/Query.h"
 #include "datastore/Transaction.h"
@@ -150,7 +151,11 @@ TKontrahent_Edycja::TKontrahent_Edycja(Database &db, Dialogs &dialogs, MiastoZKo
     setMinimumSize(500, 320);
 }
 
-void TKontrahent_Edycja::polacz(TKontrahenci *kontrahenci) { m_kontrahenci = kontrahenci; }
+void TKontrahent_Edycja::polacz(TKontrahenci *kontrahenci, TWyborKontrahenta *wyborKontrahenta)
+{
+    m_kontrahenci = kontrahenci;
+    m_wyborKontrahenta = wyborKontrahenta;
+}
 
 void TKontrahent_Edycja::Wyswietl_kontrahenta(const QString &id_kontrahenta_in,
                                               const QString &tryb, const QString &okno)
@@ -323,6 +328,8 @@ void TKontrahent_Edycja::odswiezWywolujace(const QString &nazwa)
 {
     if (okno_wywolujace == QLatin1String("kontrahenci") && m_kontrahenci)
         m_kontrahenci->szukaj(nazwa);
+    else if (okno_wywolujace == QLatin1String("faktura") && m_wyborKontrahenta)
+        m_wyborKontrahenta->szukaj(nazwa);
 }
 
 bool TKontrahent_Edycja::eventFilter(QObject *watched, QEvent *event)

@@ -3,7 +3,7 @@
 // fields, "zapisz"/"dodaj" and "anuluj"); typing into a shown contractor switches to the
 // edit look. While a new contractor is typed in, a complete postal code fills in the city
 // and the tax number is checked and looked up for duplicates. After a save the window that
-// opened it searches for the saved name.
+// opened it (the contractor list or the picker of an invoice) searches for the saved name.
 #pragma once
 
 #include "platform/ModuleWindow.h"
@@ -18,6 +18,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class TKontrahenci;
+class TWyborKontrahenta;
 
 class TKontrahent_Edycja : public ModuleWindow
 {
@@ -28,8 +29,8 @@ public:
     TKontrahent_Edycja(Database &db, Dialogs &dialogs, MiastoZKodu miastoZKodu,
                        QWidget *parent = nullptr);
 
-    // Peers, given once after all windows exist: the opener refreshed after a save.
-    void polacz(TKontrahenci *kontrahenci);
+    // Peers, given once after all windows exist: the openers refreshed after a save.
+    void polacz(TKontrahenci *kontrahenci, TWyborKontrahenta *wyborKontrahenta);
 
     // Opens the window. tryb: "podglad" shows the contractor of that id, any other text
     // ("dodaj") starts a new one; okno: the opener, "kontrahenci" or "faktura".
@@ -73,4 +74,5 @@ private:
     Dialogs &m_dialogs;
     MiastoZKodu m_miastoZKodu;
     TKontrahenci *m_kontrahenci = nullptr;
+    TWyborKontrahenta *m_wyborKontrahenta = nullptr;
 };
