@@ -1,8 +1,9 @@
 // Builds a database of a hundred thousand invoices (five lines each, a book entry for
-// every other one) and times the statements the lists run on it, and the invoice list
-// window's own path (statement, materialised rows, grid) next to the bare statement
-// stepped through by SQLite alone. Not a test: run it by hand
-// (cmake --build build --target talvena_bench && build/bench/talvena_bench).
+// every other one) and twenty thousand contractors, and times the statements the lists
+// and the contractor picker run on it, and the invoice list window's own path (statement,
+// materialised rows, grid) next to the bare statement stepped through by SQLite alone.
+// Not a test: run it by hand (cmake --build build --target talvena_bench &&
+// build/bench/talvena_bench [invoices [contractors]]).
 #include "datastore/Database.h"
 #include "datastore/Query.h"
 #include "datastore/Transaction.h"
@@ -57,6 +58,30 @@ void fill(Database &db, int invoices)
             book.bind(sale).bind(number);
             book.exec();
         }
+    }
+    t.commit();
+}
+
+void fillContractors(Database &db, int contractors)
+{
+    static const char *const cities[] = {"Warszawa", "Kraków", "Łódź", "Wrocław", "Poznań",
+                                         "Gdańsk", "Szczecin", "Bydgoszcz", "Lublin", "Białystok",
+                                         "Katowice", "Gdynia", "Częstochowa", "Radom", "Toruń"};
+    static const char *const kinds[] = {"Dostawca", "Odbiorca", "Ogólny"};
+    Transaction t(db);
+    Query q(&db);
+    for (int i = 1; i <= contractors; ++i) {
+        q.setSql(QStringLiteral("INSERT INTO Kontraheci (Nazwa, Kod, Miasto, Ulica, NIP, Typ) "
+                                "VALUES (?, ?, ?, ?, ?, ?)"));
+        const int n = (i * 7919) % 1000000000;
+        q.bind(QStringLiteral("Przedsiębiorstwo %1 Żółć sp. z o.o.").arg(n))
+            .bind(QStringLiteral("%1-%2").arg(i % 100, 2, 10, QLatin1Char('0')).arg(i % 1000, 3, 10, QLatin1Char('0')))
+            .bind(QString::fromUtf8(cities[i % 15]))
+            .bind(QStringLiteral("ul. Długa %1").arg(i % 300))
+            .bind(QStringLiteral("%1-%2-%3-%4").arg(n % 1000, 3, 10, QLatin1Char('0')).arg(i % 1000, 3, 10, QLatin1Char('0'))
+                      .arg(i % 100, 2, 10, QLatin1Char('0')).arg(n % 100, 2, 10, QLatin1Char('0')))
+            .bind(QString::fromUtf8(kinds[i % 3]));
+        q.exec();
     }
     t.commit();
 }
@@ -183,5 +208,26 @@ int main(int argc, char **argv)
     time(db, "book, one year", QStringLiteral("SELECT * FROM Ksiega_podatkowa WHERE Data>=? AND Data<=? ORDER BY Data, ID_Ksiegi"),
          {QDate(2015, 1, 1), QDate(2015, 12, 31)});
     windowPath(db, dir.path());
+
+    const int contractors = argc > 2 ? std::atoi(argv[2]) : 20000;
+    fillContractors(db, contractors);
+    db.execScript(QStringLiteral("ANALYZE"));
+    std::printf("%d contractors written\n", contractors);
+    const QString contractorList = QStringLiteral(
+        "SELECT ID_Kontrahenta, Nazwa, Miasto, Typ FROM Kontraheci%1 ORDER BY %2 %3, ID_Kontrahenta %3");
+    time(db, "contractor list, by name", contractorList.arg(QString(), QStringLiteral("Nazwa"), QStringLiteral("ASC")), {});
+    time(db, "contractor list, by city descending",
+         contractorList.arg(QString(), QStringLiteral("Miasto"), QStringLiteral("DESC")), {});
+    time(db, "contractor list, search by name (like)",
+         contractorList.arg(QStringLiteral(" WHERE Nazwa like ?"), QStringLiteral("Nazwa"), QStringLiteral("ASC")),
+         {QStringLiteral("%77%")});
+    const QString picker = QStringLiteral("SELECT * FROM Kontraheci WHERE Nazwa like ? OR NIP like ? "
+                                          "ORDER BY Nazwa ASC, ID_Kontrahenta ASC");
+    time(db, "contractor picker, search 12", picker, {QStringLiteral("%12%"), QStringLiteral("12%")});
+    time(db, "contractor picker, empty search (all)", picker, {QStringLiteral("%%"), QStringLiteral("%")});
+    time(db, "contractor picker, seller's last place of issue",
+         QStringLiteral("SELECT Miejsce_wystawienia FROM Faktury WHERE Sprz_NIP=? "
+                        "ORDER BY Data_wystawienia DESC, ID_Faktury DESC LIMIT 1"),
+         {QStringLiteral("123-456-32-18")});
     return 0;
 }

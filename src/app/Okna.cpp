@@ -35,12 +35,12 @@ Okna::Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi)
     AOknoGl = new TAOknoGl(folderProgramu, m_baza, dialogs, m_raporty);
     const QString sciezka_tabela_faktur = AOknoGl->sciezka_tabela_faktur;
     Ustawienia = new TUstawienia(m_baza, dialogs, m_raporty, sciezka_tabela_faktur);
-    Kontrahenci = new TKontrahenci;
+    Kontrahenci = new TKontrahenci(m_baza, dialogs);
     Towary = new TTowary;
     ListaFaktur = new TListaFaktur({m_baza, dialogs, AOknoGl->konfiguracja, sciezka_tabela_faktur,
                                     AOknoGl->sciezka_dane, AOknoGl->frxReport1});
     Faktura = new TFaktura(m_baza, dialogs);
-    WyborKontrahenta = new TWyborKontrahenta;
+    WyborKontrahenta = new TWyborKontrahenta(m_baza);
     WyborTowaru = new TWyborTowaru;
     Ewidencje = new TEwidencje(m_raporty);
     Oprogramie = new TOprogramie;
@@ -50,7 +50,9 @@ Okna::Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi)
     ExportDanych = new TExportDanych(m_baza, dialogs);
     AutomatycznaFSFull = new TAutomatycznaFSFull;
     Towar_Edycja = new TTowar_Edycja;
-    Kontrahent_Edycja = new TKontrahent_Edycja;
+    TAOknoGl *glowne = AOknoGl;
+    Kontrahent_Edycja = new TKontrahent_Edycja(
+        m_baza, dialogs, [glowne](const QString &kod) { return glowne->Miasto_z_kodu(kod); });
     PodatkowaKsiega = new TPodatkowaKsiega;
     PodatkowaKsiega_Edycja = new TPodatkowaKsiega_Edycja;
     polacz();
@@ -80,6 +82,9 @@ void Okna::polacz()
     Faktura_Edycja_Towaru->polacz(Faktura);
     ListaFaktur->polacz(Faktura, Ustawienia);
     WyborKontrahenta->polacz(Faktura);
+    WyborKontrahenta->polacz(Kontrahent_Edycja);
+    Kontrahenci->polacz(Kontrahent_Edycja);
+    Kontrahent_Edycja->polacz(Kontrahenci, WyborKontrahenta);
 
     // What the settings change elsewhere.
     QObject::connect(Ustawienia, &TUstawienia::pracownikZapisany, AOknoGl,

@@ -1,18 +1,74 @@
-// The window TKontrahenci, caption "Talvena - Baza Kontrahentów". Its module is built in a later step; until then
-// it is created with the others and shows and hides like them.
+// The contractor list TKontrahenci, caption "Talvena - Baza Kontrahentów": lists the rows
+// of Kontraheci, searches them by a fragment of the name, sorts them by a clicked column
+// title (the direction alternates on every click), opens one in the contractor editor to
+// view or edit, starts the editor on a new contractor and deletes a contractor.
 #pragma once
 
+#include "datastore/Query.h"
 #include "platform/ModuleWindow.h"
+
+class DataGrid;
+class Database;
+class Dialogs;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class TKontrahent_Edycja;
 
 class TKontrahenci : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TKontrahenci(QWidget *parent = nullptr);
+    TKontrahenci(Database &db, Dialogs &dialogs, QWidget *parent = nullptr);
+
+    // Peers, given once after all windows exist.
+    void polacz(TKontrahent_Edycja *kontrahent_Edycja) { m_edycja = kontrahent_Edycja; }
+
     // Opens the contractor editor on a new contractor (the list's "dodaj nowego
     // Kontrahenta").
     void dodajKontrahenta() { dodajnowegoKontrahenta1Click(); }
+    // Puts the text into the search box and runs the search (the editor does so after a
+    // save, with the saved name).
+    void szukaj(const QString &tekst);
+    // Opens the current row in the editor in view mode.
+    void Wyswietl_jednego_kontrahenta();
+
+    // State
+    QString kolumna_sortowania = QStringLiteral("Nazwa"); // a column of the grid
+    QString kierunek_sortowania = QStringLiteral("ASC");   // of the next listing
+
+    // Controls
+    QLineEdit *Edit1 = nullptr;     // search box
+    QPushButton *Button1 = nullptr; // "szukaj"
+    QPushButton *Button2 = nullptr; // "dodaj nowego Kontrahenta"
+    DataGrid *DBGrid1 = nullptr;
+    QLabel *Label2 = nullptr; // "Kontrahentów: " + rows
+    QAction *podgldedycjaKontrahenta1 = nullptr;
+    QAction *dodajnowegoKontrahenta1 = nullptr;
+    QAction *usuKontrahentazbazy1 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *podgldedycjaKontrahenta2 = nullptr;
+    QAction *dodajnowegoKontrahenta2 = nullptr;
+
+    // The list data set.
+    Query ADOQuery1;
+
+protected:
+    void FormShow() override;
+    void FormHide() override;
 
 private:
-    void dodajnowegoKontrahenta1Click() {}
+    void Button1Click();
+    void DBGrid1TitleClick(const QString &pole);
+    void DBGrid1CellClick();
+    void dodajnowegoKontrahenta1Click();
+    void usuKontrahentazbazy1Click();
+    // Opens the list with its command text and counts the rows.
+    void otworzListe();
+
+    Database &m_db;
+    Dialogs &m_dialogs;
+    TKontrahent_Edycja *m_edycja = nullptr;
 };

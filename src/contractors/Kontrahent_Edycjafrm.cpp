@@ -1,11 +1,345 @@
-// The window TKontrahent_Edycja (see Kontrahent_Edycjafrm.h).
+// The contractor editor (see Kontrahent_Edycjafrm.h).
 #include "Kontrahent_Edycjafrm.h"
 
-#include "platform/Placeholder.h"
+#include "Kontrahencifrm.h"
+#include "WyborKontrahentafrm.h"
+#include "datastore/Errors.h"
+#include "datastore/Query.h"
+#include "datastore/Transaction.h"
+#include "platform/Dialogs.h"
+#include "platform/EditorLook.h"
+#include "platform/Guard.h"
+#include "shell/Walidatory.h"
 
-TKontrahent_Edycja::TKontrahent_Edycja(QWidget *parent) : ModuleWindow(QStringLiteral("Talvena - [automatyczny wpis trybu pracy]"), parent)
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPodglad = QStringLiteral("podglad");
+const QString kZapisz = QStringLiteral("zapisz");
+const QString kDodaj = QStringLiteral("dodaj");
+
+QLabel *etykieta(const QString &tekst, QWidget *parent)
+{
+    auto *l = new QLabel(tekst, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLineEdit *pole(const QString &nazwa, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(nazwa);
+    return e;
+}
+
+// The key in the text of the id label; the label shows only keys the program read.
+qint64 klucz(const QString &id)
+{
+    bool ok = false;
+    const qint64 k = id.toLongLong(&ok);
+    if (!ok)
+        throw Error(QStringLiteral("Nieprawidłowy numer Kontrahenta: \"%1\".").arg(id));
+    return k;
+}
+
+} // namespace
+
+TKontrahent_Edycja::TKontrahent_Edycja(Database &db, Dialogs &dialogs, MiastoZKodu miastoZKodu,
+                                       QWidget *parent)
+    : ModuleWindow(QStringLiteral("Talvena - [automatyczny wpis trybu pracy]"), parent),
+      m_db(db), m_dialogs(dialogs), m_miastoZKodu(std::move(miastoZKodu))
 {
     setObjectName(QStringLiteral("Kontrahent_Edycja"));
-    resize(560, 400);
-    setCentralWidget(placeholderPage(this));
+
+    QWidget *tab = addTabPage(QStringLiteral("Kontrahent w Talvena"));
+
+    Label6 = new QLabel(tab);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    QFont pogrubiona = Label6->font();
+    pogrubiona.setBold(true);
+    Label6->setFont(pogrubiona);
+    Label6->setStyleSheet(QStringLiteral("color: maroon;"));
+    Memo1 = new QPlainTextEdit(tab);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setTabChangesFocus(true);
+    Memo1->setFixedHeight(3 * Memo1->fontMetrics().lineSpacing() + 2 * Memo1->frameWidth() + 10);
+    Edit1 = pole(QStringLiteral("Edit1"), tab);
+    Edit1->setFixedWidth(170);
+    Edit1->installEventFilter(this);
+    Panel1 = new QLabel(QStringLiteral("Błędny!"), tab);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFont(pogrubiona);
+    Panel1->setStyleSheet(QStringLiteral("color: red;"));
+    Panel1->setVisible(false);
+    Edit2 = pole(QStringLiteral("Edit2"), tab);
+    Edit2->setAlignment(Qt::AlignCenter);
+    Edit2->setFixedWidth(80);
+    Edit3 = pole(QStringLiteral("Edit3"), tab);
+    Edit4 = pole(QStringLiteral("Edit4"), tab);
+    ComboBox1 = new QComboBox(tab);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems({QStringLiteral("Dostawca"), QStringLiteral("Odbiorca"), QStringLiteral("Ogólny")});
+    ComboBox1->setMinimumWidth(170);
+    Button1 = new QPushButton(kZapisz, tab);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("anuluj"), tab);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton *b : {Button1, Button2})
+        b->setMinimumWidth(100);
+
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(16, 16, 16, 12);
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(8);
+    grid->setColumnStretch(1, 1);
+    int row = 0;
+    grid->addWidget(etykieta(QStringLiteral("ID Kontrahenta:"), tab), row, 0);
+    grid->addWidget(Label6, row++, 1);
+    auto *nazwa = etykieta(QStringLiteral("Nazwa:"), tab);
+    nazwa->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    nazwa->setContentsMargins(0, 4, 0, 0);
+    grid->addWidget(nazwa, row, 0);
+    grid->addWidget(Memo1, row++, 1);
+    auto *nip = new QHBoxLayout;
+    nip->setSpacing(10);
+    nip->addWidget(Edit1);
+    nip->addWidget(Panel1);
+    nip->addStretch(1);
+    grid->addWidget(etykieta(QStringLiteral("NIP:"), tab), row, 0);
+    grid->addLayout(nip, row++, 1);
+    auto *miasto = new QHBoxLayout;
+    miasto->setSpacing(6);
+    miasto->addWidget(Edit2);
+    miasto->addWidget(Edit3, 1);
+    grid->addWidget(etykieta(QStringLiteral("Kod, miasto:"), tab), row, 0);
+    grid->addLayout(miasto, row++, 1);
+    grid->addWidget(etykieta(QStringLiteral("Ulica:"), tab), row, 0);
+    grid->addWidget(Edit4, row++, 1);
+    auto *rodzaj = new QHBoxLayout;
+    rodzaj->addWidget(ComboBox1);
+    rodzaj->addStretch(1);
+    grid->addWidget(etykieta(QStringLiteral("Rodzaj:"), tab), row, 0);
+    grid->addLayout(rodzaj, row++, 1);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+    auto *przyciski = new QHBoxLayout;
+    przyciski->addStretch(1);
+    przyciski->addWidget(Button1);
+    przyciski->addWidget(Button2);
+    layout->addLayout(przyciski);
+
+    connect(Memo1, &QPlainTextEdit::textChanged, this, guarded([this] { zmiana(); }));
+    for (QLineEdit *e : {Edit1, Edit3, Edit4})
+        connect(e, &QLineEdit::textChanged, this, guarded([this] { zmiana(); }));
+    connect(ComboBox1, &QComboBox::activated, this, guarded([this] { zmiana(); }));
+    connect(Edit2, &QLineEdit::textChanged, this, guarded([this] { Edit2Change(); }));
+    connect(Edit1, &QLineEdit::returnPressed, this, guarded([this] { Sprawdz_NIP(); }));
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+
+    resize(600, 340);
+    setMinimumSize(500, 320);
+}
+
+void TKontrahent_Edycja::polacz(TKontrahenci *kontrahenci, TWyborKontrahenta *wyborKontrahenta)
+{
+    m_kontrahenci = kontrahenci;
+    m_wyborKontrahenta = wyborKontrahenta;
+}
+
+void TKontrahent_Edycja::Wyswietl_kontrahenta(const QString &id_kontrahenta_in,
+                                              const QString &tryb, const QString &okno)
+{
+    // An existing contractor is read first: one that is gone leaves the window as it was.
+    Query dane(&m_db);
+    if (tryb == kPodglad) {
+        dane.setSql(QStringLiteral("SELECT * FROM Kontraheci WHERE ID_Kontrahenta=?"));
+        dane.bind(klucz(id_kontrahenta_in));
+        dane.open();
+        if (dane.isEmpty())
+            throw Error(QStringLiteral("Kontrahenta o numerze %1 nie ma już w bazie danych.")
+                            .arg(id_kontrahenta_in));
+    }
+
+    kontrahent_wczytany = false;
+    tryb_uruchomienia = tryb;
+    okno_wywolujace = okno;
+    show();
+    raise();
+    activateWindow();
+    Panel1->setVisible(false);
+
+    if (tryb == kPodglad) {
+        Zmiana_trybu(kPodglad);
+        const QString nazwa = dane[QStringLiteral("Nazwa")].asString();
+        Label6->setText(dane[QStringLiteral("ID_Kontrahenta")].asString());
+        Button1->setText(kZapisz);
+        setWindowTitle(QStringLiteral("Talvena - Kontrahent: ")
+                       + (nazwa.size() > 100 ? nazwa.left(100) + QStringLiteral("...") : nazwa));
+        ComboBox1->setCurrentIndex(ComboBox1->findText(dane[QStringLiteral("Typ")].asString()));
+        Memo1->setPlainText(nazwa);
+        Edit2->setText(dane[QStringLiteral("Kod")].asString());
+        Edit3->setText(dane[QStringLiteral("Miasto")].asString());
+        Edit4->setText(dane[QStringLiteral("Ulica")].asString());
+        Edit1->setText(dane[QStringLiteral("NIP")].asString());
+        Sprawdz_NIP();
+    } else {
+        setWindowTitle(QStringLiteral("Talvena - Dodawanie nowego Kontrahenta"));
+        Button1->setText(kDodaj);
+        Zmiana_trybu(tryb);
+        Label6->setText(QStringLiteral("automatycznie nadawany"));
+        Memo1->clear();
+        ComboBox1->setCurrentIndex(ComboBox1->findText(QStringLiteral("Ogólny")));
+        for (QLineEdit *e : {Edit2, Edit3, Edit4, Edit1})
+            e->clear();
+    }
+    kontrahent_wczytany = true;
+}
+
+void TKontrahent_Edycja::Zmiana_trybu(const QString &tryb)
+{
+    const QList<QWidget *> pola{Memo1, Edit1, Edit2, Edit3, Edit4};
+    const bool podglad = tryb == kPodglad;
+    if (podglad)
+        EditorLook::view(pola);
+    else
+        EditorLook::edit(pola);
+    Button1->setVisible(!podglad);
+    Button2->setVisible(!podglad);
+}
+
+void TKontrahent_Edycja::zmiana()
+{
+    if (kontrahent_wczytany)
+        Zmiana_trybu(QStringLiteral("edycja"));
+}
+
+void TKontrahent_Edycja::Edit2Change()
+{
+    zmiana();
+    // Only a new contractor takes its city from the postal code.
+    const QString kod = Edit2->text().trimmed();
+    if (tryb_uruchomienia == kPodglad || kod.size() != 6 || !m_miastoZKodu)
+        return;
+    const QString miasto = m_miastoZKodu(kod);
+    if (!miasto.isEmpty())
+        Edit3->setText(miasto);
+}
+
+void TKontrahent_Edycja::Sprawdz_NIP()
+{
+    const QString nip = Edit1->text().trimmed();
+    if (nip.isEmpty())
+        return;
+    QString cyfry = nip;
+    cyfry.remove(QLatin1Char('-'));
+    Panel1->setVisible(Walidatory::AnalizaNIP(cyfry) != 0);
+
+    // A duplicate is looked up as typed, dashes included; it is advice, not a refusal.
+    if (Button1->text() != kDodaj)
+        return;
+    Query q(&m_db);
+    q.setSql(QStringLiteral("SELECT * FROM Kontraheci WHERE NIP=? LIMIT 1"));
+    q.bind(nip);
+    q.open();
+    if (q.isEmpty())
+        return;
+    const QString nazwa = q[QStringLiteral("Nazwa")].asString();
+    if (!nazwa.isEmpty())
+        m_dialogs.information(QStringLiteral("UWAGA!!!\r\rW systemie znajduje się już Kontrahent o "
+                                             "numerze NIP: ")
+                              + nip + QLatin1Char('\r') + nazwa);
+}
+
+void TKontrahent_Edycja::Button1Click()
+{
+    const QString nazwa = Memo1->toPlainText().trimmed();
+    const QString nip = Edit1->text().trimmed();
+    const QString kod = Edit2->text().trimmed();
+    const QString miasto = Edit3->text().trimmed();
+    const QString ulica = Edit4->text().trimmed();
+    const QString typ = ComboBox1->currentText();
+    if (nazwa.isEmpty() || nip.isEmpty()) {
+        m_dialogs.information(QStringLiteral(
+            "Nieprawidłowe dane!\r\rNależy wypełnić podstawowe informacje o Kontrahencie: \r"
+            " - nazwę Kontrahenta,\r - Numer Identyfikacji Podatkowej (NIP)."));
+        return;
+    }
+
+    if (Button1->text() == kZapisz) {
+        const QString id = Label6->text();
+        Query q(&m_db);
+        q.add(QStringLiteral("UPDATE Kontraheci SET"));
+        q.add(QStringLiteral("Nazwa   =?, "));
+        q.add(QStringLiteral("kod     =?, "));
+        q.add(QStringLiteral("miasto  =?, "));
+        q.add(QStringLiteral("ulica   =?, "));
+        q.add(QStringLiteral("NIP     =?, "));
+        q.add(QStringLiteral("typ     =? "));
+        q.add(QStringLiteral("WHERE ID_Kontrahenta=?"));
+        q.bind(nazwa).bind(kod).bind(miasto).bind(ulica).bind(nip).bind(typ).bind(klucz(id));
+        // A contractor deleted meanwhile is not silently left unsaved.
+        if (q.exec() == 0)
+            throw Error(QStringLiteral("Kontrahenta o numerze %1 nie ma już w bazie danych; "
+                                       "zmian nie zapisano.")
+                            .arg(id));
+        odswiezWywolujace(nazwa);
+        Wyswietl_kontrahenta(id, kPodglad, okno_wywolujace);
+        return;
+    }
+
+    Transaction t(m_db);
+    Query q(&m_db);
+    q.add(QStringLiteral("INSERT INTO Kontraheci "));
+    q.add(QStringLiteral("(Nazwa, Kod, Miasto, Ulica, "));
+    q.add(QStringLiteral(" NIP, Typ) VALUES "));
+    q.add(QStringLiteral("(?, ?, ?, ?, ?, ?)"));
+    q.bind(nazwa).bind(kod).bind(miasto).bind(ulica).bind(nip).bind(typ);
+    q.exec();
+    const QString id = QString::number(q.lastInsertId());
+    t.commit();
+    Button1->setText(kZapisz);
+    odswiezWywolujace(nazwa);
+    if (okno_wywolujace == QLatin1String("faktura"))
+        hide();
+    else
+        Wyswietl_kontrahenta(id, kPodglad, okno_wywolujace);
+}
+
+void TKontrahent_Edycja::Button2Click()
+{
+    if (Button1->text() == kDodaj)
+        hide();
+    else
+        Wyswietl_kontrahenta(Label6->text(), kPodglad, okno_wywolujace);
+}
+
+void TKontrahent_Edycja::odswiezWywolujace(const QString &nazwa)
+{
+    if (okno_wywolujace == QLatin1String("kontrahenci") && m_kontrahenci)
+        m_kontrahenci->szukaj(nazwa);
+    else if (okno_wywolujace == QLatin1String("faktura") && m_wyborKontrahenta)
+        m_wyborKontrahenta->szukaj(nazwa);
+}
+
+bool TKontrahent_Edycja::eventFilter(QObject *watched, QEvent *event)
+{
+    // Leaving the box for another field or button checks it; the window losing the focus
+    // to another window or to a box (the warning's own) does not.
+    if (watched == Edit1 && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason powod = static_cast<QFocusEvent *>(event)->reason();
+        if (powod != Qt::ActiveWindowFocusReason && powod != Qt::PopupFocusReason)
+            Guard::run([this] { Sprawdz_NIP(); });
+    }
+    return ModuleWindow::eventFilter(watched, event);
 }

@@ -1,12 +1,78 @@
-// The window TKontrahent_Edycja, caption "Talvena - [automatyczny wpis trybu pracy]". Its module is built in a later step; until then
-// it is created with the others and shows and hides like them.
+// The contractor editor TKontrahent_Edycja: shows one contractor of Kontraheci, edits it in
+// place and adds new ones. Two looks: view (grey fields, no buttons) and edit (yellow
+// fields, "zapisz"/"dodaj" and "anuluj"); typing into a shown contractor switches to the
+// edit look. While a new contractor is typed in, a complete postal code fills in the city
+// and the tax number is checked and looked up for duplicates. After a save the window that
+// opened it (the contractor list or the picker of an invoice) searches for the saved name.
 #pragma once
 
 #include "platform/ModuleWindow.h"
+
+#include <functional>
+
+class Database;
+class Dialogs;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TKontrahenci;
+class TWyborKontrahenta;
 
 class TKontrahent_Edycja : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TKontrahent_Edycja(QWidget *parent = nullptr);
+    // miastoZKodu: the city of a postal code, empty when the code is not known.
+    using MiastoZKodu = std::function<QString(const QString &kod_pocztowy)>;
+    TKontrahent_Edycja(Database &db, Dialogs &dialogs, MiastoZKodu miastoZKodu,
+                       QWidget *parent = nullptr);
+
+    // Peers, given once after all windows exist: the openers refreshed after a save.
+    void polacz(TKontrahenci *kontrahenci, TWyborKontrahenta *wyborKontrahenta);
+
+    // Opens the window. tryb: "podglad" shows the contractor of that id, any other text
+    // ("dodaj") starts a new one; okno: the opener, "kontrahenci" or "faktura".
+    void Wyswietl_kontrahenta(const QString &id_kontrahenta_in, const QString &tryb,
+                              const QString &okno);
+    // "podglad": the view look; any other text the edit look.
+    void Zmiana_trybu(const QString &tryb);
+    // Shows "Błędny!" for a wrong tax number; while a new contractor is typed in, warns of
+    // a contractor with the same tax number.
+    void Sprawdz_NIP();
+
+    // State
+    QString tryb_uruchomienia;
+    QString okno_wywolujace;
+    bool kontrahent_wczytany = false;
+
+    // Controls
+    QLabel *Label6 = nullptr;         // the key, "automatycznie nadawany" for a new one
+    QPlainTextEdit *Memo1 = nullptr;  // Nazwa
+    QLineEdit *Edit1 = nullptr;       // NIP
+    QLabel *Panel1 = nullptr;         // "Błędny!" beside the tax number
+    QLineEdit *Edit2 = nullptr;       // Kod
+    QLineEdit *Edit3 = nullptr;       // Miasto
+    QLineEdit *Edit4 = nullptr;       // Ulica
+    QComboBox *ComboBox1 = nullptr;   // Typ: "Dostawca", "Odbiorca", "Ogólny"
+    QPushButton *Button1 = nullptr;   // "zapisz" for an existing contractor, "dodaj" for a new one
+    QPushButton *Button2 = nullptr;   // "anuluj"
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Button1Click();
+    void Button2Click();
+    void Edit2Change();
+    void zmiana();
+    // Refreshes the opener with the saved name.
+    void odswiezWywolujace(const QString &nazwa);
+
+    Database &m_db;
+    Dialogs &m_dialogs;
+    MiastoZKodu m_miastoZKodu;
+    TKontrahenci *m_kontrahenci = nullptr;
+    TWyborKontrahenta *m_wyborKontrahenta = nullptr;
 };

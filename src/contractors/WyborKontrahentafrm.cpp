@@ -1,13 +1,89 @@
-// The window TWyborKontrahenta (see WyborKontrahentafrm.h).
+// The contractor picker (see WyborKontrahentafrm.h).
 #include "WyborKontrahentafrm.h"
 
-#include "platform/Placeholder.h"
+#include "Kontrahent_Edycjafrm.h"
+#include "invoices/Fakturafrm.h"
+#include "platform/DataGrid.h"
+#include "platform/Guard.h"
 
-TWyborKontrahenta::TWyborKontrahenta(QWidget *parent) : ModuleWindow(QStringLiteral("Talvena - Wybór Kontrahenta"), parent)
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TWyborKontrahenta::TWyborKontrahenta(Database &db, QWidget *parent)
+    : ModuleWindow(QStringLiteral("Talvena - Wybór Kontrahenta"), parent), ADOQuery1(&db), m_db(db)
 {
     setObjectName(QStringLiteral("WyborKontrahenta"));
-    resize(700, 480);
-    setCentralWidget(placeholderPage(this));
+
+    QWidget *tab = addTabPage(QStringLiteral("Baza Kontrahentów"));
+
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(6);
+
+    auto *szukaj = new QHBoxLayout;
+    szukaj->setSpacing(6);
+    Edit1 = new QLineEdit(tab);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Button1 = new QPushButton(QStringLiteral("Szukaj"), tab);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    szukaj->addWidget(new QLabel(QStringLiteral("Szukaj:"), tab));
+    szukaj->addWidget(Edit1, 1);
+    szukaj->addWidget(Button1);
+    layout->addLayout(szukaj);
+
+    auto *sposob = new QLabel(QStringLiteral("Sposób wyszukiwania:"), tab);
+    QFont pogrubiona = sposob->font();
+    pogrubiona.setBold(true);
+    sposob->setFont(pogrubiona);
+    layout->addWidget(sposob);
+    for (const QString &t : {QStringLiteral("- po dowolnym fragmencie nazwy Kontrahenta w bazie"),
+                             QStringLiteral("- po pierwszych cyfrach i znakach numeru NIP")}) {
+        auto *l = new QLabel(t, tab);
+        l->setContentsMargins(12, 0, 0, 0);
+        layout->addWidget(l);
+    }
+    layout->addSpacing(6);
+
+    auto *baza = new QHBoxLayout;
+    Button2 = new QPushButton(QStringLiteral("dodaj nowego Kontrahenta"), tab);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setMinimumWidth(Button2->sizeHint().width() + 20);
+    baza->addWidget(new QLabel(QStringLiteral("Baza kontrahentów:"), tab), 0, Qt::AlignBottom);
+    baza->addStretch(1);
+    baza->addWidget(Button2);
+    layout->addLayout(baza);
+
+    DBGrid1 = new DataGrid(tab);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setColumns({
+        {QStringLiteral("Nazwa"), QStringLiteral("Nazwa kontrahenta"), 300,
+         Qt::AlignLeft | Qt::AlignVCenter, {}, 50, true},
+        {QStringLiteral("Typ"), QStringLiteral("Typ"), 120, Qt::AlignCenter, {}, 0, true},
+        {QStringLiteral("NIP"), QStringLiteral("NIP"), 100, Qt::AlignCenter, {}, 0, true},
+    });
+    DBGrid1->setDataSet(&ADOQuery1);
+    layout->addWidget(DBGrid1, 1);
+
+    auto *dol = new QHBoxLayout;
+    Button3 = new QPushButton(QStringLiteral("Wstaw do faktury"), tab);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setMinimumWidth(160);
+    dol->addStretch(1);
+    dol->addWidget(Button3);
+    layout->addLayout(dol);
+
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(Edit1, &QLineEdit::returnPressed, this, guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
+    connect(DBGrid1, &DataGrid::cellDoubleClicked, this, guarded([this] { Button3Click(); }));
+
+    resize(590, 520);
+    setMinimumSize(500, 420);
 }
 
 void TWyborKontrahenta::pokaz(const QString &typ_in)
@@ -16,4 +92,72 @@ void TWyborKontrahenta::pokaz(const QString &typ_in)
     raise();
     activateWindow();
     typ = typ_in;
+}
+
+void TWyborKontrahenta::szukaj(const QString &tekst)
+{
+    Edit1->setText(tekst);
+    Button1Click();
+}
+
+void TWyborKontrahenta::Button1Click()
+{
+    // The text as typed, blanks too: a fragment of the name or the start of the tax number.
+    const QString tekst = Edit1->text();
+    ADOQuery1.setSql(QStringLiteral("SELECT * FROM Kontraheci WHERE Nazwa like ? OR NIP like ? "
+                                    "ORDER BY Nazwa ASC, ID_Kontrahenta ASC"));
+    ADOQuery1.bind(QLatin1Char('%') + tekst + QLatin1Char('%'));
+    ADOQuery1.bind(tekst + QLatin1Char('%'));
+    ADOQuery1.open();
+    DBGrid1->refresh();
+}
+
+void TWyborKontrahenta::Button2Click()
+{
+    if (m_edycja)
+        m_edycja->Wyswietl_kontrahenta(QStringLiteral("0"), QStringLiteral("dodaj"),
+                                       QStringLiteral("faktura"));
+}
+
+int TWyborKontrahenta::wybranyWiersz() const
+{
+    if (!ADOQuery1.isActive() || ADOQuery1.isEmpty())
+        return -1;
+    const int wiersz = DBGrid1->currentRecord();
+    if (wiersz < 0 || !DBGrid1->selectionModel()->isRowSelected(wiersz, QModelIndex()))
+        return -1;
+    return wiersz;
+}
+
+void TWyborKontrahenta::Button3Click()
+{
+    // Nothing listed or nothing selected: the invoice stays as it is.
+    const int wiersz = wybranyWiersz();
+    if (wiersz < 0 || !m_faktura)
+        return;
+    const auto pole = [&](const char *nazwa) {
+        return Field::text(ADOQuery1.value(wiersz, QString::fromLatin1(nazwa)));
+    };
+    TFaktura::Strona strona;
+    strona.nazwa = pole("Nazwa");
+    strona.kod_miasto = pole("Kod") + QLatin1Char(' ') + pole("Miasto");
+    strona.ulica = pole("Ulica");
+    strona.nip = pole("NIP");
+    if (typ == QLatin1String("Sprzedajacy")) {
+        m_faktura->wpiszSprzedajacego(strona);
+        // The place of issue of this seller's latest invoice.
+        Query miejsce(&m_db);
+        miejsce.setSql(QStringLiteral("SELECT Miejsce_wystawienia FROM Faktury WHERE Sprz_NIP=? "
+                                      "ORDER BY Data_wystawienia DESC, ID_Faktury DESC LIMIT 1"));
+        miejsce.bind(strona.nip);
+        miejsce.open();
+        const QString ostatnie =
+            miejsce.isEmpty() ? QString()
+                              : miejsce[QStringLiteral("Miejsce_wystawienia")].asString().trimmed();
+        if (!ostatnie.isEmpty())
+            m_faktura->wpiszMiejsceWystawienia(ostatnie);
+    } else {
+        m_faktura->wpiszKupujacego(strona);
+    }
+    hide();
 }

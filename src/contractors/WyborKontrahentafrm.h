@@ -1,27 +1,57 @@
 // The contractor picker TWyborKontrahenta, caption "Talvena - Wybór Kontrahenta": finds
 // contractors by a fragment of the name or the beginning of the tax number and writes the
-// chosen one into the invoice editor's seller or buyer fields.
+// chosen one into the invoice editor's seller or buyer fields; a seller also brings the
+// place of issue of its latest invoice. It can start the contractor editor on a new
+// contractor. Its list stays open with the last search's result between uses.
 #pragma once
 
+#include "datastore/Query.h"
 #include "platform/ModuleWindow.h"
 
+class DataGrid;
+class Database;
+class QLineEdit;
+class QPushButton;
 class TFaktura;
+class TKontrahent_Edycja;
 
 class TWyborKontrahenta : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TWyborKontrahenta(QWidget *parent = nullptr);
+    explicit TWyborKontrahenta(Database &db, QWidget *parent = nullptr);
 
     // Peers, given once after all windows exist.
     void polacz(TFaktura *faktura) { m_faktura = faktura; }
+    void polacz(TKontrahent_Edycja *kontrahent_Edycja) { m_edycja = kontrahent_Edycja; }
 
     // Shows the picker for one side of the invoice: "Sprzedajacy" fills the seller, any
     // other text the buyer.
     void pokaz(const QString &typ_in);
+    // Puts the text into the search box and runs the search (the contractor editor does so
+    // after saving a contractor started from here).
+    void szukaj(const QString &tekst);
 
     QString typ;
 
+    // Controls
+    QLineEdit *Edit1 = nullptr;     // search box
+    QPushButton *Button1 = nullptr; // "Szukaj"
+    QPushButton *Button2 = nullptr; // "dodaj nowego Kontrahenta"
+    DataGrid *DBGrid1 = nullptr;
+    QPushButton *Button3 = nullptr; // "Wstaw do faktury"
+
+    // The picker's data set: closed until the first search.
+    Query ADOQuery1;
+
 private:
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    // The row chosen in the grid, -1 when none is listed or selected.
+    int wybranyWiersz() const;
+
+    Database &m_db;
     TFaktura *m_faktura = nullptr;
+    TKontrahent_Edycja *m_edycja = nullptr;
 };
