@@ -6,6 +6,7 @@
 #include "admin/Ustawieniafrm.h"
 #include "datastore/Formats.h"
 #include "datastore/Query.h"
+#include "contractors/WyborKontrahentafrm.h"
 #include "invoices/Fakturafrm.h"
 #include "invoices/Listafakturfrm.h"
 #include "invoices/Numeracja.h"
@@ -92,7 +93,9 @@ protected:
                 "INSERT INTO Towary (ID_Towaru, Nazwa, Rodzaj, Jednostka, Stawka_VAT, Netto) VALUES "
                 "(1, 'Śruba', 'Towar', 'szt.', 23, 10), (2, 'Montaż', 'Usługa', 'godz.', 23, 100), "
                 "(3, 'Farba', 'Towar', 'l', 8, 50), (4, 'Klej O''Brien', 'Towar', 'szt.', 23, 5);"
-                "INSERT INTO Magazyn (ID_Towaru, Stan) VALUES (1, 10), (3, 2.5);"));
+                "INSERT INTO Magazyn (ID_Towaru, Stan) VALUES (1, 10), (3, 2.5);"
+                "INSERT INTO Kontraheci (Nazwa, Kod, Miasto, Ulica, NIP, Typ) VALUES "
+                "('Zakład O''Brien', '30-001', 'Kraków', 'Długa 5', '677-000-11-22', 'Odbiorca');"));
         });
         autoRun();
     }
@@ -151,7 +154,15 @@ TEST_F(FakturaTest, ASalesInvoiceFromStartToSave)
     linia(QStringLiteral("Śruba"), 3, 10);
     linia(QStringLiteral("Montaż"), 1, 1000);
     linia(QStringLiteral("Farba"), 1, 0.5);
-    kupujacy();
+    // The buyer comes from the contractor picker.
+    Faktura->Button2->click();
+    ASSERT_TRUE(WyborKontrahenta->isVisible());
+    WyborKontrahenta->szukaj(QStringLiteral("o'b"));
+    WyborKontrahenta->DBGrid1->setCurrentRecord(0);
+    WyborKontrahenta->Button3->click();
+    EXPECT_FALSE(WyborKontrahenta->isVisible());
+    EXPECT_EQ(Faktura->Memo2->toPlainText(), QStringLiteral("Zakład O'Brien"));
+    EXPECT_EQ(Faktura->Edit5->text(), QStringLiteral("30-001 Kraków"));
     EXPECT_EQ(Faktura->DBGrid1->model()->rowCount(), 3);
     Faktura->BitBtn2->click();
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
