@@ -437,43 +437,209 @@ void Database::openHandle(const QString &path, int flags)
     registerPolishText();
 }
 
+namespace {
+
+// What the user can do about a file that could not be opened, by the engine's code.
+QString advice(int code, const QString &message)
+{
+    switch (code & 0xFF) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        if (message.contains(QStringLiteral("nowsza wersja")))
+            return QString();
+        return QStringLiteral("Plik nie został zmieniony. Przywróć bazę danych z kopii zapasowej "
+                              "(Narzędzia → Administracyjne → Przywróć bazę danych z kopii…).");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Zamknij inny program (lub drugą kopię programu Talvena), który "
+                              "używa tej bazy, i uruchom program ponownie.");
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+        return QStringLiteral("Sprawdź, czy plik i jego folder można zapisywać; dane z nośnika "
+                              "tylko do odczytu skopiuj najpierw do folderu z prawem zapisu.");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
 void Database::open(const QString &path)
 {
     if (!QFileInfo::exists(path))
         throw DbError(QStringLiteral("Nie znaleziono pliku bazy danych \"%1\".").arg(path),
                       SQLITE_CANTOPEN);
-    openHandle(path, SQLITE_OPEN_READWRITE);
     try {
-        // The engine reads the file lazily: make it read now, so a file that is not a
-        // database is reported at the start, naming the file.
-        execScript(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        if (!Schema::isPresent(*this)) {
-            if (!Schema::isEmpty(*this))
-                throw DbError(QStringLiteral("Plik \"%1\" nie zawiera bazy danych programu.")
-                                  .arg(path), SQLITE_NOTADB);
-            // An empty file (nothing to lose) gets the schema of a new database.
-            Transaction t(*this);
-            Schema::create(*this);
-            t.commit();
-        }
-        // A file of a newer release is left as it is: this program would not know what
-        // its later columns mean.
-        const int version = Schema::version(*this);
-        if (version > Schema::currentVersion())
-            throw DbError(QStringLiteral("Plik \"%1\" zapisała nowsza wersja programu (wersja "
-                                         "bazy %2, ten program zna wersje do %3). Zainstaluj "
-                                         "nowszą wersję programu Talvena.")
-                              .arg(path)
-                              .arg(version)
-                              .arg(Schema::currentVersion()),
-                          SQLITE_NOTADB);
-        if (Schema::needsUpgrade(*this))
-            Schema::upgrade(*this);
-        refreshPolishIndexes();
+        openHandle(path, SQLITE_OPEN_READWRITE);
+        openChecked(path);
+    } catch (const DbError &e) {
+        close();
+        const QString more = advice(e.code(), e.message());
+        if (more.isEmpty())
+            throw;
+        throw DbError(e.message() + QStringLiteral("\r") + more, e.code());
     } catch (...) {
         close();
         throw;
     }
+}
+
+void Database::openChecked(const QString &path)
+{
+    // The engine reads the file lazily: make it read now, so a file that is not a
+    // database is reported at the start, naming the file.
+    execScript(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    checkLength(path);
+    if (!Schema::isPresent(*this)) {
+        if (!Schema::isEmpty(*this))
+            throw DbError(QStringLiteral("Plik \"%1\" nie zawiera bazy danych programu.").arg(path),
+                          SQLITE_NOTADB);
+        // An empty file (nothing to lose) gets the schema of a new database.
+        Transaction t(*this);
+        Schema::create(*this);
+        t.commit();
+    }
+    // A file of a newer release is left as it is: this program would not know what its
+    // later columns mean.
+    const int version = Schema::version(*this);
+    if (version > Schema::currentVersion())
+        throw DbError(QStringLiteral("Plik \"%1\" zapisała nowsza wersja programu (wersja "
+                                     "bazy %2, ten program zna wersje do %3). Zainstaluj "
+                                     "nowszą wersję programu Talvena.")
+                          .arg(path)
+                          .arg(version)
+                          .arg(Schema::currentVersion()),
+                      SQLITE_NOTADB);
+    useSafeJournal();
+    if (Schema::needsUpgrade(*this))
+        Schema::upgrade(*this);
+    refreshPolishIndexes();
+}
+
+void Database::checkLength(const QString &path)
+{
+    // A file cut short (a copy broken off, a full disk) still opens: its header says how
+    // many pages it should hold. Pages not yet written back from the write-ahead log
+    // count only when there is no log beside it.
+    if (QFileInfo::exists(path + QStringLiteral("-wal")))
+        return;
+    Query q(this);
+    q.setSql(QStringLiteral("SELECT page_count * page_size AS n FROM pragma_page_count(), "
+                            "pragma_page_size()"));
+    q.open();
+    if (QFileInfo(path).size() < q.field(QStringLiteral("n")).asFloat())
+        throw DbError(QStringLiteral("Plik bazy danych \"%1\" jest uszkodzony: jest krótszy, niż "
+                                     "zapisano w jego nagłówku.")
+                          .arg(path),
+                      SQLITE_CORRUPT);
+}
+
+namespace {
+
+// The first answer of PRAGMA integrity_check: "ok" for a whole database.
+QString integrity(Database &db)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("PRAGMA integrity_check(1)"));
+    q.open();
+    return q.isEmpty() ? QString() : Field::text(q.value(0, 0));
+}
+
+} // namespace
+
+void Database::backupTo(const QString &target)
+{
+    if (!m_db)
+        raiseNotOpen();
+    const QString stan = integrity(*this);
+    if (stan != QLatin1String("ok"))
+        throw DbError(QStringLiteral("Baza danych \"%1\" jest uszkodzona (%2): kopia zapasowa nie "
+                                     "zostanie zapisana. Przywróć bazę z wcześniejszej kopii.")
+                          .arg(m_path, stan),
+                      SQLITE_CORRUPT);
+    const QString tmp = target + QStringLiteral(".zapisywana");
+    QFile::remove(tmp);
+    sqlite3 *dest = nullptr;
+    int rc = sqlite3_open_v2(tmp.toUtf8().constData(), &dest,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup *b = sqlite3_backup_init(dest, "main", m_db, "main");
+        if (b) {
+            sqlite3_backup_step(b, -1);
+            sqlite3_backup_finish(b);
+        }
+        rc = sqlite3_errcode(dest);
+    }
+    sqlite3_close(dest);
+    // The copy is whole or there is none: it takes the chosen name only when complete.
+    if (rc != SQLITE_OK || (QFile::exists(target) && !QFile::remove(target))
+        || !QFile::rename(tmp, target)) {
+        QFile::remove(tmp);
+        throw DbError(QStringLiteral("Nie można zapisać kopii zapasowej bazy danych w pliku \"%1\".")
+                          .arg(target),
+                      rc == SQLITE_OK ? SQLITE_CANTOPEN : rc);
+    }
+}
+
+void Database::checkCopy(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        throw DbError(QStringLiteral("Nie znaleziono pliku \"%1\".").arg(path), SQLITE_CANTOPEN);
+    Database copy;
+    copy.openHandle(path, SQLITE_OPEN_READONLY);
+    copy.execScript(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    copy.checkLength(path);
+    const QString stan = integrity(copy);
+    if (stan != QLatin1String("ok"))
+        throw DbError(QStringLiteral("Plik \"%1\" jest uszkodzony (%2) i nie może zastąpić bazy "
+                                     "danych.")
+                          .arg(path, stan),
+                      SQLITE_CORRUPT);
+    if (!Schema::isPresent(copy))
+        throw DbError(QStringLiteral("Plik \"%1\" nie zawiera bazy danych programu.").arg(path),
+                      SQLITE_NOTADB);
+    if (Schema::version(copy) > Schema::currentVersion())
+        throw DbError(QStringLiteral("Plik \"%1\" zapisała nowsza wersja programu: ta wersja "
+                                     "nie może go użyć.")
+                          .arg(path),
+                      SQLITE_NOTADB);
+}
+
+void Database::restoreFrom(const QString &copy, const QString &target)
+{
+    checkCopy(copy);
+    close();
+    const QString kept = target + QStringLiteral(".przed-przywroceniem");
+    QFile::remove(kept);
+    const bool hadFile = QFileInfo::exists(target);
+    if (hadFile && !QFile::rename(target, kept))
+        throw DbError(QStringLiteral("Nie można zachować obecnego pliku bazy danych \"%1\".").arg(target),
+                      SQLITE_CANTOPEN);
+    // Logs of the replaced file belong to it, not to the copy.
+    for (const char *log : {"-wal", "-shm"})
+        QFile::remove(target + QLatin1String(log));
+    if (!QFile::copy(copy, target)) {
+        if (hadFile)
+            QFile::rename(kept, target);
+        throw DbError(QStringLiteral("Nie można skopiować pliku \"%1\" do \"%2\".").arg(copy, target),
+                      SQLITE_CANTOPEN);
+    }
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+    open(target);
+}
+
+void Database::useSafeJournal()
+{
+    if (sqlite3_db_readonly(m_db, "main") == 1)
+        return; // a file that cannot be written keeps the journal it has
+    // Write-ahead log: a save that is cut off (a killed process, a power cut) leaves the
+    // database file as it was before the save; the log is replayed or dropped at the next
+    // opening. Synchronous FULL syncs the log at every commit, so a saved invoice stays
+    // saved even after a power cut; NORMAL would be faster but may lose the last saves.
+    execScript(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL"));
 }
 
 void Database::refreshPolishIndexes()
@@ -517,6 +683,7 @@ void Database::create(const QString &path, int version)
                       SQLITE_CANTOPEN);
     openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     try {
+        useSafeJournal();
         Transaction t(*this);
         Schema::create(*this, version);
         t.commit();

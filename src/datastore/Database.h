@@ -27,6 +27,18 @@ public:
     QString path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
 
+    // Writes a consistent copy of the open database to `target` with SQLite's online
+    // backup, while the program runs; a file already there is replaced only by a whole
+    // copy. A damaged database is refused with the reason (DbError).
+    void backupTo(const QString &target);
+    // Checks that `path` holds a whole database of this program that this version can
+    // open (integrity, tables, schema version); DbError says what is wrong.
+    static void checkCopy(const QString &path);
+    // Replaces the database file `target` with the checked copy `copy` and opens it; the
+    // file replaced stays beside it as target + ".przed-przywroceniem". Works with or
+    // without an open connection; on a failure the old file is put back.
+    void restoreFrom(const QString &copy, const QString &target);
+
     // Runs statements without bound values (schema text, pragmas).
     void execScript(const QString &sql);
 
@@ -47,6 +59,9 @@ private:
     void openHandle(const QString &path, int flags);
     void registerPolishText();
     void refreshPolishIndexes();
+    void openChecked(const QString &path);
+    void checkLength(const QString &path);
+    void useSafeJournal();
     sqlite3_stmt *prepareStatement(const QByteArray &sql, bool readOnly) const;
 
     sqlite3 *m_db = nullptr;

@@ -22,6 +22,9 @@
 #include "taxrecords/PodatkowaKsiegafrm.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QScopeGuard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -203,6 +206,13 @@ void TAOknoGl::utworzMenu()
     QMenu *narzedzia = menuBar()->addMenu(QStringLiteral("&Narzędzia"));
     QMenu *admin = narzedzia->addMenu(QStringLiteral("Administracyjne"));
     EksportdanychzTalvena1 = admin->addAction(QStringLiteral("Eksport danych z Talvena"));
+    admin->addSeparator();
+    Kopiazapasowa1 = admin->addAction(QStringLiteral("Kopia zapasowa bazy danych…"));
+    Kopiazapasowa1->setObjectName(QStringLiteral("Kopiazapasowa1"));
+    connect(Kopiazapasowa1, &QAction::triggered, this, guarded([this] { Kopiazapasowa1Click(); }));
+    Przywroczkopii1 = admin->addAction(QStringLiteral("Przywróć bazę danych z kopii…"));
+    Przywroczkopii1->setObjectName(QStringLiteral("Przywroczkopii1"));
+    connect(Przywroczkopii1, &QAction::triggered, this, guarded([this] { Przywroczkopii1Click(); }));
     connect(EksportdanychzTalvena1, &QAction::triggered, this, guarded([this](bool) {
         QWidget *okno = m_moduly.ExportDanych;
         if (!okno)
@@ -295,21 +305,77 @@ void TAOknoGl::FormCreate()
     sciezka_tabela_faktur = sciezka_dane + QStringLiteral("tabela_faktur.dat");
     konfiguracja.setPath(sciezkaKonfiguracji());
     wczytajTapete();
-    if (polaczono) {
-        Guard::run([this] {
-            ADOQuery1.close();
-            ADOQuery1.clear();
-            ADOQuery1.add(QStringLiteral("SELECT * FROM Pracownicy"));
-            ADOQuery1.open();
-            pracownik = ADOQuery1.field(QStringLiteral("Nazwisko")).asString() + QStringLiteral(" ")
-                        + ADOQuery1.field(QStringLiteral("Imie")).asString();
-            ADOQuery1.close();
-            pokazPracownika(pracownik);
-        });
-    }
+    if (polaczono)
+        Guard::run([this] { wczytajPracownika(); });
     MonthCalendar1->setRange(QDate::currentDate(), QDate::currentDate());
     Label1->clear();
     czyszczenie_ustawien = false;
+}
+
+void TAOknoGl::wczytajPracownika()
+{
+    ADOQuery1.close();
+    ADOQuery1.clear();
+    ADOQuery1.add(QStringLiteral("SELECT * FROM Pracownicy"));
+    ADOQuery1.open();
+    pracownik = ADOQuery1.field(QStringLiteral("Nazwisko")).asString() + QStringLiteral(" ")
+                + ADOQuery1.field(QStringLiteral("Imie")).asString();
+    ADOQuery1.close();
+    pokazPracownika(pracownik);
+}
+
+void TAOknoGl::Kopiazapasowa1Click()
+{
+    if (!ADOConnection1.isOpen())
+        Database::raiseNotOpen();
+    const QString nazwa = QStringLiteral("BazaTLQZ-kopia-%1.mdb")
+                              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm")));
+    const QString plik = m_dialogs.saveFile(QStringLiteral("Kopia zapasowa bazy danych"),
+                                            QStringLiteral("Baza danych Talvena|*.mdb"),
+                                            QStringLiteral("mdb"), nazwa, sciezka_dane);
+    if (plik.isEmpty())
+        return;
+    if (QFileInfo(plik).absoluteFilePath() == QFileInfo(sciezkaBazy()).absoluteFilePath())
+        throw Error(QStringLiteral("Kopia zapasowa nie może zastąpić samej bazy danych:\r%1").arg(plik));
+    ADOConnection1.backupTo(plik);
+    m_dialogs.information(QStringLiteral("Zapisano kopię zapasową bazy danych:\r%1").arg(plik));
+}
+
+void TAOknoGl::Przywroczkopii1Click()
+{
+    const QString plik = m_dialogs.openFile(QStringLiteral("Przywróć bazę danych z kopii"),
+                                            QStringLiteral("Baza danych Talvena|*.mdb"), sciezka_dane);
+    if (plik.isEmpty())
+        return;
+    if (QFileInfo(plik).absoluteFilePath() == QFileInfo(sciezkaBazy()).absoluteFilePath())
+        throw Error(QStringLiteral("Wybrany plik jest bieżącą bazą danych:\r%1").arg(plik));
+    Database::checkCopy(plik);
+    if (!m_dialogs.question(QStringLiteral("Przywracanie bazy danych."),
+                            QStringLiteral("Uwaga!!!\rBieżąca baza danych zostanie zastąpiona kopią:\r%1\r"
+                                           "Obecny plik zostanie zachowany jako \"BazaTLQZ.mdb.przed-"
+                                           "przywroceniem\".\rCzy przywrócić bazę danych z kopii?")
+                                .arg(plik)))
+        return;
+    // Open windows let go of their data first and read it again from the restored file.
+    QList<QWidget *> otwarte;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<ModuleWindow *>(w) && w->isVisible())
+            otwarte << w;
+    for (QWidget *w : std::as_const(otwarte))
+        w->hide();
+    const auto pokaz = qScopeGuard([&] {
+        for (QWidget *w : std::as_const(otwarte)) {
+            w->show();
+            if (QAction *pozycja = static_cast<ModuleWindow *>(w)->menuItem())
+                pozycja->setChecked(true);
+        }
+    });
+    ADOConnection1.restoreFrom(plik, sciezkaBazy());
+    wczytajPracownika();
+    Guard::run([this] { Wczytaj_listy_pomocnicze(); });
+    m_dialogs.information(QStringLiteral("Przywrócono bazę danych z kopii:\r%1\rPoprzedni plik "
+                                         "zachowano jako:\r%2")
+                              .arg(plik, sciezkaBazy() + QStringLiteral(".przed-przywroceniem")));
 }
 
 void TAOknoGl::wczytajTapete()

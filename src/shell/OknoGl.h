@@ -84,6 +84,8 @@ public:
     QAction *EwidencjeVAT1 = nullptr;
     QAction *PodatkowaKsiega1 = nullptr;
     QAction *EksportdanychzTalvena1 = nullptr;
+    QAction *Kopiazapasowa1 = nullptr;  // "Kopia zapasowa bazy danych…"
+    QAction *Przywroczkopii1 = nullptr; // "Przywróć bazę danych z kopii…"
     QAction *Oprogramie1 = nullptr;
 
     // Controls
@@ -128,6 +130,12 @@ public:
     bool Czy_same_cyfry(const QString &ciag) const;
     QString Liczba_na_Slowa(const QString &liczbaIn) const;
 
+    // A backup of the database to a file the user chooses; a restore from such a copy,
+    // after which every open window shows the restored data.
+    void Kopiazapasowa1Click();
+    void Przywroczkopii1Click();
+    QString sciezkaBazy() const { return sciezka_dane + QStringLiteral("BazaTLQZ.mdb"); }
+
     // Handlers of the quick buttons that start something in a list window.
     void dodajFaktureSprzedazy();
     void dodajFaktureZakupu();
@@ -145,6 +153,7 @@ private:
     void utworzMenu();
     void utworzPrzyciski(QWidget *parent);
     void wczytajTapete();
+    void wczytajPracownika();
     void ulozKontrolki();
 
     Dialogs &m_dialogs;
