@@ -22,17 +22,26 @@ bool run(const std::function<void()> &f) noexcept;
 
 } // namespace Guard
 
+namespace Guard {
+
+// Calls a handler with the signal's arguments when it takes them, else with none.
+template<typename F, typename... A>
+void call(const F &f, A &&...args)
+{
+    if constexpr (std::is_invocable_v<const F &, A...>)
+        f(std::forward<A>(args)...);
+    else
+        f();
+}
+
+} // namespace Guard
+
 // Wraps a handler for QObject::connect: connect(b, &QPushButton::clicked, this,
 // guarded([this] { Button1Click(); })). The handler takes the signal's arguments or none.
 template<typename F>
 auto guarded(F f)
 {
     return [f = std::move(f)](auto &&...args) {
-        Guard::run([&] {
-            if constexpr (std::is_invocable_v<const F &, decltype(args)...>)
-                f(std::forward<decltype(args)>(args)...);
-            else
-                f();
-        });
+        Guard::run([&] { Guard::call(f, std::forward<decltype(args)>(args)...); });
     };
 }
