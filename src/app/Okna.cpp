@@ -42,7 +42,7 @@ Okna::Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi)
     Faktura = new TFaktura(m_baza, dialogs);
     WyborKontrahenta = new TWyborKontrahenta;
     WyborTowaru = new TWyborTowaru;
-    Ewidencje = new TEwidencje(m_raporty);
+    Ewidencje = new TEwidencje(m_baza, m_raporty, AOknoGl->sciezka_dane);
     Oprogramie = new TOprogramie;
     Magazyn = new TMagazyn(m_raporty);
     ZmianaStanuMag = new TZmianaStanuMag;
