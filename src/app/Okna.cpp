@@ -51,8 +51,8 @@ Okna::Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi)
     AutomatycznaFSFull = new TAutomatycznaFSFull;
     Towar_Edycja = new TTowar_Edycja;
     Kontrahent_Edycja = new TKontrahent_Edycja;
-    PodatkowaKsiega = new TPodatkowaKsiega;
-    PodatkowaKsiega_Edycja = new TPodatkowaKsiega_Edycja;
+    PodatkowaKsiega = new TPodatkowaKsiega(m_baza, dialogs, AOknoGl->sciezka_dane, AOknoGl->frxReport1);
+    PodatkowaKsiega_Edycja = new TPodatkowaKsiega_Edycja(m_baza, dialogs);
     polacz();
 
     // The start-up work that needs every window runs once the message loop turns.
@@ -79,6 +79,7 @@ void Okna::polacz()
                      [glowne] { return glowne->pracownik; }});
     Faktura_Edycja_Towaru->polacz(Faktura);
     ListaFaktur->polacz(Faktura, Ustawienia);
+    PodatkowaKsiega->polacz(PodatkowaKsiega_Edycja);
     WyborKontrahenta->polacz(Faktura);
 
     // What the settings change elsewhere.
