@@ -78,7 +78,7 @@ void Okna::polacz()
     Faktura->polacz({ListaFaktur, Ustawienia, WyborKontrahenta, Faktura_Edycja_Towaru,
                      [glowne] { return glowne->pracownik; }});
     Faktura_Edycja_Towaru->polacz(Faktura);
-    ListaFaktur->polacz(Faktura, Ustawienia);
+    ListaFaktur->polacz(Faktura, Ustawienia, PodatkowaKsiega_Edycja);
     PodatkowaKsiega->polacz(PodatkowaKsiega_Edycja);
     WyborKontrahenta->polacz(Faktura);
 

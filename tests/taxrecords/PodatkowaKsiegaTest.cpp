@@ -1,10 +1,13 @@
 // The revenue and expense book: the entry editor's three states, its amount fields and
-// its refusals; the list's period, order, display and printout of a year.
+// its refusals; the list's period, order, display and printout of a year; posting
+// invoices from the invoice list, with nothing written before the save and an invoice
+// already in the book refused.
 #include "DanePodatkowe.h"
 #include "support/PdfText.h"
 #include "support/ProgramFixture.h"
 
 #include "datastore/Query.h"
+#include "invoices/Listafakturfrm.h"
 #include "platform/DataGrid.h"
 #include "platform/EditorLook.h"
 #include "platform/Guard.h"
@@ -18,6 +21,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -413,6 +417,151 @@ TEST_F(ListaKsiegiTest, PrintingTakesTheWholeYearAndRefusesAnEmptyOne)
     EXPECT_GT(r->pageCount(), 0);
     if (r->previewWindow())
         r->previewWindow()->close();
+}
+
+// Posting from the invoice list's context menu.
+class KsiegowanieTest : public KsiegaTest
+{
+protected:
+    // An invoice of net 1000,00 and gross 1230,00.
+    qint64 tysiac(const NowaFaktura &f)
+    {
+        const qint64 id = faktura(db(), f);
+        pozycja(db(), id, 23, 600);
+        pozycja(db(), id, 23, 400);
+        return id;
+    }
+    void zaksieguj(const QString &numer)
+    {
+        ListaFaktur->show();
+        ListaFaktur->Edit1->setText(numer);
+        ListaFaktur->Button4Click();
+        for (int r = 0; r < ListaFaktur->ADOQuery1.recordCount(); ++r)
+            if (Field::text(ListaFaktur->ADOQuery1.value(r, QStringLiteral("Numer_faktury"))) == numer)
+                ListaFaktur->DBGrid1->setCurrentRecord(r);
+        ListaFaktur->DodajfakturedoKsiegi1->trigger();
+    }
+};
+
+TEST_F(KsiegowanieTest, TheMenuItemStandsLastAfterASeparator)
+{
+    const QList<QAction *> pozycje = ListaFaktur->PopupMenuListyFaktur->actions();
+    ASSERT_GE(pozycje.size(), 2);
+    EXPECT_EQ(pozycje.last(), ListaFaktur->DodajfakturedoKsiegi1);
+    EXPECT_EQ(pozycje.last()->text(), QStringLiteral("Dodaj fakturę do Podatkowej Księgi Przygochów i Rozchodów"));
+    EXPECT_TRUE(pozycje.at(pozycje.size() - 2)->isSeparator());
+    EXPECT_EQ(pozycje.at(pozycje.size() - 3), ListaFaktur->Usufakturzbazydanychprogramu1);
+}
+
+TEST_F(KsiegowanieTest, ASalesInvoiceFillsBothRevenueFieldsWithItsNet)
+{
+    NowaFaktura f{QStringLiteral("FS/1'A/2024"), QDate(2024, 3, 4)};
+    f.miejsce = QStringLiteral("Łódź, ul. D'Artagnana 1");
+    f.kupujacy = QStringLiteral("Bar \"Pod Kogutem\" O'Connor");
+    tysiac(f);
+    zaksieguj(f.numer);
+    ASSERT_TRUE(e->isVisible());
+    EXPECT_EQ(e->Button2->text(), QStringLiteral("dodaj"));
+    EXPECT_EQ(e->Edit1->text(), QStringLiteral("2024-03-04"));
+    EXPECT_EQ(e->Edit2->text(), QStringLiteral("FS/1'A/2024"));
+    EXPECT_EQ(e->Memo1->toPlainText(), QStringLiteral("Bar \"Pod Kogutem\" O'Connor"));
+    EXPECT_EQ(e->Edit3->text(), QStringLiteral("Łódź, ul. D'Artagnana 1"));
+    EXPECT_EQ(e->ComboBox1->currentText(), QStringLiteral("Sprzedaż towarów i usług"));
+    EXPECT_EQ(kwoty(), QStringList({QStringLiteral("1000,00"), QStringLiteral("0,00"), QStringLiteral("1000,00"),
+                                    QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00"),
+                                    QStringLiteral("0,00"), QStringLiteral("0,00")}));
+    EXPECT_EQ(wpisow(), 0) << "nothing is written before the save";
+
+    // Saved, the invoice is in the book: the list marks it and a second posting is refused.
+    e->Button2->click();
+    EXPECT_EQ(wpisow(), 1);
+    EXPECT_EQ(liczba(db(), QStringLiteral("SELECT count(*) FROM Ksiega_podatkowa WHERE Numer = 'FS/1''A/2024' "
+                                          "AND Nazwa = 'Bar \"Pod Kogutem\" O''Connor' AND Adres = 'Łódź, ul. D''Artagnana 1' "
+                                          "AND Przychod_wartosc = 1000 AND Przychod_razem = 1000 AND Zakup = 0")), 1);
+    ListaFaktur->Button4Click();
+    EXPECT_EQ(ListaFaktur->ADOQuery1.value(0, QStringLiteral("Ksiega")).toInt(), 1);
+    dialogs.clearShown();
+    e->close();
+    zaksieguj(f.numer);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Faktura o numerze: FS/1'A/2024 z dnia: 2024-03-04\r"
+                                                 "już znajduje się w Podatkowej Księdze Przychodów i Rozchodów!"));
+    EXPECT_FALSE(e->isVisible());
+
+    // An entry whose number or date was changed no longer blocks the invoice.
+    Query q(&db());
+    q.setSql(QStringLiteral("UPDATE Ksiega_podatkowa SET Data = '2024-03-05'"));
+    q.exec();
+    dialogs.clearShown();
+    zaksieguj(f.numer);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(e->Edit4->text(), QStringLiteral("1000,00"));
+}
+
+TEST_F(KsiegowanieTest, APurchaseInvoiceFillsTheColumnsOfItsKindOfExpense)
+{
+    struct Case { const char *rodzaj; const char *zakup; const char *pozostale; };
+    const Case cases[] = {
+        {"Sprzedaż towarów i usług", "0,00", "0,00"},
+        {"Zakup towarów handlowych", "1000,00", "0,00"},
+        {"Koszty biurowe", "0,00", "1000,00"},
+        {"Koszty biurowe - pełne brutto", "0,00", "1230,00"},
+        {"Koszty wykorzystania samochodu 50/50", "0,00", "615,00"},
+        {"Koszty inne", "0,00", "1000,00"},
+        {"", "0,00", "0,00"},
+        {"koszty inne", "0,00", "0,00"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rodzaj);
+        NowaFaktura f{QStringLiteral("FZ/%1").arg(++n), QDate(2024, 5, n), QStringLiteral("FZ")};
+        f.rodzaj_kosztu = QString::fromUtf8(c.rodzaj);
+        f.sprzedajacy = QStringLiteral("Dostawca %1").arg(n);
+        tysiac(f);
+        zaksieguj(f.numer);
+        ASSERT_TRUE(e->isVisible());
+        EXPECT_EQ(e->Memo1->toPlainText(), f.sprzedajacy);
+        EXPECT_EQ(e->ComboBox1->currentText(), QString::fromUtf8(c.rodzaj).startsWith(QLatin1Char('k')) ? QString()
+                                                                                                     : QString::fromUtf8(c.rodzaj));
+        const QString z = QString::fromUtf8(c.zakup), p = QString::fromUtf8(c.pozostale);
+        const QString o = QStringLiteral("0,00");
+        EXPECT_EQ(kwoty(), QStringList({o, o, o, z, o, o, p, p}));
+    }
+    EXPECT_EQ(wpisow(), 0);
+    // Without a description the entry cannot be saved until one is chosen.
+    dialogs.clearShown();
+    e->Button2->click();
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("UWAGA!!!")));
+    e->ComboBox1->setCurrentText(QStringLiteral("Koszty inne"));
+    e->Button2->click();
+    EXPECT_EQ(wpisow(), 1);
+}
+
+TEST_F(KsiegowanieTest, PostingAgainBeforeTheSaveStartsAfreshAndAnEmptyListDoesNothing)
+{
+    NowaFaktura f{QStringLiteral("FZ/9"), QDate(2024, 6, 1), QStringLiteral("FZ")};
+    f.rodzaj_kosztu = QStringLiteral("Koszty inne");
+    tysiac(f);
+    zaksieguj(f.numer);
+    e->Edit9->setText(QStringLiteral("55,00"));
+    e->Memo1->setPlainText(QStringLiteral("zmieniona nazwa"));
+    zaksieguj(f.numer);
+    EXPECT_EQ(e->Edit9->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(e->Memo1->toPlainText(), QStringLiteral("Hurtownia \"Ziarno\" Anna Nowak"));
+    EXPECT_EQ(wpisow(), 0);
+    // An invoice without lines posts zero amounts.
+    faktura(db(), {QStringLiteral("FS/bez"), QDate(2024, 6, 2)});
+    zaksieguj(QStringLiteral("FS/bez"));
+    EXPECT_EQ(e->Edit4->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(e->Edit2->text(), QStringLiteral("FS/bez"));
+    e->close();
+
+    ListaFaktur->Edit1->setText(QStringLiteral("nie ma takiej"));
+    ListaFaktur->Button4Click();
+    dialogs.clearShown();
+    ListaFaktur->DodajfakturedoKsiegi1->trigger();
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_FALSE(e->isVisible());
 }
 
 } // namespace
