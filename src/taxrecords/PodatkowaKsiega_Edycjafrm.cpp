@@ -300,7 +300,8 @@ void TPodatkowaKsiega_Edycja::Uruchom_wpis(const QString &id_wpisu, const QStrin
 
 void TPodatkowaKsiega_Edycja::PoleChange()
 {
-    if (wpis_wczytany)
+    // The save button shows only in the edit look.
+    if (wpis_wczytany && Button2->isHidden())
         Zmiana_trybu(QStringLiteral("edycja"));
 }
 
