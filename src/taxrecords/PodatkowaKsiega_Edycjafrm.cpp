@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -336,8 +337,13 @@ void TPodatkowaKsiega_Edycja::KwotaEnter()
 
 bool TPodatkowaKsiega_Edycja::eventFilter(QObject *watched, QEvent *event)
 {
+    // Leaving a field is the focus moving on within the window, not the window losing it
+    // to another one or to a menu.
     if (event->type() == QEvent::FocusOut) {
-        if (auto *e = qobject_cast<QLineEdit *>(watched); e && kwoty().contains(e))
+        const Qt::FocusReason powod = static_cast<QFocusEvent *>(event)->reason();
+        auto *e = qobject_cast<QLineEdit *>(watched);
+        if (e && kwoty().contains(e) && powod != Qt::ActiveWindowFocusReason
+            && powod != Qt::PopupFocusReason)
             Guard::run([this, e] { KwotaExit(e); });
     }
     return ModuleWindow::eventFilter(watched, event);
