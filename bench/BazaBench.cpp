@@ -25,6 +25,9 @@
 #include <cstdio>
 #include <functional>
 
+// The registers and the book (PodatkoweBench.cpp).
+void podatkoweBench(Database &db);
+
 namespace {
 
 void fill(Database &db, int invoices)
@@ -229,5 +232,6 @@ int main(int argc, char **argv)
          QStringLiteral("SELECT Miejsce_wystawienia FROM Faktury WHERE Sprz_NIP=? "
                         "ORDER BY Data_wystawienia DESC, ID_Faktury DESC LIMIT 1"),
          {QStringLiteral("123-456-32-18")});
+    podatkoweBench(db);
     return 0;
 }

@@ -42,7 +42,7 @@ Okna::Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi)
     Faktura = new TFaktura(m_baza, dialogs);
     WyborKontrahenta = new TWyborKontrahenta(m_baza);
     WyborTowaru = new TWyborTowaru;
-    Ewidencje = new TEwidencje(m_raporty);
+    Ewidencje = new TEwidencje(m_baza, m_raporty, AOknoGl->sciezka_dane);
     Oprogramie = new TOprogramie;
     Magazyn = new TMagazyn(m_raporty);
     ZmianaStanuMag = new TZmianaStanuMag;
@@ -53,8 +53,8 @@ Okna::Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi)
     TAOknoGl *glowne = AOknoGl;
     Kontrahent_Edycja = new TKontrahent_Edycja(
         m_baza, dialogs, [glowne](const QString &kod) { return glowne->Miasto_z_kodu(kod); });
-    PodatkowaKsiega = new TPodatkowaKsiega;
-    PodatkowaKsiega_Edycja = new TPodatkowaKsiega_Edycja;
+    PodatkowaKsiega = new TPodatkowaKsiega(m_baza, dialogs, AOknoGl->sciezka_dane, AOknoGl->frxReport1);
+    PodatkowaKsiega_Edycja = new TPodatkowaKsiega_Edycja(m_baza, dialogs);
     polacz();
 
     // The start-up work that needs every window runs once the message loop turns.
@@ -80,7 +80,8 @@ void Okna::polacz()
     Faktura->polacz({ListaFaktur, Ustawienia, WyborKontrahenta, Faktura_Edycja_Towaru,
                      [glowne] { return glowne->pracownik; }});
     Faktura_Edycja_Towaru->polacz(Faktura);
-    ListaFaktur->polacz(Faktura, Ustawienia);
+    ListaFaktur->polacz(Faktura, Ustawienia, PodatkowaKsiega_Edycja);
+    PodatkowaKsiega->polacz(PodatkowaKsiega_Edycja);
     WyborKontrahenta->polacz(Faktura);
     WyborKontrahenta->polacz(Kontrahent_Edycja);
     Kontrahenci->polacz(Kontrahent_Edycja);

@@ -2,6 +2,7 @@
 #include "Database.h"
 
 #include "Errors.h"
+#include "Formats.h"
 #include "Query.h"
 #include "Schema.h"
 #include "Transaction.h"
@@ -288,6 +289,16 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
     const std::u32string s = folded(text, nt);
     sqlite3_result_int(context, matchLike(p.data(), p.data() + p.size(), s.data(),
                                           s.data() + s.size(), escape));
+}
+
+// liczba_ogolna(x): NULL stays NULL, anything else is taken as a number.
+void generalValueFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_double(context, Formats::generalValue(sqlite3_value_double(argv[0])));
 }
 
 // What a statement that may only read needs from the engine; everything else is denied.
@@ -783,6 +794,8 @@ void Database::registerPolishText()
                                nullptr);
     sqlite3_create_function_v2(m_db, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr,
                                nullptr);
+    sqlite3_create_function_v2(m_db, "liczba_ogolna", 1, flags, nullptr, generalValueFunction,
+                               nullptr, nullptr, nullptr);
 }
 
 Transaction::Transaction(Database &db) : m_db(db)

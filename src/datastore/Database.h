@@ -1,5 +1,7 @@
 // The one connection of the program to its SQLite file, with the Polish text rules
-// (case-insensitive comparison, ordering and `like`) registered on it.
+// (case-insensitive comparison, ordering and `like`) registered on it, and the function
+// liczba_ogolna(x): x rounded to the 15 significant digits of the general number text
+// (Formats::generalValue), so that sums are stored as their text would give them.
 #pragma once
 
 #include <QString>

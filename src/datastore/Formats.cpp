@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -122,6 +123,20 @@ QString general(double value)
     QString text = QString::fromLatin1(buffer);
     text.replace(QLatin1Char('.'), QLatin1Char(','));
     return text;
+}
+
+double generalValue(double value)
+{
+    if (value == 0 || !std::isfinite(value))
+        return value;
+    // The shortest way to the same digits as "%.15g" and back, both correctly rounded:
+    // a register build calls it for every sum of every invoice.
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                       std::chars_format::general, 15);
+    double back = value;
+    std::from_chars(buffer, written.ptr, back);
+    return back;
 }
 
 double toNumber(const QString &text)

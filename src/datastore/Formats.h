@@ -16,6 +16,9 @@ QString groupedAmount(double value);
 QString stock(double value);
 // General format: at most 15 significant digits, no trailing zeros ("12,5").
 QString general(double value);
+// The number that general(value) reads back as: value rounded to 15 significant digits
+// (0.1 + 0.2 gives 0.3). NaN and infinities stay as they are.
+double generalValue(double value);
 // Fixed decimals with the rounding rule of amount(); grouping optional.
 QString fixed(double value, int decimals, bool grouped = false);
 

@@ -13,6 +13,7 @@
 #include "platform/Guard.h"
 #include "reports/Raport.h"
 #include "shell/Konfiguracja.h"
+#include "taxrecords/PodatkowaKsiega_Edycjafrm.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -174,6 +175,10 @@ TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
         PopupMenuListyFaktur->addAction(QStringLiteral("Usuń fakturę z bazy danych programu"));
     Usufakturzbazydanychprogramu1->setObjectName(QStringLiteral("Usufakturzbazydanychprogramu1"));
     Usufakturzbazydanychprogramu1->setVisible(false);
+    PopupMenuListyFaktur->addSeparator();
+    DodajfakturedoKsiegi1 = PopupMenuListyFaktur->addAction(
+        QStringLiteral("Dodaj fakturę do Podatkowej Księgi Przygochów i Rozchodów"));
+    DodajfakturedoKsiegi1->setObjectName(QStringLiteral("DodajfakturedoKsiegi1"));
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         Guard::run([this] { PopupMenuListyFakturPopup(); });
@@ -195,6 +200,8 @@ TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
             guarded([this] { Oznaczfakturjakoopacon1Click(); }));
     connect(Usufakturzbazydanychprogramu1, &QAction::triggered, this,
             guarded([this] { Usufakturzbazydanychprogramu1Click(); }));
+    connect(DodajfakturedoKsiegi1, &QAction::triggered, this,
+            guarded([this] { DodajfakturedoKsiegi1Click(); }));
     connect(DBGrid1, &DataGrid::titleClicked, this,
             guarded([this](const QString &pole) { DBGrid1TitleClick(pole); }));
     connect(DBGrid1, &DataGrid::cellDoubleClicked, this, guarded([this] { BitBtn3Click(); }));
@@ -269,10 +276,12 @@ void TListaFaktur::FormCreate(const QString &sciezka_tabela_faktur)
         DBGrid1->loadLayout(sciezka_tabela_faktur);
 }
 
-void TListaFaktur::polacz(TFaktura *faktura, TUstawienia *ustawienia)
+void TListaFaktur::polacz(TFaktura *faktura, TUstawienia *ustawienia,
+                          TPodatkowaKsiega_Edycja *ksiega_edycja)
 {
     m_faktura = faktura;
     m_ustawienia = ustawienia;
+    m_ksiega_edycja = ksiega_edycja;
 }
 
 QColor TListaFaktur::kolorWiersza(const QString &zaplacono, const QDate &termin, const QDate &dzis)
@@ -456,6 +465,13 @@ void TListaFaktur::Usufakturzbazydanychprogramu1Click()
     m_dialogs.information(QStringLiteral("Poprawnie usunięto Fakturę VAT numer %1 wraz ze "
                                          "wszystkimi jej elementami!")
                               .arg(numer));
+}
+
+void TListaFaktur::DodajfakturedoKsiegi1Click()
+{
+    const qint64 id = wybranaFaktura();
+    if (id > 0 && m_ksiega_edycja)
+        m_ksiega_edycja->Dodaj_fakture(id);
 }
 
 namespace {

@@ -24,6 +24,7 @@ class QPushButton;
 class QRadioButton;
 class Raport;
 class TFaktura;
+class TPodatkowaKsiega_Edycja;
 class TUstawienia;
 
 class TListaFaktur : public ModuleWindow
@@ -45,7 +46,8 @@ public:
     explicit TListaFaktur(const Uslugi &uslugi, QWidget *parent = nullptr);
 
     // Peers, given once after all windows exist.
-    void polacz(TFaktura *faktura, TUstawienia *ustawienia);
+    void polacz(TFaktura *faktura, TUstawienia *ustawienia,
+                TPodatkowaKsiega_Edycja *ksiega_edycja = nullptr);
 
     // State
     QString SQL_where;
@@ -75,6 +77,8 @@ public:
     QAction *WydrukujFakture1 = nullptr;
     // "Usuń fakturę z bazy danych programu": hidden unless the settings allow deleting.
     QAction *Usufakturzbazydanychprogramu1 = nullptr;
+    // "Dodaj fakturę do Podatkowej Księgi Przygochów i Rozchodów"
+    QAction *DodajfakturedoKsiegi1 = nullptr;
     Query ADOQuery1; // the list
     Query Faktura;   // the print data set "Faktura"
 
@@ -97,6 +101,8 @@ public:
     void DBGrid1TitleClick(const QString &pole);
     void Oznaczfakturjakoopacon1Click();
     void Usufakturzbazydanychprogramu1Click();
+    // Posts the selected invoice to the revenue and expense book (through its entry editor).
+    void DodajfakturedoKsiegi1Click();
     // Shows or hides the delete item.
     void pozwolUsuwanieFaktur(bool pozwol);
     // Writes the grid's current columns to the layout file.
@@ -129,6 +135,7 @@ private:
     Raport *m_raport;
     TFaktura *m_faktura = nullptr;
     TUstawienia *m_ustawienia = nullptr;
+    TPodatkowaKsiega_Edycja *m_ksiega_edycja = nullptr;
     // Values of the conditions in SQL_where, in order.
     QVariantList m_wartosci;
 };

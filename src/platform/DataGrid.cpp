@@ -117,8 +117,12 @@ QString DataSetModel::displayText(int row, int column) const
     if (value.isNull() || spec.format == ColumnSpec::kMarkOnly)
         return QString();
     QString text = spec.format.isEmpty() ? Field::text(value) : formatted(value, spec.format);
-    if (spec.maxChars > 0 && text.size() > spec.maxChars)
-        text.truncate(spec.maxChars);
+    if (spec.maxChars > 0 && text.size() > spec.maxChars) {
+        if (spec.cutTo > 0)
+            text = text.left(spec.cutTo) + QStringLiteral("...");
+        else
+            text.truncate(spec.maxChars);
+    }
     return text;
 }
 
@@ -137,6 +141,8 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
             if (c.isValid())
                 return c;
         }
+        if (m_columns.at(index.column()).background.isValid())
+            return m_columns.at(index.column()).background;
         return QVariant();
     default:
         return QVariant();

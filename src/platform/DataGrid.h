@@ -1,5 +1,5 @@
 // The grid of the program's lists: a table view over the rows of a materialised Query,
-// with column specs (field, title, width, alignment, display format, shown characters),
+// with column specs (field, title, width, alignment, display format, shown characters, tint),
 // title and cell click signals, hooks for a row's background and for marks drawn over a
 // cell, and the save and load of the column layout.
 #pragma once
@@ -27,6 +27,10 @@ struct ColumnSpec
     // Show only the first maxChars characters (0: all).
     int maxChars = 0;
     bool visible = true;
+    // With maxChars: a longer text shows its first cutTo characters followed by "...".
+    int cutTo = 0;
+    // The column's tint; invalid: the grid's own colours.
+    QColor background = QColor();
 };
 
 class DataSetModel : public QAbstractTableModel

@@ -1,13 +1,289 @@
 // The window TEwidencje (see Ewidencjefrm.h).
 #include "Ewidencjefrm.h"
 
-#include "platform/Placeholder.h"
+#include "Okres.h"
+#include "datastore/Database.h"
+#include "datastore/Transaction.h"
+#include "platform/DataGrid.h"
+#include "platform/Guard.h"
 #include "reports/Raport.h"
 
-TEwidencje::TEwidencje(ReportService &raporty, QWidget *parent) : ModuleWindow(QStringLiteral("Talvena - Ewidencje i Raporty"), parent)
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSprzedaz = QStringLiteral("dla sprzedaży");
+
+// One invoice a row: the counterparty (%1: "Kup" in the sales register, "Sprz" in the
+// purchase one), the gross over all lines and the net and VAT of the four rate groups,
+// each sum stored as its general text (15 significant digits) reads back; Netto and VAT
+// add those four stored sums in the group order and are stored the same way. A group
+// without lines, and the gross of an invoice without lines, is 0. The invoices come in
+// the order of the sale-date index, so each group's lines are summed in their own order
+// and no sorting is needed.
+const char *const kBudowa = R"(
+INSERT INTO Ewidencja_Vat (Data_wystawienia, Data_sprzedazy, Numer_faktury, NIP, Nazwa, Adres,
+    Brutto, "23_netto", "23_vat", "8_netto", "8_vat", "5_netto", "5_vat", "0_netto", "0_vat",
+    Netto, VAT, Rodzaj)
+SELECT Data_wystawienia, Data_sprzedazy, Numer_faktury, NIP, Nazwa, Adres, Brutto,
+    n23, v23, n8, v8, n5, v5, n0, v0,
+    liczba_ogolna(n23 + n8 + n5 + n0), liczba_ogolna(v23 + v8 + v5 + v0), :rodzaj
+FROM (
+    SELECT F.ID_Faktury AS ID_Faktury, F.Data_wystawienia AS Data_wystawienia,
+        F.Data_sprzedazy AS Data_sprzedazy, coalesce(F.Numer_faktury, '') AS Numer_faktury,
+        coalesce(F.%1_NIP, '') AS NIP, coalesce(F.%1_Nazwa, '') AS Nazwa,
+        coalesce(F.%1_Miasto, '') || ' ul. ' || coalesce(F.%1_Ulica, '') AS Adres,
+        liczba_ogolna(coalesce(sum(D.Wartosc_Brutto), 0)) AS Brutto,
+        liczba_ogolna(coalesce(sum(CASE WHEN D.VAT IN (23, 22) THEN D.Wartosc_Netto END), 0)) AS n23,
+        liczba_ogolna(coalesce(sum(CASE WHEN D.VAT IN (23, 22) THEN D.Wartosc_VAT END), 0)) AS v23,
+        liczba_ogolna(coalesce(sum(CASE WHEN D.VAT IN (8, 7) THEN D.Wartosc_Netto END), 0)) AS n8,
+        liczba_ogolna(coalesce(sum(CASE WHEN D.VAT IN (8, 7) THEN D.Wartosc_VAT END), 0)) AS v8,
+        liczba_ogolna(coalesce(sum(CASE WHEN D.VAT IN (5, 3) THEN D.Wartosc_Netto END), 0)) AS n5,
+        liczba_ogolna(coalesce(sum(CASE WHEN D.VAT IN (5, 3) THEN D.Wartosc_VAT END), 0)) AS v5,
+        liczba_ogolna(coalesce(sum(CASE WHEN D.VAT = 0 THEN D.Wartosc_Netto END), 0)) AS n0,
+        liczba_ogolna(coalesce(sum(CASE WHEN D.VAT = 0 THEN D.Wartosc_VAT END), 0)) AS v0
+    FROM Faktury F LEFT JOIN Faktury_Detale D ON D.ID_Faktury = F.ID_Faktury
+    WHERE F.W_ewidencji_VAT = 'Tak' AND F.Rodzaj_faktury = :rodzaj
+        AND F.Data_sprzedazy >= :od AND F.Data_sprzedazy < :przed
+    GROUP BY F.Data_sprzedazy, F.ID_Faktury
+)
+ORDER BY Data_sprzedazy, ID_Faktury)";
+
+QVector<ColumnSpec> kolumny()
+{
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment centre = Qt::AlignCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const QString kwota = QStringLiteral("######0.00");
+    return {
+        {QStringLiteral("Data_wystawienia"), QStringLiteral("Data wystawienia"), 110, centre, {}, 0, true},
+        {QStringLiteral("Data_sprzedazy"), QStringLiteral("Data sprzedaży"), 105, centre, {}, 0, true},
+        {QStringLiteral("Numer_faktury"), QStringLiteral("Numer faktury"), 150, left, {}, 0, true},
+        {QStringLiteral("NIP"), QStringLiteral("NIP"), 115, left, {}, 0, true},
+        {QStringLiteral("Brutto"), QStringLiteral("Brutto"), 100, right, kwota, 0, true},
+        {QStringLiteral("23_netto"), QStringLiteral("Stawka 23%/22%"), 110, right, kwota, 0, true},
+        {QStringLiteral("8_netto"), QStringLiteral("Stawka 8%/7%"), 100, right, kwota, 0, true},
+        {QStringLiteral("5_netto"), QStringLiteral("Stawka 5%/3%"), 100, right, kwota, 0, true},
+        {QStringLiteral("0_netto"), QStringLiteral("Stawka 0%"), 90, right, kwota, 0, true},
+    };
+}
+
+// The stages of a build: the months of a year, or the one month.
+QVector<Okres::Zakres> etapy(const QDate &od, const QDate &przed)
+{
+    QVector<Okres::Zakres> out;
+    for (QDate d = od; d < przed; d = d.addMonths(1))
+        out << Okres::Zakres{d, qMin(d.addMonths(1), przed)};
+    return out;
+}
+
+} // namespace
+
+TEwidencje::TEwidencje(Database &db, ReportService &raporty, const QString &sciezka_dane,
+                       QWidget *parent)
+    : ModuleWindow(QStringLiteral("Talvena - Ewidencje i Raporty"), parent), ADOQuery1(&db),
+      m_db(db), m_sciezka_dane(sciezka_dane)
 {
     setObjectName(QStringLiteral("Ewidencje"));
-    resize(1000, 600);
-    setCentralWidget(placeholderPage(this));
     RaportEwidencji = new Raport(raporty, true, this);
+
+    QWidget *tab = addTabPage(QStringLiteral("Ewidencje VAT Zakup/Sprzedaż"));
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(8);
+
+    auto *ustawienia = new QGroupBox(QStringLiteral("Ustawienia raportu:"), tab);
+    auto *u = new QHBoxLayout(ustawienia);
+    u->setSpacing(8);
+    const auto lista = [ustawienia](const QString &nazwa, const QStringList &pozycje) {
+        auto *c = new QComboBox(ustawienia);
+        c->setObjectName(nazwa);
+        c->addItems(pozycje);
+        c->setMaxVisibleItems(20);
+        return c;
+    };
+    ComboBox1 = lista(QStringLiteral("ComboBox1"), {});
+    ComboBox2 = lista(QStringLiteral("ComboBox2"), Okres::miesiace());
+    ComboBox3 = lista(QStringLiteral("ComboBox3"), {kSprzedaz, QStringLiteral("dla zakupów")});
+    ComboBox1->setMinimumWidth(80);
+    ComboBox2->setMinimumWidth(150);
+    ComboBox3->setMinimumWidth(130);
+    Button1 = new QPushButton(QStringLiteral("przygotuj"), ustawienia);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setMinimumWidth(110);
+    const std::pair<QString, QComboBox *> pola[] = {{QStringLiteral("rok:"), ComboBox1},
+                                                   {QStringLiteral("miesiąc:"), ComboBox2},
+                                                   {QStringLiteral("rodzaj:"), ComboBox3}};
+    for (const auto &[etykieta, pole] : pola) {
+        u->addWidget(new QLabel(etykieta, ustawienia));
+        u->addWidget(pole);
+        u->addSpacing(10);
+    }
+    u->addStretch(1);
+    u->addWidget(Button1);
+    layout->addWidget(ustawienia);
+
+    layout->addWidget(new QLabel(QStringLiteral("Lista Fakturw ewidencji:"), tab));
+    DBGrid1 = new DataGrid(tab);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setColumns(kolumny());
+    DBGrid1->setDataSet(&ADOQuery1);
+    layout->addWidget(DBGrid1, 1);
+
+    auto *dol = new QHBoxLayout;
+    Label5 = new QLabel(tab);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setMinimumWidth(200);
+    ProgressBar1 = new QProgressBar(tab);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 1);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    Button2 = new QPushButton(QStringLiteral("podgląd/wydruk ewidencji"), tab);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    dol->addWidget(Label5);
+    dol->addWidget(ProgressBar1, 1);
+    dol->addSpacing(10);
+    dol->addWidget(Button2);
+    layout->addLayout(dol);
+
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+
+    resize(1050, 620);
+    Guard::run([this] { FormCreate(); });
+}
+
+void TEwidencje::FormCreate()
+{
+    Okres::wypelnijLata(ComboBox1);
+    ComboBox2->setCurrentIndex(0);
+    ComboBox3->setCurrentIndex(0);
+    Label5->clear();
+    rodzaj_ewidencji = QStringLiteral("brak");
+    Button2->setEnabled(false);
+}
+
+QString TEwidencje::zamien_miesiac(const QString &miesiac) { return Okres::nazwaMiesiaca(miesiac); }
+
+void TEwidencje::budujEwidencje(Database &db, const QString &kod, const QDate &od,
+                                const QDate &przed, const std::function<void(int, int)> &poEtapie)
+{
+    const QString licznik = kod == QLatin1String("FS") ? QStringLiteral("Kup") : QStringLiteral("Sprz");
+    const QVector<Okres::Zakres> kroki = etapy(od, przed);
+    Transaction t(db);
+    Query q(&db);
+    q.setSql(QStringLiteral("DELETE FROM Ewidencja_Vat"));
+    q.exec();
+    const QString sql = QString::fromUtf8(kBudowa).arg(licznik);
+    for (int i = 0; i < kroki.size(); ++i) {
+        q.setSql(sql);
+        q.bind(QStringLiteral(":rodzaj"), kod);
+        q.bind(QStringLiteral(":od"), kroki.at(i).od);
+        q.bind(QStringLiteral(":przed"), kroki.at(i).przed);
+        q.exec();
+        if (poEtapie)
+            poEtapie(i + 1, int(kroki.size()));
+    }
+    t.commit();
+}
+
+void TEwidencje::Button1Click()
+{
+    // One build at a time: the button is off while it runs.
+    if (m_budowa)
+        return;
+    const QString rok = ComboBox1->currentText();
+    const QString miesiac = ComboBox2->currentText();
+    const QString rodzaj = ComboBox3->currentText();
+    const Okres::Zakres okres = Okres::zakres(rok.toInt(), miesiac);
+    const QString kod = rodzaj == kSprzedaz ? QStringLiteral("FS") : QStringLiteral("FZ");
+
+    m_budowa = true;
+    Button1->setEnabled(false);
+    struct Koniec
+    {
+        TEwidencje *okno;
+        ~Koniec()
+        {
+            okno->m_budowa = false;
+            okno->Button1->setEnabled(true);
+        }
+    } koniec{this};
+    ProgressBar1->setRange(0, 1);
+    ProgressBar1->setValue(0);
+    // Between the stages the window paints; what the user does meanwhile waits until the
+    // build is over, so no other change lands in its transaction.
+    budujEwidencje(m_db, kod, okres.od, okres.przed, [this](int zrobione, int wszystkie) {
+        ProgressBar1->setRange(0, wszystkie);
+        ProgressBar1->setValue(zrobione);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    rodzaj_ewidencji = rodzaj;
+    m_miesiac_ewidencji = miesiac;
+    m_rok_ewidencji = rok;
+    ProgressBar1->setValue(ProgressBar1->maximum());
+    otworzEwidencje();
+    Button2->setEnabled(true);
+}
+
+void TEwidencje::otworzEwidencje()
+{
+    ADOQuery1.close();
+    ADOQuery1.setSql(QStringLiteral("SELECT * FROM Ewidencja_Vat ORDER BY Data_sprzedazy ASC, rowid"));
+    ADOQuery1.open();
+    DBGrid1->refresh();
+    ADOQuery1AfterOpen();
+}
+
+void TEwidencje::ADOQuery1AfterOpen()
+{
+    Label5->setText(QStringLiteral("Wyświetlonych pozycji: %1").arg(ADOQuery1.recordCount()));
+}
+
+void TEwidencje::Button2Click()
+{
+    otworzEwidencje();
+    RaportEwidencji->setDataSet(QStringLiteral("Ewidencja"), &ADOQuery1);
+    RaportEwidencji->loadFromFile(m_sciezka_dane + (ADOQuery1.isEmpty()
+                                                        ? QStringLiteral("EwidencjaVATPusty.fr3")
+                                                        : QStringLiteral("EwidencjaVAT.fr3")));
+    // The period and the kind of the build the rows come from.
+    RaportEwidencji->setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("miesiac"),
+                                 QLatin1Char('\'') + zamien_miesiac(m_miesiac_ewidencji.left(2))
+                                     + QLatin1Char(' ') + m_rok_ewidencji + QLatin1Char('\''));
+    RaportEwidencji->setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("rodzaj"),
+                                 rodzaj_ewidencji == kSprzedaz ? QStringLiteral("'Sprzedaż'")
+                                                               : QStringLiteral("'Zakup'"));
+    RaportEwidencji->showReport();
+}
+
+void TEwidencje::FormShow()
+{
+    // Printing waits for the next build.
+    Button2->setEnabled(false);
+}
+
+void TEwidencje::FormHide()
+{
+    ADOQuery1.close();
+    DBGrid1->refresh();
+}
+
+void TEwidencje::closeEvent(QCloseEvent *event)
+{
+    // A build in progress finishes before the window goes.
+    if (m_budowa) {
+        event->ignore();
+        return;
+    }
+    ModuleWindow::closeEvent(event);
 }

@@ -1,12 +1,81 @@
-// The window TPodatkowaKsiega_Edycja, caption "Talvena - Wpis do Podatkowej Księgi Przychodów i Rozchodów - [automatyczny tryb]". Its module is built in a later step; until then
-// it is created with the others and shows and hides like them.
+// The window TPodatkowaKsiega_Edycja: one entry of the revenue and expense book (a row of
+// Ksiega_podatkowa) shown, edited or added. Three states: adding (edit look, save button
+// "dodaj"), viewing (view look, "zapisz", buttons hidden) and editing (edit look,
+// "zapisz"), entered by a start in mode "dodaj" or "podglad" and by typing into a shown
+// entry. An invoice is posted to the book by filling a new entry from it; nothing is
+// written until the user saves.
 #pragma once
 
 #include "platform/ModuleWindow.h"
+
+class Database;
+class Dialogs;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 
 class TPodatkowaKsiega_Edycja : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TPodatkowaKsiega_Edycja(QWidget *parent = nullptr);
+    TPodatkowaKsiega_Edycja(Database &db, Dialogs &dialogs, QWidget *parent = nullptr);
+
+    // Starts the window on an entry: id_wpisu its ID_Ksiegi ("0" for a new one),
+    // tryb_uruchomienia "dodaj" or "podglad".
+    void Uruchom_wpis(const QString &id_wpisu, const QString &tryb_uruchomienia);
+    // "podglad" gives the view look, any other text the edit look.
+    void Zmiana_trybu(const QString &tryb);
+    // Posts an invoice (its ID_Faktury): refused with a message when the book holds an
+    // entry of its number and sale date; otherwise a new entry filled from the invoice.
+    void Dodaj_fakture(qint64 id_faktury);
+
+    // State
+    QString tryb_wpisu;          // mode of the last start
+    bool wpis_wczytany = false;  // false while a start fills the fields
+
+    // Controls
+    QLabel *Label_ID = nullptr;  // ID_Ksiegi, hidden; "0" while adding
+    QLineEdit *Edit1 = nullptr;  // date, read-only
+    QDateEdit *DateTimePicker1 = nullptr;
+    QPushButton *Button1 = nullptr; // "..." / "OK"
+    QLineEdit *Edit2 = nullptr;  // number
+    QPlainTextEdit *Memo1 = nullptr; // name
+    QLineEdit *Edit3 = nullptr;  // address
+    QComboBox *ComboBox1 = nullptr; // description
+    // Amounts: Przychod_wartosc, Przychod_pozostale, Przychod_razem, Zakup, Koszty,
+    // Wynagrodzenia, Pozostale, Razem_wydatki.
+    QLineEdit *Edit4 = nullptr;
+    QLineEdit *Edit5 = nullptr;
+    QLineEdit *Edit6 = nullptr;
+    QLineEdit *Edit7 = nullptr;
+    QLineEdit *Edit8 = nullptr;
+    QLineEdit *Edit9 = nullptr;
+    QLineEdit *Edit10 = nullptr;
+    QLineEdit *Edit11 = nullptr;
+    QPushButton *Button2 = nullptr; // save: "dodaj" or "zapisz"
+    QPushButton *Button3 = nullptr; // "anuluj"
+
+    // The eight amount fields in the column order above.
+    QList<QLineEdit *> kwoty() const;
+
+    // Handlers
+    void Button1Click(); // the date button
+    void Button2Click(); // save
+    void Button3Click(); // "anuluj"
+    void KwotaExit(QLineEdit *pole); // leaving an amount field reformats it
+    void KwotaEnter(); // Enter in an amount field reformats all eight
+    void PoleChange(); // a change in any field
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    QList<QWidget *> pola() const;
+
+    Database &m_db;
+    Dialogs &m_dialogs;
 };

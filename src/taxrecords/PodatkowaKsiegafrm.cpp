@@ -1,12 +1,207 @@
 // The window TPodatkowaKsiega (see PodatkowaKsiegafrm.h).
 #include "PodatkowaKsiegafrm.h"
 
-#include "platform/Placeholder.h"
+#include "Okres.h"
+#include "PodatkowaKsiega_Edycjafrm.h"
+#include "platform/DataGrid.h"
+#include "platform/Dialogs.h"
+#include "platform/Guard.h"
+#include "reports/Raport.h"
 
-TPodatkowaKsiega::TPodatkowaKsiega(QWidget *parent) : ModuleWindow(QStringLiteral("Talvena - Podatkowa Księga Przychodów i Rozchodów"), parent)
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kStandardowa = QStringLiteral("Standardowa Księga PiR");
+const QString kA4 = QStringLiteral("Księga Korvix - format A4");
+
+QVector<ColumnSpec> kolumny()
+{
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment centre = Qt::AlignCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const QString kwota = QStringLiteral("######0.00");
+    // The column groups: the event, the counterparty, revenue, purchases, expenses.
+    const QColor zdarzenie(255, 255, 215), kontrahent(255, 242, 230), przychod(230, 255, 230),
+        zakup(236, 245, 255), wydatki(255, 236, 217);
+    const auto c = [](const char *pole, const QString &tytul, int szerokosc, Qt::Alignment a,
+                      const QString &format, const QColor &kolor) {
+        ColumnSpec s{QString::fromLatin1(pole), tytul, szerokosc, a, format, 0, true};
+        s.background = kolor;
+        return s;
+    };
+    ColumnSpec nazwa = c("Nazwa", QStringLiteral("Imię i nazwisko (Firma)"), 190, left, {}, kontrahent);
+    // A long name shows its beginning and "..."; the printout has it whole.
+    nazwa.maxChars = 50;
+    nazwa.cutTo = 45;
+    return {
+        c("Data", QStringLiteral("Data zdarzenia"), 100, centre, {}, zdarzenie),
+        c("Numer", QStringLiteral("Numer dowodu księgowego"), 170, left, {}, zdarzenie),
+        nazwa,
+        c("Adres", QStringLiteral("Adres"), 130, left, {}, kontrahent),
+        c("Opis", QStringLiteral("Opis zadarzenia gospodarczego"), 200, left, {}, zdarzenie),
+        c("Przychod_wartosc", QStringLiteral("Sprzedaż"), 95, right, kwota, przychod),
+        c("Przychod_pozostale", QStringLiteral("Pozost. przych."), 105, right, kwota, przychod),
+        c("Przychod_razem", QStringLiteral("Razem przych."), 105, right, kwota, przychod),
+        c("Zakup", QStringLiteral("Zakup towarów"), 110, right, kwota, zakup),
+        c("Koszty", QStringLiteral("Koszty uboczne"), 110, right, kwota, zakup),
+        c("Wynagrodzenia", QStringLiteral("Wynagrodzenia"), 110, right, kwota, wydatki),
+        c("Pozostale", QStringLiteral("Pozost. wydatki"), 110, right, kwota, wydatki),
+        c("Razem_wydatki", QStringLiteral("Razem wydatki"), 110, right, kwota, wydatki),
+    };
+}
+
+} // namespace
+
+TPodatkowaKsiega::TPodatkowaKsiega(Database &db, Dialogs &dialogs, const QString &sciezka_dane,
+                                   Raport *frxReport1, QWidget *parent)
+    : ModuleWindow(QStringLiteral("Talvena - Podatkowa Księga Przychodów i Rozchodów"), parent),
+      ADOQuery1(&db), m_db(db), m_dialogs(dialogs), m_sciezka_dane(sciezka_dane),
+      m_raport(frxReport1)
 {
     setObjectName(QStringLiteral("PodatkowaKsiega"));
-    resize(1100, 620);
     addModuleMenu(QStringLiteral("&Moduł"), QStringLiteral("&Zamknij"));
-    setCentralWidget(placeholderPage(this));
+
+    QWidget *tab = addTabPage(QStringLiteral("Podatkowa Księga Talvena"));
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(8);
+
+    auto *gora = new QHBoxLayout;
+    auto *filtr = new QGroupBox(QStringLiteral("Filtrowanie wpisów Księgi:"), tab);
+    auto *f = new QHBoxLayout(filtr);
+    f->setSpacing(8);
+    ComboBox1 = new QComboBox(filtr);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setMinimumWidth(80);
+    ComboBox2 = new QComboBox(filtr);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->addItems(Okres::miesiace());
+    ComboBox2->setMaxVisibleItems(20);
+    ComboBox2->setMinimumWidth(150);
+    Button1 = new QPushButton(QStringLiteral("ustaw"), filtr);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    f->addWidget(new QLabel(QStringLiteral("rok:"), filtr));
+    f->addWidget(ComboBox1);
+    f->addSpacing(10);
+    f->addWidget(new QLabel(QStringLiteral("miesiąc:"), filtr));
+    f->addWidget(ComboBox2);
+    f->addSpacing(10);
+    f->addWidget(Button1);
+    gora->addWidget(filtr);
+    gora->addStretch(1);
+    Button2 = new QPushButton(QStringLiteral("dodaj nowy wpis do Księgi"), tab);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    gora->addWidget(Button2, 0, Qt::AlignVCenter);
+    layout->addLayout(gora);
+
+    layout->addWidget(new QLabel(QStringLiteral("Lista Faktur:"), tab));
+    DBGrid1 = new DataGrid(tab);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setColumns(kolumny());
+    DBGrid1->setDataSet(&ADOQuery1);
+    layout->addWidget(DBGrid1, 1);
+
+    PopupMenu1 = new QMenu(this);
+    podgladedycjaWpisuKsiegi1 = PopupMenu1->addAction(QStringLiteral("podgląd/edycja Wpisu Księgu"));
+    podgladedycjaWpisuKsiegi1->setObjectName(QStringLiteral("podgladedycjaWpisuKsiegi1"));
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos));
+    });
+
+    auto *dol = new QHBoxLayout;
+    Label4 = new QLabel(tab);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    ComboBox3 = new QComboBox(tab);
+    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
+    ComboBox3->addItems({kStandardowa, kA4});
+    Button3 = new QPushButton(QStringLiteral("podgląd/wydruk"), tab);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setMinimumWidth(120);
+    dol->addWidget(Label4);
+    dol->addStretch(1);
+    dol->addWidget(new QLabel(QStringLiteral("Wybierz rodzaj Księgi:"), tab));
+    dol->addWidget(ComboBox3);
+    dol->addWidget(Button3);
+    layout->addLayout(dol);
+
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
+    connect(podgladedycjaWpisuKsiegi1, &QAction::triggered, this,
+            guarded([this] { podgladedycjaWpisuKsiegi1Click(); }));
+
+    resize(1420, 640);
+    Guard::run([this] { FormCreate(); });
+}
+
+void TPodatkowaKsiega::FormCreate()
+{
+    Okres::wypelnijLata(ComboBox1);
+    ComboBox2->setCurrentIndex(0);
+    ComboBox3->setCurrentText(kA4);
+}
+
+void TPodatkowaKsiega::Button1Click()
+{
+    const Okres::Zakres okres = Okres::zakres(ComboBox1->currentText().toInt(), ComboBox2->currentText());
+    ADOQuery1.close();
+    DBGrid1->refresh();
+    ADOQuery1.setSql(QStringLiteral("SELECT * FROM Ksiega_podatkowa WHERE Data >= ? AND Data < ? "
+                                    "ORDER BY Data, ID_Ksiegi ASC"));
+    ADOQuery1.bind(okres.od).bind(okres.przed);
+    ADOQuery1.open();
+    DBGrid1->refresh();
+    Label4->setText(QStringLiteral("Wyświetlonych pozycji: %1").arg(ADOQuery1.recordCount()));
+}
+
+void TPodatkowaKsiega::Button2Click()
+{
+    if (m_edycja)
+        m_edycja->Uruchom_wpis(QStringLiteral("0"), QStringLiteral("dodaj"));
+}
+
+void TPodatkowaKsiega::podgladedycjaWpisuKsiegi1Click()
+{
+    const int row = DBGrid1->currentRecord();
+    if (!m_edycja || !ADOQuery1.isActive() || row < 0 || row >= ADOQuery1.recordCount())
+        return;
+    const QString id = Field::text(ADOQuery1.value(row, QStringLiteral("ID_Ksiegi")));
+    if (!id.isEmpty())
+        m_edycja->Uruchom_wpis(id, QStringLiteral("podglad"));
+}
+
+void TPodatkowaKsiega::Button3Click()
+{
+    // The whole year of "rok:" is printed, and stays listed afterwards.
+    ComboBox2->setCurrentIndex(0);
+    Button1Click();
+    if (ADOQuery1.isEmpty()) {
+        m_dialogs.information(QStringLiteral("W wybranym roku nie ma żadnych wpisów!\r"
+                                             "Wybierz inny rok rozliczeniowy!"));
+        return;
+    }
+    if (!m_raport)
+        return;
+    m_raport->setDataSet(QStringLiteral("KsiegaPodatkowa"), &ADOQuery1);
+    m_raport->loadFromFile(m_sciezka_dane + (ComboBox3->currentText() == kStandardowa
+                                                 ? QStringLiteral("PodatkowaKsiega.fr3")
+                                                 : QStringLiteral("PodatkowaKsiegaA4.fr3")));
+    m_raport->showReport();
+}
+
+void TPodatkowaKsiega::FormShow() { Button1Click(); }
+
+void TPodatkowaKsiega::FormHide()
+{
+    ADOQuery1.close();
+    DBGrid1->refresh();
 }

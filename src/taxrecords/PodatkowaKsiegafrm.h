@@ -1,12 +1,64 @@
-// The window TPodatkowaKsiega, caption "Talvena - Podatkowa Księga Przychodów i Rozchodów". Its module is built in a later step; until then
-// it is created with the others and shows and hides like them.
+// The window TPodatkowaKsiega, caption "Talvena - Podatkowa Księga Przychodów i
+// Rozchodów": the entries of the revenue and expense book of a month or a year, the entry
+// editor started from it to add an entry or look at one, and the printout of a whole year
+// in the standard or the A4 layout through the main window's report object.
 #pragma once
 
+#include "datastore/Query.h"
 #include "platform/ModuleWindow.h"
+
+class DataGrid;
+class Database;
+class Dialogs;
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class Raport;
+class TPodatkowaKsiega_Edycja;
 
 class TPodatkowaKsiega : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TPodatkowaKsiega(QWidget *parent = nullptr);
+    // sciezka_dane: the data folder with its trailing separator (the templates);
+    // frxReport1: the main window's report object, which prints the book.
+    TPodatkowaKsiega(Database &db, Dialogs &dialogs, const QString &sciezka_dane,
+                     Raport *frxReport1, QWidget *parent = nullptr);
+
+    // Peers, given once after all windows exist.
+    void polacz(TPodatkowaKsiega_Edycja *edycja) { m_edycja = edycja; }
+
+    // Controls
+    QComboBox *ComboBox1 = nullptr; // "rok:"
+    QComboBox *ComboBox2 = nullptr; // "miesiąc:"
+    QPushButton *Button1 = nullptr; // "ustaw"
+    QPushButton *Button2 = nullptr; // "dodaj nowy wpis do Księgi"
+    DataGrid *DBGrid1 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *podgladedycjaWpisuKsiegi1 = nullptr; // "podgląd/edycja Wpisu Księgu"
+    QLabel *Label4 = nullptr; // row count
+    QComboBox *ComboBox3 = nullptr; // "Wybierz rodzaj Księgi:"
+    QPushButton *Button3 = nullptr; // "podgląd/wydruk"
+    Query ADOQuery1; // the list, data set "KsiegaPodatkowa"
+
+    // Handlers
+    void Button1Click(); // "ustaw"
+    void Button2Click(); // new entry
+    void podgladedycjaWpisuKsiegi1Click();
+    void Button3Click(); // print the year
+
+protected:
+    void FormShow() override;
+    void FormHide() override;
+
+private:
+    void FormCreate();
+
+    Database &m_db;
+    Dialogs &m_dialogs;
+    QString m_sciezka_dane;
+    Raport *m_raport;
+    TPodatkowaKsiega_Edycja *m_edycja = nullptr;
 };

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 namespace {
 
 struct AmountCase
@@ -48,6 +51,27 @@ TEST(Formats, StockAndGeneralFormats)
     EXPECT_EQ(Formats::general(0.1 + 0.2), QStringLiteral("0,3"));
     EXPECT_EQ(Formats::general(-7.25), QStringLiteral("-7,25"));
     EXPECT_EQ(Formats::general(0), QStringLiteral("0"));
+}
+
+TEST(Formats, GeneralValueIsWhatTheGeneralTextReadsBackAs)
+{
+    EXPECT_EQ(Formats::generalValue(0.1 + 0.2), 0.3);
+    EXPECT_EQ(Formats::generalValue(1.0 / 3), 0.333333333333333);
+    EXPECT_EQ(Formats::generalValue(-2.0 / 3), -0.666666666666667);
+    EXPECT_EQ(Formats::generalValue(1e20 / 3), 3.33333333333333e19);
+    EXPECT_EQ(Formats::generalValue(0), 0.0);
+    // Sums of amounts, and values of every size, against the text round trip.
+    std::mt19937_64 random(20240229);
+    std::uniform_int_distribution<int> cents(-100000000, 100000000);
+    std::uniform_real_distribution<double> any(-1.0, 1.0);
+    for (int i = 0; i < 20000; ++i) {
+        double sum = 0;
+        for (int k = 0; k < 1 + i % 9; ++k)
+            sum += cents(random) / 100.0;
+        const double wide = any(random) * std::pow(10.0, i % 40 - 20);
+        for (double v : {sum, wide})
+            ASSERT_EQ(Formats::generalValue(v), Formats::toNumber(Formats::general(v))) << v;
+    }
 }
 
 TEST(Formats, TextToNumberTakesTheDecimalComma)

@@ -1,0 +1,54 @@
+// The period of the tax records' windows (see Okres.h).
+#include "Okres.h"
+
+#include "datastore/Formats.h"
+
+#include <QComboBox>
+
+namespace Okres {
+
+namespace {
+
+const char *const kNazwy[] = {"styczeń", "luty",     "marzec",   "kwiecień",
+                              "maj",     "czerwiec", "lipiec",   "sierpień",
+                              "wrzesień", "październik", "listopad", "grudzień"};
+
+} // namespace
+
+QStringList miesiace()
+{
+    QStringList out{QStringLiteral("wszystkie")};
+    for (int m = 1; m <= 12; ++m)
+        out << QStringLiteral("%1 - %2").arg(m, 2, 10, QLatin1Char('0')).arg(QString::fromUtf8(kNazwy[m - 1]));
+    return out;
+}
+
+void wypelnijLata(QComboBox *lata)
+{
+    lata->clear();
+    const int rok = Formats::today().left(4).toInt();
+    for (int r = rok; r >= 2011 || r == rok; --r)
+        lata->addItem(QString::number(r));
+    lata->setCurrentIndex(0);
+}
+
+QString nazwaMiesiaca(const QString &miesiac)
+{
+    if (miesiac.size() != 2 || !miesiac.at(0).isDigit() || !miesiac.at(1).isDigit())
+        return QString();
+    const int m = miesiac.toInt();
+    if (m < 1 || m > 12)
+        return QString();
+    return QString::fromUtf8(kNazwy[m - 1]);
+}
+
+Zakres zakres(int rok, const QString &miesiac)
+{
+    const int m = miesiac.left(2).toInt();
+    if (m < 1 || m > 12)
+        return {QDate(rok, 1, 1), QDate(rok + 1, 1, 1)};
+    const QDate od(rok, m, 1);
+    return {od, od.addMonths(1)};
+}
+
+} // namespace Okres

@@ -1,0 +1,31 @@
+// The period of the tax records' windows: the lists "rok:" (this year down to 2011) and
+// "miesiąc:" ("wszystkie", "01 - styczeń" ... "12 - grudzień"), and the days a choice
+// covers: from the first day of the month, or of the year for "wszystkie", up to but not
+// including the first day of the next month (year).
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+
+namespace Okres {
+
+// "wszystkie" and the twelve months, "MM - name".
+QStringList miesiace();
+// This year (the first four characters of today's date) and every earlier one down to
+// 2011, newest first; this year alone when it is earlier than 2011. This year is chosen.
+void wypelnijLata(QComboBox *lata);
+// The month name of a month number "01".."12"; any other text gives an empty name.
+QString nazwaMiesiaca(const QString &miesiac);
+
+struct Zakres
+{
+    QDate od;    // the first day
+    QDate przed; // the first day after the period
+};
+// rok: the year; miesiac: a choice of miesiace() (its first two characters name the month).
+Zakres zakres(int rok, const QString &miesiac);
+
+} // namespace Okres

@@ -1,0 +1,28 @@
+// The text of a PDF file as pdftotext reads it in its layout mode: all pages or one
+// (1-based), no-break spaces as blanks.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+inline QString pdfText(const QString &pdf, int page = 0)
+{
+    QStringList args{QStringLiteral("-layout")};
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    args << pdf << QStringLiteral("-");
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0x00A0), QLatin1Char(' '));
+}
+
+// The first line of a text that holds marker, its blanks simplified; empty when none does.
+inline QString lineWith(const QString &text, const QString &marker)
+{
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        if (line.contains(marker))
+            return line.simplified();
+    return QString();
+}
