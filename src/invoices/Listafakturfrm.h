@@ -75,6 +75,9 @@ public:
     QAction *WydrukujFakture1 = nullptr;
     // "Usuń fakturę z bazy danych programu": hidden unless the settings allow deleting.
     QAction *Usufakturzbazydanychprogramu1 = nullptr;
+    // FA(3) e-invoice files: the selected sales invoice out, a purchase invoice in.
+    QAction *EksportKsef1 = nullptr;
+    QAction *ImportKsef1 = nullptr;
     Query ADOQuery1; // the list
     Query Faktura;   // the print data set "Faktura"
 
@@ -97,6 +100,9 @@ public:
     void DBGrid1TitleClick(const QString &pole);
     void Oznaczfakturjakoopacon1Click();
     void Usufakturzbazydanychprogramu1Click();
+    // Writes the selected sales invoice to an FA(3) file; imports a purchase invoice from one.
+    void EksportKsef1Click();
+    void ImportKsef1Click();
     // Shows or hides the delete item.
     void pozwolUsuwanieFaktur(bool pozwol);
     // Writes the grid's current columns to the layout file.
@@ -118,6 +124,7 @@ private:
     void FormCreate(const QString &sciezka_tabela_faktur);
     QWidget *utworzFiltr(QWidget *parent);
     void PopupMenuListyFakturPopup();
+    void utworzMenuKsef(QMenu *narzedzia);
     // The selected row's key, 0 when the list is empty.
     qint64 wybranaFaktura() const;
     QVariant wybranePole(const QString &pole) const;
