@@ -2,7 +2,7 @@
 // with xmllint against the project's schema and carries the invoice's sums; a refused
 // export writes nothing; a file read back as a purchase gives the same lines and sums; the
 // schema's own example imports; every refusal of an import has its message and writes
-// nothing.
+// nothing; and the command line does the same without windows.
 #include "support/ProgramFixture.h"
 
 #include "datastore/Database.h"
@@ -12,6 +12,7 @@
 #include "invoices/KsefFa3.h"
 #include "invoices/Listafakturfrm.h"
 #include "platform/DataGrid.h"
+#include "platform/Dialogs.h"
 #include "shell/OknoGl.h"
 #include "shell/Slownie.h"
 
@@ -551,6 +552,98 @@ TEST_F(KsefFa3Test, RoundingOfTheLinesTaxFollowsTheDocumentsSums)
                                      "FROM Faktury_Detale")).toString(),
               QStringLiteral("0.07 0.37"))
         << dialogs.lastText().toStdString();
+}
+
+// --- The command line ------------------------------------------------------------------
+
+struct Wynik
+{
+    int kod = -1;
+    QString wyjscie, bledy;
+};
+
+// Runs the program with the arguments, without a display.
+Wynik talvena(const QStringList &argumenty)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TALVENA_PROGRAM), argumenty);
+    Wynik w;
+    if (!p.waitForFinished(60000))
+        return w;
+    w.kod = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    w.wyjscie = QString::fromUtf8(p.readAllStandardOutput());
+    w.bledy = QString::fromUtf8(p.readAllStandardError());
+    return w;
+}
+
+TEST_F(KsefFa3Test, TheCommandLineExportsAndImportsWithoutWindows)
+{
+    {
+        Database baza;
+        baza.open(dataFolder() + QStringLiteral("BazaTLQZ.mdb"));
+        fakturaSprzedazy(baza, QStringLiteral("FV/12/2026"), QStringLiteral("6770001122"));
+    }
+    const QString sciezka = plik(QStringLiteral("skrypt.xml"));
+    Wynik w = talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--eksport-fa3"),
+                       QStringLiteral("FV/12/2026"), sciezka});
+    EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();
+    EXPECT_EQ(w.wyjscie, QStringLiteral("Zapisano fakturę numer FV/12/2026 w pliku KSeF (FA(3) XML):\n%1\n").arg(sciezka));
+    EXPECT_EQ(xmllint(sciezka), QString());
+
+    // The same file, received by the buyer.
+    execOnDatabase(QStringLiteral("UPDATE Firma SET NIP = '677-000-11-22'"));
+    w = talvena({QStringLiteral("--import-fa3"), sciezka, QStringLiteral("--dane"), dataFolder()});
+    EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();
+    EXPECT_TRUE(w.wyjscie.startsWith(QStringLiteral("Zaimportowano fakturę zakupu numer FV/12/2026")));
+    {
+        Database baza;
+        baza.open(dataFolder() + QStringLiteral("BazaTLQZ.mdb"));
+        Query q(&baza);
+        q.setSql(QStringLiteral("SELECT count(*) FROM Faktury WHERE Rodzaj_faktury = 'FZ'"));
+        q.open();
+        EXPECT_EQ(q.value(0, 0).toInt(), 1);
+        // A second import is refused with the text a window shows.
+        QString komunikat;
+        try {
+            KsefFa3::importuj(baza, sciezka);
+        } catch (const Error &e) {
+            komunikat = e.message();
+        }
+        ASSERT_FALSE(komunikat.isEmpty());
+        w = talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--import-fa3"), sciezka});
+        EXPECT_EQ(w.kod, 1);
+        EXPECT_EQ(w.bledy, Dialogs::displayText(komunikat) + QLatin1Char('\n'));
+        EXPECT_EQ(w.wyjscie, QString());
+    }
+
+    // A file that is not an invoice, an invoice that is not there, a wrong command line.
+    zapiszPlik(plik(QStringLiteral("zly.xml")), "<a>");
+    w = talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--import-fa3"), plik(QStringLiteral("zly.xml"))});
+    EXPECT_EQ(w.kod, 1);
+    EXPECT_TRUE(w.bledy.contains(QStringLiteral("Plik nie jest poprawnym dokumentem XML"))) << w.bledy.toStdString();
+    w = talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--eksport-fa3"), QStringLiteral("BRAK"), sciezka});
+    EXPECT_EQ(w.kod, 1);
+    EXPECT_EQ(w.bledy, QStringLiteral("Nie ma faktury sprzedaży numer BRAK w bazie danych programu.\n"));
+    w = talvena({QStringLiteral("--dane"), m_tmp.path(), QStringLiteral("--import-fa3"), sciezka});
+    EXPECT_EQ(w.kod, 1);
+    EXPECT_TRUE(w.bledy.startsWith(QStringLiteral("Nie znaleziono pliku bazy danych"))) << w.bledy.toStdString();
+    w = talvena({QStringLiteral("--eksport-fa3"), QStringLiteral("FV/12/2026")});
+    EXPECT_EQ(w.kod, 2);
+    EXPECT_TRUE(w.bledy.startsWith(QStringLiteral("Opcja --eksport-fa3 wymaga argumentów: NUMER PLIK.xml.\n")))
+        << w.bledy.toStdString();
+    w = talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--eksportuj")});
+    EXPECT_EQ(w.kod, 2);
+    EXPECT_TRUE(w.bledy.startsWith(QStringLiteral("Nieznana opcja: --eksportuj\n"))) << w.bledy.toStdString();
+
+    w = talvena({QStringLiteral("--help")});
+    EXPECT_EQ(w.kod, 0);
+    EXPECT_TRUE(w.wyjscie.contains(QStringLiteral("Talvena [--dane FOLDER] --eksport-fa3 NUMER PLIK.xml")));
+    EXPECT_TRUE(w.wyjscie.contains(QStringLiteral("Talvena [--dane FOLDER] --import-fa3 PLIK.xml")));
 }
 
 } // namespace
