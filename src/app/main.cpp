@@ -1,5 +1,7 @@
-// Program entry: the application, its windows in their fixed order, the message loop.
+// Program entry: the application, its windows in their fixed order, the message loop; or,
+// with an option on the command line, one job without windows.
 #include "app/Okna.h"
+#include "app/WierszPolecen.h"
 #include "platform/Dialogs.h"
 #include "reports/ReportService.h"
 
@@ -10,6 +12,16 @@
 
 int main(int argc, char **argv)
 {
+    QStringList argumenty;
+    for (int i = 1; i < argc; ++i)
+        argumenty << QString::fromLocal8Bit(argv[i]);
+    if (WierszPolecen::czyPolecenie(argumenty)) {
+        // No window and no display: the core application is enough.
+        QCoreApplication app(argc, argv);
+        argumenty = QCoreApplication::arguments().mid(1);
+        return WierszPolecen::wykonaj(argumenty, QCoreApplication::applicationDirPath());
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Talvena"));
     QApplication::setApplicationDisplayName(QStringLiteral("Talvena"));

@@ -2,6 +2,7 @@
 #include "Fakturafrm.h"
 
 #include "Faktura_Edycja_Towarufrm.h"
+#include "KsefPliki.h"
 #include "Listafakturfrm.h"
 #include "ZapisFaktury.h"
 #include "admin/Ustawieniafrm.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -272,8 +274,31 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
             guarded([this] { Poprawpozycjfaktury1Click(); }));
     connect(Usupozycjfaktury1, &QAction::triggered, this, guarded([this] { Usupozycjfaktury1Click(); }));
 
+    utworzMenuKsef();
     resize(980, 720);
     Guard::run([this] { FormCreate(); });
+}
+
+void TFaktura::utworzMenuKsef()
+{
+    QMenu *narzedzia = menuBar()->addMenu(QStringLiteral("&Narzędzia"));
+    EksportKsef1 = narzedzia->addAction(QStringLiteral("Eksportuj fakturę do pliku KSeF (FA(3) XML)…"));
+    EksportKsef1->setObjectName(QStringLiteral("EksportKsef1"));
+    // Only a saved sales invoice goes to the file.
+    connect(narzedzia, &QMenu::aboutToShow, this, [this] {
+        EksportKsef1->setEnabled(tryb_pracy == QLatin1String("Edycja") && LabelTyp->text() == QLatin1String("FS"));
+    });
+    connect(EksportKsef1, &QAction::triggered, this, guarded([this] { EksportKsef1Click(); }));
+}
+
+void TFaktura::EksportKsef1Click()
+{
+    if (tryb_pracy != QLatin1String("Edycja")) {
+        m_dialogs.information(QStringLiteral("Do pliku KSeF zapisuje się fakturę zapisaną w bazie "
+                                             "danych programu: najpierw zapisz fakturę."));
+        return;
+    }
+    KsefPliki::eksportuj(m_db, m_dialogs, ID_edytowanej_faktury.toLongLong());
 }
 
 void TFaktura::FormCreate()

@@ -113,6 +113,8 @@ public:
     QPushButton *BitBtn1 = nullptr; // "dodaj towar"
     QPushButton *BitBtn2 = nullptr; // "zapisz fakturę"
     QPushButton *BitBtn3 = nullptr; // "anuluj fakturę"
+    // Menu "&Narzędzia": the saved sales invoice to an FA(3) e-invoice file.
+    QAction *EksportKsef1 = nullptr;
 
     // Handlers
     void ComboBox1Change(); // the due-date rule, also on a change of the sale date
@@ -121,6 +123,7 @@ public:
     void Usupozycjfaktury1Click();
     void BitBtn2Click(); // save
     void BitBtn3Click(); // cancel
+    void EksportKsef1Click();
 
     // The due date a payment method gives for a sale date; invalid when it gives none.
     static QDate terminZaplaty(const QString &sposob, const QDate &sprzedaz);
@@ -132,6 +135,7 @@ protected:
 
 private:
     void FormCreate();
+    void utworzMenuKsef();
     void Button1Click();
     void Button2Click();
     void ustawPozycje(const QString &id);

@@ -2,6 +2,7 @@
 #include "Listafakturfrm.h"
 
 #include "Fakturafrm.h"
+#include "KsefPliki.h"
 #include "Numeracja.h"
 #include "admin/Ustawieniafrm.h"
 #include "datastore/Database.h"
@@ -175,6 +176,7 @@ TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
         PopupMenuListyFaktur->addAction(QStringLiteral("Usuń fakturę z bazy danych programu"));
     Usufakturzbazydanychprogramu1->setObjectName(QStringLiteral("Usufakturzbazydanychprogramu1"));
     Usufakturzbazydanychprogramu1->setVisible(false);
+    utworzMenuKsef(narzedzia);
     PopupMenuListyFaktur->addSeparator();
     DodajfakturedoKsiegi1 = PopupMenuListyFaktur->addAction(
         QStringLiteral("Dodaj fakturę do Podatkowej Księgi Przygochów i Rozchodów"));
@@ -418,6 +420,44 @@ void TListaFaktur::PopupMenuListyFakturPopup()
 {
     Oznaczfakturjakoopacon1->setEnabled(
         Field::text(wybranePole(QStringLiteral("Zaplacono"))) != QLatin1String("Tak"));
+    EksportKsef1->setEnabled(Field::text(wybranePole(QStringLiteral("Rodzaj_faktury"))) == QLatin1String("FS"));
+}
+
+void TListaFaktur::utworzMenuKsef(QMenu *narzedzia)
+{
+    narzedzia->addSeparator();
+    ImportKsef1 = narzedzia->addAction(QStringLiteral("Importuj fakturę zakupu z pliku KSeF (FA(3) XML)…"));
+    ImportKsef1->setObjectName(QStringLiteral("ImportKsef1"));
+    // The export stands with the other operations on the selected invoice, after printing.
+    EksportKsef1 = new QAction(QStringLiteral("Eksportuj fakturę do pliku KSeF (FA(3) XML)…"), this);
+    EksportKsef1->setObjectName(QStringLiteral("EksportKsef1"));
+    const QList<QAction *> pozycje = PopupMenuListyFaktur->actions();
+    const int druk = int(pozycje.indexOf(WydrukujFakture1));
+    PopupMenuListyFaktur->insertAction(pozycje.value(druk + 1), EksportKsef1);
+    connect(ImportKsef1, &QAction::triggered, this, guarded([this] { ImportKsef1Click(); }));
+    connect(EksportKsef1, &QAction::triggered, this, guarded([this] { EksportKsef1Click(); }));
+}
+
+void TListaFaktur::EksportKsef1Click()
+{
+    const qint64 id = wybranaFaktura();
+    if (id > 0)
+        KsefPliki::eksportuj(m_db, m_dialogs, id);
+}
+
+void TListaFaktur::ImportKsef1Click()
+{
+    const KsefFa3::Import wynik = KsefPliki::importuj(m_db, m_dialogs);
+    if (wynik.id <= 0)
+        return;
+    // The list shows the new invoice, found by its number, and stands on it.
+    RadioButton1->setChecked(true);
+    Edit1->setText(wynik.numer);
+    Button4Click();
+    for (int r = 0; r < ADOQuery1.recordCount(); ++r)
+        if (ADOQuery1.value(r, QStringLiteral("ID_Faktury")).toLongLong() == wynik.id)
+            DBGrid1->setCurrentRecord(r);
+    m_dialogs.information(wynik.komunikat);
 }
 
 void TListaFaktur::Oznaczfakturjakoopacon1Click()

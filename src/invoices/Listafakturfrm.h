@@ -79,6 +79,9 @@ public:
     QAction *Usufakturzbazydanychprogramu1 = nullptr;
     // "Dodaj fakturę do Podatkowej Księgi Przygochów i Rozchodów"
     QAction *DodajfakturedoKsiegi1 = nullptr;
+    // FA(3) e-invoice files: the selected sales invoice out, a purchase invoice in.
+    QAction *EksportKsef1 = nullptr;
+    QAction *ImportKsef1 = nullptr;
     Query ADOQuery1; // the list
     Query Faktura;   // the print data set "Faktura"
 
@@ -103,6 +106,9 @@ public:
     void Usufakturzbazydanychprogramu1Click();
     // Posts the selected invoice to the revenue and expense book (through its entry editor).
     void DodajfakturedoKsiegi1Click();
+    // Writes the selected sales invoice to an FA(3) file; imports a purchase invoice from one.
+    void EksportKsef1Click();
+    void ImportKsef1Click();
     // Shows or hides the delete item.
     void pozwolUsuwanieFaktur(bool pozwol);
     // Writes the grid's current columns to the layout file.
@@ -124,6 +130,7 @@ private:
     void FormCreate(const QString &sciezka_tabela_faktur);
     QWidget *utworzFiltr(QWidget *parent);
     void PopupMenuListyFakturPopup();
+    void utworzMenuKsef(QMenu *narzedzia);
     // The selected row's key, 0 when the list is empty.
     qint64 wybranaFaktura() const;
     QVariant wybranePole(const QString &pole) const;

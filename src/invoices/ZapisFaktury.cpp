@@ -56,11 +56,9 @@ void bindWspolne(Query &q, const Naglowek &n)
     q.bind(n.zaplacono).bind(n.rodzaj_kosztu).bind(n.w_ewidencji_vat).bind(n.slownie);
 }
 
-} // namespace
-
-qint64 dodaj(Database &db, const Naglowek &n, int numer_faktury_obecnej)
+// Inserts the header and returns the key it was given; runs inside the caller's transaction.
+qint64 wstawNaglowek(Database &db, const Naglowek &n)
 {
-    Transaction t(db);
     Query q(&db);
     q.setSql(QStringLiteral(
         "INSERT INTO Faktury (Numer_Faktury, Data_wystawienia, Data_sprzedazy, Termin_zaplaty, "
@@ -71,8 +69,16 @@ qint64 dodaj(Database &db, const Naglowek &n, int numer_faktury_obecnej)
     bindWspolne(q, n);
     q.bind(n.rodzaj_faktury).bind(n.wystawil);
     q.exec();
-    // The key the insert was given, inside this transaction.
-    const qint64 id = q.lastInsertId();
+    return q.lastInsertId();
+}
+
+} // namespace
+
+qint64 dodaj(Database &db, const Naglowek &n, int numer_faktury_obecnej)
+{
+    Transaction t(db);
+    const qint64 id = wstawNaglowek(db, n);
+    Query q(&db);
 
     q.setSql(QStringLiteral("UPDATE Faktury_Detale SET ID_Faktury = ? WHERE ID_Faktury = 0"));
     q.bind(id);
@@ -119,6 +125,24 @@ void popraw(Database &db, const Naglowek &n, qint64 id)
     q.bind(id);
     q.exec();
     t.commit();
+}
+
+qint64 dodajZPozycjami(Database &db, const Naglowek &n, const QList<Pozycja> &pozycje)
+{
+    Transaction t(db);
+    const qint64 id = wstawNaglowek(db, n);
+    Query q(&db);
+    for (const Pozycja &p : pozycje) {
+        q.setSql(QStringLiteral(
+            "INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, Cena_jednostkowa, "
+            "Ilosc, Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT, PKWiU) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        q.bind(id).bind(p.towar).bind(p.jednostka_miary).bind(p.cena_jednostkowa).bind(p.ilosc);
+        q.bind(p.wartosc_netto).bind(p.wartosc_vat).bind(p.wartosc_brutto).bind(p.vat).bind(p.pkwiu);
+        q.exec();
+    }
+    t.commit();
+    return id;
 }
 
 } // namespace ZapisFaktury

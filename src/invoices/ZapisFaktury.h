@@ -1,11 +1,13 @@
 // Saving an invoice: the header checks, and the write itself — a new invoice is inserted,
 // its temporary lines (ID_Faktury 0) move under the new key, a sales invoice advances the
 // company's counter and the stocked goods move in the warehouse; an opened invoice is
-// updated in place. A save is all or nothing: it runs in one transaction, and an error
-// anywhere leaves the database as it was.
+// updated in place. An invoice received whole (from an e-invoice file) is inserted with
+// its lines and moves nothing else. A save is all or nothing: it runs in one transaction,
+// and an error anywhere leaves the database as it was.
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 class Database;
@@ -40,5 +42,19 @@ QString sumaBrutto(Database &db, qint64 id);
 qint64 dodaj(Database &db, const Naglowek &n, int numer_faktury_obecnej);
 // Updates an opened invoice's header (not its type, issuer, stock or the counter).
 void popraw(Database &db, const Naglowek &n, qint64 id);
+
+// One line of an invoice as Faktury_Detale holds it.
+struct Pozycja
+{
+    QString towar, jednostka_miary, pkwiu;
+    double cena_jednostkowa = 0;
+    int ilosc = 0;
+    double wartosc_netto = 0, wartosc_vat = 0, wartosc_brutto = 0;
+    int vat = 0;
+};
+// Inserts an invoice received whole, header and lines together, and returns its key. It
+// leaves the temporary invoice, the counter and stock alone: what a received invoice
+// brings into the warehouse is the user's to say.
+qint64 dodajZPozycjami(Database &db, const Naglowek &n, const QList<Pozycja> &pozycje);
 
 } // namespace ZapisFaktury

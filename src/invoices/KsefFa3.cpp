@@ -1,0 +1,854 @@
+// FA(3) e-invoices (see KsefFa3.h). Amounts are counted in whole grosze, so the sums of
+// a document are checked exactly; the file writes them with a dot and two decimals.
+#include "KsefFa3.h"
+
+#include "KsefXml.h"
+#include "datastore/Database.h"
+#include "datastore/Errors.h"
+#include "datastore/Formats.h"
+#include "datastore/Query.h"
+#include "shell/Slownie.h"
+#include "shell/Walidatory.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
+#include <array>
+
+namespace KsefFa3 {
+
+namespace {
+
+const QString kNs = KsefXml::kNamespace;
+
+// --- Amounts, rates, texts -------------------------------------------------------------
+
+// A stored amount in whole grosze, rounded as the program rounds amounts.
+qint64 grosze(double value) { return Formats::amount(value).remove(QLatin1Char(',')).toLongLong(); }
+
+// Grosze as the schema writes an amount: "-12.05".
+QString kwota(qint64 grosze)
+{
+    const qint64 a = grosze < 0 ? -grosze : grosze;
+    return QStringLiteral("%1%2.%3")
+        .arg(grosze < 0 ? QStringLiteral("-") : QString())
+        .arg(a / 100)
+        .arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
+// Grosze as the program shows an amount: "12,05".
+QString pokaz(qint64 grosze) { return Formats::amount(double(grosze) / 100); }
+
+// A unit price with up to eight decimals, at least two.
+QString cena(double value)
+{
+    QString t = Formats::fixed(value, 8).replace(QLatin1Char(','), QLatin1Char('.'));
+    while (t.endsWith(QLatin1Char('0')) && t.indexOf(QLatin1Char('.')) < t.size() - 3)
+        t.chop(1);
+    return t;
+}
+
+// A decimal of the file ("-12.5", at most two decimals after the schema's check) in grosze.
+qint64 groszeZPliku(const QString &tekst)
+{
+    QString t = tekst.trimmed();
+    const bool minus = t.startsWith(QLatin1Char('-'));
+    if (minus || t.startsWith(QLatin1Char('+')))
+        t.remove(0, 1);
+    const int kropka = t.indexOf(QLatin1Char('.'));
+    const QString cale = kropka < 0 ? t : t.left(kropka);
+    const QString ulamek = kropka < 0 ? QString() : t.mid(kropka + 1);
+    const qint64 v = cale.toLongLong() * 100 + (ulamek + QStringLiteral("00")).left(2).toLongLong();
+    return minus ? -v : v;
+}
+
+// A decimal of the file as a number.
+double liczbaZPliku(const QString &tekst)
+{
+    return Formats::toNumber(QString(tekst.trimmed()).replace(QLatin1Char('.'), QLatin1Char(',')));
+}
+
+// The tax of a net value at a whole rate, halves away from zero.
+qint64 podatek(qint64 netto, int stawka)
+{
+    const qint64 v = netto * stawka;
+    return (v >= 0 ? v + 50 : v - 50) / 100;
+}
+
+// The rate groups of the document's sums, in its order: the suffix of P_13_x and P_14_x,
+// whether it has a tax sum, and the rates in it as a text.
+struct Grupa
+{
+    const char *sufiks;
+    bool podatek;
+    const char *stawki;
+};
+constexpr std::array<Grupa, 5> kGrupy = {{{"1", true, "23% i 22%"},
+                                          {"2", true, "8% i 7%"},
+                                          {"3", true, "5% i 3%"},
+                                          {"4", true, "4%"},
+                                          {"6_1", false, "0%"}}};
+
+// The group of a program rate, -1 for one the structure has no sum for.
+int grupa(int stawka)
+{
+    switch (stawka) {
+    case 23: case 22: return 0;
+    case 8: case 7: return 1;
+    case 5: case 3: return 2;
+    case 4: return 3;
+    case 0: return 4;
+    default: return -1;
+    }
+}
+
+// P_12 of a program rate, and the program rate of a P_12 (-1: exempt, reverse charge and
+// the other marks that are no rate of the program).
+QString stawkaFa3(int stawka) { return stawka == 0 ? QStringLiteral("0 KR") : QString::number(stawka); }
+int stawkaProgramu(const QString &p12)
+{
+    if (p12 == QLatin1String("0 KR"))
+        return 0;
+    bool ok = false;
+    const int v = p12.toInt(&ok);
+    return ok ? v : -1;
+}
+
+// A text as a token of the schema: one line, blanks collapsed, no control characters.
+QString token(const QString &t)
+{
+    QString s = t.simplified();
+    s.removeIf([](QChar c) { return c.unicode() < 0x20; });
+    return s;
+}
+
+// A tax number as digits (blanks, dashes and a "PL" in front dropped).
+QString cyfryNip(const QString &nip)
+{
+    static const QRegularExpression inne(QStringLiteral("[^0-9A-Z]"));
+    QString s = nip.toUpper().remove(inne);
+    if (s.startsWith(QLatin1String("PL")))
+        s.remove(0, 2);
+    return s;
+}
+
+Query firma(Database &db)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT * FROM Firma LIMIT 1"));
+    q.open();
+    if (q.isEmpty())
+        throw Error(QStringLiteral("Brak danych firmy w ustawieniach programu."));
+    return q;
+}
+
+// --- Export ------------------------------------------------------------------------------
+
+class Pisarz
+{
+public:
+    explicit Pisarz(QByteArray *out) : m_bufor(out)
+    {
+        m_bufor.open(QIODevice::WriteOnly);
+        w.setDevice(&m_bufor);
+        w.setAutoFormatting(true);
+        w.setAutoFormattingIndent(2);
+    }
+    void start(const char *nazwa) { w.writeStartElement(kNs, QLatin1String(nazwa)); }
+    void koniec() { w.writeEndElement(); }
+    void pole(const char *nazwa, const QString &wartosc) { w.writeTextElement(kNs, QLatin1String(nazwa), wartosc); }
+    // An address: the street in the first line, postal code and city in the second; an
+    // address without a street has the city line first.
+    void adres(const QString &ulica, const QString &kodMiasto)
+    {
+        start("Adres");
+        pole("KodKraju", QStringLiteral("PL"));
+        pole("AdresL1", ulica.isEmpty() ? kodMiasto : ulica);
+        if (!ulica.isEmpty() && !kodMiasto.isEmpty())
+            pole("AdresL2", kodMiasto);
+        koniec();
+    }
+
+    QXmlStreamWriter w;
+
+private:
+    QBuffer m_bufor;
+};
+
+struct Sumy
+{
+    std::array<qint64, kGrupy.size()> netto{}, vat{};
+    std::array<bool, kGrupy.size()> jest{};
+    qint64 brutto = 0;
+};
+
+Sumy sumyPozycji(const Query &pozycje)
+{
+    Sumy s;
+    for (int r = 0; r < pozycje.recordCount(); ++r) {
+        const int stawka = Field(QString(), pozycje.value(r, QStringLiteral("VAT"))).asInteger();
+        const int g = grupa(stawka);
+        if (g < 0)
+            throw Error(QStringLiteral("Pozycja %1 („%2”) ma stawkę VAT %3%, której struktura FA(3) "
+                                       "nie zna (zna 23, 22, 8, 7, 5, 4, 3 i 0%).")
+                            .arg(r + 1)
+                            .arg(Field::text(pozycje.value(r, QStringLiteral("Towar"))))
+                            .arg(stawka));
+        s.jest[g] = true;
+        s.netto[g] += grosze(pozycje.value(r, QStringLiteral("Wartosc_Netto")).toDouble());
+        s.vat[g] += grosze(pozycje.value(r, QStringLiteral("Wartosc_VAT")).toDouble());
+        s.brutto += grosze(pozycje.value(r, QStringLiteral("Wartosc_Brutto")).toDouble());
+    }
+    return s;
+}
+
+void piszPodmioty(Pisarz &p, const Query &f, const Query &firma)
+{
+    const auto pole = [&f](const char *nazwa) { return token(f.field(QLatin1String(nazwa)).asString()); };
+    const auto zFirmy = [&firma](const char *nazwa) { return token(firma.field(QLatin1String(nazwa)).asString()); };
+
+    p.start("Podmiot1");
+    p.start("DaneIdentyfikacyjne");
+    p.pole("NIP", cyfryNip(zFirmy("NIP")));
+    p.pole("Nazwa", zFirmy("Nazwa"));
+    p.koniec();
+    p.adres(zFirmy("Ulica"), token(zFirmy("Kod") + QLatin1Char(' ') + zFirmy("Miasto")));
+    p.koniec();
+
+    // The buyer's tax number when it is a valid one; otherwise the invoice says it has none.
+    p.start("Podmiot2");
+    p.start("DaneIdentyfikacyjne");
+    const QString nip = cyfryNip(pole("Kup_NIP"));
+    if (Walidatory::AnalizaNIP(nip) == 0)
+        p.pole("NIP", nip);
+    else
+        p.pole("BrakID", QStringLiteral("1"));
+    p.pole("Nazwa", pole("Kup_Nazwa"));
+    p.koniec();
+    if (!pole("Kup_Ulica").isEmpty() || !pole("Kup_Miasto").isEmpty())
+        p.adres(pole("Kup_Ulica"), pole("Kup_Miasto"));
+    p.pole("JST", QStringLiteral("2"));
+    p.pole("GV", QStringLiteral("2"));
+    p.koniec();
+}
+
+void piszAdnotacje(Pisarz &p)
+{
+    // The default "no" of every annotation: no cash accounting, self-billing, reverse
+    // charge, split payment, exemption, new means of transport, simplified procedure or margin.
+    p.start("Adnotacje");
+    for (const char *nazwa : {"P_16", "P_17", "P_18", "P_18A"})
+        p.pole(nazwa, QStringLiteral("2"));
+    p.start("Zwolnienie");
+    p.pole("P_19N", QStringLiteral("1"));
+    p.koniec();
+    p.start("NoweSrodkiTransportu");
+    p.pole("P_22N", QStringLiteral("1"));
+    p.koniec();
+    p.pole("P_23", QStringLiteral("2"));
+    p.start("PMarzy");
+    p.pole("P_PMarzyN", QStringLiteral("1"));
+    p.koniec();
+    p.koniec();
+}
+
+void piszPozycje(Pisarz &p, const Query &pozycje)
+{
+    for (int r = 0; r < pozycje.recordCount(); ++r) {
+        const auto tekst = [&](const char *nazwa) { return token(Field::text(pozycje.value(r, QLatin1String(nazwa)))); };
+        p.start("FaWiersz");
+        p.pole("NrWierszaFa", QString::number(r + 1));
+        p.pole("P_7", tekst("Towar"));
+        if (!tekst("PKWiU").isEmpty())
+            p.pole("PKWiU", tekst("PKWiU"));
+        if (!tekst("Jednostka_miary").isEmpty())
+            p.pole("P_8A", tekst("Jednostka_miary"));
+        p.pole("P_8B", QString::number(pozycje.value(r, QStringLiteral("Ilosc")).toLongLong()));
+        p.pole("P_9A", cena(pozycje.value(r, QStringLiteral("Cena_jednostkowa")).toDouble()));
+        p.pole("P_11", kwota(grosze(pozycje.value(r, QStringLiteral("Wartosc_Netto")).toDouble())));
+        p.pole("P_12", stawkaFa3(Field(QString(), pozycje.value(r, QStringLiteral("VAT"))).asInteger()));
+        p.koniec();
+    }
+}
+
+void piszPlatnosc(Pisarz &p, const Query &f, const Query &firma)
+{
+    const QDate termin = f.field(QStringLiteral("Termin_zaplaty")).asDate();
+    const QString sposob = token(f.field(QStringLiteral("Sposob_zaplaty")).asString());
+    if (!termin.isValid() && sposob.isEmpty())
+        return;
+    p.start("Platnosc");
+    if (termin.isValid()) {
+        p.start("TerminPlatnosci");
+        p.pole("Termin", Formats::date(termin));
+        p.koniec();
+    }
+    const QString male = sposob.toLower();
+    QString forma;
+    if (male.startsWith(QStringLiteral("gotówka")))
+        forma = QStringLiteral("1");
+    else if (male.contains(QLatin1String("karta")))
+        forma = QStringLiteral("2");
+    else if (male.contains(QLatin1String("przelew")))
+        forma = QStringLiteral("6");
+    if (!forma.isEmpty()) {
+        p.pole("FormaPlatnosci", forma);
+    } else if (!sposob.isEmpty()) {
+        p.pole("PlatnoscInna", QStringLiteral("1"));
+        p.pole("OpisPlatnosci", sposob);
+    }
+    // A transfer goes to the company's account.
+    QString konto = firma.field(QStringLiteral("Numer_konta")).asString();
+    konto.remove(QRegularExpression(QStringLiteral("\\s")));
+    if (forma == QLatin1String("6") && !konto.isEmpty()) {
+        p.start("RachunekBankowy");
+        p.pole("NrRB", konto);
+        const QString bank = token(firma.field(QStringLiteral("Nazwa_banku")).asString());
+        if (!bank.isEmpty())
+            p.pole("NazwaBanku", bank);
+        p.koniec();
+    }
+    p.koniec();
+}
+
+Query naglowek(Database &db, qint64 id)
+{
+    Query f(&db);
+    f.setSql(QStringLiteral("SELECT * FROM Faktury WHERE ID_Faktury = ? AND ID_Faktury > 0"));
+    f.bind(id);
+    f.open();
+    if (f.isEmpty())
+        throw Error(QStringLiteral("Nie ma takiej faktury w bazie danych programu."));
+    return f;
+}
+
+} // namespace
+
+qint64 fakturaSprzedazy(Database &db, const QString &numer)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT ID_Faktury FROM Faktury WHERE Numer_faktury = ? AND "
+                            "Rodzaj_faktury = 'FS' AND ID_Faktury > 0"));
+    q.bind(numer);
+    q.open();
+    if (q.isEmpty())
+        throw Error(QStringLiteral("Nie ma faktury sprzedaży numer %1 w bazie danych programu.").arg(numer));
+    if (q.recordCount() > 1)
+        throw Error(QStringLiteral("Numer %1 ma %2 faktury sprzedaży w bazie danych programu; nie "
+                                   "wiadomo, którą zapisać.")
+                        .arg(numer)
+                        .arg(q.recordCount()));
+    return q.field(QStringLiteral("ID_Faktury")).value().toLongLong();
+}
+
+namespace {
+
+QByteArray zbuduj(Database &db, const Query &f, qint64 id, const QDateTime &wytworzono)
+{
+    if (f.field(QStringLiteral("Rodzaj_faktury")).asString() != QLatin1String("FS"))
+        throw Error(QStringLiteral("To jest faktura zakupu; do pliku KSeF zapisuje się tylko faktury "
+                                   "sprzedaży (FS)."));
+    const Query dane = firma(db);
+    Query pozycje(&db);
+    pozycje.setSql(QStringLiteral("SELECT * FROM Faktury_Detale WHERE ID_Faktury = ? ORDER BY ID_Detalu"));
+    pozycje.bind(id);
+    pozycje.open();
+    const Sumy sumy = sumyPozycji(pozycje);
+
+    QByteArray xml;
+    Pisarz p(&xml);
+    p.w.writeStartDocument();
+    p.w.writeDefaultNamespace(kNs);
+    p.start("Faktura");
+    p.start("Naglowek");
+    p.w.writeStartElement(kNs, QStringLiteral("KodFormularza"));
+    p.w.writeAttribute(QStringLiteral("kodSystemowy"), QStringLiteral("FA (3)"));
+    p.w.writeAttribute(QStringLiteral("wersjaSchemy"), QStringLiteral("1-0E"));
+    p.w.writeCharacters(QStringLiteral("FA"));
+    p.koniec();
+    p.pole("WariantFormularza", QStringLiteral("3"));
+    p.pole("DataWytworzeniaFa", wytworzono.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z'));
+    p.pole("SystemInfo", QStringLiteral("Talvena"));
+    p.koniec();
+
+    piszPodmioty(p, f, dane);
+
+    p.start("Fa");
+    p.pole("KodWaluty", QStringLiteral("PLN"));
+    p.pole("P_1", Formats::date(f.field(QStringLiteral("Data_wystawienia")).asDate()));
+    const QString miejsce = token(f.field(QStringLiteral("Miejsce_wystawienia")).asString());
+    if (!miejsce.isEmpty())
+        p.pole("P_1M", miejsce);
+    p.pole("P_2", token(f.field(QStringLiteral("Numer_faktury")).asString()));
+    const QDate sprzedaz = f.field(QStringLiteral("Data_sprzedazy")).asDate();
+    if (sprzedaz.isValid())
+        p.pole("P_6", Formats::date(sprzedaz));
+    for (size_t g = 0; g < kGrupy.size(); ++g) {
+        if (!sumy.jest[g])
+            continue;
+        p.pole(QByteArray("P_13_").append(kGrupy[g].sufiks).constData(), kwota(sumy.netto[g]));
+        if (kGrupy[g].podatek)
+            p.pole(QByteArray("P_14_").append(kGrupy[g].sufiks).constData(), kwota(sumy.vat[g]));
+    }
+    p.pole("P_15", kwota(sumy.brutto));
+    piszAdnotacje(p);
+    p.pole("RodzajFaktury", QStringLiteral("VAT"));
+    piszPozycje(p, pozycje);
+    piszPlatnosc(p, f, dane);
+    p.koniec(); // Fa
+    p.koniec(); // Faktura
+    p.w.writeEndDocument();
+
+    // Checked against the schema before anyone sees it.
+    const KsefXml::Document doc = KsefXml::parse(xml);
+    const QString blad = KsefXml::schemaError(doc.get());
+    if (!blad.isEmpty())
+        throw Error(QStringLiteral("Faktura nie spełnia schematu FA(3): %1").arg(blad));
+    const QString nip = cyfryNip(dane.field(QStringLiteral("NIP")).asString());
+    if (Walidatory::AnalizaNIP(nip) != 0)
+        throw Error(QStringLiteral("NIP firmy w ustawieniach programu (%1) ma błędną cyfrę "
+                                   "kontrolną.")
+                        .arg(nip));
+    return xml;
+}
+
+} // namespace
+
+Plik dokument(Database &db, qint64 id, const QDateTime &wytworzono)
+{
+    const Query f = naglowek(db, id);
+    Plik plik;
+    plik.numer = f.field(QStringLiteral("Numer_faktury")).asString();
+    try {
+        plik.xml = zbuduj(db, f, id, wytworzono);
+    } catch (const Error &e) {
+        throw Error(QStringLiteral("Nie zapisano faktury numer %1 do pliku KSeF.\r%2").arg(plik.numer, e.message()));
+    }
+    return plik;
+}
+
+QString zapisz(const Plik &plik, const QString &sciezka)
+{
+    // The file replaces an older one only when it is complete.
+    QSaveFile out(sciezka);
+    QString blad;
+    if (!out.open(QIODevice::WriteOnly))
+        blad = QStringLiteral("Nie można utworzyć pliku:\r%1").arg(sciezka);
+    else if (out.write(plik.xml) != plik.xml.size() || !out.commit())
+        blad = QStringLiteral("Błąd zapisu do pliku:\r%1").arg(sciezka);
+    if (!blad.isEmpty())
+        throw Error(QStringLiteral("Nie zapisano faktury numer %1 do pliku KSeF.\r%2").arg(plik.numer, blad));
+    return QStringLiteral("Zapisano fakturę numer %1 w pliku KSeF (FA(3) XML):\r%2").arg(plik.numer, sciezka);
+}
+
+QString eksportuj(Database &db, qint64 id, const QString &sciezka) { return zapisz(dokument(db, id), sciezka); }
+
+QString nazwaPliku(const QString &numer)
+{
+    QString nazwa = numer.trimmed();
+    for (QChar &c : nazwa)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('.'))
+            c = QLatin1Char('_');
+    return (nazwa.isEmpty() ? QStringLiteral("faktura") : nazwa) + QStringLiteral(".xml");
+}
+
+// --- Import ------------------------------------------------------------------------------
+
+namespace {
+
+// The root must be the FA(3) invoice; a file of another structure or version is named.
+void sprawdzStrukture(_xmlNode *korzen)
+{
+    const QString nazwa = KsefXml::localName(korzen);
+    const QString ns = KsefXml::namespaceOf(korzen);
+    if (nazwa == QLatin1String("Faktura") && ns == kNs)
+        return;
+    const QString przestrzen = ns.isEmpty() ? QStringLiteral("bez przestrzeni nazw") : QStringLiteral("przestrzeń nazw ") + ns;
+    if (nazwa == QLatin1String("Faktura")) {
+        const QString kod = KsefXml::attribute(
+            KsefXml::anyChild(KsefXml::anyChild(korzen, "Naglowek"), "KodFormularza"), "kodSystemowy");
+        throw Error(QStringLiteral("Plik jest fakturą w strukturze %1 (%2), a program czyta tylko "
+                                   "strukturę FA (3).")
+                        .arg(kod.isEmpty() ? QStringLiteral("innej wersji") : kod, przestrzen));
+    }
+    throw Error(QStringLiteral("Plik nie jest fakturą w strukturze FA (3): jego element główny to %1 (%2).")
+                    .arg(nazwa, przestrzen));
+}
+
+QDate data(const QString &tekst) { return QDate::fromString(tekst.trimmed(), Qt::ISODate); }
+
+void czytajPlatnosc(_xmlNode *platnosc, Dokument &d)
+{
+    using namespace KsefXml;
+    for (_xmlNode *t = child(platnosc, "TerminPlatnosci"); t && !d.termin.isValid(); t = nextSibling(t))
+        d.termin = data(text(child(t, "Termin")));
+    const QString forma = text(child(platnosc, "FormaPlatnosci")).trimmed();
+    static const QMap<QString, QString> formy = {
+        {QStringLiteral("1"), QStringLiteral("gotówka")}, {QStringLiteral("2"), QStringLiteral("karta")},
+        {QStringLiteral("3"), QStringLiteral("bon")},     {QStringLiteral("4"), QStringLiteral("czek")},
+        {QStringLiteral("5"), QStringLiteral("kredyt")},  {QStringLiteral("6"), QStringLiteral("przelew")},
+        {QStringLiteral("7"), QStringLiteral("mobilna")}};
+    d.sposobZaplaty = formy.value(forma, token(text(child(platnosc, "OpisPlatnosci"))));
+    // A transfer due 7, 10 or 14 days after the sale is one of the program's own choices.
+    const qint64 dni = d.sprzedaz.isValid() && d.termin.isValid() ? d.sprzedaz.daysTo(d.termin) : 0;
+    if (forma == QLatin1String("6") && (dni == 7 || dni == 10 || dni == 14))
+        d.sposobZaplaty = QStringLiteral("przelew %1 dni").arg(dni);
+    if (_xmlNode *rachunek = child(platnosc, "RachunekBankowy")) {
+        const QString bank = token(text(child(rachunek, "NazwaBanku")));
+        d.sprzBank = token(text(child(rachunek, "NrRB")));
+        if (!bank.isEmpty())
+            d.sprzBank += QStringLiteral(" (") + bank + QLatin1Char(')');
+    }
+}
+
+} // namespace
+
+Dokument czytaj(const QByteArray &bytes)
+{
+    using namespace KsefXml;
+    const Document doc = parse(bytes);
+    _xmlNode *korzen = root(doc.get());
+    sprawdzStrukture(korzen);
+    const QString blad = schemaError(doc.get());
+    if (!blad.isEmpty())
+        throw Error(QStringLiteral("Plik nie jest zgodny ze schematem FA(3): %1").arg(blad));
+
+    _xmlNode *fa = child(korzen, "Fa");
+    const QString waluta = text(child(fa, "KodWaluty")).trimmed();
+    if (waluta != QLatin1String("PLN"))
+        throw Error(QStringLiteral("Faktura jest wystawiona w walucie %1, a program przyjmuje tylko "
+                                   "faktury w złotych (PLN).")
+                        .arg(waluta));
+    const QString rodzaj = text(child(fa, "RodzajFaktury")).trimmed();
+    if (rodzaj != QLatin1String("VAT"))
+        throw Error(QStringLiteral("Faktura jest rodzaju %1 (korygująca, zaliczkowa, rozliczeniowa "
+                                   "albo uproszczona), a program przyjmuje tylko zwykłe faktury VAT.")
+                        .arg(rodzaj));
+
+    Dokument d;
+    d.numer = token(text(child(fa, "P_2")));
+    d.wystawiona = data(text(child(fa, "P_1")));
+    d.miejsce = token(text(child(fa, "P_1M")));
+    d.sprzedaz = data(text(child(fa, "P_6")));
+    if (!d.sprzedaz.isValid())
+        d.sprzedaz = data(text(child(child(fa, "OkresFa"), "P_6_Do")));
+    if (!d.sprzedaz.isValid())
+        d.sprzedaz = d.wystawiona;
+
+    _xmlNode *podmiot1 = child(korzen, "Podmiot1");
+    _xmlNode *dane1 = child(podmiot1, "DaneIdentyfikacyjne");
+    d.sprzNip = text(child(dane1, "NIP")).trimmed();
+    d.sprzNazwa = token(text(child(dane1, "Nazwa")));
+    _xmlNode *adres = child(podmiot1, "Adres");
+    d.sprzAdres1 = token(text(child(adres, "AdresL1")));
+    d.sprzAdres2 = token(text(child(adres, "AdresL2")));
+    _xmlNode *dane2 = child(child(korzen, "Podmiot2"), "DaneIdentyfikacyjne");
+    d.kupNip = text(child(dane2, "NIP")).trimmed();
+    d.kupNazwa = token(text(child(dane2, "Nazwa")));
+
+    for (const char *suma : {"P_13_1", "P_14_1", "P_13_2", "P_14_2", "P_13_3", "P_14_3", "P_13_4",
+                             "P_14_4", "P_13_6_1", "P_15"})
+        if (_xmlNode *n = child(fa, suma))
+            d.sumy.insert(QLatin1String(suma), text(n).trimmed());
+
+    for (_xmlNode *w = child(fa, "FaWiersz"); w; w = nextSibling(w)) {
+        Wiersz wiersz;
+        wiersz.linia = line(w);
+        wiersz.nazwa = token(text(child(w, "P_7")));
+        wiersz.jednostka = token(text(child(w, "P_8A")));
+        wiersz.pkwiu = token(text(child(w, "PKWiU")));
+        wiersz.ilosc = text(child(w, "P_8B")).trimmed();
+        wiersz.cena = text(child(w, "P_9A")).trimmed();
+        wiersz.netto = text(child(w, "P_11")).trimmed();
+        wiersz.stawka = token(text(child(w, "P_12")));
+        d.wiersze << wiersz;
+    }
+    if (d.wiersze.isEmpty())
+        throw Error(QStringLiteral("Faktura nie ma pozycji (FaWiersz)."));
+    czytajPlatnosc(child(fa, "Platnosc"), d);
+    return d;
+}
+
+Dokument wczytaj(const QString &plik)
+{
+    QFile f(plik);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Nie można otworzyć pliku."));
+    // Never more than the limit and one byte: enough to tell the file is too large.
+    return czytaj(f.read(KsefXml::kMaxBytes + 1));
+}
+
+namespace {
+
+// The program's rates, as Stawki holds them.
+QList<int> stawkiProgramu(Database &db)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT Stawka FROM Stawki ORDER BY Stawka"));
+    q.open();
+    QList<int> stawki;
+    for (int r = 0; r < q.recordCount(); ++r)
+        stawki << q.value(r, 0).toInt();
+    return stawki;
+}
+
+void sprawdzNabywce(const Dokument &d, const QString &nipFirmy)
+{
+    if (nipFirmy.isEmpty())
+        throw Error(QStringLiteral("W ustawieniach programu nie wpisano NIP firmy, więc nie można "
+                                   "sprawdzić, czy faktura jest wystawiona na firmę."));
+    if (d.kupNip.isEmpty())
+        throw Error(QStringLiteral("Nabywca na fakturze (%1) nie ma numeru NIP, a faktura zakupu musi "
+                                   "być wystawiona na firmę z ustawień programu (NIP %2).")
+                        .arg(d.kupNazwa, nipFirmy));
+    if (cyfryNip(d.kupNip) != nipFirmy)
+        throw Error(QStringLiteral("Nabywcą na fakturze jest %1 (NIP %2), a nie firma z ustawień "
+                                   "programu (NIP %3).")
+                        .arg(d.kupNazwa, d.kupNip, nipFirmy));
+}
+
+void sprawdzDuplikat(Database &db, const Dokument &d)
+{
+    // The number is indexed; the few invoices of that number are compared by tax number.
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT Sprz_NIP FROM Faktury WHERE Numer_faktury = ? AND "
+                            "Rodzaj_faktury <> 'FS' AND ID_Faktury > 0"));
+    q.bind(d.numer);
+    q.open();
+    for (int r = 0; r < q.recordCount(); ++r)
+        if (cyfryNip(Field::text(q.value(r, 0))) == cyfryNip(d.sprzNip))
+            throw Error(QStringLiteral("Faktura numer %1 od sprzedawcy o NIP %2 jest już w bazie "
+                                       "danych programu.")
+                            .arg(d.numer, d.sprzNip));
+}
+
+// A line in grosze with its program rate and group.
+struct Linia
+{
+    ZapisFaktury::Pozycja pozycja;
+    qint64 netto = 0, vat = 0, brutto = 0;
+    int grupa = 0;
+};
+
+Linia linia(const Wiersz &w, int nr, const QList<int> &stawki)
+{
+    if (w.nazwa.isEmpty())
+        throw Error(QStringLiteral("Pozycja %1 (wiersz %2 pliku) nie ma nazwy (P_7).").arg(nr).arg(w.linia));
+    const QString opis = QStringLiteral("Pozycja %1 („%2”)").arg(nr).arg(w.nazwa);
+    Linia l;
+    ZapisFaktury::Pozycja &p = l.pozycja;
+    p.towar = w.nazwa;
+    p.jednostka_miary = w.jednostka;
+    p.pkwiu = w.pkwiu;
+
+    // The quantity column holds whole units.
+    if (w.ilosc.isEmpty())
+        throw Error(opis + QStringLiteral(" nie podaje ilości (P_8B)."));
+    const QStringList czesci = w.ilosc.split(QLatin1Char('.'));
+    if (czesci.size() > 1 && czesci.at(1).count(QLatin1Char('0')) != czesci.at(1).size())
+        throw Error(opis + QStringLiteral(" ma ilość %1 z częścią ułamkową, a program zapisuje ilości "
+                                          "w całych jednostkach. Faktury nie zaimportowano.")
+                               .arg(w.ilosc));
+    bool ok = false;
+    const int ilosc = czesci.at(0).toInt(&ok);
+    if (!ok || ilosc < -32768 || ilosc > 32767)
+        throw Error(opis + QStringLiteral(" ma ilość %1, spoza zakresu, który program zapisuje (od "
+                                          "-32768 do 32767).")
+                               .arg(w.ilosc));
+    p.ilosc = ilosc;
+
+    if (w.stawka.isEmpty())
+        throw Error(opis + QStringLiteral(" nie podaje stawki VAT (P_12)."));
+    const int stawka = stawkaProgramu(w.stawka);
+    if (stawka < 0 || grupa(stawka) < 0 || !stawki.contains(stawka)) {
+        QStringList lista;
+        for (int s : stawki)
+            lista << QString::number(s) + QLatin1Char('%');
+        throw Error(opis + QStringLiteral(" ma stawkę VAT „%1”, której nie ma wśród stawek programu (%2).")
+                               .arg(w.stawka, lista.join(QStringLiteral(", "))));
+    }
+    p.vat = stawka;
+    l.grupa = grupa(stawka);
+
+    // Net value as written, or price times quantity.
+    if (!w.netto.isEmpty())
+        l.netto = groszeZPliku(w.netto);
+    else if (!w.cena.isEmpty())
+        l.netto = grosze(liczbaZPliku(w.cena) * ilosc);
+    else
+        throw Error(opis + QStringLiteral(" nie podaje ceny netto (P_9A) ani wartości netto (P_11); "
+                                          "program przyjmuje faktury liczone od cen netto."));
+    if (!w.cena.isEmpty())
+        p.cena_jednostkowa = liczbaZPliku(w.cena);
+    else
+        p.cena_jednostkowa = ilosc != 0 ? double(l.netto) / 100 / ilosc : 0;
+    l.vat = podatek(l.netto, stawka);
+    return l;
+}
+
+// The line of a group with the largest net value, which takes a rounding difference.
+int najwieksza(const QList<Linia> &linie, int grupa)
+{
+    int wybrana = -1;
+    for (int i = 0; i < linie.size(); ++i)
+        if ((grupa < 0 || linie.at(i).grupa == grupa)
+            && (wybrana < 0 || qAbs(linie.at(i).netto) > qAbs(linie.at(wybrana).netto)))
+            wybrana = i;
+    return wybrana;
+}
+
+// The document's sums against the lines. The tax of a group may differ from the lines'
+// own by the rounding of each line (a grosz a line at most): the difference goes to the
+// group's largest line, so the invoice keeps the document's sums. Anything more refuses.
+void uzgodnijSumy(QList<Linia> &linie, const Dokument &d)
+{
+    const auto suma = [&d](const QString &nazwa) { return groszeZPliku(d.sumy.value(nazwa)); };
+    for (int g = 0; g < int(kGrupy.size()); ++g) {
+        qint64 netto = 0, vat = 0, ile = 0;
+        for (const Linia &l : std::as_const(linie))
+            if (l.grupa == g) {
+                netto += l.netto;
+                vat += l.vat;
+                ++ile;
+            }
+        const QString sufiks = QLatin1String(kGrupy[g].sufiks);
+        const qint64 nettoPliku = suma(QStringLiteral("P_13_") + sufiks);
+        if (netto != nettoPliku)
+            throw Error(QStringLiteral("Wartości netto pozycji ze stawką %1 dają razem %2, a faktura "
+                                       "podaje w P_13_%3 kwotę %4.")
+                            .arg(QLatin1String(kGrupy[g].stawki), pokaz(netto), sufiks, pokaz(nettoPliku)));
+        const qint64 vatPliku = kGrupy[g].podatek ? suma(QStringLiteral("P_14_") + sufiks) : 0;
+        const qint64 roznica = vatPliku - vat;
+        if (qAbs(roznica) > ile)
+            throw Error(QStringLiteral("Podatek pozycji ze stawką %1 daje razem %2, a faktura podaje w "
+                                       "P_14_%3 kwotę %4.")
+                            .arg(QLatin1String(kGrupy[g].stawki), pokaz(vat), sufiks, pokaz(vatPliku)));
+        if (roznica != 0)
+            linie[najwieksza(linie, g)].vat += roznica;
+    }
+    qint64 brutto = 0;
+    for (Linia &l : linie) {
+        l.brutto = l.netto + l.vat;
+        brutto += l.brutto;
+    }
+    const qint64 bruttoPliku = suma(QStringLiteral("P_15"));
+    if (qAbs(bruttoPliku - brutto) > linie.size())
+        throw Error(QStringLiteral("Wartości brutto pozycji dają razem %1, a faktura podaje należność "
+                                   "ogółem (P_15) %2.")
+                        .arg(pokaz(brutto), pokaz(bruttoPliku)));
+    if (bruttoPliku != brutto)
+        linie[najwieksza(linie, -1)].brutto += bruttoPliku - brutto;
+}
+
+// Texts longer than their columns are refused, not cut.
+void sprawdzDlugosc(const QString &co, const QString &wartosc, int najwyzej)
+{
+    if (wartosc.size() > najwyzej)
+        throw Error(QStringLiteral("%1 ma %2 znaków, a program mieści w tym miejscu najwyżej %3:\r%4")
+                        .arg(co)
+                        .arg(wartosc.size())
+                        .arg(najwyzej)
+                        .arg(wartosc));
+}
+
+// The street and the line of postal code and city of an address given in one or two lines
+// ("ul. Prosta 1, 00-001 Warszawa" is split at its postal code).
+std::pair<QString, QString> ulicaIMiasto(const QString &l1, const QString &l2)
+{
+    if (!l2.isEmpty())
+        return {l1, l2};
+    static const QRegularExpression wzor(QStringLiteral("^(.*\\S)\\s*,\\s*(\\d{2}-\\d{3}\\s+\\S.*)$"));
+    const QRegularExpressionMatch m = wzor.match(l1);
+    if (m.hasMatch())
+        return {m.captured(1), m.captured(2)};
+    return {l1, QString()};
+}
+
+} // namespace
+
+Zakup zakup(Database &db, const Dokument &d)
+{
+    const Query dane = firma(db);
+    sprawdzNabywce(d, cyfryNip(dane.field(QStringLiteral("NIP")).asString()));
+    sprawdzDuplikat(db, d);
+
+    const QList<int> stawki = stawkiProgramu(db);
+    QList<Linia> linie;
+    for (int i = 0; i < d.wiersze.size(); ++i)
+        linie << linia(d.wiersze.at(i), i + 1, stawki);
+    uzgodnijSumy(linie, d);
+
+    Zakup z;
+    ZapisFaktury::Naglowek &n = z.naglowek;
+    const auto [ulica, miasto] = ulicaIMiasto(d.sprzAdres1, d.sprzAdres2);
+    n.numer = d.numer;
+    n.data_wystawienia = d.wystawiona;
+    n.data_sprzedazy = d.sprzedaz;
+    n.termin_zaplaty = d.termin.isValid() ? d.termin : d.sprzedaz;
+    n.sposob_zaplaty = d.sposobZaplaty;
+    // Without a place of issue the invoice takes the seller's city.
+    n.miejsce_wystawienia = d.miejsce;
+    if (n.miejsce_wystawienia.isEmpty())
+        n.miejsce_wystawienia = QString(miasto).remove(QRegularExpression(QStringLiteral("^\\d{2}-\\d{3}\\s+")));
+    n.sprz_nazwa = d.sprzNazwa;
+    n.sprz_miasto = miasto;
+    n.sprz_ulica = ulica;
+    n.sprz_nip = d.sprzNip;
+    n.sprz_bank = d.sprzBank;
+    n.kup_nazwa = dane.field(QStringLiteral("Nazwa")).asString();
+    n.kup_miasto = dane.field(QStringLiteral("Kod")).asString() + QLatin1Char(' ')
+                   + dane.field(QStringLiteral("Miasto")).asString();
+    n.kup_ulica = dane.field(QStringLiteral("Ulica")).asString();
+    n.kup_nip = dane.field(QStringLiteral("NIP")).asString();
+    n.rodzaj_faktury = QStringLiteral("FZ");
+    n.zaplacono = QStringLiteral("Nie");
+    n.rodzaj_kosztu = QStringLiteral("Zakup towarów handlowych");
+    n.w_ewidencji_vat = QStringLiteral("Tak");
+
+    sprawdzDlugosc(QStringLiteral("Numer faktury (P_2)"), n.numer, 20);
+    sprawdzDlugosc(QStringLiteral("Sposób zapłaty"), n.sposob_zaplaty, 20);
+    sprawdzDlugosc(QStringLiteral("Miejsce wystawienia"), n.miejsce_wystawienia, 50);
+    sprawdzDlugosc(QStringLiteral("Kod pocztowy i miejscowość sprzedawcy"), n.sprz_miasto, 57);
+    sprawdzDlugosc(QStringLiteral("Adres sprzedawcy"), n.sprz_ulica, 100);
+    sprawdzDlugosc(QStringLiteral("Rachunek bankowy sprzedawcy"), n.sprz_bank, 100);
+    qint64 brutto = 0;
+    for (int i = 0; i < linie.size(); ++i) {
+        Linia &l = linie[i];
+        sprawdzDlugosc(QStringLiteral("Nazwa pozycji %1 (P_7)").arg(i + 1), l.pozycja.towar, 150);
+        sprawdzDlugosc(QStringLiteral("Jednostka miary pozycji %1 (P_8A)").arg(i + 1), l.pozycja.jednostka_miary, 10);
+        sprawdzDlugosc(QStringLiteral("PKWiU pozycji %1").arg(i + 1), l.pozycja.pkwiu, 15);
+        l.pozycja.wartosc_netto = double(l.netto) / 100;
+        l.pozycja.wartosc_vat = double(l.vat) / 100;
+        l.pozycja.wartosc_brutto = double(l.brutto) / 100;
+        brutto += l.brutto;
+        z.pozycje << l.pozycja;
+    }
+    z.brutto = double(brutto) / 100;
+    n.slownie = Slownie::Kwota_slownie(Formats::groupedAmount(z.brutto));
+    return z;
+}
+
+Import importuj(Database &db, const QString &plik)
+{
+    Import wynik;
+    try {
+        const Zakup z = zakup(db, wczytaj(plik));
+        wynik.id = ZapisFaktury::dodajZPozycjami(db, z.naglowek, z.pozycje);
+        wynik.numer = z.naglowek.numer;
+        wynik.komunikat = QStringLiteral("Zaimportowano fakturę zakupu numer %1.\rSprzedawca: %2\rPozycji: %3, "
+                                         "wartość brutto: %4 zł.\rStany magazynowe nie zostały "
+                                         "zmienione (faktura może dotyczyć usług): towary przyjęte na "
+                                         "magazyn wpisz w oknie magazynu.")
+                              .arg(z.naglowek.numer, z.naglowek.sprz_nazwa)
+                              .arg(z.pozycje.size())
+                              .arg(Formats::groupedAmount(z.brutto));
+    } catch (const Error &e) {
+        throw Error(QStringLiteral("Nie zaimportowano faktury z pliku:\r%1\r%2").arg(plik, e.message()));
+    }
+    return wynik;
+}
+
+} // namespace KsefFa3

@@ -1,0 +1,93 @@
+// Structured e-invoices of the national system (KSeF), structure FA(3): a saved sales
+// invoice is written as an FA(3) XML file, and an FA(3) file of a purchase is read into a
+// new purchase invoice. Both sides check the document against the shipped schema; a
+// refusal is an Error with a Polish text that says why, and nothing is written then: a
+// file is replaced only when it is complete, an invoice is saved with its lines in one
+// transaction. The windows and the command line call these same functions.
+#pragma once
+
+#include "ZapisFaktury.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+class Database;
+
+namespace KsefFa3 {
+
+// --- Export of a sales invoice ---------------------------------------------------------
+
+// The key of the sales invoice of that number; Error when there is none, or more than one.
+qint64 fakturaSprzedazy(Database &db, const QString &numer);
+// The FA(3) document of a saved sales invoice (seller: the company data of the settings),
+// checked against the schema, with the invoice's number. Error, naming the invoice and
+// the reason, when it cannot be written in the structure.
+struct Plik
+{
+    QString numer;
+    QByteArray xml;
+};
+Plik dokument(Database &db, qint64 id, const QDateTime &wytworzono = QDateTime::currentDateTimeUtc());
+// Writes the document to the file, whole or not at all; returns the confirmation text.
+QString zapisz(const Plik &plik, const QString &sciezka);
+// Both in one.
+QString eksportuj(Database &db, qint64 id, const QString &sciezka);
+// A file name for the invoice's number ("FV/001/2026" gives "FV_001_2026.xml").
+QString nazwaPliku(const QString &numer);
+
+// --- Import of a purchase invoice ------------------------------------------------------
+
+// One line as the file gives it: texts as written there (numbers with a dot).
+struct Wiersz
+{
+    long linia = 0; // the line of the file
+    QString nazwa, jednostka, pkwiu;
+    QString ilosc, cena, netto, stawka; // P_8B, P_9A, P_11, P_12; empty when absent
+};
+
+// What a purchase invoice takes from an FA(3) document.
+struct Dokument
+{
+    QString numer;                     // P_2
+    QDate wystawiona, sprzedaz, termin; // P_1, P_6 (or the end of OkresFa, or P_1), Termin
+    QString miejsce;                   // P_1M
+    QString sposobZaplaty;             // from FormaPlatnosci or OpisPlatnosci
+    QString sprzNazwa, sprzNip, sprzAdres1, sprzAdres2, sprzBank;
+    QString kupNazwa, kupNip;          // as the document names the buyer
+    QList<Wiersz> wiersze;
+    QMap<QString, QString> sumy;       // "P_13_1", "P_14_1", ... "P_15" as written
+};
+
+// Reads a document from bytes: XML that may come from anyone (see KsefXml.h), the FA(3)
+// structure and version, the schema, a plain VAT invoice in PLN with lines.
+Dokument czytaj(const QByteArray &bytes);
+// The same from a file of at most 10 MB.
+Dokument wczytaj(const QString &plik);
+
+// The purchase invoice a document makes in this database: the buyer must be the company,
+// the invoice must not be there yet (same seller NIP and number), the quantities whole,
+// the rates the program's, the sums those of the lines and the texts short enough for
+// their columns. Error otherwise.
+struct Zakup
+{
+    ZapisFaktury::Naglowek naglowek;
+    QList<ZapisFaktury::Pozycja> pozycje;
+    double brutto = 0;
+};
+Zakup zakup(Database &db, const Dokument &d);
+
+// Reads the file and saves the purchase invoice (stock is not moved); the key of the new
+// invoice and the confirmation text.
+struct Import
+{
+    qint64 id = 0;
+    QString numer;
+    QString komunikat;
+};
+Import importuj(Database &db, const QString &plik);
+
+} // namespace KsefFa3

@@ -1,0 +1,19 @@
+// What the invoice windows do with FA(3) e-invoice files: the file dialog, the work of
+// KsefFa3 and the confirmation. A refusal is thrown as Error for the handler's guard.
+#pragma once
+
+#include "KsefFa3.h"
+
+class Database;
+class Dialogs;
+
+namespace KsefPliki {
+
+// Checks the sales invoice, asks where to write it (a file already there is replaced only
+// when the user says so) and writes it; false when the user gave no file.
+bool eksportuj(Database &db, Dialogs &dialogs, qint64 id);
+// Asks for a file and imports the purchase invoice in it; the new invoice's key (0 when the
+// user gave no file), its number and the confirmation to show once the list shows it.
+KsefFa3::Import importuj(Database &db, Dialogs &dialogs);
+
+} // namespace KsefPliki

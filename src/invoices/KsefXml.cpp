@@ -1,0 +1,293 @@
+// XML of the FA(3) e-invoice files (see KsefXml.h).
+#include "KsefXml.h"
+
+#include "datastore/Errors.h"
+
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlschemas.h>
+
+#include <mutex>
+
+namespace KsefXml {
+
+void FreeDoc::operator()(_xmlDoc *doc) const { xmlFreeDoc(doc); }
+
+namespace {
+
+// The address the FA(3) schema imports its base types from, and the files under it that
+// the program ships.
+const char kImportAddress[] = "http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2022/01/05/eD/DefinicjeTypy/";
+const char *const kBaseSchemas[] = {"StrukturyDanych_v10-0E.xsd", "ElementarneTypyDanych_v10-0E.xsd",
+                                    "KodyKrajow_v10-0E.xsd"};
+const QString kMainSchema = QStringLiteral(":/ksef/schemat_FA(3)_v1-0E.xsd");
+
+QByteArray resource(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Brak pliku schematu FA(3) w programie (%1).").arg(path));
+    return f.readAll();
+}
+
+// The only external loads libxml2 may make: the base type schemas, from the program's
+// copies. A DTD, an entity or any other address gets nothing.
+xmlParserInputPtr loadShipped(const char *url, const char *, xmlParserCtxtPtr ctxt)
+{
+    if (!url || qstrncmp(url, kImportAddress, sizeof kImportAddress - 1) != 0)
+        return nullptr;
+    const char *name = url + sizeof kImportAddress - 1;
+    for (const char *known : kBaseSchemas) {
+        if (qstrcmp(name, known) != 0)
+            continue;
+        static QHash<QByteArray, QByteArray> cache;
+        QByteArray &bytes = cache[known];
+        if (bytes.isEmpty())
+            bytes = resource(QStringLiteral(":/ksef/") + QLatin1String(known));
+        xmlParserInputBufferPtr buffer =
+            xmlParserInputBufferCreateMem(bytes.constData(), int(bytes.size()), XML_CHAR_ENCODING_NONE);
+        if (!buffer)
+            return nullptr;
+        xmlParserInputPtr input = xmlNewIOInputStream(ctxt, buffer, XML_CHAR_ENCODING_NONE);
+        if (!input) {
+            xmlFreeParserInputBuffer(buffer);
+            return nullptr;
+        }
+        // Its own includes are found beside it, under the same address.
+        input->filename = reinterpret_cast<const char *>(xmlStrdup(reinterpret_cast<const xmlChar *>(url)));
+        return input;
+    }
+    return nullptr;
+}
+
+void installLoader()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        xmlInitParser();
+        xmlSetExternalEntityLoader(&loadShipped);
+    });
+}
+
+// The first error libxml2 reports.
+struct FirstError
+{
+    bool set = false;
+    QString message;
+    long line = 0;
+    xmlNodePtr node = nullptr;
+};
+
+void keepFirst(void *data, xmlErrorPtr error)
+{
+    auto *first = static_cast<FirstError *>(data);
+    if (first->set || !error || error->level == XML_ERR_WARNING)
+        return;
+    first->set = true;
+    first->message = QString::fromUtf8(error->message ? error->message : "").trimmed();
+    first->line = error->line;
+    first->node = static_cast<xmlNodePtr>(error->node);
+}
+
+// libxml2 names elements as {namespace}Name; the name alone says enough.
+QString withoutNamespaces(QString message)
+{
+    static const QRegularExpression ns(QStringLiteral("\\{(?:https?|urn):[^}]*\\}"));
+    return message.remove(ns);
+}
+
+struct ParseState
+{
+    FirstError error;
+    bool doctype = false;
+};
+
+void keepFirstParseError(void *ctx, xmlErrorPtr error)
+{
+    auto *ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    keepFirst(&static_cast<ParseState *>(ctxt->_private)->error, error);
+}
+
+// A document type declaration stops the parser before its internal subset is read.
+void refuseDoctype(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *)
+{
+    auto *ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+    static_cast<ParseState *>(ctxt->_private)->doctype = true;
+    xmlStopParser(ctxt);
+}
+
+struct Schema
+{
+    xmlSchemaPtr schema = nullptr;
+    ~Schema() { xmlSchemaFree(schema); }
+};
+
+xmlSchemaPtr schema()
+{
+    static Schema compiled;
+    if (compiled.schema)
+        return compiled.schema;
+    installLoader();
+    const QByteArray main = resource(kMainSchema);
+    xmlSchemaParserCtxtPtr parser = xmlSchemaNewMemParserCtxt(main.constData(), int(main.size()));
+    if (!parser)
+        throw Error(QStringLiteral("Nie można wczytać schematu FA(3)."));
+    FirstError error;
+    xmlSchemaSetParserStructuredErrors(parser, &keepFirst, &error);
+    compiled.schema = xmlSchemaParse(parser);
+    xmlSchemaFreeParserCtxt(parser);
+    if (!compiled.schema)
+        throw Error(QStringLiteral("Nie można wczytać schematu FA(3): %1").arg(error.message));
+    return compiled.schema;
+}
+
+QString path(const xmlNode *node)
+{
+    QStringList names;
+    for (const xmlNode *n = node; n && n->type == XML_ELEMENT_NODE; n = n->parent)
+        names.prepend(localName(n));
+    return names.join(QLatin1Char('/'));
+}
+
+} // namespace
+
+Document parse(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        throw Error(QStringLiteral("Plik jest pusty."));
+    if (bytes.size() > kMaxBytes)
+        throw Error(QStringLiteral("Plik jest większy niż 10 MB."));
+    installLoader();
+    xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(bytes.constData(), int(bytes.size()));
+    if (!ctxt)
+        throw Error(QStringLiteral("Nie można odczytać pliku jako XML."));
+    ParseState state;
+    ctxt->_private = &state;
+    // No network, no entity substitution, no DTD loading; libxml2's default limits of
+    // depth and text size stay (no XML_PARSE_HUGE).
+    xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    ctxt->sax->internalSubset = &refuseDoctype;
+    ctxt->sax->serror = &keepFirstParseError;
+    xmlParseDocument(ctxt);
+    Document doc(ctxt->myDoc);
+    ctxt->myDoc = nullptr;
+    const bool wellFormed = ctxt->wellFormed != 0;
+    xmlFreeParserCtxt(ctxt);
+    if (state.doctype)
+        throw Error(QStringLiteral("Plik zawiera deklarację typu dokumentu (<!DOCTYPE>), której "
+                                   "faktura w strukturze FA(3) nie ma; takich plików program "
+                                   "nie czyta."));
+    if (!wellFormed || !doc || !xmlDocGetRootElement(doc.get())) {
+        const QString why = state.error.set ? state.error.message : QStringLiteral("brak elementu głównego");
+        throw Error(QStringLiteral("Plik nie jest poprawnym dokumentem XML (wiersz %1): %2")
+                        .arg(state.error.line)
+                        .arg(why));
+    }
+    return doc;
+}
+
+QString schemaError(_xmlDoc *doc)
+{
+    xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema());
+    if (!validator)
+        throw Error(QStringLiteral("Nie można sprawdzić dokumentu ze schematem FA(3)."));
+    FirstError error;
+    xmlSchemaSetValidStructuredErrors(validator, &keepFirst, &error);
+    const int rc = xmlSchemaValidateDoc(validator, doc);
+    xmlSchemaFreeValidCtxt(validator);
+    if (rc == 0)
+        return QString();
+    if (!error.set)
+        return QStringLiteral("dokumentu nie można sprawdzić ze schematem (kod %1).").arg(rc);
+    const long wiersz = error.node ? xmlGetLineNo(error.node) : error.line;
+    const QString gdzie = error.node ? path(error.node) + QLatin1Char(' ') : QString();
+    return QStringLiteral("%1(wiersz %2): %3").arg(gdzie).arg(wiersz).arg(withoutNamespaces(error.message));
+}
+
+_xmlNode *root(_xmlDoc *doc) { return xmlDocGetRootElement(doc); }
+
+QString localName(const _xmlNode *node)
+{
+    return node ? QString::fromUtf8(reinterpret_cast<const char *>(node->name)) : QString();
+}
+
+QString namespaceOf(const _xmlNode *node)
+{
+    if (!node || !node->ns || !node->ns->href)
+        return QString();
+    return QString::fromUtf8(reinterpret_cast<const char *>(node->ns->href));
+}
+
+namespace {
+
+bool isFa3Element(const xmlNode *n, const char *name)
+{
+    static const QByteArray ns = kNamespace.toUtf8();
+    return n->type == XML_ELEMENT_NODE && n->ns && n->ns->href
+           && xmlStrEqual(n->ns->href, reinterpret_cast<const xmlChar *>(ns.constData()))
+           && xmlStrEqual(n->name, reinterpret_cast<const xmlChar *>(name));
+}
+
+} // namespace
+
+_xmlNode *child(const _xmlNode *parent, const char *name)
+{
+    if (!parent)
+        return nullptr;
+    for (xmlNode *n = parent->children; n; n = n->next)
+        if (isFa3Element(n, name))
+            return n;
+    return nullptr;
+}
+
+_xmlNode *nextSibling(const _xmlNode *node)
+{
+    if (!node)
+        return nullptr;
+    const QByteArray name(reinterpret_cast<const char *>(node->name));
+    for (xmlNode *n = node->next; n; n = n->next)
+        if (isFa3Element(n, name.constData()))
+            return n;
+    return nullptr;
+}
+
+_xmlNode *anyChild(const _xmlNode *parent, const char *name)
+{
+    if (!parent)
+        return nullptr;
+    for (xmlNode *n = parent->children; n; n = n->next)
+        if (n->type == XML_ELEMENT_NODE && xmlStrEqual(n->name, reinterpret_cast<const xmlChar *>(name)))
+            return n;
+    return nullptr;
+}
+
+QString text(const _xmlNode *node)
+{
+    if (!node)
+        return QString();
+    xmlChar *content = xmlNodeGetContent(node);
+    const QString t = QString::fromUtf8(reinterpret_cast<const char *>(content));
+    xmlFree(content);
+    return t;
+}
+
+QString attribute(const _xmlNode *node, const char *name)
+{
+    if (!node)
+        return QString();
+    xmlChar *value = xmlGetProp(node, reinterpret_cast<const xmlChar *>(name));
+    const QString t = QString::fromUtf8(reinterpret_cast<const char *>(value));
+    xmlFree(value);
+    return t;
+}
+
+long line(const _xmlNode *node) { return node ? xmlGetLineNo(node) : 0; }
+
+} // namespace KsefXml
