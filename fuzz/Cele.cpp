@@ -3,6 +3,7 @@
 
 #include "datastore/Errors.h"
 #include "datastore/Formats.h"
+#include "invoices/KsefFa3.h"
 #include "platform/Dialogs.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportTemplate.h"
@@ -97,6 +98,14 @@ void szablon(QByteArrayView dane)
     } catch (const Error &) {
     }
     ReportEngine::prepare(tekst, {}, {}, nullptr);
+}
+
+void fa3(QByteArrayView dane)
+{
+    try {
+        KsefFa3::czytaj(dane.toByteArray());
+    } catch (const Error &) {
+    }
 }
 
 } // namespace Cele

@@ -18,6 +18,8 @@ void konfiguracja(QByteArrayView dane);
 void formaty(QByteArrayView dane);
 // The template language: parsing and laying the pages out without a database.
 void szablon(QByteArrayView dane);
+// An FA(3) e-invoice file as the importer reads it: parsing and schema validation.
+void fa3(QByteArrayView dane);
 
 // The targets by the names of their folders in fuzz/regresja/.
 using Cel = void (*)(QByteArrayView);
@@ -29,6 +31,7 @@ struct Nazwany
 inline constexpr Nazwany kWszystkie[] = {{"kody", &kodyPocztowe},
                                          {"konfiguracja", &konfiguracja},
                                          {"formaty", &formaty},
-                                         {"szablon", &szablon}};
+                                         {"szablon", &szablon},
+                                         {"fa3", &fa3}};
 
 } // namespace Cele
