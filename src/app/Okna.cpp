@@ -36,20 +36,20 @@ Okna::Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi)
     const QString sciezka_tabela_faktur = AOknoGl->sciezka_tabela_faktur;
     Ustawienia = new TUstawienia(m_baza, dialogs, m_raporty, sciezka_tabela_faktur);
     Kontrahenci = new TKontrahenci;
-    Towary = new TTowary;
+    Towary = new TTowary(m_baza, dialogs);
     ListaFaktur = new TListaFaktur({m_baza, dialogs, AOknoGl->konfiguracja, sciezka_tabela_faktur,
                                     AOknoGl->sciezka_dane, AOknoGl->frxReport1});
     Faktura = new TFaktura(m_baza, dialogs);
     WyborKontrahenta = new TWyborKontrahenta;
-    WyborTowaru = new TWyborTowaru;
+    WyborTowaru = new TWyborTowaru(m_baza, dialogs);
     Ewidencje = new TEwidencje(m_raporty);
     Oprogramie = new TOprogramie;
-    Magazyn = new TMagazyn(m_raporty);
-    ZmianaStanuMag = new TZmianaStanuMag;
+    Magazyn = new TMagazyn(m_baza, dialogs, m_raporty, AOknoGl->sciezka_dane);
+    ZmianaStanuMag = new TZmianaStanuMag(m_baza, dialogs);
     Faktura_Edycja_Towaru = new TFaktura_Edycja_Towaru(m_baza, dialogs);
     ExportDanych = new TExportDanych(m_baza, dialogs);
     AutomatycznaFSFull = new TAutomatycznaFSFull;
-    Towar_Edycja = new TTowar_Edycja;
+    Towar_Edycja = new TTowar_Edycja(m_baza, dialogs);
     Kontrahent_Edycja = new TKontrahent_Edycja;
     PodatkowaKsiega = new TPodatkowaKsiega;
     PodatkowaKsiega_Edycja = new TPodatkowaKsiega_Edycja;
@@ -75,11 +75,16 @@ void Okna::polacz()
     moduly.Faktura_Edycja_Towaru = Faktura_Edycja_Towaru;
     AOknoGl->polacz(moduly);
     TAOknoGl *glowne = AOknoGl;
-    Faktura->polacz({ListaFaktur, Ustawienia, WyborKontrahenta, Faktura_Edycja_Towaru,
+    Faktura->polacz({ListaFaktur, Ustawienia, WyborKontrahenta, Faktura_Edycja_Towaru, WyborTowaru,
                      [glowne] { return glowne->pracownik; }});
     Faktura_Edycja_Towaru->polacz(Faktura);
     ListaFaktur->polacz(Faktura, Ustawienia);
     WyborKontrahenta->polacz(Faktura);
+    Towary->polacz(Towar_Edycja, Magazyn);
+    Towar_Edycja->polacz(Towary, WyborTowaru);
+    WyborTowaru->polacz(Faktura, Towar_Edycja, Magazyn);
+    Magazyn->polacz(Towary, ZmianaStanuMag);
+    ZmianaStanuMag->polacz(Magazyn);
 
     // What the settings change elsewhere.
     QObject::connect(Ustawienia, &TUstawienia::pracownikZapisany, AOknoGl,

@@ -345,12 +345,8 @@ void TListaFaktur::Button4Click()
                             : RadioButton3->isChecked() ? QStringLiteral("Kup_Nazwa")
                                                         : QStringLiteral("Numer_faktury");
     // The text is matched as typed: its own % and _ are no wildcards.
-    QString wzor = tekst;
-    wzor.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
     SQL_where = QStringLiteral("AND %1 LIKE ? ESCAPE '\\'").arg(kolumna);
-    m_wartosci << QVariant(QLatin1Char('%') + wzor + QLatin1Char('%'));
+    m_wartosci << QVariant(likeContains(tekst));
     WyswietlFaktury();
 }
 
