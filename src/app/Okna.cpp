@@ -48,7 +48,7 @@ Okna::Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi)
     ZmianaStanuMag = new TZmianaStanuMag(m_baza, dialogs);
     Faktura_Edycja_Towaru = new TFaktura_Edycja_Towaru(m_baza, dialogs);
     ExportDanych = new TExportDanych(m_baza, dialogs);
-    AutomatycznaFSFull = new TAutomatycznaFSFull;
+    AutomatycznaFSFull = new TAutomatycznaFSFull(dialogs);
     Towar_Edycja = new TTowar_Edycja(m_baza, dialogs);
     Kontrahent_Edycja = new TKontrahent_Edycja;
     PodatkowaKsiega = new TPodatkowaKsiega;
@@ -78,13 +78,14 @@ void Okna::polacz()
     Faktura->polacz({ListaFaktur, Ustawienia, WyborKontrahenta, Faktura_Edycja_Towaru, WyborTowaru,
                      [glowne] { return glowne->pracownik; }});
     Faktura_Edycja_Towaru->polacz(Faktura);
-    ListaFaktur->polacz(Faktura, Ustawienia);
+    ListaFaktur->polacz(Faktura, Ustawienia, AutomatycznaFSFull);
     WyborKontrahenta->polacz(Faktura);
     Towary->polacz(Towar_Edycja, Magazyn);
     Towar_Edycja->polacz(Towary, WyborTowaru);
     WyborTowaru->polacz(Faktura, Towar_Edycja, Magazyn);
     Magazyn->polacz(Towary, ZmianaStanuMag);
     ZmianaStanuMag->polacz(Magazyn);
+    AutomatycznaFSFull->polacz(ListaFaktur, Faktura, WyborTowaru);
 
     // What the settings change elsewhere.
     QObject::connect(Ustawienia, &TUstawienia::pracownikZapisany, AOknoGl,

@@ -1,6 +1,7 @@
 // The invoice list window (see Listafakturfrm.h).
 #include "Listafakturfrm.h"
 
+#include "AutomatycznaFSFullfrm.h"
 #include "Fakturafrm.h"
 #include "Numeracja.h"
 #include "admin/Ustawieniafrm.h"
@@ -107,6 +108,17 @@ TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
     QAction *menuFz = narzedzia->addAction(QStringLiteral("Dodaj nową fakturę &Zakupu FZ"));
     connect(menuFs, &QAction::triggered, this, guarded([this] { BitBtn1Click(); }));
     connect(menuFz, &QAction::triggered, this, guarded([this] { BitBtn2Click(); }));
+    narzedzia->addSeparator();
+    QAction *menuWszystkie = narzedzia->addAction(
+        QStringLiteral("Utwórz fakturę Sprzedaży (FS) ze wszystkimi towarami na stanie"));
+    menuWszystkie->setObjectName(QStringLiteral("UtworzFSzewszystkimitowarami1"));
+    connect(menuWszystkie, &QAction::triggered, this, guarded([this] {
+        if (m_automatycznaFs) {
+            m_automatycznaFs->show();
+            m_automatycznaFs->raise();
+            m_automatycznaFs->activateWindow();
+        }
+    }));
 
     QWidget *tab = addTabPage(QStringLiteral("Lista Faktur"));
     auto *layout = new QVBoxLayout(tab);
@@ -269,10 +281,12 @@ void TListaFaktur::FormCreate(const QString &sciezka_tabela_faktur)
         DBGrid1->loadLayout(sciezka_tabela_faktur);
 }
 
-void TListaFaktur::polacz(TFaktura *faktura, TUstawienia *ustawienia)
+void TListaFaktur::polacz(TFaktura *faktura, TUstawienia *ustawienia,
+                          TAutomatycznaFSFull *automatycznaFs)
 {
     m_faktura = faktura;
     m_ustawienia = ustawienia;
+    m_automatycznaFs = automatycznaFs;
 }
 
 QColor TListaFaktur::kolorWiersza(const QString &zaplacono, const QDate &termin, const QDate &dzis)

@@ -23,6 +23,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class Raport;
+class TAutomatycznaFSFull;
 class TFaktura;
 class TUstawienia;
 
@@ -45,7 +46,8 @@ public:
     explicit TListaFaktur(const Uslugi &uslugi, QWidget *parent = nullptr);
 
     // Peers, given once after all windows exist.
-    void polacz(TFaktura *faktura, TUstawienia *ustawienia);
+    void polacz(TFaktura *faktura, TUstawienia *ustawienia,
+                TAutomatycznaFSFull *automatycznaFs = nullptr);
 
     // State
     QString SQL_where;
@@ -129,6 +131,7 @@ private:
     Raport *m_raport;
     TFaktura *m_faktura = nullptr;
     TUstawienia *m_ustawienia = nullptr;
+    TAutomatycznaFSFull *m_automatycznaFs = nullptr;
     // Values of the conditions in SQL_where, in order.
     QVariantList m_wartosci;
 };
