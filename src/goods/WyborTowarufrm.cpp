@@ -284,7 +284,7 @@ double TWyborTowaru::stanMagazynowy(qint64 id) const
     return q.isEmpty() ? 0 : q.field(QStringLiteral("Stan")).asFloat();
 }
 
-bool TWyborTowaru::wstawDoFaktury()
+bool TWyborTowaru::wstawDoFaktury(bool odswiezFakture)
 {
     const ListaTowarow::Towar towar = wybranyTowar();
     if (towar.id <= 0 || !m_faktura)
@@ -342,7 +342,8 @@ bool TWyborTowaru::wstawDoFaktury()
     q.bind(towar.jednostka).bind(ilosc).bind(netto).bind(vat).bind(brutto).bind(stawka);
     q.bind(towar.pkwiu);
     q.exec();
-    m_faktura->odswiezPozycje();
+    if (odswiezFakture)
+        m_faktura->odswiezPozycje();
     return true;
 }
 

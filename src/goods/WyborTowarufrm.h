@@ -48,8 +48,10 @@ public:
     // The current row (an empty Towar when the list is empty) and the quantity field.
     ListaTowarow::Towar wybranyTowar() const;
     QString ilosc() const;
-    // "wstaw do faktury": inserts the current item as a line; false when nothing was written.
-    bool wstawDoFaktury();
+    // "wstaw do faktury": inserts the current item as a line and shows it in the invoice
+    // editor (a caller inserting many lines refreshes the editor once, at the end); false
+    // when nothing was written.
+    bool wstawDoFaktury(bool odswiezFakture = true);
 
     // State: the stock text of the last row shown whose kind is "Towar".
     QString stan_towaru;

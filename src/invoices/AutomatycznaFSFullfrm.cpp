@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
@@ -61,12 +62,13 @@ void TAutomatycznaFSFull::polacz(TListaFaktur *listaFaktur, TFaktura *faktura, T
     m_wyborTowaru = wyborTowaru;
 }
 
-void TAutomatycznaFSFull::czekaj()
+void TAutomatycznaFSFull::czekaj(const QElapsedTimer &poczatek)
 {
     // The window keeps working while it waits: the screen repaints, the user can act.
-    if (przerwa_ms > 0) {
+    const qint64 reszta = przerwa_ms - poczatek.elapsed();
+    if (reszta > 0) {
         QEventLoop petla;
-        QTimer::singleShot(przerwa_ms, &petla, &QEventLoop::quit);
+        QTimer::singleShot(int(reszta), &petla, &QEventLoop::quit);
         petla.exec();
     }
     QCoreApplication::processEvents();
@@ -106,19 +108,23 @@ void TAutomatycznaFSFull::Button1Click()
     // Stock that one invoice line cannot take whole: said at the end, the run goes on.
     QStringList pominiete;
     for (int wiersz = 0; wiersz < liczba; ++wiersz) {
+        QElapsedTimer poczatek;
+        poczatek.start();
         m_wyborTowaru->wybierzTowar(wiersz);
         const ListaTowarow::Towar towar = m_wyborTowaru->wybranyTowar();
         if (towar.rodzaj == QLatin1String("Towar")) {
             const QString ilosc = m_wyborTowaru->ilosc();
             const double stan = Formats::isNumber(ilosc) ? Formats::toNumber(ilosc) : 0;
             if (stan >= 1 && stan <= TWyborTowaru::kNajwiekszaIlosc && std::floor(stan) == stan)
-                m_wyborTowaru->wstawDoFaktury();
+                m_wyborTowaru->wstawDoFaktury(false);
             else if (stan > 0)
                 pominiete << towar.nazwa + QStringLiteral(": ") + ilosc + QLatin1Char(' ') + towar.jednostka;
         }
         ProgressBar1->setValue(wiersz + 1);
-        czekaj();
+        czekaj(poczatek);
     }
+    // The editor shows the lines once, when they are all in.
+    m_faktura->odswiezPozycje();
     ProgressBar1->setValue(0);
     m_wyborTowaru->close();
     Button1->setEnabled(true);

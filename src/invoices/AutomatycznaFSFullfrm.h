@@ -8,6 +8,7 @@
 #include "platform/ModuleWindow.h"
 
 class Dialogs;
+class QElapsedTimer;
 class QCheckBox;
 class QProgressBar;
 class QPushButton;
@@ -25,7 +26,8 @@ public:
     // Peers, given once after all windows exist.
     void polacz(TListaFaktur *listaFaktur, TFaktura *faktura, TWyborTowaru *wyborTowaru);
 
-    // The pause after each goods record, so the progress bar visibly moves.
+    // The pace of the run: each goods record takes this long, its own work included, so the
+    // progress bar visibly moves.
     int przerwa_ms = 100;
 
     QCheckBox *CheckBox1 = nullptr;       // "Wstaw na fakturę tylko towary ze stanem nie zerowym"
@@ -36,7 +38,8 @@ public:
     void Button1Click();
 
 private:
-    void czekaj();
+    // Lets the window work until the record begun at `poczatek` has had its time.
+    void czekaj(const QElapsedTimer &poczatek);
 
     Dialogs &m_dialogs;
     TListaFaktur *m_listaFaktur = nullptr;
