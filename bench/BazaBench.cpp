@@ -183,5 +183,6 @@ int main(int argc, char **argv)
     time(db, "book, one year", QStringLiteral("SELECT * FROM Ksiega_podatkowa WHERE Data>=? AND Data<=? ORDER BY Data, ID_Ksiegi"),
          {QDate(2015, 1, 1), QDate(2015, 12, 31)});
     windowPath(db, dir.path());
+    void benchTowary(); benchTowary(); // the goods windows on a catalogue of their own (TowaryBench.cpp)
     return 0;
 }
