@@ -27,6 +27,8 @@
 
 // The registers and the book (PodatkoweBench.cpp).
 void podatkoweBench(Database &db);
+// The goods windows on a catalogue of their own (TowaryBench.cpp).
+void benchTowary();
 
 namespace {
 
@@ -233,5 +235,6 @@ int main(int argc, char **argv)
                         "ORDER BY Data_wystawienia DESC, ID_Faktury DESC LIMIT 1"),
          {QStringLiteral("123-456-32-18")});
     podatkoweBench(db);
+    benchTowary(); // the goods windows on a catalogue of their own
     return 0;
 }

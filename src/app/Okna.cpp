@@ -36,20 +36,20 @@ Okna::Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi)
     const QString sciezka_tabela_faktur = AOknoGl->sciezka_tabela_faktur;
     Ustawienia = new TUstawienia(m_baza, dialogs, m_raporty, sciezka_tabela_faktur);
     Kontrahenci = new TKontrahenci(m_baza, dialogs);
-    Towary = new TTowary;
+    Towary = new TTowary(m_baza, dialogs);
     ListaFaktur = new TListaFaktur({m_baza, dialogs, AOknoGl->konfiguracja, sciezka_tabela_faktur,
                                     AOknoGl->sciezka_dane, AOknoGl->frxReport1});
     Faktura = new TFaktura(m_baza, dialogs);
     WyborKontrahenta = new TWyborKontrahenta(m_baza);
-    WyborTowaru = new TWyborTowaru;
+    WyborTowaru = new TWyborTowaru(m_baza, dialogs);
     Ewidencje = new TEwidencje(m_baza, m_raporty, AOknoGl->sciezka_dane);
     Oprogramie = new TOprogramie;
-    Magazyn = new TMagazyn(m_raporty);
-    ZmianaStanuMag = new TZmianaStanuMag;
+    Magazyn = new TMagazyn(m_baza, dialogs, m_raporty, AOknoGl->sciezka_dane);
+    ZmianaStanuMag = new TZmianaStanuMag(m_baza, dialogs);
     Faktura_Edycja_Towaru = new TFaktura_Edycja_Towaru(m_baza, dialogs);
     ExportDanych = new TExportDanych(m_baza, dialogs);
-    AutomatycznaFSFull = new TAutomatycznaFSFull;
-    Towar_Edycja = new TTowar_Edycja;
+    AutomatycznaFSFull = new TAutomatycznaFSFull(dialogs);
+    Towar_Edycja = new TTowar_Edycja(m_baza, dialogs);
     TAOknoGl *glowne = AOknoGl;
     Kontrahent_Edycja = new TKontrahent_Edycja(
         m_baza, dialogs, [glowne](const QString &kod) { return glowne->Miasto_z_kodu(kod); });
@@ -77,15 +77,21 @@ void Okna::polacz()
     moduly.Faktura_Edycja_Towaru = Faktura_Edycja_Towaru;
     AOknoGl->polacz(moduly);
     TAOknoGl *glowne = AOknoGl;
-    Faktura->polacz({ListaFaktur, Ustawienia, WyborKontrahenta, Faktura_Edycja_Towaru,
+    Faktura->polacz({ListaFaktur, Ustawienia, WyborKontrahenta, Faktura_Edycja_Towaru, WyborTowaru,
                      [glowne] { return glowne->pracownik; }});
     Faktura_Edycja_Towaru->polacz(Faktura);
-    ListaFaktur->polacz(Faktura, Ustawienia, PodatkowaKsiega_Edycja);
+    ListaFaktur->polacz(Faktura, Ustawienia, PodatkowaKsiega_Edycja, AutomatycznaFSFull);
     PodatkowaKsiega->polacz(PodatkowaKsiega_Edycja);
     WyborKontrahenta->polacz(Faktura);
     WyborKontrahenta->polacz(Kontrahent_Edycja);
     Kontrahenci->polacz(Kontrahent_Edycja);
     Kontrahent_Edycja->polacz(Kontrahenci, WyborKontrahenta);
+    Towary->polacz(Towar_Edycja, Magazyn);
+    Towar_Edycja->polacz(Towary, WyborTowaru);
+    WyborTowaru->polacz(Faktura, Towar_Edycja, Magazyn);
+    Magazyn->polacz(Towary, ZmianaStanuMag);
+    ZmianaStanuMag->polacz(Magazyn);
+    AutomatycznaFSFull->polacz(ListaFaktur, Faktura, WyborTowaru);
 
     // What the settings change elsewhere.
     QObject::connect(Ustawienia, &TUstawienia::pracownikZapisany, AOknoGl,

@@ -436,7 +436,9 @@ void Database::openHandle(const QString &path, int flags)
     close();
     m_path = path;
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    // One connection, used by the one thread of the program: no locking around each call,
+    // which a list of many rows would otherwise pay for every value it reads.
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
         sqlite3_close(db);

@@ -70,31 +70,21 @@ void bindValue(Database *db, sqlite3_stmt *stmt, int index, const QVariant &v)
         db->raise(rc);
 }
 
-QVariant columnValue(sqlite3_stmt *stmt, int column)
-{
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, column));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(
-            reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
-            sqlite3_column_bytes(stmt, column)));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, column)),
-                                   sqlite3_column_bytes(stmt, column)));
-    default:
-        return QVariant();
-    }
-}
-
 struct StatementDeleter
 {
     void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
 };
 
 } // namespace
+
+QString likeContains(const QString &text)
+{
+    QString wzor = text;
+    wzor.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + wzor + QLatin1Char('%');
+}
 
 QString Field::text(const QVariant &v)
 {
@@ -230,7 +220,9 @@ void Query::run(bool select, int *changes)
     if (select) {
         m_columns.clear();
         m_index.clear();
-        m_rows.clear();
+        m_cells.clear();
+        m_bytes.clear();
+        m_rowCount = 0;
         const int n = sqlite3_column_count(raw);
         for (int c = 0; c < n; ++c)
             m_columns << QString::fromUtf8(sqlite3_column_name(raw, c));
@@ -238,15 +230,37 @@ void Query::run(bool select, int *changes)
         for (int c = n - 1; c >= 0; --c)
             m_index.insert(m_columns.at(c).toLower(), c);
     }
+    const int n = int(m_columns.size());
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
         if (!select)
             continue;
-        QVector<QVariant> row;
-        const int n = int(m_columns.size());
-        row.reserve(n);
-        for (int c = 0; c < n; ++c)
-            row << columnValue(raw, c);
-        m_rows << std::move(row);
+        for (int c = 0; c < n; ++c) {
+            Cell cell{};
+            cell.type = quint8(sqlite3_column_type(raw, c));
+            switch (cell.type) {
+            case SQLITE_INTEGER:
+                cell.integer = sqlite3_column_int64(raw, c);
+                break;
+            case SQLITE_FLOAT:
+                cell.real = sqlite3_column_double(raw, c);
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const char *bytes = cell.type == SQLITE_TEXT
+                                        ? reinterpret_cast<const char *>(sqlite3_column_text(raw, c))
+                                        : static_cast<const char *>(sqlite3_column_blob(raw, c));
+                cell.size = sqlite3_column_bytes(raw, c);
+                cell.offset = m_bytes.size();
+                m_bytes.append(bytes, cell.size);
+                break;
+            }
+            default:
+                cell.type = SQLITE_NULL;
+                break;
+            }
+            m_cells.push_back(cell);
+        }
+        ++m_rowCount;
     }
     if (rc != SQLITE_DONE)
         m_db->raise(rc);
@@ -273,7 +287,9 @@ int Query::exec()
 void Query::close()
 {
     m_active = false;
-    m_rows.clear();
+    m_cells.clear();
+    m_bytes.clear();
+    m_rowCount = 0;
     m_row = 0;
 }
 
@@ -286,10 +302,70 @@ qint64 Query::lastInsertId() const
 
 int Query::columnIndex(const QString &name) const { return m_index.value(name.toLower(), -1); }
 
+const Query::Cell &Query::cellAt(int row, int column) const
+{
+    Q_ASSERT(row >= 0 && row < m_rowCount && column >= 0 && column < m_columns.size());
+    return m_cells[size_t(row) * size_t(m_columns.size()) + size_t(column)];
+}
+
+QVariant Query::value(int row, int column) const
+{
+    const Cell &c = cellAt(row, column);
+    switch (c.type) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(c.integer));
+    case SQLITE_FLOAT:
+        return QVariant(c.real);
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(m_bytes.constData() + c.offset, c.size));
+    case SQLITE_BLOB:
+        return QVariant(m_bytes.mid(c.offset, c.size));
+    default:
+        return QVariant();
+    }
+}
+
 QVariant Query::value(int row, const QString &name) const
 {
     const int c = columnIndex(name);
-    return c < 0 ? QVariant() : m_rows.at(row).at(c);
+    return c < 0 ? QVariant() : value(row, c);
+}
+
+Query::Cell Query::cell(const QVariant &v)
+{
+    Cell c{};
+    c.type = SQLITE_NULL;
+    if (!v.isValid() || v.isNull())
+        return c;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        c.type = SQLITE_INTEGER;
+        c.integer = v.toLongLong();
+        return c;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        c.type = SQLITE_FLOAT;
+        c.real = v.toDouble();
+        return c;
+    default: {
+        const bool blob = v.typeId() == QMetaType::QByteArray;
+        const QByteArray bytes = blob ? v.toByteArray() : v.toString().toUtf8();
+        c.type = blob ? SQLITE_BLOB : SQLITE_TEXT;
+        c.offset = m_bytes.size();
+        c.size = int(bytes.size());
+        m_bytes.append(bytes);
+        return c;
+    }
+    }
+}
+
+void Query::setValue(int row, int column, const QVariant &value)
+{
+    const Cell c = cell(value);
+    m_cells[size_t(row) * size_t(m_columns.size()) + size_t(column)] = c;
 }
 
 Field Query::field(const QString &name) const
@@ -297,7 +373,7 @@ Field Query::field(const QString &name) const
     const int c = columnIndex(name);
     if (c < 0)
         throw DbError(QStringLiteral("Nie znaleziono pola \"%1\".").arg(name), SQLITE_ERROR);
-    if (!m_active || m_row >= m_rows.size())
+    if (!m_active || m_row >= m_rowCount)
         return Field(name, QVariant());
-    return Field(name, m_rows.at(m_row).at(c));
+    return Field(name, value(m_row, c));
 }

@@ -11,7 +11,13 @@
 #include <QVariant>
 #include <QVector>
 
+#include <vector>
+
 class Database;
+
+// The `like` pattern that finds a text as typed anywhere in a value: its own %, _ and the
+// backslash match only themselves. Use it with "LIKE ? ESCAPE '\'".
+QString likeContains(const QString &text);
 
 // One value of the current row, read as text, number, whole number or date.
 class Field
@@ -72,13 +78,13 @@ public:
 
     // Cursor
     void first() { m_row = 0; }
-    void next() { if (m_row < m_rows.size()) ++m_row; }
-    void last() { m_row = m_rows.isEmpty() ? 0 : int(m_rows.size()) - 1; }
+    void next() { if (m_row < m_rowCount) ++m_row; }
+    void last() { m_row = m_rowCount == 0 ? 0 : m_rowCount - 1; }
     void moveTo(int row) { m_row = row; }
-    bool eof() const { return m_row >= m_rows.size(); }
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    bool eof() const { return m_row >= m_rowCount; }
+    bool isEmpty() const { return m_rowCount == 0; }
     int recNo() const { return m_row; }
-    int recordCount() const { return int(m_rows.size()); }
+    int recordCount() const { return m_rowCount; }
 
     // Fields of the current row; a name the result does not have raises an error.
     Field field(const QString &name) const;
@@ -90,12 +96,28 @@ public:
     QString columnName(int column) const { return m_columns.value(column); }
     const QStringList &columnNames() const { return m_columns; }
     int columnIndex(const QString &name) const;
-    QVariant value(int row, int column) const { return m_rows.at(row).at(column); }
+    QVariant value(int row, int column) const;
     QVariant value(int row, const QString &name) const;
-    void setValue(int row, int column, const QVariant &value) { m_rows[row][column] = value; }
+    void setValue(int row, int column, const QVariant &value);
 
 private:
     void run(bool select, int *changes);
+
+    // One value of a row as the engine gave it. Texts and blobs stay as their bytes in one
+    // buffer of the query until they are read: a list of many rows is read in one pass
+    // without a string per cell, and only what is shown becomes text.
+    struct Cell
+    {
+        union {
+            qint64 integer;
+            double real;
+            qint64 offset; // of a text's or blob's bytes in m_bytes
+        };
+        qint32 size;  // bytes of a text or blob
+        quint8 type;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
+    };
+    Cell cell(const QVariant &value);
+    const Cell &cellAt(int row, int column) const;
 
     Database *m_db = nullptr;
     QStringList m_lines;
@@ -103,7 +125,9 @@ private:
     QVector<QPair<QString, QVariant>> m_named;
     QStringList m_columns;
     QHash<QString, int> m_index; // lower-case name -> column
-    QVector<QVector<QVariant>> m_rows;
+    std::vector<Cell> m_cells; // row after row
+    QByteArray m_bytes;
+    int m_rowCount = 0;
     int m_row = 0;
     bool m_active = false;
     bool m_readOnly = false;

@@ -1,14 +1,246 @@
-// The window TMagazyn (see Magazynfrm.h).
+// The warehouse (see Magazynfrm.h).
 #include "Magazynfrm.h"
 
-#include "platform/Placeholder.h"
+#include "ListaTowarow.h"
+#include "Towaryfrm.h"
+#include "ZmianaStanuMagfrm.h"
+#include "datastore/Database.h"
+#include "platform/DataGrid.h"
+#include "platform/Dialogs.h"
+#include "platform/Guard.h"
 #include "reports/Raport.h"
 
-TMagazyn::TMagazyn(ReportService &raporty, QWidget *parent) : ModuleWindow(QStringLiteral("Talvena - Magazyn"), parent)
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kRaportMagazynowy = QStringLiteral("raport magazynowy");
+
+QVector<ColumnSpec> kolumny()
+{
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const QString kwota = QStringLiteral("#,###,##0.00");
+    return {
+        {QStringLiteral("Nazwa"), QStringLiteral("Nazwa towaru"), 450, Qt::AlignLeft | Qt::AlignVCenter, {}, 50, true},
+        {QStringLiteral("Stan"), QStringLiteral("Stan Magazynowy"), 120, Qt::AlignCenter, {}, 0, true},
+        {QStringLiteral("Netto"), QStringLiteral("Netto"), 110, right, kwota, 0, true},
+        {QStringLiteral("Brutto"), QStringLiteral("Brutto"), 110, right, kwota, 0, true},
+        {QStringLiteral("Stawka_VAT"), QStringLiteral("Stawka VAT"), 90, Qt::AlignCenter, {}, 0, true},
+    };
+}
+
+} // namespace
+
+TMagazyn::TMagazyn(Database &db, Dialogs &dialogs, ReportService &raporty,
+                   const QString &sciezka_dane, QWidget *parent)
+    : ModuleWindow(QStringLiteral("Talvena - Magazyn"), parent), ADOQuery1(&db), m_db(db),
+      m_dialogs(dialogs), m_sciezka_dane(sciezka_dane)
 {
     setObjectName(QStringLiteral("Magazyn"));
-    resize(860, 580);
     addModuleMenu(QStringLiteral("Moduł"), QStringLiteral("Zamknij"));
-    setCentralWidget(placeholderPage(this));
+    QMenu *narzedzia = menuBar()->addMenu(QStringLiteral("Narzędzia"));
+    Wyzerujujemnestanymagazynowe1 = narzedzia->addAction(QStringLiteral("Wyzeruj ujemne stany magazynowe"));
+    Wyzerujujemnestanymagazynowe1->setObjectName(QStringLiteral("Wyzerujujemnestanymagazynowe1"));
+    connect(Wyzerujujemnestanymagazynowe1, &QAction::triggered, this,
+            guarded([this] { Wyzerujujemnestanymagazynowe1Click(); }));
+
+    QWidget *tab = addTabPage(QStringLiteral("Stan Magazynu"));
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(8);
+
+    auto *gora = new QHBoxLayout;
+    Edit1 = new QLineEdit(tab);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setMaxLength(200);
+    Button4 = new QPushButton(QStringLiteral("szukaj"), tab);
+    Button4->setObjectName(QStringLiteral("Button4"));
+    gora->addWidget(new QLabel(QStringLiteral("Wyszukiwanie:"), tab));
+    gora->addWidget(Edit1, 1);
+    gora->addWidget(Button4);
+    layout->addLayout(gora);
+
+    auto *nadTabela = new QHBoxLayout;
+    nadTabela->addWidget(new QLabel(QStringLiteral("Stan Magazynu dla zebranych towarów:"), tab));
+    nadTabela->addStretch(1);
+    CheckBox1 = new QCheckBox(QStringLiteral("Pokaż tylko towary dostępne w magazynie"), tab);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    nadTabela->addWidget(CheckBox1);
+    layout->addLayout(nadTabela);
+
+    DBGrid1 = new DataGrid(tab);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setColumns(kolumny());
+    DBGrid1->setDataSet(&ADOQuery1);
+    layout->addWidget(DBGrid1, 1);
+
+    auto *raport = new QHBoxLayout;
+    raport->addStretch(1);
+    raport->addWidget(new QLabel(QStringLiteral("Wybierz rodzaj raportu:"), tab));
+    ComboBox1 = new QComboBox(tab);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems({kRaportMagazynowy, QStringLiteral("arkusz spisu z natury")});
+    raport->addWidget(ComboBox1);
+    BitBtn3 = new QPushButton(QStringLiteral("przygotuj raport Magazynu"), tab);
+    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    raport->addWidget(BitBtn3);
+    layout->addLayout(raport);
+
+    PopupMenu1 = new QMenu(this);
+    QAction *zmien = PopupMenu1->addAction(QStringLiteral("Zmień stan magazynowy"));
+    PopupMenu1->addSeparator();
+    QAction *znajdz = PopupMenu1->addAction(QStringLiteral("Znajdź towar w bazie towarów"));
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos));
+    });
+    connect(zmien, &QAction::triggered, this, guarded([this] { Zmiestanmagazynowy1Click(); }));
+    connect(znajdz, &QAction::triggered, this, guarded([this] { Znajdtowarwbazietowarw1Click(); }));
+
+    connect(Edit1, &QLineEdit::returnPressed, this, guarded([this] { Button4Click(); }));
+    connect(Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
+    connect(CheckBox1, &QCheckBox::clicked, this, guarded([this] { CheckBox1Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, guarded([this] { BitBtn3Click(); }));
+    connect(DBGrid1, &DataGrid::titleClicked, this,
+            guarded([this](const QString &pole) { DBGrid1TitleClick(pole); }));
+
     RaportStanuMagazynu = new Raport(raporty, true, this);
+    resize(900, 600);
+    // The list at creation: every stock record, the largest stock first.
+    ustaw(QString(), {});
+}
+
+void TMagazyn::polacz(TTowary *towary, TZmianaStanuMag *zmianaStanu)
+{
+    m_towary = towary;
+    m_zmianaStanu = zmianaStanu;
+}
+
+void TMagazyn::ustaw(const QString &warunek, const QVariantList &wartosci)
+{
+    ADOQuery1.close();
+    DBGrid1->refresh();
+    QString sql = QStringLiteral("SELECT * FROM Stan_Magazynu ");
+    if (!warunek.isEmpty())
+        sql += QStringLiteral("WHERE ") + warunek + QLatin1Char(' ');
+    ADOQuery1.setSql(sql + sortowanie);
+    for (const QVariant &v : wartosci)
+        ADOQuery1.bind(v);
+    if (isVisible())
+        otworz();
+}
+
+void TMagazyn::otworz()
+{
+    ADOQuery1.close();
+    ADOQuery1.open();
+    DBGrid1->refresh();
+}
+
+void TMagazyn::odswiez()
+{
+    if (isVisible())
+        otworz();
+}
+
+void TMagazyn::Button4Click()
+{
+    // The search drops the check box's filter.
+    const QString tekst = Edit1->text().trimmed();
+    if (tekst.isEmpty())
+        ustaw(QString(), {});
+    else
+        ustaw(QStringLiteral("Nazwa LIKE ? ESCAPE '\\'"), {likeContains(tekst)});
+}
+
+void TMagazyn::CheckBox1Click()
+{
+    // The filter drops the search.
+    ustaw(CheckBox1->isChecked() ? QStringLiteral("Stan <> 0") : QString(), {});
+}
+
+void TMagazyn::DBGrid1TitleClick(const QString &pole)
+{
+    // Only the grid's own column names reach the statement.
+    bool znane = false;
+    for (const ColumnSpec &c : DBGrid1->designColumns())
+        znane = znane || c.field == pole;
+    if (!znane)
+        return;
+    sortowanie = QStringLiteral("ORDER BY ") + pole + QLatin1Char(' ') + kierunek;
+    CheckBox1Click();
+    kierunek = kierunek == QLatin1String("ASC") ? QStringLiteral("DESC") : QStringLiteral("ASC");
+}
+
+void TMagazyn::pokazTowar(const QString &nazwa)
+{
+    Edit1->setText(nazwa);
+    Button4Click();
+    show(); // showing opens the list just set
+    raise();
+    activateWindow();
+}
+
+void TMagazyn::Zmiestanmagazynowy1Click()
+{
+    const int row = DBGrid1->currentRecord();
+    if (!ADOQuery1.isActive() || row < 0 || row >= ADOQuery1.recordCount() || !m_zmianaStanu)
+        return;
+    const auto tekst = [&](const char *pole) { return Field::text(ADOQuery1.value(row, QLatin1String(pole))); };
+    m_zmianaStanu->pokaz(ADOQuery1.value(row, QStringLiteral("ID_Towaru")).toLongLong(), tekst("Nazwa"),
+                         tekst("Jednostka"), tekst("Stan"));
+}
+
+void TMagazyn::Wyzerujujemnestanymagazynowe1Click()
+{
+    if (!m_dialogs.question(QStringLiteral("Zerowanie ujemnych sttanów magazynowych."),
+                            QStringLiteral("Uwaga!!!\rCzy na pewno chcesz wyzerować ujemne stany "
+                                           "magazynowe?")))
+        return;
+    Query q(&m_db);
+    q.setSql(QStringLiteral("UPDATE Magazyn SET Stan = 0 WHERE Stan < 0"));
+    q.exec();
+    odswiez();
+    m_dialogs.information(QStringLiteral("Poprawnie wyzerowane ujemne stany magazynowe!"));
+}
+
+void TMagazyn::Znajdtowarwbazietowarw1Click()
+{
+    const int row = DBGrid1->currentRecord();
+    if (!ADOQuery1.isActive() || row < 0 || row >= ADOQuery1.recordCount() || !m_towary)
+        return;
+    m_towary->pokazTowar(Field::text(ADOQuery1.value(row, QStringLiteral("Nazwa"))));
+}
+
+void TMagazyn::BitBtn3Click()
+{
+    QString szablon = QStringLiteral("RaportMagazynu.fr3");
+    if (ComboBox1->currentText() != kRaportMagazynowy) {
+        // The stocktaking sheet lists the items in stock, whatever the search.
+        CheckBox1->setChecked(true);
+        CheckBox1Click();
+        szablon = QStringLiteral("ArkuszSpisuZNatury.fr3");
+    }
+    RaportStanuMagazynu->setDataSet(QStringLiteral("StanMagazynu"), &ADOQuery1);
+    RaportStanuMagazynu->loadFromFile(m_sciezka_dane + szablon);
+    RaportStanuMagazynu->showReport();
+}
+
+void TMagazyn::FormShow() { otworz(); }
+
+void TMagazyn::FormHide()
+{
+    ADOQuery1.close();
+    DBGrid1->refresh();
 }

@@ -1,27 +1,133 @@
-// The window TTowar_Edycja (see Towar_Edycjafrm.h).
+// The goods editor (see Towar_Edycjafrm.h).
 #include "Towar_Edycjafrm.h"
 
+#include "Towaryfrm.h"
+#include "WyborTowarufrm.h"
+#include "datastore/Database.h"
+#include "datastore/Errors.h"
+#include "datastore/Formats.h"
+#include "datastore/Query.h"
+#include "datastore/Transaction.h"
+#include "platform/FormFields.h"
 #include "platform/ChoiceList.h"
-#include "platform/Placeholder.h"
+#include "platform/Dialogs.h"
+#include "platform/EditorLook.h"
+#include "platform/Guard.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
-TTowar_Edycja::TTowar_Edycja(QWidget *parent) : ModuleWindow(QStringLiteral("Talvena - [automatyczny wpis trybu pracy]"), parent)
+namespace {
+
+const QString kPodglad = QStringLiteral("podglad");
+
+QComboBox *lista(const QString &nazwa, QWidget *parent)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(nazwa);
+    return c;
+}
+
+} // namespace
+
+TTowar_Edycja::TTowar_Edycja(Database &db, Dialogs &dialogs, QWidget *parent)
+    : ModuleWindow(QStringLiteral("Talvena - [automatyczny wpis trybu pracy]"), parent), m_db(db),
+      m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("Towar_Edycja"));
-    resize(520, 420);
-    setCentralWidget(placeholderPage(this));
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->hide();
-    ComboBox2 = new QComboBox(this);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->hide();
-    ComboBox3 = new QComboBox(this);
-    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
-    ComboBox3->addItems({QStringLiteral("Inny"), QStringLiteral("Koszt"), QStringLiteral("Towar"), QStringLiteral("Usługa")});
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    QWidget *tab = addTabPage(QStringLiteral("Towar w Talvena"));
+
+    ID_Towaru_Label = new QLabel(tab);
+    ID_Towaru_Label->setObjectName(QStringLiteral("ID_Towaru_Label"));
+    ID_Towaru_Label->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0); font-weight: bold;"));
+    Edit2 = new QLineEdit(tab);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setMaxLength(200);
+    ComboBox2 = lista(QStringLiteral("ComboBox2"), tab);
+    ComboBox3 = lista(QStringLiteral("ComboBox3"), tab);
+    ComboBox3->addItems({QStringLiteral("Inny"), QStringLiteral("Koszt"), QStringLiteral("Towar"),
+                         QStringLiteral("Usługa")});
     ComboBox3->setCurrentIndex(-1);
-    ComboBox3->hide();
+    Edit3 = new QLineEdit(tab);
+    Edit3->setObjectName(QStringLiteral("Edit3"));
+    Edit3->setMaxLength(15);
+    ComboBox1 = lista(QStringLiteral("ComboBox1"), tab);
+    Edit4 = amountField(QStringLiteral("Edit4"), tab, true);
+    Edit5 = amountField(QStringLiteral("Edit5"), tab, true);
+    Edit6 = amountField(QStringLiteral("Edit6"), tab, true);
+    Edit6->setReadOnly(true);
+    EditorLook::view({Edit6});
+    Button1 = new QPushButton(QStringLiteral("zapisz"), tab);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("anuluj"), tab);
+    Button2->setObjectName(QStringLiteral("Button2"));
+
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(10);
+    auto *g = new QGridLayout;
+    g->setHorizontalSpacing(8);
+    g->setVerticalSpacing(7);
+    int r = 0;
+    g->addWidget(fieldLabel(QStringLiteral("ID Towaru:"), tab), r, 0);
+    g->addWidget(ID_Towaru_Label, r++, 1, 1, 3);
+    g->addWidget(fieldLabel(QStringLiteral("Nazwa:"), tab), r, 0);
+    g->addWidget(Edit2, r++, 1, 1, 3);
+    g->addWidget(fieldLabel(QStringLiteral("Jednostka miary:"), tab), r, 0);
+    g->addWidget(ComboBox2, r++, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Rodzaj:"), tab), r, 0);
+    g->addWidget(ComboBox3, r++, 1);
+    g->addWidget(fieldLabel(QStringLiteral("PKWiU:"), tab), r, 0);
+    g->addWidget(Edit3, r++, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Stawka VAT:"), tab), r, 0);
+    g->addWidget(ComboBox1, r, 1);
+    g->addWidget(new QLabel(QStringLiteral("%"), tab), r++, 2);
+    const std::pair<QString, QLineEdit *> kwoty[] = {{QStringLiteral("Wartość Netto:"), Edit4},
+                                                    {QStringLiteral("Wartość Brutto:"), Edit5},
+                                                    {QStringLiteral("Wartość VAT:"), Edit6}};
+    for (const auto &[tekst, pole] : kwoty) {
+        g->addWidget(fieldLabel(tekst, tab), r, 0);
+        g->addWidget(pole, r, 1);
+        g->addWidget(new QLabel(QStringLiteral("PLN"), tab), r++, 2);
+    }
+    g->setColumnStretch(3, 1);
+    g->setColumnMinimumWidth(1, 170);
+    layout->addLayout(g);
+    layout->addStretch(1);
+    auto *przyciski = new QHBoxLayout;
+    przyciski->addStretch(1);
+    przyciski->addWidget(Button1);
+    przyciski->addWidget(Button2);
+    layout->addLayout(przyciski);
+
+    for (QLineEdit *e : {Edit2, Edit3, Edit4, Edit5})
+        connect(e, &QLineEdit::textChanged, this, guarded([this] { zmiana(); }));
+    for (QComboBox *c : {ComboBox2, ComboBox3})
+        connect(c, &QComboBox::currentIndexChanged, this, guarded([this] { zmiana(); }));
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, guarded([this] { ComboBox1Change(); }));
+    connect(Edit4, &QLineEdit::returnPressed, this, guarded([this] { Edit4Enter(); }));
+    connect(Edit5, &QLineEdit::returnPressed, this, guarded([this] { Edit5Enter(); }));
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+    Edit4->installEventFilter(this);
+    Edit5->installEventFilter(this);
+
+    Zmiana_trybu(kPodglad);
+    // Room for the edit look's buttons; the size stays fixed.
+    setFixedSize(560, 400);
+}
+
+void TTowar_Edycja::polacz(TTowary *towary, TWyborTowaru *wyborTowaru)
+{
+    m_towary = towary;
+    m_wyborTowaru = wyborTowaru;
 }
 
 void TTowar_Edycja::odswiezListy(const QStringList &stawki, const QStringList &jednostki)
@@ -31,4 +137,220 @@ void TTowar_Edycja::odswiezListy(const QStringList &stawki, const QStringList &j
     fillChoices(ComboBox2, jednostki);
     selectChoice(ComboBox2, QStringLiteral("szt."));
     selectChoice(ComboBox3, QStringLiteral("Towar"));
+}
+
+void TTowar_Edycja::Wyswietl_towar(const QString &id_towaru_in, const QString &tryb,
+                                   const QString &okno)
+{
+    Query towar(&m_db);
+    if (tryb == kPodglad) {
+        towar.setSql(QStringLiteral("SELECT * FROM Towary WHERE ID_Towaru = ?"));
+        towar.bind(id_towaru_in.toLongLong());
+        towar.open();
+        if (towar.isEmpty())
+            throw Error(QStringLiteral("Towaru o identyfikatorze %1 nie ma już w bazie towarów.")
+                            .arg(id_towaru_in));
+    }
+    towar_wczytany = false;
+    tryb_uruchomienia = tryb;
+    okno_wywolujace = okno;
+    show();
+    raise();
+    activateWindow();
+    if (tryb == kPodglad) {
+        Zmiana_trybu(kPodglad);
+        const auto tekst = [&towar](const char *pole) { return towar.field(QLatin1String(pole)).asString(); };
+        ID_Towaru_Label->setText(tekst("ID_Towaru"));
+        Button1->setText(QStringLiteral("zapisz"));
+        const QString nazwa = tekst("Nazwa");
+        Edit2->setText(nazwa);
+        Edit2->setCursorPosition(0);
+        setWindowTitle(QStringLiteral("Talvena - Towar: ")
+                       + (nazwa.size() > 100 ? nazwa.left(100) + QStringLiteral("...") : nazwa));
+        selectChoice(ComboBox2, tekst("Jednostka"));
+        selectChoice(ComboBox3, tekst("Rodzaj"));
+        selectChoice(ComboBox1, tekst("Stawka_VAT"));
+        Edit3->setText(tekst("PKWiU"));
+        const auto kwota = [&towar](const char *pole) {
+            const Field f = towar.field(QLatin1String(pole));
+            return f.isNull() ? QString() : Formats::amount(f.asFloat());
+        };
+        Edit4->setText(kwota("Netto"));
+        Edit5->setText(kwota("Brutto"));
+        Edit6->setText(kwota("VAT"));
+    } else {
+        setWindowTitle(QStringLiteral("Talvena - Dodawanie nowego Towaru"));
+        Button1->setText(QStringLiteral("dodaj"));
+        Zmiana_trybu(QStringLiteral("edycja"));
+        ID_Towaru_Label->setText(QStringLiteral("automatycznie nadawany"));
+        for (QLineEdit *e : {Edit2, Edit3, Edit4, Edit5, Edit6})
+            e->clear();
+        selectChoice(ComboBox2, QStringLiteral("szt."));
+        selectChoice(ComboBox3, QStringLiteral("Towar"));
+        selectChoice(ComboBox1, QStringLiteral("23"));
+    }
+    towar_wczytany = true;
+}
+
+void TTowar_Edycja::Zmiana_trybu(const QString &tryb)
+{
+    const bool podglad = tryb == kPodglad;
+    const QList<QWidget *> pola = {Edit2, Edit3, Edit4, Edit5};
+    if (podglad)
+        EditorLook::view(pola);
+    else
+        EditorLook::edit(pola);
+    Button1->setVisible(!podglad);
+    Button2->setVisible(!podglad);
+}
+
+void TTowar_Edycja::zmiana()
+{
+    if (towar_wczytany)
+        Zmiana_trybu(QStringLiteral("edycja"));
+}
+
+void TTowar_Edycja::wpiszKwoty(double netto, double vat, double brutto)
+{
+    Edit6->setText(Formats::amount(vat));
+    Edit5->setText(Formats::amount(brutto));
+    Edit4->setText(Formats::amount(netto));
+}
+
+void TTowar_Edycja::Oblicz_kwoty_z_netto()
+{
+    const double netto = Formats::toNumber(Edit4->text());
+    const double stawka = Formats::toNumber(ComboBox1->currentText());
+    const double vat = netto * stawka / 100;
+    wpiszKwoty(netto, vat, netto + vat);
+}
+
+void TTowar_Edycja::Oblicz_kwoty_z_brutto()
+{
+    const double brutto = Formats::toNumber(Edit5->text());
+    const double stawka = Formats::toNumber(ComboBox1->currentText());
+    const double vat = brutto * stawka / (stawka + 100);
+    wpiszKwoty(brutto - vat, vat, brutto);
+}
+
+void TTowar_Edycja::Edit4Exit()
+{
+    if (!Edit4->text().isEmpty() && !ComboBox1->currentText().isEmpty())
+        Oblicz_kwoty_z_netto();
+}
+
+void TTowar_Edycja::Edit5Exit()
+{
+    if (!Edit5->text().isEmpty() && !ComboBox1->currentText().isEmpty())
+        Oblicz_kwoty_z_brutto();
+}
+
+void TTowar_Edycja::Edit4Enter()
+{
+    if (!ComboBox1->currentText().isEmpty())
+        Oblicz_kwoty_z_netto();
+}
+
+void TTowar_Edycja::Edit5Enter() { Oblicz_kwoty_z_brutto(); }
+
+void TTowar_Edycja::ComboBox1Change()
+{
+    // Filling the window sets the rate before its amounts; only the user's choice counts.
+    if (!towar_wczytany)
+        return;
+    if (!Edit4->text().isEmpty() && !ComboBox1->currentText().isEmpty())
+        Oblicz_kwoty_z_netto();
+    Zmiana_trybu(QStringLiteral("edycja"));
+}
+
+bool TTowar_Edycja::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == Edit4)
+            Guard::run([this] { Edit4Exit(); });
+        else if (watched == Edit5)
+            Guard::run([this] { Edit5Exit(); });
+    }
+    return ModuleWindow::eventFilter(watched, event);
+}
+
+void TTowar_Edycja::Button1Click()
+{
+    const QString nazwa = Edit2->text().trimmed();
+    if (nazwa.isEmpty() || Edit4->text().trimmed().isEmpty()) {
+        m_dialogs.information(QStringLiteral("Nieprawidłowe dane!\r\rNależy wypełnić podstawowe "
+                                             "informacje o Towarze: \r - nazwę Towaru lub Usługi,\r"
+                                             " - wartość netto Towaru lub Usługi."));
+        return;
+    }
+    if (ComboBox1->currentText().isEmpty()) {
+        m_dialogs.information(QStringLiteral("Nieprawidłowe dane!\r\rNależy wybrać stawkę VAT "
+                                             "Towaru lub Usługi."));
+        return;
+    }
+    // Gross and VAT follow the net when the user has not left the net field yet.
+    if (Edit5->text().trimmed().isEmpty() || Edit6->text().trimmed().isEmpty())
+        Oblicz_kwoty_z_netto();
+    // Every text converts before anything is written.
+    const double netto = Formats::toNumber(Edit4->text());
+    const double brutto = Formats::toNumber(Edit5->text());
+    const double vat = Formats::toNumber(Edit6->text());
+    const int stawka = Formats::toInteger(ComboBox1->currentText());
+    const QString rodzaj = ComboBox3->currentText();
+    const auto bindDane = [&](Query &q) {
+        q.bind(nazwa).bind(rodzaj).bind(ComboBox2->currentText()).bind(stawka);
+        q.bind(netto).bind(brutto).bind(vat).bind(Edit3->text().trimmed());
+    };
+    const QString okno = okno_wywolujace;
+    const bool zFaktury = okno == QLatin1String("faktura");
+    if (Button1->text() == QLatin1String("zapisz")) {
+        const QString id = ID_Towaru_Label->text();
+        Query q(&m_db);
+        q.setSql(QStringLiteral("UPDATE Towary SET Nazwa = ?, Rodzaj = ?, Jednostka = ?, "
+                                "Stawka_VAT = ?, Netto = ?, Brutto = ?, VAT = ?, PKWiU = ? "
+                                "WHERE ID_Towaru = ?"));
+        bindDane(q);
+        q.bind(id.toLongLong());
+        q.exec();
+        if (okno == QLatin1String("towary") && m_towary)
+            m_towary->szukaj(nazwa);
+        else if (zFaktury && m_wyborTowaru)
+            m_wyborTowaru->szukaj(nazwa);
+        Wyswietl_towar(id, kPodglad, okno);
+        return;
+    }
+    qint64 id = 0;
+    {
+        // A new stocked item and its stock record of 0 go in together.
+        Transaction t(m_db);
+        Query q(&m_db);
+        q.setSql(QStringLiteral("INSERT INTO Towary (Nazwa, Rodzaj, Jednostka, Stawka_VAT, Netto, "
+                                "Brutto, VAT, PKWiU) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+        bindDane(q);
+        q.exec();
+        id = q.lastInsertId();
+        if (rodzaj == QLatin1String("Towar")) {
+            q.setSql(QStringLiteral("INSERT INTO Magazyn (ID_Towaru, Stan) VALUES (?, 0)"));
+            q.bind(id);
+            q.exec();
+        }
+        t.commit();
+    }
+    if (zFaktury) {
+        if (m_wyborTowaru)
+            m_wyborTowaru->szukaj(nazwa);
+        close();
+        return;
+    }
+    if (m_towary)
+        m_towary->szukaj(nazwa);
+    Wyswietl_towar(QString::number(id), kPodglad, okno);
+}
+
+void TTowar_Edycja::Button2Click()
+{
+    if (Button1->text() == QLatin1String("dodaj"))
+        close();
+    else
+        Wyswietl_towar(ID_Towaru_Label->text(), kPodglad, okno_wywolujace);
 }

@@ -1,21 +1,78 @@
-// The window TTowar_Edycja, caption "Talvena - [automatyczny wpis trybu pracy]". Its module is built in a later step; until then
-// it is created with the others and shows and hides like them.
+// The goods editor TTowar_Edycja: shows one item of the catalogue, takes its changes or a
+// new item, and keeps net price, VAT and gross price in step with the VAT rate. It serves
+// the goods list and the goods picker and, after saving, refreshes the one that started it.
 #pragma once
 
 #include "platform/ModuleWindow.h"
 
+class Database;
+class Dialogs;
 class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TTowary;
+class TWyborTowaru;
 
 class TTowar_Edycja : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TTowar_Edycja(QWidget *parent = nullptr);
-    QComboBox *ComboBox1 = nullptr; // VAT rate
-    QComboBox *ComboBox2 = nullptr; // unit of measure
-    QComboBox *ComboBox3 = nullptr; // kind: "Inny", "Koszt", "Towar", "Usługa"
+    TTowar_Edycja(Database &db, Dialogs &dialogs, QWidget *parent = nullptr);
+
+    // Peers, given once after all windows exist: the two openers.
+    void polacz(TTowary *towary, TWyborTowaru *wyborTowaru);
 
     // Refills the lists of VAT rates and units and selects the usual choices (23, "szt.",
     // "Towar") where the lists hold them.
     void odswiezListy(const QStringList &stawki, const QStringList &jednostki);
+
+    // Shows the window on an item ("podglad") or on a new one (any other mode); the opener
+    // is "towary" (the goods list) or "faktura" (the goods picker).
+    void Wyswietl_towar(const QString &id_towaru_in, const QString &tryb_uruchomienia,
+                        const QString &okno_wywolujace);
+    // The view look for "podglad", the edit look for anything else.
+    void Zmiana_trybu(const QString &tryb);
+    void Oblicz_kwoty_z_netto();
+    void Oblicz_kwoty_z_brutto();
+
+    // State
+    QString tryb_uruchomienia;
+    QString okno_wywolujace;
+    bool towar_wczytany = false; // filled: a change by the user shows the edit look
+
+    // Controls
+    QLabel *ID_Towaru_Label = nullptr;
+    QLineEdit *Edit2 = nullptr;     // name
+    QComboBox *ComboBox2 = nullptr; // unit of measure
+    QComboBox *ComboBox3 = nullptr; // kind: "Inny", "Koszt", "Towar", "Usługa"
+    QLineEdit *Edit3 = nullptr;     // PKWiU
+    QComboBox *ComboBox1 = nullptr; // VAT rate
+    QLineEdit *Edit4 = nullptr;     // net
+    QLineEdit *Edit5 = nullptr;     // gross
+    QLineEdit *Edit6 = nullptr;     // VAT, computed only
+    QPushButton *Button1 = nullptr; // "zapisz" or "dodaj"
+    QPushButton *Button2 = nullptr; // "anuluj"
+
+    // Handlers
+    void Button1Click();
+    void Button2Click();
+    void Edit4Exit();
+    void Edit5Exit();
+    void Edit4Enter();
+    void Edit5Enter();
+    void ComboBox1Change();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void zmiana();
+    // Puts the three amounts into their fields, each from its own unrounded value.
+    void wpiszKwoty(double netto, double vat, double brutto);
+
+    Database &m_db;
+    Dialogs &m_dialogs;
+    TTowary *m_towary = nullptr;
+    TWyborTowaru *m_wyborTowaru = nullptr;
 };

@@ -1,17 +1,77 @@
-// The window TTowary, caption "Talvena - Towary i Usługi". Its module is built in a later step; until then
-// it is created with the others and shows and hides like them.
+// The goods list TTowary, caption "Talvena - Towary i Usługi": the catalogue of goods and
+// services with each item's stock level, searched by a fragment of the name or by the
+// identifier, sorted by a clicked column. From it items are viewed, edited and added in the
+// goods editor, deleted with their stock record, shown in the warehouse or given a stock
+// record.
 #pragma once
 
+#include "datastore/Query.h"
 #include "platform/ModuleWindow.h"
+
+#include <QVariantList>
+
+class DataGrid;
+class Database;
+class Dialogs;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class TMagazyn;
+class TTowar_Edycja;
 
 class TTowary : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TTowary(QWidget *parent = nullptr);
+    TTowary(Database &db, Dialogs &dialogs, QWidget *parent = nullptr);
+
+    // Peers, given once after all windows exist.
+    void polacz(TTowar_Edycja *towar_edycja, TMagazyn *magazyn);
+
     // Opens the goods editor on a new item (the list's "dodaj nowy Towar").
     void dodajTowar() { dodajnowyTowar1Click(); }
+    // Puts a name into the search field and searches (the list searches again when shown).
+    void szukaj(const QString &tekst);
+    // The same, and the window shows (the warehouse's "Znajdź towar w bazie towarów").
+    void pokazTowar(const QString &nazwa);
+
+    // State
+    QString kolumna = QStringLiteral("Nazwa"); // ORDER BY column
+    QString sort = QStringLiteral("ASC");      // direction of the next listing
+    QString warunek_wyszukiwania;              // empty: no search
+
+    // Controls
+    QLineEdit *Edit1 = nullptr; // search
+    QPushButton *Button1 = nullptr; // "szukaj"
+    QPushButton *Button2 = nullptr; // "dodaj nowy Towar"
+    QLabel *Label2 = nullptr;       // row count
+    DataGrid *DBGrid1 = nullptr;
+    QMenu *PopupMenu1 = nullptr;    // the grid's menu
+    QAction *Usutowar1 = nullptr;   // "usuń Towar z bazy" (main menu only)
+    Query ADOQuery1; // the list
+
+    // Handlers
+    void WyswietlTowary();
+    void Wyswietl_jeden_towar();
+    void Button1Click(); // search
+    void DBGrid1TitleClick(const QString &pole);
+    void DBGrid1CellClick();
+    void dodajnowyTowar1Click();
+    void Usutowar1Click();
+    void podgladwMagazynie1Click();
+    void utworzwMagazynie1Click();
+
+protected:
+    void FormShow() override;
+    void FormHide() override;
 
 private:
-    void dodajnowyTowar1Click() {}
+    Database &m_db;
+    Dialogs &m_dialogs;
+    TTowar_Edycja *m_towar_edycja = nullptr;
+    TMagazyn *m_magazyn = nullptr;
+    // Values of the search condition's placeholders, in order.
+    QVariantList m_wartosci;
 };

@@ -1,11 +1,376 @@
-// The window TWyborTowaru (see WyborTowarufrm.h).
+// The goods picker (see WyborTowarufrm.h).
 #include "WyborTowarufrm.h"
 
-#include "platform/Placeholder.h"
+#include "Towar_Edycjafrm.h"
+#include "datastore/Database.h"
+#include "datastore/Formats.h"
+#include "invoices/Fakturafrm.h"
+#include "platform/DataGrid.h"
+#include "platform/Dialogs.h"
+#include "platform/FormFields.h"
+#include "platform/Guard.h"
 
-TWyborTowaru::TWyborTowaru(QWidget *parent) : ModuleWindow(QStringLiteral("Talvena - Wybór Towaru"), parent)
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QVector<ColumnSpec> kolumny()
+{
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    return {
+        {QStringLiteral("Nazwa"), QStringLiteral("Nazwa Towaru lub Usługi"), 465,
+         Qt::AlignLeft | Qt::AlignVCenter, {}, 50, true},
+        {QStringLiteral("Jednostka"), QStringLiteral("Jednostka"), 80, Qt::AlignCenter, {}, 0, true},
+        {QStringLiteral("Netto"), QStringLiteral("Netto"), 110, right, QStringLiteral("#,###,##0.00"), 0, true},
+        {QStringLiteral("Stan"), QStringLiteral("Magazyn"), 110, right, QStringLiteral("######0.000"), 0, true},
+    };
+}
+
+QLabel *wartosc(const QString &nazwa, QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(nazwa);
+    l->setMinimumWidth(110);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+} // namespace
+
+TWyborTowaru::TWyborTowaru(Database &db, Dialogs &dialogs, QWidget *parent)
+    : ModuleWindow(QStringLiteral("Talvena - Wybór Towaru"), parent), ADOQuery1(&db), m_db(db),
+      m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("WyborTowaru"));
-    resize(760, 520);
-    setCentralWidget(placeholderPage(this));
+    QWidget *tab = addTabPage(QStringLiteral("Baza Towarów i Usług"));
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(8);
+
+    // Search.
+    auto *szukanie = new QGridLayout;
+    szukanie->setHorizontalSpacing(8);
+    Edit1 = new QLineEdit(tab);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setMaxLength(200);
+    Button1 = new QPushButton(QStringLiteral("szukaj"), tab);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    auto *sposob = new QLabel(QStringLiteral("Sposób wyszukiwania: po dowolnym fragmencie nazwy "
+                                             "Towaru, lub Usługi"),
+                              tab);
+    sposob->setStyleSheet(QStringLiteral("color: #5a6472;"));
+    szukanie->addWidget(new QLabel(QStringLiteral("Szukaj:"), tab), 0, 0);
+    szukanie->addWidget(Edit1, 0, 1);
+    szukanie->addWidget(Button1, 0, 2);
+    szukanie->addWidget(sposob, 1, 1, 1, 2);
+    szukanie->setColumnStretch(1, 1);
+    layout->addLayout(szukanie);
+
+    auto *naglowek = new QHBoxLayout;
+    naglowek->addWidget(new QLabel(QStringLiteral("Baza Towarów i Usług:"), tab));
+    naglowek->addStretch(1);
+    Button3 = new QPushButton(QStringLiteral("dodaj nowy towar"), tab);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    naglowek->addWidget(Button3);
+    layout->addLayout(naglowek);
+
+    DBGrid1 = new DataGrid(tab);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setColumns(kolumny());
+    DBGrid1->setDataSet(&ADOQuery1);
+    layout->addWidget(DBGrid1, 1);
+
+    Label6 = new QLabel(QStringLiteral("Informacja o stanie magazynowym towaru"), tab);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0); font-weight: bold;"));
+    layout->addWidget(Label6);
+
+    // Quantity on the left, the sale price on the right.
+    auto *dol = new QHBoxLayout;
+    auto *ilosc = new QGroupBox(QStringLiteral("Wybierz ilość:"), tab);
+    auto *ig = new QVBoxLayout(ilosc);
+    Edit3 = amountField(QStringLiteral("Edit3"), ilosc);
+    Edit3->setText(QStringLiteral("0"));
+    Edit3->setMaximumWidth(120);
+    CheckBox1 = new QCheckBox(QStringLiteral("wstaw wszystko z magazynu"), ilosc);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    ig->addWidget(Edit3);
+    ig->addWidget(CheckBox1);
+    ig->addStretch(1);
+    dol->addWidget(ilosc);
+
+    auto *cena = new QGroupBox(QStringLiteral("Obliczanie ceny jednostkowej sprzedaży:"), tab);
+    auto *cg = new QGridLayout(cena);
+    cg->setHorizontalSpacing(8);
+    LabelNetto = wartosc(QStringLiteral("LabelNetto"), cena);
+    LabelStawka = wartosc(QStringLiteral("LabelStawka"), cena);
+    Edit2 = amountField(QStringLiteral("Edit2"), cena, true);
+    Label11 = wartosc(QStringLiteral("Label11"), cena);
+    Label11->setText(QStringLiteral("0,0"));
+    QFont pogrubiona = Label11->font();
+    pogrubiona.setBold(true);
+    Label11->setFont(pogrubiona);
+    cg->addWidget(fieldLabel(QStringLiteral("Cena zakupu netto:"), cena), 0, 0);
+    cg->addWidget(LabelNetto, 0, 1);
+    cg->addWidget(fieldLabel(QStringLiteral("Stawka VAT (%):"), cena), 1, 0);
+    cg->addWidget(LabelStawka, 1, 1);
+    cg->addWidget(fieldLabel(QStringLiteral("Cena sprzedaży netto:"), cena), 0, 2);
+    cg->addWidget(Edit2, 0, 3);
+    cg->addWidget(fieldLabel(QStringLiteral("Cena sprzedaży brutto:"), cena), 1, 2);
+    cg->addWidget(Label11, 1, 3);
+    cg->setColumnStretch(1, 1);
+    cg->setColumnStretch(3, 1);
+    dol->addWidget(cena, 1);
+    layout->addLayout(dol);
+
+    auto *przyciski = new QHBoxLayout;
+    przyciski->addStretch(1);
+    Button2 = new QPushButton(QStringLiteral("wstaw do faktury"), tab);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    przyciski->addWidget(Button2);
+    layout->addLayout(przyciski);
+
+    PopupMenu1 = new QMenu(this);
+    QAction *pokaz = PopupMenu1->addAction(QStringLiteral("pokaż towar w Magazynie"));
+    PopupMenu1->addSeparator();
+    QAction *utworz = PopupMenu1->addAction(QStringLiteral("utwórz towar na Magazynie"));
+    PopupMenu1->addSeparator();
+    QAction *dodaj = PopupMenu1->addAction(QStringLiteral("dodaj nowy towar"));
+    QAction *edytuj = PopupMenu1->addAction(QStringLiteral("edytuj towar"));
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos));
+    });
+    connect(pokaz, &QAction::triggered, this, guarded([this] { pokazwMagazynie1Click(); }));
+    connect(utworz, &QAction::triggered, this, guarded([this] { utworzwMagazynie1Click(); }));
+    connect(dodaj, &QAction::triggered, this, guarded([this] { dodajnowytowar1Click(); }));
+    connect(edytuj, &QAction::triggered, this, guarded([this] { edytujtowar1Click(); }));
+
+    connect(Edit1, &QLineEdit::returnPressed, this, guarded([this] { Button1Click(); }));
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, guarded([this] { dodajnowytowar1Click(); }));
+    connect(Edit2, &QLineEdit::textChanged, this, guarded([this] { Edit2Change(); }));
+    connect(Edit2, &QLineEdit::returnPressed, this, guarded([this] { Edit2Exit(); }));
+    Edit2->installEventFilter(this);
+    // The row display follows the current row, however it became current: a click, the
+    // keyboard, a new search result.
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            guarded([this] { WyswietlTowar(); }));
+
+    setFixedSize(820, 620);
+}
+
+void TWyborTowaru::polacz(TFaktura *faktura, TTowar_Edycja *towar_edycja, TMagazyn *magazyn)
+{
+    m_faktura = faktura;
+    m_towar_edycja = towar_edycja;
+    m_magazyn = magazyn;
+}
+
+void TWyborTowaru::pokaz(const QString &ilosc)
+{
+    show();
+    raise();
+    activateWindow();
+    Edit3->setText(ilosc);
+}
+
+void TWyborTowaru::szukaj(const QString &tekst)
+{
+    Edit1->setText(tekst);
+    Button1Click();
+}
+
+void TWyborTowaru::wstawWszystkoZMagazynu(bool tak) { CheckBox1->setChecked(tak); }
+
+int TWyborTowaru::liczbaTowarow() const { return ADOQuery1.isActive() ? ADOQuery1.recordCount() : 0; }
+
+void TWyborTowaru::wybierzTowar(int wiersz) { DBGrid1->setCurrentRecord(wiersz); }
+
+ListaTowarow::Towar TWyborTowaru::wybranyTowar() const
+{
+    return ListaTowarow::wiersz(ADOQuery1, DBGrid1->currentRecord());
+}
+
+QString TWyborTowaru::ilosc() const { return Edit3->text(); }
+
+void TWyborTowaru::Button1Click()
+{
+    // The text as typed, blanks included; an empty field lists every item.
+    const QString tekst = Edit1->text();
+    ADOQuery1.close();
+    DBGrid1->refresh();
+    ADOQuery1.setSql(ListaTowarow::zapytanie(tekst.isEmpty() ? QString()
+                                                             : QStringLiteral("Nazwa LIKE ? ESCAPE '\\'"),
+                                             QStringLiteral("Nazwa ASC")));
+    if (!tekst.isEmpty())
+        ADOQuery1.bind(likeContains(tekst));
+    ADOQuery1.open();
+    DBGrid1->refresh();
+    if (ADOQuery1.isEmpty())
+        WyswietlTowar();
+}
+
+void TWyborTowaru::WyswietlTowar()
+{
+    const ListaTowarow::Towar towar = wybranyTowar();
+    if (towar.id <= 0) {
+        // No row: nothing is named, so nothing of an item is shown.
+        LabelNetto->clear();
+        LabelStawka->clear();
+        return;
+    }
+    LabelNetto->setText(towar.netto.isNull() ? QString() : Formats::groupedAmount(towar.netto.toDouble()));
+    LabelStawka->setText(towar.stawka_vat);
+    Edit2->setText(towar.netto.isNull() ? QString() : Formats::amount(towar.netto.toDouble()));
+    QString stan = QStringLiteral("1");
+    if (towar.rodzaj != QLatin1String("Towar")) {
+        Label6->setText(QStringLiteral("To jest ") + towar.rodzaj);
+    } else {
+        stan = Field::text(towar.stan);
+        if (stan.isEmpty())
+            stan = QStringLiteral("0");
+        if (stan == QLatin1String("0"))
+            Label6->setText(QStringLiteral("Brak towaru na magazynie!"));
+        else
+            Label6->setText(QStringLiteral("Stan magazynowy: ") + stan + QLatin1Char(' ') + towar.jednostka);
+        stan_towaru = stan;
+    }
+    Edit3->setText(CheckBox1->isChecked() ? stan : QStringLiteral("1"));
+}
+
+void TWyborTowaru::Edit2Change()
+{
+    const QString cena = Edit2->text();
+    const QString stawka = wybranyTowar().stawka_vat;
+    if (cena.isEmpty() || stawka.isEmpty() || !Formats::isNumber(cena) || !Formats::isNumber(stawka)) {
+        Label11->setText(QStringLiteral("0,00 zł"));
+        return;
+    }
+    const double p = Formats::toNumber(cena);
+    Label11->setText(Formats::amount(p + p * Formats::toNumber(stawka) / 100) + QStringLiteral(" zł"));
+}
+
+void TWyborTowaru::Edit2Exit()
+{
+    if (!Edit2->text().isEmpty())
+        Edit2->setText(Formats::amount(Formats::toNumber(Edit2->text())));
+}
+
+bool TWyborTowaru::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Edit2 && event->type() == QEvent::FocusOut)
+        Guard::run([this] { Edit2Exit(); });
+    return ModuleWindow::eventFilter(watched, event);
+}
+
+double TWyborTowaru::stanMagazynowy(qint64 id) const
+{
+    Query q(&m_db);
+    q.setSql(QStringLiteral("SELECT Stan FROM Magazyn WHERE ID_Towaru = ? LIMIT 1"));
+    q.bind(id);
+    q.open();
+    return q.isEmpty() ? 0 : q.field(QStringLiteral("Stan")).asFloat();
+}
+
+bool TWyborTowaru::wstawDoFaktury(bool odswiezFakture)
+{
+    const ListaTowarow::Towar towar = wybranyTowar();
+    if (towar.id <= 0 || !m_faktura)
+        return false;
+    // Every value is checked before anything is written.
+    const QString tekstIlosci = Edit3->text();
+    bool calkowita = false;
+    const int ilosc = tekstIlosci.trimmed().toInt(&calkowita);
+    if (!calkowita || ilosc < 0 || ilosc > kNajwiekszaIlosc) {
+        m_dialogs.information(QStringLiteral("Nieprawidłowa ilość: \"%1\".\rPozycja faktury przyjmuje "
+                                             "ilość w całych jednostkach, od 0 do %2.")
+                                  .arg(tekstIlosci)
+                                  .arg(kNajwiekszaIlosc));
+        return false;
+    }
+    const QString tekstCeny = Edit2->text();
+    if (!Formats::isNumber(tekstCeny)) {
+        m_dialogs.information(QStringLiteral("Nieprawidłowa cena sprzedaży netto: \"%1\".\rPodaj cenę "
+                                             "jednostkową liczbą, np. 12,50.")
+                                  .arg(tekstCeny));
+        return false;
+    }
+    if (towar.nazwa.size() > kNajdluzszaNazwa) {
+        m_dialogs.information(QStringLiteral("Nazwa towaru ma %1 znaków, a pozycja faktury mieści "
+                                             "najwyżej %2:\r%3\rSkróć nazwę towaru w bazie towarów, "
+                                             "aby wstawić go na fakturę.")
+                                  .arg(towar.nazwa.size())
+                                  .arg(kNajdluzszaNazwa)
+                                  .arg(towar.nazwa));
+        return false;
+    }
+    const double cena = Formats::toNumber(tekstCeny);
+    const int stawka = Formats::toInteger(towar.stawka_vat);
+
+    // The line's values in the general number format, each read back from its text; none is
+    // rounded to two decimals.
+    const double netto = Formats::toNumber(Formats::general(ilosc * cena));
+    const double vat = Formats::toNumber(Formats::general(stawka * netto / 100));
+    const double brutto = Formats::toNumber(Formats::general(netto + vat));
+
+    // A sale of stocked goods beyond the stock the item has now asks first.
+    if (m_faktura->typFaktury() == QLatin1String("FS") && towar.rodzaj == QLatin1String("Towar")
+        && ilosc > stanMagazynowy(towar.id)
+        && !m_dialogs.question(QStringLiteral("Wstawianie towaru spoza magazynu."),
+                               QStringLiteral("Uwaga!!!\rCzy na pewno chcesz wstawić towar w ilości, "
+                                              "którego brak na magazynie?\rZatwierdzenie wygeneruje "
+                                              "ujemny stan magazynowy!")))
+        return false;
+
+    Query q(&m_db);
+    q.setSql(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Cena_jednostkowa, "
+                            "Jednostka_miary, Ilosc, Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT, "
+                            "PKWiU) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.bind(m_faktura->ID_edytowanej_faktury.toLongLong()).bind(towar.nazwa).bind(cena);
+    q.bind(towar.jednostka).bind(ilosc).bind(netto).bind(vat).bind(brutto).bind(stawka);
+    q.bind(towar.pkwiu);
+    q.exec();
+    if (odswiezFakture)
+        m_faktura->odswiezPozycje();
+    return true;
+}
+
+void TWyborTowaru::Button2Click() { wstawDoFaktury(); }
+
+void TWyborTowaru::dodajnowytowar1Click()
+{
+    if (m_towar_edycja)
+        m_towar_edycja->Wyswietl_towar(QStringLiteral("0"), QStringLiteral("dodaj"), QStringLiteral("faktura"));
+}
+
+void TWyborTowaru::edytujtowar1Click()
+{
+    const ListaTowarow::Towar towar = wybranyTowar();
+    if (towar.id > 0 && m_towar_edycja)
+        m_towar_edycja->Wyswietl_towar(QString::number(towar.id), QStringLiteral("podglad"),
+                                       QStringLiteral("faktura"));
+}
+
+void TWyborTowaru::pokazwMagazynie1Click()
+{
+    ListaTowarow::pokazNaMagazynie(m_db, m_dialogs, m_magazyn, wybranyTowar(),
+                                   QStringLiteral("Towar nie znajduje się na magazynie!\rUżywając "
+                                                  "tego menu możesz dodać Towar do spisu magazynowego!"));
+}
+
+void TWyborTowaru::utworzwMagazynie1Click()
+{
+    ListaTowarow::utworzNaMagazynie(m_db, m_dialogs, m_magazyn, wybranyTowar());
 }

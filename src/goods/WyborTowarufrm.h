@@ -1,12 +1,98 @@
-// The window TWyborTowaru, caption "Talvena - Wybór Towaru". Its module is built in a later step; until then
-// it is created with the others and shows and hides like them.
+// The goods picker TWyborTowaru, caption "Talvena - Wybór Towaru": how lines get onto an
+// invoice. The user finds an item, sees its purchase price, VAT rate and stock, sets the
+// sale net unit price and the quantity, and inserts a line into the invoice the invoice
+// editor is working on. Stock is only compared here (on sales invoices), never moved. The
+// picker also adds and edits items through the goods editor and reaches the warehouse.
 #pragma once
 
+#include "ListaTowarow.h"
+#include "datastore/Query.h"
 #include "platform/ModuleWindow.h"
+
+class DataGrid;
+class Database;
+class Dialogs;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class TFaktura;
+class TMagazyn;
+class TTowar_Edycja;
 
 class TWyborTowaru : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TWyborTowaru(QWidget *parent = nullptr);
+    TWyborTowaru(Database &db, Dialogs &dialogs, QWidget *parent = nullptr);
+
+    // Peers, given once after all windows exist.
+    void polacz(TFaktura *faktura, TTowar_Edycja *towar_edycja, TMagazyn *magazyn);
+
+    // The largest quantity one invoice line holds (a 16-bit whole number).
+    static constexpr int kNajwiekszaIlosc = 32767;
+    // The longest name an invoice line holds.
+    static constexpr int kNajdluzszaNazwa = 150;
+
+    // Operations of the invoice editor, the goods editor and the automatic invoice.
+    // Shows the picker with a quantity ("dodaj towar" of the invoice editor gives "1").
+    void pokaz(const QString &ilosc);
+    // Puts a text into the search field and searches.
+    void szukaj(const QString &tekst);
+    // "wstaw wszystko z magazynu": the quantity proposed is the whole stock, not 1.
+    void wstawWszystkoZMagazynu(bool tak);
+    int liczbaTowarow() const;
+    // Makes a row of the list current; the row display follows it.
+    void wybierzTowar(int wiersz);
+    // The current row (an empty Towar when the list is empty) and the quantity field.
+    ListaTowarow::Towar wybranyTowar() const;
+    QString ilosc() const;
+    // "wstaw do faktury": inserts the current item as a line and shows it in the invoice
+    // editor (a caller inserting many lines refreshes the editor once, at the end); false
+    // when nothing was written.
+    bool wstawDoFaktury(bool odswiezFakture = true);
+
+    // State: the stock text of the last row shown whose kind is "Towar".
+    QString stan_towaru;
+
+    // Controls
+    QLineEdit *Edit1 = nullptr;     // search
+    QPushButton *Button1 = nullptr; // "szukaj"
+    QPushButton *Button3 = nullptr; // "dodaj nowy towar"
+    DataGrid *DBGrid1 = nullptr;
+    QLabel *Label6 = nullptr;       // the stock line
+    QLineEdit *Edit3 = nullptr;     // quantity
+    QCheckBox *CheckBox1 = nullptr; // "wstaw wszystko z magazynu"
+    QLabel *LabelNetto = nullptr;   // purchase net price of the current row
+    QLabel *LabelStawka = nullptr;  // VAT rate of the current row
+    QLineEdit *Edit2 = nullptr;     // sale net unit price
+    QLabel *Label11 = nullptr;      // sale gross unit price
+    QPushButton *Button2 = nullptr; // "wstaw do faktury"
+    QMenu *PopupMenu1 = nullptr;
+    Query ADOQuery1; // the list
+
+    // Handlers
+    void Button1Click();
+    void WyswietlTowar();
+    void Button2Click();
+    void Edit2Change();
+    void Edit2Exit();
+    void dodajnowytowar1Click();
+    void edytujtowar1Click();
+    void pokazwMagazynie1Click();
+    void utworzwMagazynie1Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The item's stock level as it stands now (0 without a stock record).
+    double stanMagazynowy(qint64 id) const;
+
+    Database &m_db;
+    Dialogs &m_dialogs;
+    TFaktura *m_faktura = nullptr;
+    TTowar_Edycja *m_towar_edycja = nullptr;
+    TMagazyn *m_magazyn = nullptr;
 };

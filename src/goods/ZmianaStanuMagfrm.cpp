@@ -1,11 +1,121 @@
-// The window TZmianaStanuMag (see ZmianaStanuMagfrm.h).
+// The stock level dialog (see ZmianaStanuMagfrm.h).
 #include "ZmianaStanuMagfrm.h"
 
-#include "platform/Placeholder.h"
+#include "Magazynfrm.h"
+#include "datastore/Formats.h"
+#include "datastore/Query.h"
+#include "platform/Dialogs.h"
+#include "platform/FormFields.h"
+#include "platform/Guard.h"
 
-TZmianaStanuMag::TZmianaStanuMag(QWidget *parent) : ModuleWindow(QStringLiteral("Talvena - Zmiana stanu magazynowego"), parent)
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *wartosc(const QString &nazwa, QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(nazwa);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+} // namespace
+
+TZmianaStanuMag::TZmianaStanuMag(Database &db, Dialogs &dialogs, QWidget *parent)
+    : ModuleWindow(QStringLiteral("Talvena - Zmiana stanu magazynowego"), parent), m_db(db),
+      m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("ZmianaStanuMag"));
-    resize(420, 220);
-    setCentralWidget(placeholderPage(this));
+    QWidget *tab = addTabPage(QStringLiteral("Stan Magazynowy Towaru"));
+
+    LabelId = wartosc(QStringLiteral("LabelId"), tab);
+    LabelNazwa = wartosc(QStringLiteral("LabelNazwa"), tab);
+    LabelNazwa->setWordWrap(true);
+    QFont pogrubiona = LabelNazwa->font();
+    pogrubiona.setBold(true);
+    LabelNazwa->setFont(pogrubiona);
+    LabelJednostka = wartosc(QStringLiteral("LabelJednostka"), tab);
+    LabelStan = wartosc(QStringLiteral("LabelStan"), tab);
+    Edit1 = amountField(QStringLiteral("Edit1"), tab);
+    Edit1->setMaximumWidth(140);
+    LabelJednostka2 = wartosc(QStringLiteral("LabelJednostka2"), tab);
+    Button1 = new QPushButton(QStringLiteral("zmień stan"), tab);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("anuluj"), tab);
+    Button2->setObjectName(QStringLiteral("Button2"));
+
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(10);
+    auto *g = new QGridLayout;
+    g->setHorizontalSpacing(8);
+    g->setVerticalSpacing(7);
+    g->addWidget(fieldLabel(QStringLiteral("ID towaru:"), tab), 0, 0);
+    g->addWidget(LabelId, 0, 1, 1, 2);
+    g->addWidget(fieldLabel(QStringLiteral("Nazwa towaru:"), tab), 1, 0, Qt::AlignTop);
+    g->addWidget(LabelNazwa, 1, 1, 1, 2);
+    g->addWidget(fieldLabel(QStringLiteral("Jednostka miary:"), tab), 2, 0);
+    g->addWidget(LabelJednostka, 2, 1, 1, 2);
+    g->addWidget(fieldLabel(QStringLiteral("Stan obecny:"), tab), 3, 0);
+    g->addWidget(LabelStan, 3, 1, 1, 2);
+    g->addWidget(fieldLabel(QStringLiteral("Ustaw stan magazynowy na:"), tab), 4, 0);
+    g->addWidget(Edit1, 4, 1);
+    g->addWidget(LabelJednostka2, 4, 2);
+    g->setColumnStretch(2, 1);
+    layout->addLayout(g);
+    layout->addStretch(1);
+    auto *przyciski = new QHBoxLayout;
+    przyciski->addStretch(1);
+    przyciski->addWidget(Button1);
+    przyciski->addWidget(Button2);
+    layout->addLayout(przyciski);
+
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, guarded([this] { close(); }));
+    setFixedSize(480, 300);
+}
+
+void TZmianaStanuMag::pokaz(qint64 id_towaru, const QString &nazwa, const QString &jednostka,
+                            const QString &stan)
+{
+    m_id = id_towaru;
+    LabelId->setText(QString::number(id_towaru));
+    LabelNazwa->setText(nazwa);
+    LabelJednostka->setText(jednostka);
+    LabelJednostka2->setText(jednostka);
+    LabelStan->setText(stan);
+    Edit1->setText(stan);
+    show();
+    raise();
+    activateWindow();
+    Edit1->setFocus();
+    Edit1->selectAll();
+}
+
+void TZmianaStanuMag::Button1Click()
+{
+    const QString tekst = Edit1->text().trimmed();
+    if (tekst.isEmpty()) {
+        m_dialogs.information(QStringLiteral("Nie podano stanu magazynowego!\rWpisz ilość towaru, "
+                                             "która jest na magazynie."));
+        return;
+    }
+    // A level that does not convert stops here; nothing is written.
+    const double stan = Formats::toNumber(tekst);
+    Query q(&m_db);
+    q.setSql(QStringLiteral("UPDATE Magazyn SET Stan = ? WHERE ID_Towaru = ?"));
+    q.bind(stan).bind(m_id);
+    q.exec();
+    if (m_magazyn)
+        m_magazyn->odswiez();
+    close();
+    m_dialogs.information(QStringLiteral("Zmieniono stan magazynowy dla towaru:\r") + LabelNazwa->text()
+                          + QStringLiteral("\rPoprzedni stan: ") + LabelStan->text()
+                          + QStringLiteral("\rObecny stan: ") + Formats::general(stan));
 }

@@ -1,12 +1,44 @@
-// The window TZmianaStanuMag, caption "Talvena - Zmiana stanu magazynowego". Its module is built in a later step; until then
-// it is created with the others and shows and hides like them.
+// The dialog TZmianaStanuMag, caption "Talvena - Zmiana stanu magazynowego": sets an item's
+// stock level to a counted value (the level is replaced, not adjusted) and refreshes the
+// warehouse list.
 #pragma once
 
 #include "platform/ModuleWindow.h"
+
+class Database;
+class Dialogs;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TMagazyn;
 
 class TZmianaStanuMag : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TZmianaStanuMag(QWidget *parent = nullptr);
+    TZmianaStanuMag(Database &db, Dialogs &dialogs, QWidget *parent = nullptr);
+
+    // Peers, given once after all windows exist.
+    void polacz(TMagazyn *magazyn) { m_magazyn = magazyn; }
+
+    // Shows the dialog on an item: its identifier, name, unit and current level; the input
+    // starts at the current level.
+    void pokaz(qint64 id_towaru, const QString &nazwa, const QString &jednostka, const QString &stan);
+
+    QLabel *LabelId = nullptr;
+    QLabel *LabelNazwa = nullptr;
+    QLabel *LabelJednostka = nullptr;
+    QLabel *LabelStan = nullptr;
+    QLineEdit *Edit1 = nullptr;      // the new level
+    QLabel *LabelJednostka2 = nullptr; // the unit after the input
+    QPushButton *Button1 = nullptr;  // "zmień stan"
+    QPushButton *Button2 = nullptr;  // "anuluj"
+
+    void Button1Click();
+
+private:
+    Database &m_db;
+    Dialogs &m_dialogs;
+    TMagazyn *m_magazyn = nullptr;
+    qint64 m_id = 0;
 };

@@ -1,11 +1,139 @@
-// The window TAutomatycznaFSFull (see AutomatycznaFSFullfrm.h).
+// The automatic sales invoice of the whole stock (see AutomatycznaFSFullfrm.h).
 #include "AutomatycznaFSFullfrm.h"
 
-#include "platform/Placeholder.h"
+#include "Fakturafrm.h"
+#include "Listafakturfrm.h"
+#include "datastore/Formats.h"
+#include "goods/WyborTowarufrm.h"
+#include "platform/Dialogs.h"
+#include "platform/Guard.h"
 
-TAutomatycznaFSFull::TAutomatycznaFSFull(QWidget *parent) : ModuleWindow(QStringLiteral("Talvena - Automatyczna faktura Sprzedaży dla wszystkich towarów ze stanu"), parent)
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+TAutomatycznaFSFull::TAutomatycznaFSFull(Dialogs &dialogs, QWidget *parent)
+    : ModuleWindow(QStringLiteral("Talvena - Automatyczna faktura Sprzedaży dla wszystkich towarów ze stanu"),
+                   parent),
+      m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("AutomatycznaFSFull"));
-    resize(640, 400);
-    setCentralWidget(placeholderPage(this));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    auto *strona = new QWidget(this);
+    auto *layout = new QVBoxLayout(strona);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(10);
+    CheckBox1 = new QCheckBox(QStringLiteral("Wstaw na fakturę tylko towary ze stanem nie zerowym"), strona);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setChecked(true);
+    layout->addWidget(CheckBox1);
+    layout->addSpacing(6);
+    layout->addWidget(new QLabel(QStringLiteral("Konfiguracja cen sprzedaży:"), strona));
+    RadioButton1 = new QRadioButton(QStringLiteral("Sprzedaj towary po cenie zakupu"), strona);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton1->setChecked(true);
+    layout->addWidget(RadioButton1);
+    layout->addStretch(1);
+    Button1 = new QPushButton(QStringLiteral("utwórz fakturę Sprzedaży (FS)"), strona);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    layout->addWidget(Button1, 0, Qt::AlignHCenter);
+    ProgressBar1 = new QProgressBar(strona);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setValue(0);
+    layout->addWidget(ProgressBar1);
+    setCentralWidget(strona);
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    setFixedSize(520, 240);
+}
+
+void TAutomatycznaFSFull::polacz(TListaFaktur *listaFaktur, TFaktura *faktura, TWyborTowaru *wyborTowaru)
+{
+    m_listaFaktur = listaFaktur;
+    m_faktura = faktura;
+    m_wyborTowaru = wyborTowaru;
+}
+
+void TAutomatycznaFSFull::czekaj(const QElapsedTimer &poczatek)
+{
+    // The window keeps working while it waits: the screen repaints, the user can act.
+    const qint64 reszta = przerwa_ms - poczatek.elapsed();
+    if (reszta > 0) {
+        QEventLoop petla;
+        QTimer::singleShot(int(reszta), &petla, &QEventLoop::quit);
+        petla.exec();
+    }
+    QCoreApplication::processEvents();
+}
+
+void TAutomatycznaFSFull::Button1Click()
+{
+    if (!m_listaFaktur || !m_faktura || !m_wyborTowaru)
+        return;
+    if (!m_dialogs.question(QStringLiteral("Tworzenie faktury zbiorczej."),
+                            QStringLiteral("Uwaga!!!\rCzy na pewno chcesz utworzyć fakturę ze "
+                                           "wszystkimi towarami na stanie?")))
+        return;
+    Button1->setEnabled(false);
+    QCoreApplication::processEvents();
+    // Whatever stops the run, the button comes back and the bar goes to 0.
+    struct Koniec
+    {
+        TAutomatycznaFSFull *okno;
+        ~Koniec()
+        {
+            okno->ProgressBar1->setValue(0);
+            okno->Button1->setEnabled(true);
+        }
+    } koniec{this};
+
+    m_listaFaktur->Czysc_tymczasowa_fakture();
+    m_listaFaktur->nowaFakturaSprzedazy();
+    m_faktura->dodajTowar();
+    // Every item, by name, each proposed with its whole stock.
+    m_wyborTowaru->wstawWszystkoZMagazynu(true);
+    m_wyborTowaru->szukaj(QString());
+
+    const int liczba = m_wyborTowaru->liczbaTowarow();
+    ProgressBar1->setMaximum(qMax(1, liczba));
+    ProgressBar1->setValue(0);
+    // Stock that one invoice line cannot take whole: said at the end, the run goes on.
+    QStringList pominiete;
+    for (int wiersz = 0; wiersz < liczba; ++wiersz) {
+        QElapsedTimer poczatek;
+        poczatek.start();
+        m_wyborTowaru->wybierzTowar(wiersz);
+        const ListaTowarow::Towar towar = m_wyborTowaru->wybranyTowar();
+        if (towar.rodzaj == QLatin1String("Towar")) {
+            const QString ilosc = m_wyborTowaru->ilosc();
+            const double stan = Formats::isNumber(ilosc) ? Formats::toNumber(ilosc) : 0;
+            if (stan >= 1 && stan <= TWyborTowaru::kNajwiekszaIlosc && std::floor(stan) == stan)
+                m_wyborTowaru->wstawDoFaktury(false);
+            else if (stan > 0)
+                pominiete << towar.nazwa + QStringLiteral(": ") + ilosc + QLatin1Char(' ') + towar.jednostka;
+        }
+        ProgressBar1->setValue(wiersz + 1);
+        czekaj(poczatek);
+    }
+    // The editor shows the lines once, when they are all in.
+    m_faktura->odswiezPozycje();
+    ProgressBar1->setValue(0);
+    m_wyborTowaru->close();
+    Button1->setEnabled(true);
+    QCoreApplication::processEvents();
+    if (!pominiete.isEmpty())
+        m_dialogs.information(QStringLiteral("Tych towarów nie wstawiono na fakturę: pozycja faktury "
+                                             "przyjmuje ilość w całych jednostkach, od 1 do %1.\r\r")
+                                  .arg(TWyborTowaru::kNajwiekszaIlosc)
+                              + pominiete.join(QLatin1Char('\r')));
+    m_dialogs.information(QStringLiteral("Poprawnie utworzono zbiorczą fakturę Sprzedaży (FS)!"));
+    close();
 }

@@ -1,12 +1,48 @@
-// The window TAutomatycznaFSFull, caption "Talvena - Automatyczna faktura Sprzedaży dla wszystkich towarów ze stanu". Its module is built in a later step; until then
-// it is created with the others and shows and hides like them.
+// The dialog TAutomatycznaFSFull, caption "Talvena - Automatyczna faktura Sprzedaży dla
+// wszystkich towarów ze stanu": one command fills a new sales invoice with every stocked
+// item whose level is positive, each line taking the whole level at the catalogue's net
+// price. It drives the ordinary windows (a new sales invoice, the goods picker and its
+// insertion), so the result is an unsaved invoice in the invoice editor.
 #pragma once
 
 #include "platform/ModuleWindow.h"
+
+class Dialogs;
+class QElapsedTimer;
+class QCheckBox;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class TFaktura;
+class TListaFaktur;
+class TWyborTowaru;
 
 class TAutomatycznaFSFull : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TAutomatycznaFSFull(QWidget *parent = nullptr);
+    explicit TAutomatycznaFSFull(Dialogs &dialogs, QWidget *parent = nullptr);
+
+    // Peers, given once after all windows exist.
+    void polacz(TListaFaktur *listaFaktur, TFaktura *faktura, TWyborTowaru *wyborTowaru);
+
+    // The pace of the run: each goods record takes this long, its own work included, so the
+    // progress bar visibly moves.
+    int przerwa_ms = 100;
+
+    QCheckBox *CheckBox1 = nullptr;       // "Wstaw na fakturę tylko towary ze stanem nie zerowym"
+    QRadioButton *RadioButton1 = nullptr; // "Sprzedaj towary po cenie zakupu"
+    QPushButton *Button1 = nullptr;       // "utwórz fakturę Sprzedaży (FS)"
+    QProgressBar *ProgressBar1 = nullptr;
+
+    void Button1Click();
+
+private:
+    // Lets the window work until the record begun at `poczatek` has had its time.
+    void czekaj(const QElapsedTimer &poczatek);
+
+    Dialogs &m_dialogs;
+    TListaFaktur *m_listaFaktur = nullptr;
+    TFaktura *m_faktura = nullptr;
+    TWyborTowaru *m_wyborTowaru = nullptr;
 };

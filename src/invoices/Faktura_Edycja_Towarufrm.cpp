@@ -8,6 +8,7 @@
 #include "platform/ChoiceList.h"
 #include "platform/Dialogs.h"
 #include "platform/EditorLook.h"
+#include "platform/FormFields.h"
 #include "platform/Guard.h"
 
 #include <QCheckBox>
@@ -28,15 +29,6 @@ namespace {
 QString F(long double x) { return Formats::amount(double(x)); }
 
 long double liczba(const QString &tekst) { return Formats::toNumber(tekst); }
-
-QLineEdit *kwota(const QString &nazwa, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(nazwa);
-    e->setAlignment(Qt::AlignRight);
-    AmountKeyFilter::install(e);
-    return e;
-}
 
 const QColor kReczny(255, 255, 206);
 const QColor kAutomatyczny(225, 225, 225);
@@ -60,13 +52,13 @@ TFaktura_Edycja_Towaru::TFaktura_Edycja_Towaru(Database &db, Dialogs &dialogs, Q
     id->addStretch(1);
     layout->addLayout(id);
 
-    Edit1 = kwota(QStringLiteral("Edit1"), tab);
-    Edit2 = kwota(QStringLiteral("Edit2"), tab);
-    Edit3 = kwota(QStringLiteral("Edit3"), tab);
-    Edit4 = kwota(QStringLiteral("Edit4"), tab);
-    Edit5 = kwota(QStringLiteral("Edit5"), tab);
-    Edit6 = kwota(QStringLiteral("Edit6"), tab);
-    Edit7 = kwota(QStringLiteral("Edit7"), tab);
+    Edit1 = amountField(QStringLiteral("Edit1"), tab);
+    Edit2 = amountField(QStringLiteral("Edit2"), tab);
+    Edit3 = amountField(QStringLiteral("Edit3"), tab);
+    Edit4 = amountField(QStringLiteral("Edit4"), tab);
+    Edit5 = amountField(QStringLiteral("Edit5"), tab);
+    Edit6 = amountField(QStringLiteral("Edit6"), tab);
+    Edit7 = amountField(QStringLiteral("Edit7"), tab);
     ComboBox1 = new QComboBox(tab);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);

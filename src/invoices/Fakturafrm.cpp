@@ -7,10 +7,12 @@
 #include "ZapisFaktury.h"
 #include "admin/Ustawieniafrm.h"
 #include "contractors/WyborKontrahentafrm.h"
+#include "goods/WyborTowarufrm.h"
 #include "datastore/Formats.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/EditorLook.h"
+#include "platform/FormFields.h"
 #include "platform/Guard.h"
 
 #include <QAction>
@@ -78,13 +80,6 @@ QDateEdit *wyborDaty(const QString &obiekt, QWidget *parent)
     return d;
 }
 
-QLabel *etykieta(const QString &tekst, QWidget *parent)
-{
-    auto *l = new QLabel(tekst, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
 // One side of the invoice: name, city line, street, tax number and the "..." button.
 QGroupBox *strona(const QString &tytul, QPlainTextEdit *nazwa, QLineEdit *miasto,
                   QLineEdit *ulica, QLineEdit *nip, QPushButton *wybor, QWidget *parent)
@@ -98,7 +93,7 @@ QGroupBox *strona(const QString &tytul, QPlainTextEdit *nazwa, QLineEdit *miasto
     g->addWidget(wybor, 0, 3, Qt::AlignTop);
     g->addWidget(miasto, 1, 0, 1, 3);
     g->addWidget(ulica, 2, 0, 1, 3);
-    g->addWidget(etykieta(QStringLiteral("NIP:"), box), 3, 0);
+    g->addWidget(fieldLabel(QStringLiteral("NIP:"), box), 3, 0);
     g->addWidget(nip, 3, 1, 1, 2);
     g->setColumnStretch(2, 1);
     return box;
@@ -173,7 +168,7 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
     QGroupBox *sprzedajacy = strona(QStringLiteral("Sprzedający:"), Memo1, Edit1, Edit2, Edit3,
                                     Button1, tab);
     auto *g = static_cast<QGridLayout *>(sprzedajacy->layout());
-    LabelBank = etykieta(QStringLiteral("Bank:"), sprzedajacy);
+    LabelBank = fieldLabel(QStringLiteral("Bank:"), sprzedajacy);
     g->addWidget(LabelBank, 4, 0);
     g->addWidget(Edit4, 4, 1, 1, 2);
     strony->addWidget(sprzedajacy, 1);
@@ -204,21 +199,21 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
     auto *szczegoly = new QGridLayout;
     szczegoly->setHorizontalSpacing(8);
     szczegoly->setVerticalSpacing(6);
-    szczegoly->addWidget(etykieta(QStringLiteral("Miejsce wystawienia:"), tab), 0, 0);
+    szczegoly->addWidget(fieldLabel(QStringLiteral("Miejsce wystawienia:"), tab), 0, 0);
     szczegoly->addWidget(Edit9, 0, 1);
-    szczegoly->addWidget(etykieta(QStringLiteral("Data wystawienia:"), tab), 1, 0);
+    szczegoly->addWidget(fieldLabel(QStringLiteral("Data wystawienia:"), tab), 1, 0);
     szczegoly->addWidget(DateTimePicker1, 1, 1);
-    szczegoly->addWidget(etykieta(QStringLiteral("Data sprzedaży:"), tab), 2, 0);
+    szczegoly->addWidget(fieldLabel(QStringLiteral("Data sprzedaży:"), tab), 2, 0);
     szczegoly->addWidget(DateTimePicker2, 2, 1);
-    szczegoly->addWidget(etykieta(QStringLiteral("Termin zapłaty:"), tab), 3, 0);
+    szczegoly->addWidget(fieldLabel(QStringLiteral("Termin zapłaty:"), tab), 3, 0);
     szczegoly->addWidget(DateTimePicker3, 3, 1);
-    szczegoly->addWidget(etykieta(QStringLiteral("Sposób zapłaty:"), tab), 0, 2);
+    szczegoly->addWidget(fieldLabel(QStringLiteral("Sposób zapłaty:"), tab), 0, 2);
     szczegoly->addWidget(ComboBox1, 0, 3);
-    szczegoly->addWidget(etykieta(QStringLiteral("Zapłacono:"), tab), 1, 2);
+    szczegoly->addWidget(fieldLabel(QStringLiteral("Zapłacono:"), tab), 1, 2);
     szczegoly->addWidget(ComboBox2, 1, 3);
-    szczegoly->addWidget(etykieta(QStringLiteral("Rodzaj przychodu i rozchodu:"), tab), 2, 2);
+    szczegoly->addWidget(fieldLabel(QStringLiteral("Rodzaj przychodu i rozchodu:"), tab), 2, 2);
     szczegoly->addWidget(ComboBox3, 2, 3);
-    szczegoly->addWidget(etykieta(QStringLiteral("Wpis do ewidencji VAT:"), tab), 3, 2);
+    szczegoly->addWidget(fieldLabel(QStringLiteral("Wpis do ewidencji VAT:"), tab), 3, 2);
     szczegoly->addWidget(ComboBox4, 3, 3);
     szczegoly->setColumnStretch(1, 1);
     szczegoly->setColumnStretch(3, 1);
@@ -258,6 +253,7 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
 
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { dodajTowar(); }));
     connect(BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
     connect(BitBtn3, &QPushButton::clicked, this, guarded([this] { BitBtn3Click(); }));
     // The due-date rule follows the user's changes only: the starts set both lists by
@@ -584,6 +580,14 @@ void TFaktura::odswiezPozycje()
     DBGrid1->refresh();
 }
 
+void TFaktura::dodajTowar()
+{
+    if (m_peers.WyborTowaru)
+        m_peers.WyborTowaru->pokaz(QStringLiteral("1"));
+}
+
+QString TFaktura::typFaktury() const { return LabelTyp->text(); }
+
 void TFaktura::FormShow()
 {
     if (!ADOQuery1.sql().isEmpty()) {
@@ -598,6 +602,9 @@ void TFaktura::FormHide()
     DBGrid1->refresh();
     if (m_peers.Faktura_Edycja_Towaru && m_peers.Faktura_Edycja_Towaru->isVisible())
         m_peers.Faktura_Edycja_Towaru->close();
+    // Without an invoice on the screen the picker would write lines nobody sees.
+    if (m_peers.WyborTowaru && m_peers.WyborTowaru->isVisible())
+        m_peers.WyborTowaru->close();
 }
 
 void TFaktura::closeEvent(QCloseEvent *event)

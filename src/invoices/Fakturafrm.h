@@ -26,6 +26,7 @@ class TFaktura_Edycja_Towaru;
 class TListaFaktur;
 class TUstawienia;
 class TWyborKontrahenta;
+class TWyborTowaru;
 
 class TFaktura : public ModuleWindow
 {
@@ -41,6 +42,7 @@ public:
         TUstawienia *Ustawienia = nullptr;
         TWyborKontrahenta *WyborKontrahenta = nullptr;
         TFaktura_Edycja_Towaru *Faktura_Edycja_Towaru = nullptr;
+        TWyborTowaru *WyborTowaru = nullptr;
         std::function<QString()> pracownik;
     };
     void polacz(const Peers &peers);
@@ -72,6 +74,10 @@ public:
     void wpiszMiejsceWystawienia(const QString &miejsce);
     // Closes and reopens the lines after another window wrote them.
     void odswiezPozycje();
+    // "dodaj towar": shows the goods picker with the quantity 1.
+    void dodajTowar();
+    // The invoice type of the type label: "FS" or "FZ".
+    QString typFaktury() const;
 
     // State
     QString tryb_pracy;                           // "Nowa" or "Edycja"

@@ -1,6 +1,7 @@
 // The invoice list window (see Listafakturfrm.h).
 #include "Listafakturfrm.h"
 
+#include "AutomatycznaFSFullfrm.h"
 #include "Fakturafrm.h"
 #include "KsefPliki.h"
 #include "Numeracja.h"
@@ -109,6 +110,17 @@ TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
     QAction *menuFz = narzedzia->addAction(QStringLiteral("Dodaj nową fakturę &Zakupu FZ"));
     connect(menuFs, &QAction::triggered, this, guarded([this] { BitBtn1Click(); }));
     connect(menuFz, &QAction::triggered, this, guarded([this] { BitBtn2Click(); }));
+    narzedzia->addSeparator();
+    QAction *menuWszystkie = narzedzia->addAction(
+        QStringLiteral("Utwórz fakturę Sprzedaży (FS) ze wszystkimi towarami na stanie"));
+    menuWszystkie->setObjectName(QStringLiteral("UtworzFSzewszystkimitowarami1"));
+    connect(menuWszystkie, &QAction::triggered, this, guarded([this] {
+        if (m_automatycznaFs) {
+            m_automatycznaFs->show();
+            m_automatycznaFs->raise();
+            m_automatycznaFs->activateWindow();
+        }
+    }));
 
     QWidget *tab = addTabPage(QStringLiteral("Lista Faktur"));
     auto *layout = new QVBoxLayout(tab);
@@ -279,11 +291,13 @@ void TListaFaktur::FormCreate(const QString &sciezka_tabela_faktur)
 }
 
 void TListaFaktur::polacz(TFaktura *faktura, TUstawienia *ustawienia,
-                          TPodatkowaKsiega_Edycja *ksiega_edycja)
+                          TPodatkowaKsiega_Edycja *ksiega_edycja,
+                          TAutomatycznaFSFull *automatycznaFs)
 {
     m_faktura = faktura;
     m_ustawienia = ustawienia;
     m_ksiega_edycja = ksiega_edycja;
+    m_automatycznaFs = automatycznaFs;
 }
 
 QColor TListaFaktur::kolorWiersza(const QString &zaplacono, const QDate &termin, const QDate &dzis)
@@ -356,12 +370,8 @@ void TListaFaktur::Button4Click()
                             : RadioButton3->isChecked() ? QStringLiteral("Kup_Nazwa")
                                                         : QStringLiteral("Numer_faktury");
     // The text is matched as typed: its own % and _ are no wildcards.
-    QString wzor = tekst;
-    wzor.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
     SQL_where = QStringLiteral("AND %1 LIKE ? ESCAPE '\\'").arg(kolumna);
-    m_wartosci << QVariant(QLatin1Char('%') + wzor + QLatin1Char('%'));
+    m_wartosci << QVariant(likeContains(tekst));
     WyswietlFaktury();
 }
 

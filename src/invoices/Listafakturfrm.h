@@ -23,6 +23,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class Raport;
+class TAutomatycznaFSFull;
 class TFaktura;
 class TPodatkowaKsiega_Edycja;
 class TUstawienia;
@@ -47,7 +48,8 @@ public:
 
     // Peers, given once after all windows exist.
     void polacz(TFaktura *faktura, TUstawienia *ustawienia,
-                TPodatkowaKsiega_Edycja *ksiega_edycja = nullptr);
+                TPodatkowaKsiega_Edycja *ksiega_edycja = nullptr,
+                TAutomatycznaFSFull *automatycznaFs = nullptr);
 
     // State
     QString SQL_where;
@@ -143,6 +145,7 @@ private:
     TFaktura *m_faktura = nullptr;
     TUstawienia *m_ustawienia = nullptr;
     TPodatkowaKsiega_Edycja *m_ksiega_edycja = nullptr;
+    TAutomatycznaFSFull *m_automatycznaFs = nullptr;
     // Values of the conditions in SQL_where, in order.
     QVariantList m_wartosci;
 };

@@ -12,7 +12,5 @@ void fillChoices(QComboBox *list, const QStringList &items)
 
 void selectChoice(QComboBox *list, const QString &text)
 {
-    const int i = list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (i >= 0)
-        list->setCurrentIndex(i);
+    list->setCurrentIndex(list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }

@@ -7,5 +7,5 @@ class QComboBox;
 
 // Fills a list with nothing chosen.
 void fillChoices(QComboBox *list, const QStringList &items);
-// Selects the item of exactly that text, when the list holds one.
+// Selects the item of exactly that text; none when the list holds no such item.
 void selectChoice(QComboBox *list, const QString &text);

@@ -30,6 +30,10 @@ void ModuleWindow::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
+    // However the window came up (its menu item, a quick button, another window), the
+    // main-menu item's check mark shows it.
+    if (m_menuItem)
+        m_menuItem->setChecked(true);
     if (!m_placed) {
         // The first showing puts the window in the middle of the screen's work area;
         // later showings keep wherever the user moved it.

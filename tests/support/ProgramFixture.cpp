@@ -2,6 +2,7 @@
 #include "ProgramFixture.h"
 
 #include "datastore/Database.h"
+#include "datastore/Query.h"
 #include "platform/Guard.h"
 #include "shell/FolderDanych.h"
 #include "shell/OknoGl.h"
@@ -46,6 +47,14 @@ void ProgramFixture::execOnDatabase(const QString &sql)
     Database db;
     db.open(dataFolder() + QStringLiteral("BazaTLQZ.mdb"));
     db.execScript(sql);
+}
+
+QVariant ProgramFixture::queryValue(const QString &sql)
+{
+    Query q(&AOknoGl->ADOConnection1);
+    q.setSql(sql);
+    q.open();
+    return q.isEmpty() ? QVariant() : q.value(0, 0);
 }
 
 void ProgramFixture::writeFile(const QString &name, const QByteArray &bytes)

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -33,6 +34,9 @@ protected:
     QString dataFolder() const { return m_dir.path() + QStringLiteral("/Dane/"); }
     // Runs statements on the data folder's database before start() (own connection).
     void execOnDatabase(const QString &sql);
+    // The first value a statement reads through the program's connection; invalid when it
+    // reads no row.
+    QVariant queryValue(const QString &sql);
     void writeFile(const QString &name, const QByteArray &bytes);
     QByteArray readFile(const QString &name) const;
     QList<QWidget *> wszystkieOkna() const { return okna ? okna->wszystkie() : QList<QWidget *>(); }

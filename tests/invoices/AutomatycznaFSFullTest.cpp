@@ -1,0 +1,104 @@
+// The automatic sales invoice of the whole stock, run from the invoice list's menu: one line
+// per stocked item with a positive whole level, the result left unsaved in the editor.
+#include "goods/TowaryFixture.h"
+
+#include "goods/WyborTowarufrm.h"
+#include "invoices/AutomatycznaFSFullfrm.h"
+#include "invoices/Fakturafrm.h"
+#include "invoices/Listafakturfrm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+class AutomatycznaFSFullTest : public TowaryFixture
+{
+protected:
+    void SetUp() override
+    {
+        TowaryFixture::SetUp();
+        AutomatycznaFSFull->przerwa_ms = 0;
+        ListaFaktur->show();
+        ListaFaktur->findChild<QAction *>(QStringLiteral("UtworzFSzewszystkimitowarami1"))->trigger();
+    }
+    QString linie()
+    {
+        return value(QStringLiteral("SELECT group_concat(Towar || '|' || Ilosc || '|' || Cena_jednostkowa || '|' || "
+                                    "Wartosc_Brutto, ';') FROM (SELECT * FROM Faktury_Detale WHERE ID_Faktury = 0 "
+                                    "ORDER BY ID_Detalu)"))
+            .toString();
+    }
+};
+
+TEST_F(AutomatycznaFSFullTest, TakesEveryStockedItemWithAPositiveLevel)
+{
+    ASSERT_TRUE(AutomatycznaFSFull->isVisible());
+    // A line left by an earlier unsaved invoice goes first.
+    execOnDatabase(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Ilosc) VALUES (0, 'stara', 1)"));
+    dialogs.queueAnswer(true);
+    AutomatycznaFSFull->Button1->click();
+    EXPECT_EQ(dialogs.shown().constFirst().title, QStringLiteral("Tworzenie faktury zbiorczej."));
+    EXPECT_EQ(dialogs.shown().constFirst().text,
+              QStringLiteral("Uwaga!!!\rCzy na pewno chcesz utworzyć fakturę ze wszystkimi towarami na stanie?"));
+    // Goods with 5, 0 and -2, a service, a cost and goods without a stock record: one line.
+    EXPECT_EQ(linie(), QStringLiteral("Śruba 12 mm|5|4.15|25.5225"));
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Poprawnie utworzono zbiorczą fakturę Sprzedaży (FS)!"));
+    EXPECT_EQ(dialogs.shown().size(), 2);
+    EXPECT_FALSE(AutomatycznaFSFull->isVisible());
+    EXPECT_TRUE(AutomatycznaFSFull->Button1->isEnabled());
+    EXPECT_EQ(AutomatycznaFSFull->ProgressBar1->value(), 0);
+    // An unsaved new sales invoice in the editor; the picker closed with its option ticked.
+    ASSERT_TRUE(Faktura->isVisible());
+    EXPECT_EQ(Faktura->tryb_pracy, QStringLiteral("Nowa"));
+    EXPECT_EQ(Faktura->LabelTyp->text(), QStringLiteral("FS"));
+    EXPECT_EQ(Faktura->ADOQuery1.recordCount(), 1);
+    EXPECT_FALSE(WyborTowaru->isVisible());
+    EXPECT_TRUE(WyborTowaru->CheckBox1->isChecked());
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury")).toInt(), 0);
+    EXPECT_EQ(stan(1), QVariant(5.0));
+}
+
+TEST_F(AutomatycznaFSFullTest, StockOneLineCannotTakeWholeIsSaidAndTheRunGoesOn)
+{
+    execOnDatabase(QStringLiteral("UPDATE Magazyn SET Stan = 40000 WHERE ID_Towaru = 1;"
+                                  "UPDATE Magazyn SET Stan = 2.5 WHERE ID_Towaru = 3;"
+                                  "INSERT INTO Magazyn (ID_Towaru, Stan) VALUES (12, 32767);"));
+    dialogs.queueAnswer(true);
+    AutomatycznaFSFull->Button1->click();
+    EXPECT_EQ(linie(), QStringLiteral("Młotek|32767|30.0|1209102.3"));
+    ASSERT_EQ(dialogs.shown().size(), 3);
+    EXPECT_EQ(dialogs.shown().at(1).text,
+              QStringLiteral("Tych towarów nie wstawiono na fakturę: pozycja faktury przyjmuje ilość w całych "
+                             "jednostkach, od 1 do 32767.\r\rFarba: 2,5 l\rŚruba 12 mm: 40000 szt."));
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Poprawnie utworzono zbiorczą fakturę Sprzedaży (FS)!"));
+}
+
+TEST_F(AutomatycznaFSFullTest, NoChangesNothing)
+{
+    execOnDatabase(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Ilosc) VALUES (0, 'stara', 1)"));
+    dialogs.queueAnswer(false);
+    AutomatycznaFSFull->Button1->click();
+    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(Towar) FROM Faktury_Detale")).toString(), QStringLiteral("stara"));
+    EXPECT_TRUE(AutomatycznaFSFull->Button1->isEnabled());
+    EXPECT_TRUE(AutomatycznaFSFull->isVisible());
+    EXPECT_FALSE(Faktura->isVisible());
+    EXPECT_EQ(dialogs.shown().size(), 1);
+}
+
+TEST_F(AutomatycznaFSFullTest, AFailedStartLeavesTheButtonEnabled)
+{
+    // A counter that is no whole number stops the new sales invoice.
+    execOnDatabase(QStringLiteral("UPDATE Firma SET Ostatni_Numer_Faktury = NULL"));
+    dialogs.queueAnswer(true);
+    AutomatycznaFSFull->Button1->click();
+    EXPECT_EQ(dialogs.shown().constLast().kind, ScriptedDialogs::Kind::Error);
+    EXPECT_TRUE(AutomatycznaFSFull->Button1->isEnabled());
+    EXPECT_EQ(linie(), QString());
+}
+
+} // namespace
