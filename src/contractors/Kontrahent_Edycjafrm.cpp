@@ -208,14 +208,7 @@ void TKontrahent_Edycja::Wyswietl_kontrahenta(const QString &id_kontrahenta_in,
 
 void TKontrahent_Edycja::Zmiana_trybu(const QString &tryb)
 {
-    const QList<QWidget *> pola{Memo1, Edit1, Edit2, Edit3, Edit4};
-    const bool podglad = tryb == kPodglad;
-    if (podglad)
-        EditorLook::view(pola);
-    else
-        EditorLook::edit(pola);
-    Button1->setVisible(!podglad);
-    Button2->setVisible(!podglad);
+    EditorLook::mode({Memo1, Edit1, Edit2, Edit3, Edit4}, {Button1, Button2}, tryb == kPodglad);
 }
 
 void TKontrahent_Edycja::zmiana()

@@ -194,14 +194,7 @@ void TTowar_Edycja::Wyswietl_towar(const QString &id_towaru_in, const QString &t
 
 void TTowar_Edycja::Zmiana_trybu(const QString &tryb)
 {
-    const bool podglad = tryb == kPodglad;
-    const QList<QWidget *> pola = {Edit2, Edit3, Edit4, Edit5};
-    if (podglad)
-        EditorLook::view(pola);
-    else
-        EditorLook::edit(pola);
-    Button1->setVisible(!podglad);
-    Button2->setVisible(!podglad);
+    EditorLook::mode({Edit2, Edit3, Edit4, Edit5}, {Button1, Button2}, tryb == kPodglad);
 }
 
 void TTowar_Edycja::zmiana()

@@ -33,3 +33,10 @@ void EditorLook::capitals(QLineEdit *box)
         }
     });
 }
+
+void EditorLook::mode(const QList<QWidget *> &fields, const QList<QWidget *> &buttons, bool viewing)
+{
+    apply(fields, viewing ? kView : kEdit);
+    for (QWidget *b : buttons)
+        b->setVisible(!viewing);
+}

@@ -7,6 +7,7 @@
 #include "datastore/Formats.h"
 #include "datastore/Query.h"
 #include "contractors/WyborKontrahentafrm.h"
+#include "goods/WyborTowarufrm.h"
 #include "invoices/Fakturafrm.h"
 #include "invoices/Listafakturfrm.h"
 #include "invoices/Numeracja.h"
@@ -354,6 +355,24 @@ TEST_F(FakturaTest, DeletingALineAsksAndIsFinal)
     Faktura->PopupListyPozycjiPopup();
     EXPECT_FALSE(Faktura->Usupozycjfaktury1->isEnabled());
     EXPECT_FALSE(Faktura->Poprawpozycjfaktury1->isEnabled());
+}
+
+TEST_F(FakturaTest, LinesComeThroughTheGoodsPickerAndMoveStockAtTheSave)
+{
+    ListaFaktur->nowaFakturaSprzedazy();
+    Faktura->BitBtn1->click();
+    ASSERT_TRUE(WyborTowaru->isVisible());
+    WyborTowaru->szukaj(QStringLiteral("Śruba"));
+    WyborTowaru->wybierzTowar(0);
+    WyborTowaru->Edit3->setText(QStringLiteral("3"));
+    WyborTowaru->Button2->click();
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
+    ASSERT_EQ(Faktura->DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT Wartosc_Brutto FROM Faktury_Detale WHERE ID_Faktury = 0")).toDouble(), 36.9);
+    kupujacy();
+    Faktura->BitBtn2->click();
+    EXPECT_FALSE(Faktura->isVisible());
+    EXPECT_DOUBLE_EQ(stan(1), 7);
 }
 
 } // namespace
