@@ -43,11 +43,6 @@ bool isPolishLetter(char32_t folded)
 constexpr char32_t kLatinFrom = 0x00C0, kLatinTo = 0x0250;
 constexpr char32_t kLatinMoreFrom = 0x1E00, kLatinMoreTo = 0x1F00;
 
-bool inLatinBlocks(char32_t c)
-{
-    return (c >= kLatinFrom && c < kLatinTo) || (c >= kLatinMoreFrom && c < kLatinMoreTo);
-}
-
 // The base letter (a-z) of a Latin letter that is not Polish, or 0: taken from its Unicode
 // decomposition, or for letters that have none, from the way they are written in ASCII.
 char32_t findBase(char32_t c)
@@ -101,35 +96,6 @@ char32_t latinBase(char32_t c)
     if (c >= kLatinMoreFrom && c < kLatinMoreTo)
         return char32_t(table[(kLatinTo - kLatinFrom) + (c - kLatinMoreFrom)]);
     return 0;
-}
-
-// A GLOB class ("[...]") of every letter that takes the place of a base letter.
-QString lettersWithBaseClass()
-{
-    QString out = QStringLiteral("[");
-    char32_t from = 0, to = 0; // the range being collected, inclusive
-    auto flush = [&] {
-        if (!from)
-            return;
-        out += QString::fromUcs4(&from, 1);
-        if (to != from)
-            out += QLatin1Char('-') + QString::fromUcs4(&to, 1);
-        from = 0;
-    };
-    for (char32_t c = kLatinFrom; c < kLatinMoreTo; ++c) {
-        if (!inLatinBlocks(c) || !latinBase(foldCase(c))) {
-            flush();
-            continue;
-        }
-        if (from && c == to + 1) {
-            to = c;
-        } else {
-            flush();
-            from = to = c;
-        }
-    }
-    flush();
-    return out + QLatin1Char(']');
 }
 
 struct Weight
@@ -529,7 +495,6 @@ void Database::openChecked(const QString &path)
     useSafeJournal();
     if (Schema::needsUpgrade(*this))
         Schema::upgrade(*this);
-    refreshPolishIndexes();
 }
 
 void Database::checkLength(const QString &path)
@@ -653,40 +618,6 @@ void Database::useSafeJournal()
     // opening. Synchronous FULL syncs the log at every commit, so a saved invoice stays
     // saved even after a power cut; NORMAL would be faster but may lose the last saves.
     execScript(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL"));
-}
-
-void Database::refreshPolishIndexes()
-{
-    // Indexes keep texts in the collation's order of the day they were written. Earlier
-    // versions put letters of other Latin alphabets (ü, é, ø) after "ż"; an index holding
-    // such a letter is rebuilt, or lookups through it would miss rows.
-    Query columns(this);
-    columns.setSql(QStringLiteral(
-        "SELECT DISTINCT m.tbl_name AS tabela, x.name AS kolumna "
-        "FROM sqlite_master m, pragma_index_xinfo(m.name) x "
-        "WHERE m.type = 'index' AND x.key = 1 AND x.coll = 'PL' AND x.name IS NOT NULL"));
-    columns.open();
-    const QString pattern = QLatin1Char('*') + lettersWithBaseClass() + QLatin1Char('*');
-    for (columns.first(); !columns.eof(); columns.next()) {
-        auto quoted = [](QString name) {
-            return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\""))
-                   + QLatin1Char('"');
-        };
-        Query found(this);
-        found.setSql(QStringLiteral("SELECT 1 FROM %1 WHERE %2 GLOB ? LIMIT 1")
-                         .arg(quoted(columns.field(QStringLiteral("tabela")).asString()),
-                              quoted(columns.field(QStringLiteral("kolumna")).asString())));
-        found.bind(pattern);
-        found.open();
-        if (!found.isEmpty()) {
-            try {
-                execScript(QStringLiteral("REINDEX PL"));
-            } catch (const DbError &) {
-                // A file that cannot be written keeps its indexes; reading still works.
-            }
-            return;
-        }
-    }
 }
 
 void Database::create(const QString &path, int version)

@@ -60,7 +60,6 @@ public:
 private:
     void openHandle(const QString &path, int flags);
     void registerPolishText();
-    void refreshPolishIndexes();
     void openChecked(const QString &path);
     void checkLength(const QString &path);
     void useSafeJournal();

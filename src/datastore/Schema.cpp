@@ -265,11 +265,16 @@ void toVersion2(Database &db)
         db.execScript(view);
 }
 
+// Version 3: indexes keep texts in the collation's order of the day they were written,
+// and earlier versions put letters of other Latin alphabets (ü, é, ø) after "ż": the
+// indexes on Polish text are written again, or lookups through them would miss rows.
+void toVersion3(Database &db) { db.execScript(QStringLiteral("REINDEX PL")); }
+
 // Migration steps: the step at index i takes a file from version i + 1 to i + 2.
 using Step = void (*)(Database &);
 const QList<Step> &steps()
 {
-    static const QList<Step> list = {&toVersion2};
+    static const QList<Step> list = {&toVersion2, &toVersion3};
     return list;
 }
 

@@ -181,10 +181,11 @@ TEST(DatabaseFiles, IndexWrittenInTheEarlierLetterOrderIsRebuiltOnOpen)
     const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
     {
         Database db;
-        db.create(path);
+        db.create(path, 2);
     }
     {
-        // The earlier order: letters outside the Polish alphabet after every other letter.
+        // The earlier order: letters outside the Polish alphabet after every other letter,
+        // as a file of schema version 2 holds it.
         sqlite3 *raw = nullptr;
         ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
         auto earlier = [](void *, int na, const void *a, int nb, const void *b) {
