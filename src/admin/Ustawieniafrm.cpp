@@ -8,6 +8,7 @@
 #include "datastore/Formats.h"
 #include "invoices/Numeracja.h"
 #include "platform/Dialogs.h"
+#include "platform/FormFields.h"
 #include "platform/EditorLook.h"
 #include "platform/Guard.h"
 #include "reports/ReportService.h"
@@ -30,13 +31,6 @@
 
 namespace {
 
-QLabel *etykieta(const QString &tekst, QWidget *parent)
-{
-    auto *l = new QLabel(tekst, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
 QLabel *znacznikBledu(const QString &nazwa, QWidget *parent)
 {
     auto *l = new QLabel(QStringLiteral("Błędny!"), parent);
@@ -48,13 +42,6 @@ QLabel *znacznikBledu(const QString &nazwa, QWidget *parent)
     l->setFixedWidth(l->sizeHint().width());
     l->setVisible(false);
     return l;
-}
-
-QLineEdit *pole(const QString &nazwa, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(nazwa);
-    return e;
 }
 
 } // namespace
@@ -106,19 +93,19 @@ QWidget *TUstawienia::utworzDaneFirmy()
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
     DBMemo1->setTabChangesFocus(true);
     DBMemo1->setFixedHeight(64);
-    DBEdit1 = pole(QStringLiteral("DBEdit1"), tab);
+    DBEdit1 = textField(QStringLiteral("DBEdit1"), tab);
     DBEdit1->setMaximumWidth(90);
-    DBEdit2 = pole(QStringLiteral("DBEdit2"), tab);
-    DBEdit3 = pole(QStringLiteral("DBEdit3"), tab);
-    DBEdit4 = pole(QStringLiteral("DBEdit4"), tab);
-    DBEdit5 = pole(QStringLiteral("DBEdit5"), tab);
-    DBEdit6 = pole(QStringLiteral("DBEdit6"), tab);
-    DBEdit7 = pole(QStringLiteral("DBEdit7"), tab);
-    DBEdit8 = pole(QStringLiteral("DBEdit8"), tab);
-    DBEdit9 = pole(QStringLiteral("DBEdit9"), tab);
-    DBEdit10 = pole(QStringLiteral("DBEdit10"), tab);
-    DBEdit11 = pole(QStringLiteral("DBEdit11"), tab);
-    DBEdit12 = pole(QStringLiteral("DBEdit12"), tab);
+    DBEdit2 = textField(QStringLiteral("DBEdit2"), tab);
+    DBEdit3 = textField(QStringLiteral("DBEdit3"), tab);
+    DBEdit4 = textField(QStringLiteral("DBEdit4"), tab);
+    DBEdit5 = textField(QStringLiteral("DBEdit5"), tab);
+    DBEdit6 = textField(QStringLiteral("DBEdit6"), tab);
+    DBEdit7 = textField(QStringLiteral("DBEdit7"), tab);
+    DBEdit8 = textField(QStringLiteral("DBEdit8"), tab);
+    DBEdit9 = textField(QStringLiteral("DBEdit9"), tab);
+    DBEdit10 = textField(QStringLiteral("DBEdit10"), tab);
+    DBEdit11 = textField(QStringLiteral("DBEdit11"), tab);
+    DBEdit12 = textField(QStringLiteral("DBEdit12"), tab);
     Label20 = znacznikBledu(QStringLiteral("Label20"), tab);
     Label21 = znacznikBledu(QStringLiteral("Label21"), tab);
     Label22 = znacznikBledu(QStringLiteral("Label22"), tab);
@@ -126,15 +113,15 @@ QWidget *TUstawienia::utworzDaneFirmy()
         e->installEventFilter(this);
 
     int row = 0;
-    auto *nazwa = etykieta(QStringLiteral("Nazwa firmy:"), tab);
+    auto *nazwa = fieldLabel(QStringLiteral("Nazwa firmy:"), tab);
     nazwa->setAlignment(Qt::AlignRight | Qt::AlignTop);
     nazwa->setContentsMargins(0, 4, 0, 0);
     grid->addWidget(nazwa, row, 0);
     grid->addWidget(DBMemo1, row++, 1, 1, 2);
-    grid->addWidget(etykieta(QStringLiteral("Kod pocztowy:"), tab), row, 0);
+    grid->addWidget(fieldLabel(QStringLiteral("Kod pocztowy:"), tab), row, 0);
     grid->addWidget(DBEdit1, row++, 1);
     const auto dodaj = [&](const QString &tekst, QLineEdit *e, QLabel *znacznik = nullptr) {
-        grid->addWidget(etykieta(tekst, tab), row, 0);
+        grid->addWidget(fieldLabel(tekst, tab), row, 0);
         grid->addWidget(e, row, 1);
         if (znacznik)
             grid->addWidget(znacznik, row, 2);
@@ -248,12 +235,12 @@ QWidget *TUstawienia::utworzJednostkiIStawki()
     przyklad->addStretch();
     n->addLayout(przyklad, row++, 0, 1, 3);
 
-    DBEdit13 = pole(QStringLiteral("DBEdit13"), numeracja);
-    DBEdit14 = pole(QStringLiteral("DBEdit14"), numeracja);
+    DBEdit13 = textField(QStringLiteral("DBEdit13"), numeracja);
+    DBEdit14 = textField(QStringLiteral("DBEdit14"), numeracja);
     DBEdit14->setMaximumWidth(110);
-    n->addWidget(etykieta(QStringLiteral("Format numeracji:"), numeracja), row, 0);
+    n->addWidget(fieldLabel(QStringLiteral("Format numeracji:"), numeracja), row, 0);
     n->addWidget(DBEdit13, row++, 1, 1, 2);
-    n->addWidget(etykieta(QStringLiteral("Ostatni Numer Faktury:"), numeracja), row, 0);
+    n->addWidget(fieldLabel(QStringLiteral("Ostatni Numer Faktury:"), numeracja), row, 0);
     n->addWidget(DBEdit14, row++, 1);
     DBNavigator5 = new Nawigator({Nawigator::Zapisz, Nawigator::Anuluj}, numeracja);
     DBNavigator5->setObjectName(QStringLiteral("DBNavigator5"));

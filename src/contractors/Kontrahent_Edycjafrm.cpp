@@ -6,7 +6,9 @@
 #include "datastore/Errors.h"
 #include "datastore/Query.h"
 #include "datastore/Transaction.h"
+#include "platform/ChoiceList.h"
 #include "platform/Dialogs.h"
+#include "platform/FormFields.h"
 #include "platform/EditorLook.h"
 #include "platform/Guard.h"
 #include "shell/Walidatory.h"
@@ -26,20 +28,6 @@ namespace {
 const QString kPodglad = QStringLiteral("podglad");
 const QString kZapisz = QStringLiteral("zapisz");
 const QString kDodaj = QStringLiteral("dodaj");
-
-QLabel *etykieta(const QString &tekst, QWidget *parent)
-{
-    auto *l = new QLabel(tekst, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QLineEdit *pole(const QString &nazwa, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(nazwa);
-    return e;
-}
 
 // The key in the text of the id label; the label shows only keys the program read.
 qint64 klucz(const QString &id)
@@ -72,7 +60,7 @@ TKontrahent_Edycja::TKontrahent_Edycja(Database &db, Dialogs &dialogs, MiastoZKo
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setTabChangesFocus(true);
     Memo1->setFixedHeight(3 * Memo1->fontMetrics().lineSpacing() + 2 * Memo1->frameWidth() + 10);
-    Edit1 = pole(QStringLiteral("Edit1"), tab);
+    Edit1 = textField(QStringLiteral("Edit1"), tab);
     Edit1->setFixedWidth(170);
     Edit1->installEventFilter(this);
     Panel1 = new QLabel(QStringLiteral("Błędny!"), tab);
@@ -80,11 +68,11 @@ TKontrahent_Edycja::TKontrahent_Edycja(Database &db, Dialogs &dialogs, MiastoZKo
     Panel1->setFont(pogrubiona);
     Panel1->setStyleSheet(QStringLiteral("color: red;"));
     Panel1->setVisible(false);
-    Edit2 = pole(QStringLiteral("Edit2"), tab);
+    Edit2 = textField(QStringLiteral("Edit2"), tab);
     Edit2->setAlignment(Qt::AlignCenter);
     Edit2->setFixedWidth(80);
-    Edit3 = pole(QStringLiteral("Edit3"), tab);
-    Edit4 = pole(QStringLiteral("Edit4"), tab);
+    Edit3 = textField(QStringLiteral("Edit3"), tab);
+    Edit4 = textField(QStringLiteral("Edit4"), tab);
     ComboBox1 = new QComboBox(tab);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems({QStringLiteral("Dostawca"), QStringLiteral("Odbiorca"), QStringLiteral("Ogólny")});
@@ -103,9 +91,9 @@ TKontrahent_Edycja::TKontrahent_Edycja(Database &db, Dialogs &dialogs, MiastoZKo
     grid->setVerticalSpacing(8);
     grid->setColumnStretch(1, 1);
     int row = 0;
-    grid->addWidget(etykieta(QStringLiteral("ID Kontrahenta:"), tab), row, 0);
+    grid->addWidget(fieldLabel(QStringLiteral("ID Kontrahenta:"), tab), row, 0);
     grid->addWidget(Label6, row++, 1);
-    auto *nazwa = etykieta(QStringLiteral("Nazwa:"), tab);
+    auto *nazwa = fieldLabel(QStringLiteral("Nazwa:"), tab);
     nazwa->setAlignment(Qt::AlignRight | Qt::AlignTop);
     nazwa->setContentsMargins(0, 4, 0, 0);
     grid->addWidget(nazwa, row, 0);
@@ -115,20 +103,20 @@ TKontrahent_Edycja::TKontrahent_Edycja(Database &db, Dialogs &dialogs, MiastoZKo
     nip->addWidget(Edit1);
     nip->addWidget(Panel1);
     nip->addStretch(1);
-    grid->addWidget(etykieta(QStringLiteral("NIP:"), tab), row, 0);
+    grid->addWidget(fieldLabel(QStringLiteral("NIP:"), tab), row, 0);
     grid->addLayout(nip, row++, 1);
     auto *miasto = new QHBoxLayout;
     miasto->setSpacing(6);
     miasto->addWidget(Edit2);
     miasto->addWidget(Edit3, 1);
-    grid->addWidget(etykieta(QStringLiteral("Kod, miasto:"), tab), row, 0);
+    grid->addWidget(fieldLabel(QStringLiteral("Kod, miasto:"), tab), row, 0);
     grid->addLayout(miasto, row++, 1);
-    grid->addWidget(etykieta(QStringLiteral("Ulica:"), tab), row, 0);
+    grid->addWidget(fieldLabel(QStringLiteral("Ulica:"), tab), row, 0);
     grid->addWidget(Edit4, row++, 1);
     auto *rodzaj = new QHBoxLayout;
     rodzaj->addWidget(ComboBox1);
     rodzaj->addStretch(1);
-    grid->addWidget(etykieta(QStringLiteral("Rodzaj:"), tab), row, 0);
+    grid->addWidget(fieldLabel(QStringLiteral("Rodzaj:"), tab), row, 0);
     grid->addLayout(rodzaj, row++, 1);
     layout->addLayout(grid);
     layout->addStretch(1);
@@ -186,7 +174,7 @@ void TKontrahent_Edycja::Wyswietl_kontrahenta(const QString &id_kontrahenta_in,
         Button1->setText(kZapisz);
         setWindowTitle(QStringLiteral("Talvena - Kontrahent: ")
                        + (nazwa.size() > 100 ? nazwa.left(100) + QStringLiteral("...") : nazwa));
-        ComboBox1->setCurrentIndex(ComboBox1->findText(dane[QStringLiteral("Typ")].asString()));
+        selectChoice(ComboBox1, dane[QStringLiteral("Typ")].asString());
         Memo1->setPlainText(nazwa);
         Edit2->setText(dane[QStringLiteral("Kod")].asString());
         Edit3->setText(dane[QStringLiteral("Miasto")].asString());
@@ -199,7 +187,7 @@ void TKontrahent_Edycja::Wyswietl_kontrahenta(const QString &id_kontrahenta_in,
         Zmiana_trybu(tryb);
         Label6->setText(QStringLiteral("automatycznie nadawany"));
         Memo1->clear();
-        ComboBox1->setCurrentIndex(ComboBox1->findText(QStringLiteral("Ogólny")));
+        selectChoice(ComboBox1, QStringLiteral("Ogólny"));
         for (QLineEdit *e : {Edit2, Edit3, Edit4, Edit1})
             e->clear();
     }

@@ -27,13 +27,6 @@ namespace {
 
 const QString kPodglad = QStringLiteral("podglad");
 
-QComboBox *lista(const QString &nazwa, QWidget *parent)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(nazwa);
-    return c;
-}
-
 } // namespace
 
 TTowar_Edycja::TTowar_Edycja(Database &db, Dialogs &dialogs, QWidget *parent)
@@ -50,15 +43,15 @@ TTowar_Edycja::TTowar_Edycja(Database &db, Dialogs &dialogs, QWidget *parent)
     Edit2 = new QLineEdit(tab);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     Edit2->setMaxLength(200);
-    ComboBox2 = lista(QStringLiteral("ComboBox2"), tab);
-    ComboBox3 = lista(QStringLiteral("ComboBox3"), tab);
+    ComboBox2 = choiceField(QStringLiteral("ComboBox2"), {}, tab);
+    ComboBox3 = choiceField(QStringLiteral("ComboBox3"), {}, tab);
     ComboBox3->addItems({QStringLiteral("Inny"), QStringLiteral("Koszt"), QStringLiteral("Towar"),
                          QStringLiteral("Usługa")});
     ComboBox3->setCurrentIndex(-1);
     Edit3 = new QLineEdit(tab);
     Edit3->setObjectName(QStringLiteral("Edit3"));
     Edit3->setMaxLength(15);
-    ComboBox1 = lista(QStringLiteral("ComboBox1"), tab);
+    ComboBox1 = choiceField(QStringLiteral("ComboBox1"), {}, tab);
     Edit4 = amountField(QStringLiteral("Edit4"), tab, true);
     Edit5 = amountField(QStringLiteral("Edit5"), tab, true);
     Edit6 = amountField(QStringLiteral("Edit6"), tab, true);

@@ -9,6 +9,7 @@
 #include "contractors/WyborKontrahentafrm.h"
 #include "goods/WyborTowarufrm.h"
 #include "datastore/Formats.h"
+#include "platform/ChoiceList.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/EditorLook.h"
@@ -37,20 +38,6 @@ namespace {
 
 const QString kSprzedaz = QStringLiteral("Sprzedaż towarów i usług");
 
-// Selects the item of exactly that text, or none.
-void wybierz(QComboBox *lista, const QString &tekst)
-{
-    lista->setCurrentIndex(lista->findText(tekst, Qt::MatchExactly | Qt::MatchCaseSensitive));
-}
-
-QLineEdit *pole(const QString &nazwa, QWidget *parent, bool tylkoDoOdczytu)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(nazwa);
-    e->setReadOnly(tylkoDoOdczytu);
-    return e;
-}
-
 QPlainTextEdit *nazwa(const QString &obiekt, QWidget *parent)
 {
     auto *m = new QPlainTextEdit(parent);
@@ -61,23 +48,6 @@ QPlainTextEdit *nazwa(const QString &obiekt, QWidget *parent)
     const int line = m->fontMetrics().lineSpacing();
     m->setFixedHeight(2 * line + 2 * m->frameWidth() + 10);
     return m;
-}
-
-QComboBox *lista(const QString &obiekt, const QStringList &pozycje, QWidget *parent)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(obiekt);
-    c->addItems(pozycje);
-    return c;
-}
-
-QDateEdit *wyborDaty(const QString &obiekt, QWidget *parent)
-{
-    auto *d = new QDateEdit(parent);
-    d->setObjectName(obiekt);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
 }
 
 // One side of the invoice: name, city line, street, tax number and the "..." button.
@@ -133,7 +103,7 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
 
     // Number and type.
     auto *gora = new QHBoxLayout;
-    Edit8 = pole(QStringLiteral("Edit8"), tab, false);
+    Edit8 = textField(QStringLiteral("Edit8"), tab, false);
     Edit8->setMaxLength(20);
     Edit8->setMinimumWidth(220);
     LabelTyp = new QLabel(tab);
@@ -152,16 +122,16 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
 
     // Seller and buyer side by side.
     Memo1 = nazwa(QStringLiteral("Memo1"), tab);
-    Edit1 = pole(QStringLiteral("Edit1"), tab, true);
-    Edit2 = pole(QStringLiteral("Edit2"), tab, true);
-    Edit3 = pole(QStringLiteral("Edit3"), tab, true);
-    Edit4 = pole(QStringLiteral("Edit4"), tab, true);
+    Edit1 = textField(QStringLiteral("Edit1"), tab, true);
+    Edit2 = textField(QStringLiteral("Edit2"), tab, true);
+    Edit3 = textField(QStringLiteral("Edit3"), tab, true);
+    Edit4 = textField(QStringLiteral("Edit4"), tab, true);
     Button1 = new QPushButton(QStringLiteral("..."), tab);
     Button1->setObjectName(QStringLiteral("Button1"));
     Memo2 = nazwa(QStringLiteral("Memo2"), tab);
-    Edit5 = pole(QStringLiteral("Edit5"), tab, true);
-    Edit6 = pole(QStringLiteral("Edit6"), tab, true);
-    Edit7 = pole(QStringLiteral("Edit7"), tab, true);
+    Edit5 = textField(QStringLiteral("Edit5"), tab, true);
+    Edit6 = textField(QStringLiteral("Edit6"), tab, true);
+    Edit7 = textField(QStringLiteral("Edit7"), tab, true);
     Button2 = new QPushButton(QStringLiteral("..."), tab);
     Button2->setObjectName(QStringLiteral("Button2"));
     auto *strony = new QHBoxLayout;
@@ -177,25 +147,25 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
     layout->addLayout(strony);
 
     // Place, dates, payment and the flags.
-    Edit9 = pole(QStringLiteral("Edit9"), tab, false);
+    Edit9 = textField(QStringLiteral("Edit9"), tab, false);
     Edit9->setMaxLength(50);
-    DateTimePicker1 = wyborDaty(QStringLiteral("DateTimePicker1"), tab);
-    DateTimePicker2 = wyborDaty(QStringLiteral("DateTimePicker2"), tab);
-    DateTimePicker3 = wyborDaty(QStringLiteral("DateTimePicker3"), tab);
-    ComboBox1 = lista(QStringLiteral("ComboBox1"),
+    DateTimePicker1 = dateField(QStringLiteral("DateTimePicker1"), tab);
+    DateTimePicker2 = dateField(QStringLiteral("DateTimePicker2"), tab);
+    DateTimePicker3 = dateField(QStringLiteral("DateTimePicker3"), tab);
+    ComboBox1 = choiceField(QStringLiteral("ComboBox1"),
                       {QStringLiteral("gotówka"), QStringLiteral("przelew 7 dni"),
                        QStringLiteral("przelew 10 dni"), QStringLiteral("przelew 14 dni"),
                        QStringLiteral("przelew PayU")},
                       tab);
-    ComboBox2 = lista(QStringLiteral("ComboBox2"), {QStringLiteral("Nie"), QStringLiteral("Tak")}, tab);
-    ComboBox3 = lista(QStringLiteral("ComboBox3"),
+    ComboBox2 = choiceField(QStringLiteral("ComboBox2"), {QStringLiteral("Nie"), QStringLiteral("Tak")}, tab);
+    ComboBox3 = choiceField(QStringLiteral("ComboBox3"),
                       {QStringLiteral("Sprzedaż towarów i usług"),
                        QStringLiteral("Zakup towarów handlowych"), QStringLiteral("Koszty biurowe"),
                        QStringLiteral("Koszty biurowe - pełne brutto"),
                        QStringLiteral("Koszty wykorzystania samochodu 50/50"),
                        QStringLiteral("Koszty inne")},
                       tab);
-    ComboBox4 = lista(QStringLiteral("ComboBox4"), {QStringLiteral("Nie"), QStringLiteral("Tak")}, tab);
+    ComboBox4 = choiceField(QStringLiteral("ComboBox4"), {QStringLiteral("Nie"), QStringLiteral("Tak")}, tab);
     auto *szczegoly = new QGridLayout;
     szczegoly->setHorizontalSpacing(8);
     szczegoly->setVerticalSpacing(6);
@@ -347,12 +317,12 @@ void TFaktura::zacznijNowa()
     tryb_pracy = QStringLiteral("Nowa");
     ID_edytowanej_faktury = QStringLiteral("0");
     ustawPozycje(ID_edytowanej_faktury);
-    wybierz(ComboBox2, QStringLiteral("Nie"));
+    selectChoice(ComboBox2, QStringLiteral("Nie"));
     const QDate dzis = QDate::currentDate();
     DateTimePicker1->setDate(dzis);
     DateTimePicker2->setDate(dzis);
     DateTimePicker3->setDate(dzis);
-    wybierz(ComboBox1, QStringLiteral("gotówka"));
+    selectChoice(ComboBox1, QStringLiteral("gotówka"));
 }
 
 void TFaktura::nowaSprzedaz(const DaneFirmy &firma, const QString &numer, int numer_faktury)
@@ -373,9 +343,9 @@ void TFaktura::nowaSprzedaz(const DaneFirmy &firma, const QString &numer, int nu
     LabelTyp->setText(QStringLiteral("FS"));
     zacznijNowa();
     ustawRodzajKosztu(true);
-    wybierz(ComboBox3, kSprzedaz);
+    selectChoice(ComboBox3, kSprzedaz);
     ComboBox3->setEnabled(false);
-    wybierz(ComboBox4, QStringLiteral("Tak"));
+    selectChoice(ComboBox4, QStringLiteral("Tak"));
     show();
     raise();
     activateWindow();
@@ -397,10 +367,10 @@ void TFaktura::nowyZakup(const DaneFirmy &firma)
     setWindowTitle(QStringLiteral("Talvena - Nowa Faktura Zakupu (FZ)"));
     LabelTyp->setText(QStringLiteral("FZ"));
     zacznijNowa();
-    wybierz(ComboBox3, QStringLiteral("Zakup towarów handlowych"));
+    selectChoice(ComboBox3, QStringLiteral("Zakup towarów handlowych"));
     ustawRodzajKosztu(false);
     ComboBox3->setEnabled(true);
-    wybierz(ComboBox4, QStringLiteral("Tak"));
+    selectChoice(ComboBox4, QStringLiteral("Tak"));
     show();
     raise();
     activateWindow();
@@ -419,16 +389,16 @@ void TFaktura::otworz(const Query &n)
     DateTimePicker1->setDate(n.field(QStringLiteral("Data_wystawienia")).asDate());
     DateTimePicker2->setDate(n.field(QStringLiteral("Data_sprzedazy")).asDate());
     DateTimePicker3->setDate(n.field(QStringLiteral("Termin_zaplaty")).asDate());
-    wybierz(ComboBox1, tekst("Sposob_zaplaty"));
-    wybierz(ComboBox2, tekst("Zaplacono"));
+    selectChoice(ComboBox1, tekst("Sposob_zaplaty"));
+    selectChoice(ComboBox2, tekst("Zaplacono"));
     const bool sprzedaz = tekst("Rodzaj_faktury") == QLatin1String("FS");
     Button1->setEnabled(!sprzedaz);
     Button2->setEnabled(sprzedaz);
     Edit8->setEnabled(!sprzedaz);
     ComboBox3->setEnabled(!sprzedaz);
     ustawRodzajKosztu(sprzedaz);
-    wybierz(ComboBox3, tekst("Rodzaj_kosztu"));
-    wybierz(ComboBox4, tekst("W_ewidencji_VAT"));
+    selectChoice(ComboBox3, tekst("Rodzaj_kosztu"));
+    selectChoice(ComboBox4, tekst("W_ewidencji_VAT"));
     tryb_pracy = QStringLiteral("Edycja");
     ID_edytowanej_faktury = tekst("ID_Faktury");
     ustawPozycje(ID_edytowanej_faktury);

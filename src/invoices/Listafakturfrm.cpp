@@ -11,6 +11,7 @@
 #include "datastore/Formats.h"
 #include "datastore/Transaction.h"
 #include "platform/DataGrid.h"
+#include "platform/FormFields.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "reports/Raport.h"
@@ -79,22 +80,6 @@ QPixmap znak(bool tak)
     return pix;
 }
 
-QComboBox *lista(const QString &nazwa, const QStringList &pozycje, QWidget *parent)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(nazwa);
-    c->addItems(pozycje);
-    c->setMaxVisibleItems(20);
-    return c;
-}
-
-QPushButton *przycisk(const QString &nazwa, const QString &tekst, QWidget *parent)
-{
-    auto *b = new QPushButton(tekst, parent);
-    b->setObjectName(nazwa);
-    return b;
-}
-
 } // namespace
 
 TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
@@ -133,7 +118,7 @@ TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
     auto *sg = new QGridLayout(szukanie);
     Edit1 = new QLineEdit(szukanie);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Button4 = przycisk(QStringLiteral("Button4"), QStringLiteral("szukaj"), szukanie);
+    Button4 = pushButton(QStringLiteral("Button4"), QStringLiteral("szukaj"), szukanie);
     RadioButton1 = new QRadioButton(QStringLiteral("w numerze faktury"), szukanie);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     RadioButton2 = new QRadioButton(QStringLiteral("w sprzedającym"), szukanie);
@@ -162,10 +147,10 @@ TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
     layout->addWidget(DBGrid1, 1);
 
     auto *dol = new QHBoxLayout;
-    BitBtn1 = przycisk(QStringLiteral("BitBtn1"), QStringLiteral("dodaj fakturę Sprzedaży"), tab);
-    BitBtn2 = przycisk(QStringLiteral("BitBtn2"), QStringLiteral("dodaj fakturę Zakupu"), tab);
-    ButtonEdycja = przycisk(QStringLiteral("ButtonEdycja"), QStringLiteral("edycja faktury"), tab);
-    BitBtn3 = przycisk(QStringLiteral("BitBtn3"), QStringLiteral("podgląd/wydruk faktury"), tab);
+    BitBtn1 = pushButton(QStringLiteral("BitBtn1"), QStringLiteral("dodaj fakturę Sprzedaży"), tab);
+    BitBtn2 = pushButton(QStringLiteral("BitBtn2"), QStringLiteral("dodaj fakturę Zakupu"), tab);
+    ButtonEdycja = pushButton(QStringLiteral("ButtonEdycja"), QStringLiteral("edycja faktury"), tab);
+    BitBtn3 = pushButton(QStringLiteral("BitBtn3"), QStringLiteral("podgląd/wydruk faktury"), tab);
     dol->addWidget(BitBtn1);
     dol->addWidget(BitBtn2);
     dol->addStretch(1);
@@ -246,8 +231,8 @@ QWidget *TListaFaktur::utworzFiltr(QWidget *parent)
 {
     auto *filtr = new QGroupBox(QStringLiteral("Proste filtrowanie listy faktur:"), parent);
     auto *g = new QGridLayout(filtr);
-    ComboBox1 = lista(QStringLiteral("ComboBox1"), {}, filtr);
-    ComboBox2 = lista(QStringLiteral("ComboBox2"),
+    ComboBox1 = choiceField(QStringLiteral("ComboBox1"), {}, filtr);
+    ComboBox2 = choiceField(QStringLiteral("ComboBox2"),
                       {QStringLiteral("wszystkie"), QStringLiteral("01 - styczeń"),
                        QStringLiteral("02 - luty"), QStringLiteral("03 - marzec"),
                        QStringLiteral("04 - kwiecień"), QStringLiteral("05 - maj"),
@@ -256,12 +241,12 @@ QWidget *TListaFaktur::utworzFiltr(QWidget *parent)
                        QStringLiteral("10 - październik"), QStringLiteral("11 - listopad"),
                        QStringLiteral("12 - grudzień")},
                       filtr);
-    ComboBox3 = lista(QStringLiteral("ComboBox3"),
+    ComboBox3 = choiceField(QStringLiteral("ComboBox3"),
                       {QStringLiteral("wszystkie"), QStringLiteral("sprzedaż"), QStringLiteral("zakup")},
                       filtr);
-    ComboBox4 = lista(QStringLiteral("ComboBox4"),
+    ComboBox4 = choiceField(QStringLiteral("ComboBox4"),
                       {QStringLiteral("wszystkie"), QStringLiteral("Tak"), QStringLiteral("Nie")}, filtr);
-    Button5 = przycisk(QStringLiteral("Button5"), QStringLiteral("ustaw"), filtr);
+    Button5 = pushButton(QStringLiteral("Button5"), QStringLiteral("ustaw"), filtr);
     const std::pair<QString, QComboBox *> pola[] = {{QStringLiteral("rok:"), ComboBox1},
                                                    {QStringLiteral("miesiąc:"), ComboBox2},
                                                    {QStringLiteral("rodzaj:"), ComboBox3},
@@ -270,6 +255,7 @@ QWidget *TListaFaktur::utworzFiltr(QWidget *parent)
     for (const auto &[etykieta, lista] : pola) {
         g->addWidget(new QLabel(etykieta, filtr), 0, column);
         g->addWidget(lista, 1, column);
+        lista->setMaxVisibleItems(20);
         ++column;
     }
     g->addWidget(Button5, 1, column);

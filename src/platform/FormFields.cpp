@@ -3,8 +3,11 @@
 
 #include "AmountKeyFilter.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 QLabel *fieldLabel(const QString &text, QWidget *parent)
 {
@@ -20,4 +23,36 @@ QLineEdit *amountField(const QString &objectName, QWidget *parent, bool acceptEn
     e->setAlignment(Qt::AlignRight);
     AmountKeyFilter::install(e, acceptEnter);
     return e;
+}
+
+QLineEdit *textField(const QString &objectName, QWidget *parent, bool readOnly)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(objectName);
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+QComboBox *choiceField(const QString &objectName, const QStringList &items, QWidget *parent)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(objectName);
+    c->addItems(items);
+    return c;
+}
+
+QDateEdit *dateField(const QString &objectName, QWidget *parent)
+{
+    auto *d = new QDateEdit(parent);
+    d->setObjectName(objectName);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
+QPushButton *pushButton(const QString &objectName, const QString &text, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(objectName);
+    return b;
 }

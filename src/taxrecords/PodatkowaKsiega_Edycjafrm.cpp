@@ -6,6 +6,8 @@
 #include "datastore/Formats.h"
 #include "datastore/Query.h"
 #include "platform/AmountKeyFilter.h"
+#include "platform/ChoiceList.h"
+#include "platform/FormFields.h"
 #include "platform/Dialogs.h"
 #include "platform/EditorLook.h"
 #include "platform/Guard.h"
@@ -37,20 +39,6 @@ struct Limit
 const Limit kNumer{"Numer dowodu księgowego", 20};
 const Limit kNazwa{"Imię i nazwisko (firma)", 255};
 const Limit kAdres{"Adres", 60};
-
-QLineEdit *pole(const QString &nazwa, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(nazwa);
-    return e;
-}
-
-QLabel *etykieta(const QString &tekst, QWidget *parent)
-{
-    auto *l = new QLabel(tekst, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
 
 // A group of amount fields, each under its heading of three lines.
 QGroupBox *grupaKwot(const QString &tytul, const QList<std::pair<QString, QLineEdit *>> &kwoty,
@@ -89,24 +77,21 @@ TPodatkowaKsiega_Edycja::TPodatkowaKsiega_Edycja(Database &db, Dialogs &dialogs,
     Label_ID->setObjectName(QStringLiteral("Label_ID"));
     Label_ID->setVisible(false);
 
-    Edit1 = pole(QStringLiteral("Edit1"), tab);
+    Edit1 = textField(QStringLiteral("Edit1"), tab);
     Edit1->setReadOnly(true);
     Edit1->setAlignment(Qt::AlignCenter);
-    DateTimePicker1 = new QDateEdit(tab);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1 = dateField(QStringLiteral("DateTimePicker1"), tab);
     DateTimePicker1->setVisible(false);
     Button1 = new QPushButton(QStringLiteral("..."), tab);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setFixedWidth(40);
-    Edit2 = pole(QStringLiteral("Edit2"), tab);
+    Edit2 = textField(QStringLiteral("Edit2"), tab);
     Edit2->setAlignment(Qt::AlignCenter);
     Memo1 = new QPlainTextEdit(tab);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setTabChangesFocus(true);
     Memo1->setFixedHeight(3 * Memo1->fontMetrics().lineSpacing() + 2 * Memo1->frameWidth() + 10);
-    Edit3 = pole(QStringLiteral("Edit3"), tab);
+    Edit3 = textField(QStringLiteral("Edit3"), tab);
     Edit3->setAlignment(Qt::AlignCenter);
     ComboBox1 = new QComboBox(tab);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -128,24 +113,24 @@ TPodatkowaKsiega_Edycja::TPodatkowaKsiega_Edycja(Database &db, Dialogs &dialogs,
     wierszDaty->addWidget(DateTimePicker1);
     wierszDaty->addWidget(Button1);
     wierszDaty->addStretch(1);
-    dane->addWidget(etykieta(QStringLiteral("Data zdarzenia gospodarczego:"), tab), 0, 0);
+    dane->addWidget(fieldLabel(QStringLiteral("Data zdarzenia gospodarczego:"), tab), 0, 0);
     dane->addLayout(wierszDaty, 0, 1);
-    dane->addWidget(etykieta(QStringLiteral("Numer dowodu księgowego:"), tab), 1, 0);
+    dane->addWidget(fieldLabel(QStringLiteral("Numer dowodu księgowego:"), tab), 1, 0);
     dane->addWidget(Edit2, 1, 1);
-    auto *nazwa = etykieta(QStringLiteral("Imię i nazwisko (firma):"), tab);
+    auto *nazwa = fieldLabel(QStringLiteral("Imię i nazwisko (firma):"), tab);
     nazwa->setAlignment(Qt::AlignRight | Qt::AlignTop);
     dane->addWidget(nazwa, 2, 0);
     dane->addWidget(Memo1, 2, 1);
-    dane->addWidget(etykieta(QStringLiteral("Adres:"), tab), 3, 0);
+    dane->addWidget(fieldLabel(QStringLiteral("Adres:"), tab), 3, 0);
     dane->addWidget(Edit3, 3, 1);
-    dane->addWidget(etykieta(QStringLiteral("Opis zdarzenia gospodarczego:"), tab), 4, 0);
+    dane->addWidget(fieldLabel(QStringLiteral("Opis zdarzenia gospodarczego:"), tab), 4, 0);
     dane->addWidget(ComboBox1, 4, 1);
     dane->setColumnStretch(1, 1);
     layout->addLayout(dane);
 
     QList<QLineEdit *> k;
     for (int i = 4; i <= 11; ++i) {
-        QLineEdit *e = pole(QStringLiteral("Edit%1").arg(i), tab);
+        QLineEdit *e = textField(QStringLiteral("Edit%1").arg(i), tab);
         e->setAlignment(Qt::AlignRight);
         e->setFixedWidth(105);
         AmountKeyFilter::install(e, true);
@@ -292,8 +277,7 @@ void TPodatkowaKsiega_Edycja::Uruchom_wpis(const QString &id_wpisu, const QStrin
         const QList<QLineEdit *> k = kwoty();
         for (int i = 0; i < k.size(); ++i)
             k[i]->setText(Formats::amount(q.field(QLatin1String(kolumny[i])).asFloat()));
-        ComboBox1->setCurrentIndex(ComboBox1->findText(q.field(QStringLiteral("Opis")).asString(),
-                                                       Qt::MatchExactly | Qt::MatchCaseSensitive));
+        selectChoice(ComboBox1, q.field(QStringLiteral("Opis")).asString());
         Button2->setText(QStringLiteral("zapisz"));
     }
     wpis_wczytany = true;
@@ -458,7 +442,7 @@ void TPodatkowaKsiega_Edycja::Dodaj_fakture(qint64 id_faktury)
     Edit2->setText(numer);
     Edit3->setText(s.field(QStringLiteral("Miejsce_wystawienia")).asString());
     Memo1->setPlainText(s.field(sprzedaz ? QStringLiteral("Kup_Nazwa") : QStringLiteral("Sprz_Nazwa")).asString());
-    ComboBox1->setCurrentIndex(ComboBox1->findText(koszt, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    selectChoice(ComboBox1, koszt);
 
     const QString netto = Formats::amount(s.field(QStringLiteral("Netto")).asFloat());
     const QString brutto = Formats::amount(s.field(QStringLiteral("Brutto")).asFloat());
