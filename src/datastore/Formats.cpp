@@ -214,6 +214,16 @@ QDateTime toDateTime(const QString &text)
     return QDateTime(d, time);
 }
 
+QString monthName(int month)
+{
+    static const char *const names[] = {"styczeń", "luty", "marzec", "kwiecień", "maj", "czerwiec",
+                                         "lipiec", "sierpień", "wrzesień", "październik",
+                                         "listopad", "grudzień"};
+    if (month < 1 || month > 12)
+        return QString();
+    return QString::fromUtf8(names[month - 1]);
+}
+
 QString today() { return date(QDate::currentDate()); }
 
 } // namespace Formats

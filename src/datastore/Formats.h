@@ -37,6 +37,9 @@ QString dateTime(const QDateTime &dateTime);
 // yyyy-mm-dd (a time part after it is ignored); ConversionError otherwise.
 QDate toDate(const QString &text);
 QDateTime toDateTime(const QString &text);
+// The name of month 1..12 in the nominative ("styczeń"); empty for any other number.
+QString monthName(int month);
+
 // Today's date as text, the source of the year (characters 1-4) and month (6-7).
 QString today();
 

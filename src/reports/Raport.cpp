@@ -115,7 +115,7 @@ PreparedReport Raport::prepareText(const QString &templateText) const
         failed.error = e.message();
         return failed;
     }
-    return ReportEngine::prepare(templateText, sets, m_variables, m_db);
+    return ReportEngine::prepare(templateText, sets, m_variables, m_db, m_allCopies);
 }
 
 bool Raport::prepare()
@@ -146,6 +146,7 @@ void Raport::showReport()
 void Raport::showPreview()
 {
     keepDataSets();
+    m_allCopies = false;
     prepare(); // the previous result is discarded
     if (!m_preview)
         m_preview = new ReportPreview(this, m_zEdycja, QApplication::activeWindow());

@@ -81,6 +81,11 @@ public:
     // The designer over the rows kept when the report was shown ("Edytuj szablon...").
     void openDesigner();
 
+    // A template with copies (ORYGINAŁ, KOPIA) prints the first alone unless all are asked
+    // for; the preview offers the choice, and each showing starts with the original alone.
+    void setAllCopies(bool all) { m_allCopies = all; }
+    bool allCopies() const { return m_allCopies; }
+
     // Headless operations (the preview uses them too).
     bool prepare(); // false when the template has an error (then errorText() says where)
     PreparedReport prepareText(const QString &templateText) const;
@@ -119,6 +124,7 @@ private:
     QHash<QString, Source> m_sources;
     QHash<QString, DataSet> m_kept; // the rows read when the report was shown
     bool m_hasKept = false;
+    bool m_allCopies = false;
     PreparedReport m_prepared;
     QPointer<ReportPreview> m_preview;
     QPointer<ReportDesigner> m_designer;

@@ -34,7 +34,12 @@ Paragraph paragraphOf(const QTextBlock &block, const QTextDocument *doc)
             if (run.image.isNull())
                 continue;
         } else {
-            run.text = fragment.text().replace(QChar(0x2028), QLatin1Char('\n'));
+            // Line separators become line breaks; the joiners and break opportunities
+            // of the layout are left out of the files.
+            run.text = fragment.text()
+                           .replace(QChar(0x2028), QLatin1Char('\n'))
+                           .remove(QChar(0x2060))
+                           .remove(QChar(0x200B));
         }
         run.bold = f.fontWeight() >= QFont::DemiBold;
         run.italic = f.fontItalic();

@@ -150,25 +150,71 @@ QString formatted(const QVariant &v, const QString &format)
         return Formats::amount(number(v));
     if (format == QLatin1String("kwota_grupy") && convertible)
         return Formats::groupedAmount(number(v));
+    if (format == QLatin1String("kwota_niezerowa") && convertible) {
+        const QString text = Formats::groupedAmount(number(v));
+        return text == QLatin1String("0,00") || text == QLatin1String("-0,00") ? QString() : text;
+    }
     if (format == QLatin1String("stan") && convertible)
         return Formats::stock(number(v));
     if (format == QLatin1String("liczba") && convertible)
         return Formats::general(number(v));
     if (format == QLatin1String("calkowita") && convertible)
         return QString::number(std::llround(number(v)));
-    if (format == QLatin1String("data") || format == QLatin1String("rok")) {
+    if (format == QLatin1String("data") || format == QLatin1String("rok")
+        || format == QLatin1String("miesiac")) {
         const QString text = plainText(v);
-        const bool isDate = text.size() >= 10 && text.at(4) == QLatin1Char('-');
+        const bool isDate = text.size() >= 7 && text.at(4) == QLatin1Char('-');
         if (!isDate)
             return text;
+        if (format == QLatin1String("miesiac"))
+            return (Formats::monthName(text.mid(5, 2).toInt()) + QLatin1Char(' ') + text.left(4)).trimmed();
         return text.left(format == QLatin1String("rok") ? 4 : 10);
     }
     return plainText(v);
 }
 
+// Layout breaks lines between words only (the document's wrap mode). A value that must
+// stay whole (an amount, a date, a document number) is joined so that no line can break
+// inside it; in other text a word longer than kLongWord characters gets break
+// opportunities, so one endless word cannot push a table off the page.
+constexpr QChar kWordJoiner(0x2060);
+constexpr QChar kBreakOpportunity(0x200B);
+constexpr int kLongWord = 24;
+
 QString html(const QString &text)
 {
     return text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+}
+
+QString wholeValue(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (i > 0 && !c.isLowSurrogate())
+            out += kWordJoiner;
+        out += c == QLatin1Char(' ') ? QChar(QChar::Nbsp) : c;
+    }
+    return html(out);
+}
+
+QString wrappingText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    int word = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isSpace()) {
+            word = 0;
+        } else if (++word > kLongWord && !c.isLowSurrogate()) {
+            out += kBreakOpportunity;
+            word = 1;
+        }
+        out += c;
+    }
+    return html(out);
 }
 
 class Run
@@ -225,6 +271,8 @@ public:
             case Band::Data:
                 rows(band);
                 break;
+            case Band::GroupFooter:
+                break; // after the rows of its data band
             default:
                 place(layout(band), band.kind);
                 break;
@@ -390,6 +438,10 @@ private:
         }
         if (fn == QLatin1String("DZIS"))
             return Formats::today();
+        if (fn == QLatin1String("MIESIAC")) {
+            const QString text = plainText(eval(*e.args.at(0)));
+            return text.size() >= 7 && text.at(4) == QLatin1Char('-') ? text.left(7) : QString();
+        }
         if (fn == QLatin1String("JEZELI"))
             return truth(eval(*e.args.at(0))) ? eval(*e.args.at(1)) : eval(*e.args.at(2));
         if (fn == QLatin1String("ILOSC")) {
@@ -431,7 +483,12 @@ private:
         for (int r = 0; r < s->rows.size(); ++r) {
             if (!counts(key, r))
                 continue;
-            if (fn != QLatin1String("SUMA")) {
+            if (fn == QLatin1String("SUMA_DOTAD") && r > saved)
+                break;
+            if (fn == QLatin1String("SUMA_GRUPY") && (r > saved || r < groupStart.value(key, 0)))
+                continue;
+            if (fn == QLatin1String("SUMA_STRONY") || fn == QLatin1String("PRZENIESIENIE")
+                || fn == QLatin1String("NARASTAJACO")) {
                 const int p = r < pages.size() ? pages.at(r) : -1;
                 if (p < 0)
                     continue;
@@ -464,7 +521,12 @@ private:
                     hiddenFrom = 0;
                 --sections;
             } else if (!hiddenFrom) {
-                text += piece.expr ? html(formatted(eval(*piece.expr), piece.format)) : piece.text;
+                if (!piece.expr)
+                    text += piece.text;
+                else if (TemplateFormats::keepsWhole(piece.format))
+                    text += wholeValue(formatted(eval(*piece.expr), piece.format));
+                else
+                    text += wrappingText(formatted(eval(*piece.expr), piece.format));
             }
         }
         auto doc = std::make_shared<QTextDocument>();
@@ -475,6 +537,9 @@ private:
         font.setPointSizeF(9);
         font.setHintingPreference(QFont::PreferNoHinting);
         doc->setDefaultFont(font);
+        QTextOption wrapping = doc->defaultTextOption();
+        wrapping.setWrapMode(QTextOption::WordWrap);
+        doc->setDefaultTextOption(wrapping);
         doc->setDefaultStyleSheet(tpl.css);
         doc->setHtml(text);
         doc->documentLayout()->setPaintDevice(layoutDevice());
@@ -551,24 +616,57 @@ private:
         runningHeader = &band;
     }
 
+    // The group footers that follow a data band.
+    QVector<const Band *> groupFooters(const Band &band) const
+    {
+        QVector<const Band *> out;
+        const qsizetype at = &band - tpl.body.constData();
+        for (qsizetype i = at + 1; i < tpl.body.size() && tpl.body.at(i).kind == Band::GroupFooter; ++i)
+            out << &tpl.body.at(i);
+        return out;
+    }
+
+    QString groupOf(const Band &footer, const QString &key, int r)
+    {
+        current[key] = r;
+        return plainText(eval(*footer.condition));
+    }
+
     void rows(const Band &band)
     {
         const QString key = band.dataSet.toLower();
         const DataSet *s = set(band.dataSet);
+        const QVector<const Band *> footers = groupFooters(band);
         if (s) {
             QVector<int> &pages = rowPage[key];
             pages.fill(-1, s->rows.size());
-            int number = 0;
-            for (int r = 0; r < s->rows.size(); ++r) {
-                if (!holds(band, r))
-                    continue;
+            QVector<int> printedRows;
+            for (int r = 0; r < s->rows.size(); ++r)
+                if (holds(band, r))
+                    printedRows << r;
+            QVector<int> starts(footers.size(), printedRows.isEmpty() ? 0 : printedRows.first());
+            for (int i = 0; i < printedRows.size(); ++i) {
+                const int r = printedRows.at(i);
                 current[key] = r;
-                rowNumber = ++number;
+                rowNumber = i + 1;
                 place(layout(band), Band::Data);
                 pages[r] = pageIndex;
+                // A group ends with the last row or where the next row's group differs.
+                for (int f = 0; f < footers.size(); ++f) {
+                    const bool last = i + 1 == printedRows.size();
+                    if (!last && groupOf(*footers.at(f), key, printedRows.at(i + 1)) == groupOf(*footers.at(f), key, r))
+                        continue;
+                    current[key] = r;
+                    groupStart[key] = starts[f];
+                    place(layout(*footers.at(f)), Band::GroupFooter);
+                    if (!last)
+                        starts[f] = printedRows.at(i + 1);
+                }
+                current[key] = r;
             }
         }
         current.remove(key);
+        groupStart.remove(key);
         rowNumber = 0;
         runningHeader = nullptr;
     }
@@ -578,6 +676,7 @@ private:
     QHash<QString, int> current;         // data set -> row being printed
     QHash<QString, QVector<int>> rowPage; // data set -> page of each printed row
     QHash<QString, QVector<char>> printed; // data set -> rows its data bands print
+    QHash<QString, int> groupStart;      // data set -> first row of the group ending
     QStringList evaluating;
     const Band *runningHeader = nullptr;
     int rowNumber = 0;
@@ -590,22 +689,12 @@ private:
 
 } // namespace
 
-PreparedReport ReportEngine::prepare(const QString &templateText,
-                                     const QHash<QString, DataSet> &dataSets,
-                                     const QVector<Variable> &variables, Database *db)
-{
-    PreparedReport result;
-    ReportTemplate tpl;
-    try {
-        tpl = ReportTemplate::parse(templateText);
-    } catch (const TemplateError &e) {
-        result.error = e.message();
-        return result;
-    }
-    result.page = tpl.page;
-    if (tpl.isEmpty())
-        return result;
+namespace {
 
+// One copy of the report: the template's data, variables and queries, laid out.
+void prepareCopy(const ReportTemplate &tpl, const QHash<QString, DataSet> &dataSets,
+                 const QVector<Variable> &variables, Database *db, PreparedReport &result)
+{
     Run run(tpl, result);
     for (auto it = dataSets.constBegin(); it != dataSets.constEnd(); ++it)
         run.sets.insert(it.key().toLower(), it.value());
@@ -617,41 +706,86 @@ PreparedReport ReportEngine::prepare(const QString &templateText,
         } catch (const TemplateError &e) {
             result.error = QStringLiteral("Błędna wartość zmiennej %1.%2 (%3): %4")
                                .arg(v.category, v.name, v.expression, e.what_());
-            return result;
+            return;
         }
     }
     try {
         if (db && db->isOpen()) {
             if (!run.sets.contains(QStringLiteral("firma")))
-                run.sets.insert(QStringLiteral("firma"), read(db, QStringLiteral("SELECT * FROM Firma")));
+                run.sets.insert(QStringLiteral("firma"), ReportEngine::read(db, QStringLiteral("SELECT * FROM Firma")));
             if (!run.sets.contains(QStringLiteral("pracownik")))
-                run.sets.insert(QStringLiteral("pracownik"), read(db, QStringLiteral("SELECT * FROM Pracownicy")));
+                run.sets.insert(QStringLiteral("pracownik"), ReportEngine::read(db, QStringLiteral("SELECT * FROM Pracownicy")));
         }
         for (const TemplateQuery &q : tpl.queries) {
             if (!db || !db->isOpen()) {
                 result.error = QStringLiteral("Zapytanie %1 szablonu (wiersz %2) wymaga połączenia z bazą danych.")
                                    .arg(q.name).arg(q.line);
-                return result;
+                return;
             }
             QVariantList values;
             for (const ExprPtr &p : q.params)
                 values << run.eval(*p);
             try {
-                run.sets.insert(q.name.toLower(), read(db, q.sql, values));
+                run.sets.insert(q.name.toLower(), ReportEngine::read(db, q.sql, values));
             } catch (const Error &e) {
                 result.error = QStringLiteral("Zapytanie %1 szablonu (wiersz %2) nie powiodło się: %3")
                                    .arg(q.name).arg(q.line).arg(e.message());
-                return result;
+                return;
             }
         }
     } catch (const Error &e) {
         result.error = e.message();
-        return result;
+        return;
     }
 
     run.markPrintedRows();
     run.paginate(0);
     if (run.usesTotal)
         run.paginate(result.pageCount());
+}
+
+} // namespace
+
+PreparedReport ReportEngine::prepare(const QString &templateText,
+                                     const QHash<QString, DataSet> &dataSets,
+                                     const QVector<Variable> &variables, Database *db,
+                                     bool allCopies)
+{
+    PreparedReport result;
+    ReportTemplate tpl;
+    try {
+        tpl = ReportTemplate::parse(templateText);
+    } catch (const TemplateError &e) {
+        result.error = e.message();
+        return result;
+    }
+    result.page = tpl.page;
+    result.copies = tpl.copies;
+    if (tpl.isEmpty())
+        return result;
+    if (tpl.copies.isEmpty()) {
+        prepareCopy(tpl, dataSets, variables, db, result);
+        return result;
+    }
+    // Each copy on pages of its own, numbered from 1.
+    for (const QString &copy : std::as_const(tpl.copies)) {
+        QVector<Variable> withCopy = variables;
+        withCopy << Variable{QStringLiteral("Wydruk"), QStringLiteral("egzemplarz"),
+                             QLatin1Char('\'') + QString(copy).remove(QLatin1Char('\'')) + QLatin1Char('\'')};
+        PreparedReport one;
+        one.page = tpl.page;
+        prepareCopy(tpl, dataSets, withCopy, db, one);
+        result.pages += one.pages;
+        for (const QString &n : std::as_const(one.notes))
+            if (!result.notes.contains(n))
+                result.notes << n;
+        if (!one.error.isEmpty()) {
+            result.error = one.error;
+            result.pages.clear();
+            return result;
+        }
+        if (!allCopies)
+            break;
+    }
     return result;
 }

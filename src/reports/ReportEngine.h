@@ -57,6 +57,7 @@ public:
     QVector<ReportPage> pages;
     QStringList notes;   // fields, data sets and variables the data did not have
     QString error;       // a template that did not parse or a query that failed
+    QStringList copies;  // the copies the template can print (@egzemplarze)
 
     int pageCount() const { return int(pages.size()); }
     // Paper size in dots (kDpi), orientation applied.
@@ -75,9 +76,12 @@ class ReportEngine
 public:
     // db may be null: then template queries and the data sets "Firma" and "Pracownik"
     // are left out. Never throws: problems end up in error() and notes().
+    // A template with copies (@egzemplarze) prints the first, or all of them one after
+    // another with allCopies.
     static PreparedReport prepare(const QString &templateText,
                                   const QHash<QString, DataSet> &dataSets,
-                                  const QVector<Variable> &variables, Database *db);
+                                  const QVector<Variable> &variables, Database *db,
+                                  bool allCopies = false);
 
     // Reads the rows of an SQL text with bound values; throws DbError.
     static DataSet read(Database *db, const QString &sql, const QVariantList &values = {});

@@ -98,7 +98,7 @@ void ReportPageView::refresh()
 ReportPreview::ReportPreview(Raport *report, bool templateEditing, QWidget *parent)
     : QWidget(parent, Qt::Window), m_report(report), m_templateEditing(templateEditing),
       m_view(new ReportPageView), m_error(new QLabel), m_pages(new QLabel),
-      m_pageBox(new QSpinBox), m_zoom(new QComboBox)
+      m_pageBox(new QSpinBox), m_zoom(new QComboBox), m_copies(new QComboBox)
 {
     setObjectName(QStringLiteral("PodgladWydruku"));
     setWindowTitle(QStringLiteral("Talvena - Podgląd wydruku"));
@@ -117,6 +117,15 @@ ReportPreview::ReportPreview(Raport *report, bool templateEditing, QWidget *pare
     action(QStringLiteral("eksportPdf"), QStringLiteral("PDF..."), [this] { exportTo(QStringLiteral("pdf")); });
     action(QStringLiteral("eksportXlsx"), QStringLiteral("XLSX..."), [this] { exportTo(QStringLiteral("xlsx")); });
     action(QStringLiteral("eksportDocx"), QStringLiteral("DOCX..."), [this] { exportTo(QStringLiteral("docx")); });
+    // A template that prints copies: the original alone or the original and its copies.
+    m_copies->setObjectName(QStringLiteral("egzemplarze"));
+    m_copies->addItems({QStringLiteral("Oryginał"), QStringLiteral("Oryginał i kopia")});
+    m_copiesAction = bar->addWidget(m_copies);
+    connect(m_copies, &QComboBox::activated, this, guarded([this](int index) {
+        m_report->setAllCopies(index == 1);
+        m_report->prepare();
+        refresh();
+    }));
     bar->addSeparator();
     m_zoom->addItems({QStringLiteral("Szerokość strony"), QStringLiteral("Cała strona"),
                       QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
@@ -169,6 +178,11 @@ void ReportPreview::refresh()
     m_error->setText(r.error);
     m_error->setVisible(!r.error.isEmpty());
     m_view->setReport(&r);
+    m_copiesAction->setVisible(r.copies.size() > 1);
+    {
+        const QSignalBlocker block(m_copies);
+        m_copies->setCurrentIndex(m_report->allCopies() ? 1 : 0);
+    }
     updatePaging();
 }
 

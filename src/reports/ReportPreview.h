@@ -54,6 +54,7 @@ public:
     // Shows the report's prepared pages (or its error) from the first page.
     void refresh();
     ReportPageView *view() const { return m_view; }
+    QComboBox *copiesChoice() const { return m_copies; }
     QString errorText() const;
     bool offersTemplateEditing() const { return m_templateEditing; }
 
@@ -73,4 +74,6 @@ private:
     QLabel *m_pages;
     QSpinBox *m_pageBox;
     QComboBox *m_zoom;
+    QComboBox *m_copies; // "Oryginał", "Oryginał i kopia"
+    QAction *m_copiesAction = nullptr;
 };

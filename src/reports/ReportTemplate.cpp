@@ -25,10 +25,17 @@ namespace TemplateFormats {
 bool isKnown(const QString &format)
 {
     static const QStringList known{QStringLiteral("kwota"), QStringLiteral("kwota_grupy"),
-                                   QStringLiteral("stan"), QStringLiteral("liczba"),
-                                   QStringLiteral("calkowita"), QStringLiteral("data"), QStringLiteral("rok"),
+                                   QStringLiteral("kwota_niezerowa"), QStringLiteral("stan"),
+                                   QStringLiteral("liczba"), QStringLiteral("calkowita"),
+                                   QStringLiteral("data"), QStringLiteral("rok"),
+                                   QStringLiteral("miesiac"), QStringLiteral("numer"),
                                    QStringLiteral("tekst")};
     return known.contains(format);
+}
+
+bool keepsWhole(const QString &format)
+{
+    return !format.isEmpty() && format != QLatin1String("tekst") && format != QLatin1String("miesiac");
 }
 } // namespace TemplateFormats
 
@@ -50,12 +57,15 @@ const QHash<QString, FunctionSpec> &functions()
         {QStringLiteral("SUMA_STRONY"), {1, 1, true}},
         {QStringLiteral("PRZENIESIENIE"), {1, 1, true}},
         {QStringLiteral("NARASTAJACO"), {1, 1, true}},
+        {QStringLiteral("SUMA_GRUPY"), {1, 1, true}},
+        {QStringLiteral("SUMA_DOTAD"), {1, 1, true}},
         {QStringLiteral("ILOSC"), {1, 1, false}},
         {QStringLiteral("JEZELI"), {3, 3, false}},
         {QStringLiteral("NR"), {0, 0, false}},
         {QStringLiteral("STRONA"), {0, 0, false}},
         {QStringLiteral("STRON"), {0, 0, false}},
         {QStringLiteral("DZIS"), {0, 0, false}},
+        {QStringLiteral("MIESIAC"), {1, 1, false}},
     };
     return f;
 }
@@ -573,6 +583,26 @@ ReportTemplate ReportTemplate::parse(const QString &source)
             band.kind = Band::Footer;
             band.dataSet = needSet();
             section = BandSection;
+        } else if (directive == QLatin1String("stopka_grupy")) {
+            band.kind = Band::GroupFooter;
+            if (words.size() < 3)
+                throw TemplateError(number, QStringLiteral("oczekiwano nazwy zbioru danych i wyrażenia grupy po \"@stopka_grupy\""));
+            band.dataSet = words.at(1);
+            if (t.body.isEmpty()
+                || (t.body.last().kind != Band::Data && t.body.last().kind != Band::GroupFooter)
+                || t.body.last().dataSet.compare(band.dataSet, Qt::CaseInsensitive) != 0)
+                throw TemplateError(number, QStringLiteral("\"@stopka_grupy %1\" musi następować po \"@dane %1\"").arg(band.dataSet));
+            static const QRegularExpression head(QStringLiteral("^@stopka_grupy\\s+\\S+"));
+            ExprParser parser(line.mid(head.match(line).capturedEnd()), 0, number);
+            band.condition = parser.parse();
+            if (!parser.atEnd())
+                parser.fail(QStringLiteral("oczekiwano końca wyrażenia grupy, a jest \"%1\"").arg(parser.peek()));
+            section = BandSection;
+        } else if (directive == QLatin1String("egzemplarze")) {
+            if (words.size() < 2)
+                throw TemplateError(number, QStringLiteral("oczekiwano nazw egzemplarzy po \"@egzemplarze\", np. ORYGINAŁ KOPIA"));
+            t.copies = words.mid(1);
+            section = None;
         } else if (directive == QLatin1String("nowa_strona")) {
             noArgs();
             band.kind = Band::PageBreak;

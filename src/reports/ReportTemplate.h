@@ -23,6 +23,13 @@
 //                                Zbior. Fields of Zbior outside its bands still read the
 //                                first row, skipped or not.
 //   @stopka Zbior                band after the last row of Zbior
+//   @stopka_grupy Zbior wyrazenie   band after the last printed row of each run of rows of
+//                                Zbior with the same value of the expression (it follows
+//                                "@dane Zbior"), e.g. a month's summary of a book by date:
+//                                @stopka_grupy KsiegaPodatkowa MIESIAC(KsiegaPodatkowa.Data)
+//   @egzemplarze ORYGINAŁ KOPIA  the copies the report can print: each is laid out on its
+//                                own pages with the variable [$egzemplarz] holding its
+//                                name; the first alone unless all copies are asked for
 //   @nowa_strona                 the following bands start on a new page
 //
 // Expressions, in square brackets inside a band ("[[" prints "["):
@@ -35,11 +42,20 @@
 //                                                 every row of its data set; number of rows
 //   SUMA_STRONY(x)  PRZENIESIENIE(x)  NARASTAJACO(x)   sum of x over the rows printed on
 //        this page, on the pages before it, and from the first page up to this one
+//   SUMA_GRUPY(x)  SUMA_DOTAD(x)                  in a group footer: sum of x over the
+//        rows of the group, and over the rows from the first up to the group's last
+//   MIESIAC(data)                                 the year and month of a date, "2026-03"
 //   NR  STRONA  STRON  DZIS                       row number in the band, page number,
 //                                                 number of pages, today's date
 //   JEZELI(warunek, a, b)                         a when the condition holds, else b
-//   [wyrazenie | format]   formats: kwota (0,00), kwota_grupy (1 234,56), stan (0,000),
-//                          liczba (general), calkowita, data (yyyy-mm-dd), rok (yyyy), tekst
+//   [wyrazenie | format]   formats: kwota (0,00), kwota_grupy (1 234,56), kwota_niezerowa
+//                          (1 234,56, empty for zero), stan (0,000), liczba (general: 1500,
+//                          2,5), calkowita, data (yyyy-mm-dd), rok (yyyy), miesiac (a date's
+//                          month and year: "marzec 2026"), numer (a text such as a
+//                          document number), tekst
+//        A value in any of these formats but tekst and miesiac never breaks across lines:
+//        its column grows to hold it. Other text wraps between words only (a word longer
+//        than a column may break).
 //
 // A condition holds when it gives a true comparison, a number other than 0 or a text that
 // is not empty.
@@ -106,10 +122,10 @@ struct Piece
 
 struct Band
 {
-    enum Kind { Text, Header, Data, Footer, PageHeader, PageFooter, PageBreak };
+    enum Kind { Text, Header, Data, Footer, PageHeader, PageFooter, PageBreak, GroupFooter };
     Kind kind = Text;
     QString dataSet;
-    ExprPtr condition; // Data: the rows printed; null for every row
+    ExprPtr condition; // Data: the rows printed, null for every row; GroupFooter: the group
     QVector<Piece> pieces;
     int line = 0;
 };
@@ -143,6 +159,7 @@ public:
     QString css;
     QVector<TemplateQuery> queries;
     QVector<Band> body;
+    QStringList copies; // @egzemplarze
     std::shared_ptr<Band> pageHeader;
     std::shared_ptr<Band> pageFooter;
 };
@@ -150,4 +167,6 @@ public:
 namespace TemplateFormats {
 // The formats a piece may name after "|".
 bool isKnown(const QString &format);
+// Whether a value in this format is kept on one line.
+bool keepsWhole(const QString &format);
 }

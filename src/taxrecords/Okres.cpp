@@ -7,19 +7,11 @@
 
 namespace Okres {
 
-namespace {
-
-const char *const kNazwy[] = {"styczeń", "luty",     "marzec",   "kwiecień",
-                              "maj",     "czerwiec", "lipiec",   "sierpień",
-                              "wrzesień", "październik", "listopad", "grudzień"};
-
-} // namespace
-
 QStringList miesiace()
 {
     QStringList out{QStringLiteral("wszystkie")};
     for (int m = 1; m <= 12; ++m)
-        out << QStringLiteral("%1 - %2").arg(m, 2, 10, QLatin1Char('0')).arg(QString::fromUtf8(kNazwy[m - 1]));
+        out << QStringLiteral("%1 - %2").arg(m, 2, 10, QLatin1Char('0')).arg(Formats::monthName(m));
     return out;
 }
 
@@ -37,9 +29,7 @@ QString nazwaMiesiaca(const QString &miesiac)
     if (miesiac.size() != 2 || !miesiac.at(0).isDigit() || !miesiac.at(1).isDigit())
         return QString();
     const int m = miesiac.toInt();
-    if (m < 1 || m > 12)
-        return QString();
-    return QString::fromUtf8(kNazwy[m - 1]);
+    return Formats::monthName(m);
 }
 
 Zakres zakres(int rok, const QString &miesiac)

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
 
@@ -20,7 +22,19 @@ DataSet sample()
     return t;
 }
 
-QString textOf(const PlacedBand &band) { return band.document->toPlainText().trimmed(); }
+// The band's text as printed: the joiners and break opportunities of the layout are
+// invisible.
+QString printedText(const QTextDocument &doc)
+{
+    return doc.toRawText().remove(QChar(0x2060)).remove(QChar(0x200B));
+}
+
+QString textOf(const PlacedBand &band)
+{
+    return printedText(*band.document).replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'))
+        .replace(QChar(QChar::LineSeparator), QLatin1Char('\n')).replace(QChar(QChar::Nbsp), QLatin1Char(' '))
+        .trimmed();
+}
 
 QString evaluate(const QString &expression, QStringList *notes = nullptr)
 {
@@ -32,7 +46,7 @@ QString evaluate(const QString &expression, QStringList *notes = nullptr)
         *notes = r.notes;
     if (r.pages.isEmpty() || r.pages.first().bands.isEmpty())
         return QStringLiteral("<brak>");
-    return r.pages.first().bands.first().document->toRawText().trimmed();
+    return printedText(*r.pages.first().bands.first().document).trimmed();
 }
 
 TEST(ReportEngineTest, ExpressionsAndFormats)
@@ -48,6 +62,14 @@ TEST(ReportEngineTest, ExpressionsAndFormats)
         {"0.115 | kwota", QStringLiteral("0,12")},
         {"2.5 | stan", QStringLiteral("2,500")},
         {"7.6 | calkowita", QStringLiteral("8")},
+        {"1234.5 | kwota_niezerowa", Formats::groupedAmount(1234.5)},
+        {"0.004 | kwota_niezerowa", QString()},
+        {"-0.001 | kwota_niezerowa", QString()},
+        {"T.d | miesiac", QStringLiteral("marzec 2024")},
+        {"MIESIAC(MAX(T.d))", QStringLiteral("2024-05")},
+        {"MIESIAC('brak')", QString()},
+        {"1500 | liczba", QStringLiteral("1500")},
+        {"2.5 | liczba", QStringLiteral("2,5")},
         {"JEZELI(T.a > 1, 'tak', 'nie')", QStringLiteral("tak")},
         {"JEZELI(T.n = 'a & b', 'tak', 'nie')", QStringLiteral("nie")},
         {"SUMA(T.a) | kwota", QStringLiteral("3,75")},
@@ -188,6 +210,94 @@ TEST(ReportEngineTest, RowsFlowOverPagesWithRepeatedHeaderAndPageFooters)
     }
     EXPECT_EQ(printed, 200);
     EXPECT_EQ(carried, 20100.0);
+}
+
+// The layout's lines of the block holding text, or 0 when no block does.
+int linesOf(const PreparedReport &r, const QString &text)
+{
+    for (const ReportPage &page : r.pages)
+        for (const PlacedBand &b : page.bands)
+            for (QTextBlock block = b.document->begin(); block.isValid(); block = block.next())
+                if (block.text().remove(QChar(0x2060)).remove(QChar(0x200B)).replace(QChar(QChar::Nbsp), QLatin1Char(' ')) == text)
+                    return block.layout()->lineCount();
+    return 0;
+}
+
+TEST(ReportEngineTest, NumbersDatesAndDocumentNumbersNeverBreakAndTextWrapsBetweenWords)
+{
+    // Narrow columns beside a long name: the values keep one line and take the room they
+    // need from the text column, which wraps between its words.
+    DataSet t;
+    t.columns = {QStringLiteral("kwota"), QStringLiteral("data"), QStringLiteral("numer"), QStringLiteral("nazwa")};
+    t.rows = {{9999999.99, QStringLiteral("2026-01-31"), QStringLiteral("P/2024/01/99887/7"),
+               QStringLiteral("Przedsiębiorstwo Handlowo Usługowe Produkcyjne Zażółć Gęślą Jaźń spółka z o.o.")}};
+    const QString text = QStringLiteral(
+        "@strona A5 pionowa 10 10 10 10\n"
+        "@dane T\n<table width=\"100%\" border=\"1\"><tr><td width=\"5%\">[T.kwota | kwota_grupy]</td>"
+        "<td width=\"5%\">[T.data | data]</td><td width=\"5%\">[T.numer | numer]</td>"
+        "<td width=\"85%\">[T.nazwa]</td></tr></table>\n");
+    const PreparedReport r = ReportEngine::prepare(text, {{QStringLiteral("T"), t}}, {}, nullptr);
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(linesOf(r, QStringLiteral("9 999 999,99")), 1);
+    EXPECT_EQ(linesOf(r, QStringLiteral("2026-01-31")), 1);
+    EXPECT_EQ(linesOf(r, QStringLiteral("P/2024/01/99887/7")), 1);
+    const int nameLines = linesOf(r, t.rows.first().last().toString());
+    EXPECT_GT(nameLines, 1);
+    // Between words: every line of the name ends at a word.
+    for (const ReportPage &page : r.pages)
+        for (const PlacedBand &b : page.bands)
+            for (QTextBlock block = b.document->begin(); block.isValid(); block = block.next())
+                if (block.text().startsWith(QStringLiteral("Przedsiębiorstwo")))
+                    for (int i = 0; i + 1 < block.layout()->lineCount(); ++i) {
+                        const QTextLine line = block.layout()->lineAt(i);
+                        EXPECT_TRUE(block.text().at(line.textStart() + line.textLength() - 1).isSpace()) << i;
+                    }
+
+    // One endless word still breaks rather than pushing the table off the page.
+    t.rows = {{1.0, QString(), QString(), QString(200, QLatin1Char('W'))}};
+    const PreparedReport endless = ReportEngine::prepare(text, {{QStringLiteral("T"), t}}, {}, nullptr);
+    ASSERT_EQ(endless.pageCount(), 1);
+    EXPECT_LE(endless.pages.first().bands.first().document->size().width(), endless.contentWidth() + 1);
+}
+
+TEST(ReportEngineTest, GroupFootersSumTheirGroupAndEverythingSoFar)
+{
+    DataSet book;
+    book.columns = {QStringLiteral("Data"), QStringLiteral("v")};
+    book.rows = {{QStringLiteral("2026-01-05"), 10.0}, {QStringLiteral("2026-01-20"), 5.0},
+                 {QStringLiteral("2026-02-01"), 7.0}, {QStringLiteral("2026-03-03"), 1.0},
+                 {QStringLiteral("2026-03-30"), 2.0}};
+    const QString text = QStringLiteral(
+        "@dane K\n<p>[NR] [K.v]</p>\n"
+        "@stopka_grupy K MIESIAC(K.Data)\n<p>[K.Data | miesiac]: [SUMA_GRUPY(K.v)] od początku roku [SUMA_DOTAD(K.v)]</p>\n"
+        "@stopka K\n<p>Razem [SUMA(K.v)]</p>\n");
+    const PreparedReport r = ReportEngine::prepare(text, {{QStringLiteral("K"), book}}, {}, nullptr);
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    QStringList printed;
+    for (const PlacedBand &b : r.pages.first().bands)
+        printed << textOf(b);
+    EXPECT_EQ(printed.join(QLatin1Char('|')).toStdString(),
+              "1 10|2 5|styczeń 2026: 15 od początku roku 15|3 7|luty 2026: 7 od początku roku 22|"
+              "4 1|5 2|marzec 2026: 3 od początku roku 25|Razem 25");
+
+    for (const char *broken : {"@stopka_grupy K MIESIAC(K.Data)\n<p>x</p>\n",
+                               "@dane K\n<p>x</p>\n@stopka_grupy K\n<p>x</p>\n",
+                               "@dane K\n<p>x</p>\n@stopka_grupy L L.a\n<p>x</p>\n"}) {
+        const PreparedReport bad = ReportEngine::prepare(QString::fromUtf8(broken), {}, {}, nullptr);
+        EXPECT_TRUE(bad.error.contains(QStringLiteral("@stopka_grupy"))) << broken << bad.error.toStdString();
+    }
+}
+
+TEST(ReportEngineTest, CopiesPrintTheOriginalOrEveryCopyOnPagesOfTheirOwn)
+{
+    const QString text = QStringLiteral("@egzemplarze ORYGINAŁ KOPIA\n@tekst\n<p>[$egzemplarz] [STRONA]/[STRON]</p>\n");
+    const PreparedReport original = ReportEngine::prepare(text, {}, {}, nullptr);
+    ASSERT_EQ(original.pageCount(), 1);
+    EXPECT_EQ(textOf(original.pages.at(0).bands.first()), QStringLiteral("ORYGINAŁ 1/1"));
+    EXPECT_EQ(original.copies, QStringList({QStringLiteral("ORYGINAŁ"), QStringLiteral("KOPIA")}));
+    const PreparedReport both = ReportEngine::prepare(text, {}, {}, nullptr, true);
+    ASSERT_EQ(both.pageCount(), 2);
+    EXPECT_EQ(textOf(both.pages.at(1).bands.first()), QStringLiteral("KOPIA 1/1"));
 }
 
 } // namespace
