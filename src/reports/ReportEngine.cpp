@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextDocument>
 
 #include <cmath>
@@ -215,6 +216,38 @@ QString wrappingText(const QString &text)
         out += c;
     }
     return html(out);
+}
+
+// A table cell's own style attribute would replace the cell's borders of the style sheet
+// (the rich-text layout takes a cell's borders from the last declarations applied to it),
+// so each becomes a rule of the sheet for that cell alone: its borders come from the sheet,
+// and what the cell declares still wins, as an inline style does.
+QString cellStylesAsRules(QString &html)
+{
+    static const QRegularExpression cell(QStringLiteral(
+        "<(td|th)\\b([^>]*?)\\sstyle\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')([^>]*)>"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression hasId(QStringLiteral("\\sid\\s*="), QRegularExpression::CaseInsensitiveOption);
+    QString rules;
+    QString out;
+    qsizetype from = 0;
+    int n = 0;
+    for (auto it = cell.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString attributes = m.captured(2) + m.captured(5);
+        if (attributes.contains(hasId))
+            continue; // a cell with an id of its own keeps its style attribute
+        const QString id = QStringLiteral("komorka%1").arg(++n);
+        out += QStringView(html).mid(from, m.capturedStart() - from);
+        out += QStringLiteral("<%1%2 id=\"%3\"%4>").arg(m.captured(1), m.captured(2), id, m.captured(5));
+        rules += QStringLiteral("\n#%1 { %2 }").arg(id, m.captured(3) + m.captured(4));
+        from = m.capturedEnd();
+    }
+    if (n == 0)
+        return QString();
+    out += QStringView(html).mid(from);
+    html = out;
+    return rules;
 }
 
 class Run
@@ -540,7 +573,8 @@ private:
         QTextOption wrapping = doc->defaultTextOption();
         wrapping.setWrapMode(QTextOption::WordWrap);
         doc->setDefaultTextOption(wrapping);
-        doc->setDefaultStyleSheet(tpl.css);
+        const QString cellRules = cellStylesAsRules(text);
+        doc->setDefaultStyleSheet(tpl.css + cellRules);
         doc->setHtml(text);
         doc->documentLayout()->setPaintDevice(layoutDevice());
         doc->setTextWidth(result.contentWidth());
@@ -738,6 +772,25 @@ void prepareCopy(const ReportTemplate &tpl, const QHash<QString, DataSet> &dataS
         return;
     }
 
+    for (const SortOrder &order : tpl.orders) {
+        const auto it = run.sets.find(order.dataSet.toLower());
+        if (it == run.sets.end()) {
+            run.note(QStringLiteral("Nieznany zbiór danych: %1").arg(order.dataSet));
+            continue;
+        }
+        const int c = it->column(order.field);
+        if (c < 0) {
+            run.note(QStringLiteral("Nieznane pole: %1.%2").arg(order.dataSet, order.field));
+            continue;
+        }
+        std::stable_sort(it->rows.begin(), it->rows.end(), [c](const QVector<QVariant> &a, const QVector<QVariant> &b) {
+            const QVariant &x = a.at(c);
+            const QVariant &y = b.at(c);
+            if (isNumeric(x) && isNumeric(y))
+                return x.toDouble() < y.toDouble();
+            return comparePolish(plainText(x), plainText(y)) < 0;
+        });
+    }
     run.markPrintedRows();
     run.paginate(0);
     if (run.usesTotal)

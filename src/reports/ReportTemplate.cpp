@@ -598,6 +598,11 @@ ReportTemplate ReportTemplate::parse(const QString &source)
             if (!parser.atEnd())
                 parser.fail(QStringLiteral("oczekiwano końca wyrażenia grupy, a jest \"%1\"").arg(parser.peek()));
             section = BandSection;
+        } else if (directive == QLatin1String("porzadek")) {
+            if (words.size() != 3)
+                throw TemplateError(number, QStringLiteral("oczekiwano nazwy zbioru danych i pola po \"@porzadek\", np. @porzadek StanMagazynu Nazwa"));
+            t.orders << SortOrder{words.at(1), words.at(2), number};
+            section = None;
         } else if (directive == QLatin1String("egzemplarze")) {
             if (words.size() < 2)
                 throw TemplateError(number, QStringLiteral("oczekiwano nazw egzemplarzy po \"@egzemplarze\", np. ORYGINAŁ KOPIA"));

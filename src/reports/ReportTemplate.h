@@ -27,6 +27,8 @@
 //                                Zbior with the same value of the expression (it follows
 //                                "@dane Zbior"), e.g. a month's summary of a book by date:
 //                                @stopka_grupy KsiegaPodatkowa MIESIAC(KsiegaPodatkowa.Data)
+//   @porzadek Zbior Pole         the rows of Zbior printed in the order of the field (texts
+//                                in Polish alphabetical order, numbers by value)
 //   @egzemplarze ORYGINAŁ KOPIA  the copies the report can print: each is laid out on its
 //                                own pages with the variable [$egzemplarz] holding its
 //                                name; the first alone unless all copies are asked for
@@ -138,6 +140,13 @@ struct TemplateQuery
     int line = 0;
 };
 
+struct SortOrder
+{
+    QString dataSet;
+    QString field;
+    int line = 0;
+};
+
 struct PageSetup
 {
     QPageSize::PageSizeId size = QPageSize::A4;
@@ -160,6 +169,7 @@ public:
     QVector<TemplateQuery> queries;
     QVector<Band> body;
     QStringList copies; // @egzemplarze
+    QVector<SortOrder> orders; // @porzadek
     std::shared_ptr<Band> pageHeader;
     std::shared_ptr<Band> pageFooter;
 };

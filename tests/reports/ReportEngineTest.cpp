@@ -9,6 +9,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextTable>
+#include <QFont>
 
 namespace {
 
@@ -258,6 +260,29 @@ TEST(ReportEngineTest, NumbersDatesAndDocumentNumbersNeverBreakAndTextWrapsBetwe
     const PreparedReport endless = ReportEngine::prepare(text, {{QStringLiteral("T"), t}}, {}, nullptr);
     ASSERT_EQ(endless.pageCount(), 1);
     EXPECT_LE(endless.pages.first().bands.first().document->size().width(), endless.contentWidth() + 1);
+}
+
+TEST(ReportEngineTest, CellsWithTheirOwnStyleKeepTheBordersOfTheStyleSheet)
+{
+    const PreparedReport r = ReportEngine::prepare(
+        QStringLiteral("@styl\ntable.s td { border: 1.5px solid #000000; padding: 3px; }\ntable.s td.bez { border-style: none; }\n"
+                       "@tekst\n<table class=\"s\"><tr><td>a</td><td style=\"font-weight: bold; font-size: 11pt;\">b</td>"
+                       "<td class=\"bez\" style=\"color: #ff0000;\">c</td><td style=\"border-style: none;\">d</td></tr></table>\n"),
+        {}, {}, nullptr);
+    ASSERT_EQ(r.pageCount(), 1);
+    const QTextDocument &doc = *r.pages.first().bands.first().document;
+    QTextTable *table = nullptr;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd() && !table; ++it)
+        table = qobject_cast<QTextTable *>(it.currentFrame());
+    ASSERT_NE(table, nullptr);
+    struct Case { int column; bool bordered; int weight; };
+    const Case cases[] = {{0, true, QFont::Normal}, {1, true, QFont::Bold}, {2, false, QFont::Normal}, {3, false, QFont::Normal}};
+    for (const Case &c : cases) {
+        const QTextTableCellFormat f = table->cellAt(0, c.column).format().toTableCellFormat();
+        EXPECT_EQ(f.topBorderStyle() != QTextFrameFormat::BorderStyle_None && f.topBorder() > 0, c.bordered) << c.column;
+        EXPECT_EQ(f.rightBorderStyle() != QTextFrameFormat::BorderStyle_None && f.rightBorder() > 0, c.bordered) << c.column;
+        EXPECT_EQ(table->cellAt(0, c.column).firstCursorPosition().charFormat().fontWeight(), c.weight) << c.column;
+    }
 }
 
 TEST(ReportEngineTest, GroupFootersSumTheirGroupAndEverythingSoFar)

@@ -6,10 +6,22 @@
 #include "datastore/Query.h"
 
 #include <QDate>
+#include <QFile>
 #include <QString>
 #include <QVariant>
 
 namespace ReportSamples {
+
+// The template as the program lays it out in a new data folder: copied into `folder` once.
+inline QString templateCopy(const QString &folder, const QString &name)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    if (!QFile::exists(path)) {
+        QFile::copy(QStringLiteral(":/Dane/") + name, path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return path;
+}
 
 inline void exec(Database &db, const QString &sql, const QVariantList &values)
 {

@@ -1,0 +1,272 @@
+// The printouts at the sizes a working business reaches: an invoice of 38 lines at four
+// rates, a register over pages with sums near ten million, a stock list with negative and
+// fractional levels, the stocktaking sheet. Read back with pdftotext: every amount, date
+// and document number stands whole on one line, page sums carry over, and what a sheet
+// must not show is not there. TALVENA_WYDRUKI=folder keeps the PDF files to look at.
+#include "ReportSamples.h"
+#include "reports/Raport.h"
+
+#include "datastore/Database.h"
+#include "datastore/Formats.h"
+#include "datastore/Query.h"
+#include "support/PdfText.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestReportUi.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+using ReportSamples::exec;
+
+// 120 characters, as a long company name with its legal form.
+const QString kLongName = QStringLiteral(
+    "Przedsiębiorstwo Handlowo-Usługowe \"Zażółć Gęślą Jaźń\" Zbigniew Żółtowski i Wspólnicy "
+    "Spółka Komandytowa Oddział w Łodzi");
+// The longest document number the columns hold (20 characters).
+const QString kLongNumber = QStringLiteral("FS/2026/01/123456789");
+
+class WydrukiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_EQ(kLongName.size(), 120);
+        ASSERT_EQ(kLongNumber.size(), 20);
+        db.create(dir.filePath(QStringLiteral("BazaTLQZ.mdb")));
+        ReportSamples::company(db);
+    }
+
+    QString templateFile(const QString &name) { return ReportSamples::templateCopy(dir.path(), name); }
+
+    // Prepares the report, writes its PDF (kept when asked) and returns the text.
+    QString render(Raport &r, const QString &name)
+    {
+        EXPECT_TRUE(r.prepare()) << r.errorText().toStdString();
+        EXPECT_TRUE(r.notes().isEmpty()) << r.notes().join(QLatin1Char(';')).toStdString();
+        const QString pdf = dir.filePath(name + QStringLiteral(".pdf"));
+        r.exportPdf(pdf);
+        const QString keep = qEnvironmentVariable("TALVENA_WYDRUKI");
+        if (!keep.isEmpty()) {
+            QFile::remove(keep + QLatin1Char('/') + name + QStringLiteral(".pdf"));
+            QFile::copy(pdf, keep + QLatin1Char('/') + name + QStringLiteral(".pdf"));
+        }
+        return pdfText(pdf);
+    }
+
+    QString pdfPath(const QString &name) const { return dir.filePath(name + QStringLiteral(".pdf")); }
+
+    // Every text stands whole on one printed line (blanks between columns simplified).
+    static void expectWhole(const QString &text, const QStringList &values)
+    {
+        QStringList lines;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            lines << line.simplified();
+        const QString simplified = lines.join(QLatin1Char('\n'));
+        for (const QString &v : values)
+            EXPECT_TRUE(simplified.contains(v)) << "not whole on one line: " << v.toStdString();
+    }
+
+    QTemporaryDir dir;
+    Database db;
+    ScriptedDialogs dialogs;
+    TestReportUi reportUi;
+    ReportService service{db, dialogs, reportUi};
+};
+
+// A sales invoice of 38 lines at 23, 8, 5 and 0%, whose gross total is 8 310 000,00.
+qint64 bigInvoice(Database &db, const QString &rodzaj)
+{
+    QVector<ReportSamples::Line> lines;
+    static const int rates[] = {23, 8, 5, 0};
+    static QList<QByteArray> names;
+    names.clear();
+    for (int i = 0; i < 38; ++i) {
+        names << QStringLiteral("Ekspres ciśnieniowy kolbowy model %1 z młynkiem żarnowym").arg(i + 1).toUtf8();
+    }
+    for (int i = 0; i < 38; ++i)
+        lines << ReportSamples::Line{names.at(i).constData(), "szt.", 100, 2000.0, rates[i % 4], ""};
+    const qint64 id = ReportSamples::invoice(db, kLongNumber, rodzaj, false, QStringLiteral("słownie"), lines);
+    exec(db, QStringLiteral("UPDATE Faktury SET Kup_Nazwa=? WHERE ID_Faktury=?"), {kLongName, id});
+    return id;
+}
+
+TEST_F(WydrukiTest, InvoiceOfManyLinesPrintsEveryAmountWholeAndTheOriginalOrBothCopies)
+{
+    const qint64 id = bigInvoice(db, QStringLiteral("FS"));
+    Raport r(service, false);
+    r.setDataSet(QStringLiteral("Faktura"), QStringLiteral("SELECT * FROM Zestawienie_Faktur WHERE ID_Faktury=?"), {id});
+    ASSERT_TRUE(r.loadFromFile(templateFile(QStringLiteral("FakturaQZ.fr3"))));
+    const QString text = render(r, QStringLiteral("faktura"));
+    ASSERT_GE(r.pageCount(), 2);
+    // Lines: 200 000,00 net each; per rate: 23% 10 lines, 8% 10, 5% 9, 0% 9.
+    expectWhole(text, {QStringLiteral("200 000,00"), QStringLiteral("246 000,00"), QStringLiteral("7 600 000,00"),
+                       QStringLiteral("2 000 000,00 23% 460 000,00 2 460 000,00"),
+                       QStringLiteral("1 800 000,00 5% 90 000,00 1 890 000,00"),
+                       QStringLiteral("1 800 000,00 0% 0,00 1 800 000,00"),
+                       QStringLiteral("Razem: 7 600 000,00 X 710 000,00 8 310 000,00"),
+                       QStringLiteral("8 310 000,00 zł"), kLongNumber});
+    // The seller and the account once each, the original alone.
+    EXPECT_EQ(text.count(QStringLiteral("526-000-12-46")), 1);
+    EXPECT_EQ(text.count(QStringLiteral("12 1020 1026 0000 0002 0123 4567")), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("ORYGINAŁ")));
+    EXPECT_FALSE(text.contains(QStringLiteral("KOPIA")));
+    // The buyer's long name wraps between words.
+    EXPECT_TRUE(text.contains(QStringLiteral("Przedsiębiorstwo Handlowo-Usługowe")));
+
+    // "Oryginał i kopia": the copy follows on pages of its own.
+    const int pages = r.pageCount();
+    r.setAllCopies(true);
+    const QString both = render(r, QStringLiteral("faktura-z-kopia"));
+    ASSERT_EQ(r.pageCount(), 2 * pages);
+    EXPECT_TRUE(pdfText(pdfPath(QStringLiteral("faktura-z-kopia")), 1).contains(QStringLiteral("ORYGINAŁ")));
+    const QString copy = pdfText(pdfPath(QStringLiteral("faktura-z-kopia")), pages + 1);
+    EXPECT_TRUE(copy.contains(QStringLiteral("KOPIA")));
+    EXPECT_FALSE(copy.contains(QStringLiteral("ORYGINAŁ")));
+    EXPECT_TRUE(copy.contains(QStringLiteral("Strona 1 z %1").arg(pages)));
+}
+
+TEST_F(WydrukiTest, PurchaseInvoiceIsARecordOfAReceivedDocumentWithoutIssuerSignatures)
+{
+    const qint64 id = bigInvoice(db, QStringLiteral("FZ"));
+    Raport r(service, false);
+    r.setDataSet(QStringLiteral("Faktura"), QStringLiteral("SELECT * FROM Zestawienie_Faktur WHERE ID_Faktury=?"), {id});
+    ASSERT_TRUE(r.loadFromFile(templateFile(QStringLiteral("FakturaQZKupno.fr3"))));
+    const QString text = render(r, QStringLiteral("faktura-zakupu"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Faktura zakupu nr")));
+    expectWhole(text, {kLongNumber});
+    EXPECT_FALSE(text.contains(QStringLiteral("Podpis osoby upoważnionej")));
+    EXPECT_FALSE(text.contains(QStringLiteral("ORYGINAŁ")));
+    expectWhole(text, {QStringLiteral("8 310 000,00 zł")});
+}
+
+// 60 sales of a month whose gross values add up to 9 999 999,99.
+void bigRegister(Database &db)
+{
+    for (int i = 0; i < 60; ++i) {
+        const double brutto = i < 59 ? 166666.67 : 166666.46;
+        const double netto = std::round(brutto / 1.23 * 100) / 100;
+        const double vat = std::round((brutto - netto) * 100) / 100;
+        exec(db, QStringLiteral("INSERT INTO Ewidencja_Vat (Data_wystawienia, Data_sprzedazy, Numer_faktury, NIP, "
+                                "Nazwa, Adres, Brutto, \"23_netto\", \"23_vat\", \"8_netto\", \"8_vat\", "
+                                "\"5_netto\", \"5_vat\", \"0_netto\", \"0_vat\", Netto, VAT, Rodzaj) "
+                                "VALUES (?,?,?,?,?,?,?,?,?,0,0,0,0,0,0,?,?,'FS')"),
+             {QDate(2026, 1, 1 + i / 2), QDate(2026, 1, 1 + i / 2),
+              i == 0 ? kLongNumber : QStringLiteral("FS/%1/01/2026").arg(i + 1), QStringLiteral("676-101-37-17"),
+              i == 0 ? kLongName : QStringLiteral("Kawiarnia Pod Lipą s.c. Jan Kowalski & Maria Kowalska"),
+              QStringLiteral("31-001 Kraków, ul. Floriańska 3"), brutto, netto, vat, netto, vat});
+    }
+}
+
+// The amounts of a line, in column order.
+QVector<double> amountsOf(const QString &line)
+{
+    QVector<double> values;
+    static const QRegularExpression re(QStringLiteral("-?\\d{1,3}(?: \\d{3})*,\\d\\d"));
+    for (auto it = re.globalMatch(line); it.hasNext();)
+        values << it.next().captured().remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    return values;
+}
+
+TEST_F(WydrukiTest, RegisterCarriesItsPageSumsOverAndPrintsTheTotalsWhole)
+{
+    bigRegister(db);
+    Query ewidencja(&db);
+    ewidencja.setSql(QStringLiteral("SELECT * FROM Ewidencja_Vat ORDER BY Data_sprzedazy ASC"));
+    ewidencja.open();
+    Raport r(service, true);
+    r.setDataSet(QStringLiteral("Ewidencja"), &ewidencja);
+    ASSERT_TRUE(r.loadFromFile(templateFile(QStringLiteral("EwidencjaVAT.fr3"))));
+    r.setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("miesiac"), QStringLiteral("'styczeń 2026'"));
+    r.setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("rodzaj"), QStringLiteral("'Sprzedaż'"));
+    const QString text = render(r, QStringLiteral("ewidencja"));
+    ASSERT_GE(r.pageCount(), 2);
+    const QString total = lineWith(text, QStringLiteral("Razem ewidencja:"));
+    EXPECT_TRUE(total.startsWith(QStringLiteral("Razem ewidencja: 9 999 999,99 "))) << total.toStdString();
+    EXPECT_EQ(amountsOf(total).size(), 10) << total.toStdString();
+    expectWhole(text, {kLongNumber, QStringLiteral("166 666,67")});
+    // No zero of an empty rate column on the rows; the 8% column holds nothing.
+    EXPECT_FALSE(lineWith(text, QStringLiteral("FS/2/01/2026")).contains(QStringLiteral("0,00")));
+
+    const QString first = pdfText(pdfPath(QStringLiteral("ewidencja")), 1);
+    const QString second = pdfText(pdfPath(QStringLiteral("ewidencja")), 2);
+    const QVector<double> pageSum = amountsOf(lineWith(first, QStringLiteral("Razem na stronie:")));
+    const QVector<double> carried = amountsOf(lineWith(second, QStringLiteral("Przeniesienie z poprzedniej strony:")));
+    ASSERT_EQ(pageSum.size(), 10);
+    ASSERT_EQ(carried.size(), 10);
+    for (int c = 0; c < 10; ++c)
+        EXPECT_DOUBLE_EQ(carried[c], pageSum[c]) << "column " << c;
+    EXPECT_GT(carried[0], 0.0);
+}
+
+TEST_F(WydrukiTest, PurchaseRegisterNamesItsColumnsForPurchases)
+{
+    Query ewidencja(&db);
+    ewidencja.setSql(QStringLiteral("SELECT * FROM Ewidencja_Vat ORDER BY Data_sprzedazy ASC"));
+    ewidencja.open();
+    exec(db, QStringLiteral("INSERT INTO Ewidencja_Vat (Data_wystawienia, Data_sprzedazy, Numer_faktury, NIP, Nazwa, "
+                            "Adres, Brutto, \"23_netto\", \"23_vat\", Netto, VAT, Rodzaj) "
+                            "VALUES ('2026-01-05','2026-01-05','412/01/2026','583-10-20-304','Palarnia','Gdańsk',"
+                            "123,100,23,100,23,'FZ')"),
+         {});
+    ewidencja.open();
+    Raport r(service, true);
+    r.setDataSet(QStringLiteral("Ewidencja"), &ewidencja);
+    ASSERT_TRUE(r.loadFromFile(templateFile(QStringLiteral("EwidencjaVAT.fr3"))));
+    r.setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("miesiac"), QStringLiteral("'styczeń 2026'"));
+    r.setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("rodzaj"), QStringLiteral("'Zakup'"));
+    const QString text = render(r, QStringLiteral("ewidencja-zakupow"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Ewidencja zakupów VAT")));
+    // Column titles wrap in their cells: their words are looked for.
+    for (const char *word : {"zakupu", "sprzedawcy", "dostawca", "naliczony"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
+    for (const char *word : {"sprzedaży", "nabywcy", "należny"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(word))) << word;
+}
+
+TEST_F(WydrukiTest, StockReportIsByNameWithPlainQuantitiesAndMarkedNegatives)
+{
+    ReportSamples::goods(db);
+    exec(db, QStringLiteral("UPDATE Magazyn SET Stan = 1500 WHERE ID_Towaru = 6"), {});
+    Raport r(service, true);
+    r.setDataSet(QStringLiteral("StanMagazynu"), QStringLiteral("SELECT * FROM Stan_Magazynu Order by Stan DESC"));
+    ASSERT_TRUE(r.loadFromFile(templateFile(QStringLiteral("RaportMagazynu.fr3"))));
+    const QString text = render(r, QStringLiteral("raport-magazynu"));
+    QStringList order;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        if (line.contains(QRegularExpression(QStringLiteral("^\\s*\\d+\\s+\\S"))))
+            order << line.simplified().section(QLatin1Char(' '), 1, 2);
+    EXPECT_EQ(order, QStringList({QStringLiteral("Cukier trzcinowy"), QStringLiteral("Herbata czarna"),
+                                  QStringLiteral("Kawa mielona"), QStringLiteral("Kawa ziarnista"),
+                                  QStringLiteral("Kubki papierowe"), QStringLiteral("Syrop waniliowy")}));
+    EXPECT_TRUE(lineWith(text, QStringLiteral("Kubki")).contains(QStringLiteral("1500 op. 9,90 14 850,00")))
+        << lineWith(text, QStringLiteral("Kubki")).toStdString();
+    EXPECT_TRUE(lineWith(text, QStringLiteral("Herbata")).contains(QStringLiteral("2,5 szt.")));
+    EXPECT_TRUE(lineWith(text, QStringLiteral("Syrop")).contains(QStringLiteral("-3 szt.")));
+    EXPECT_EQ(text.count(QStringLiteral("stan ujemny")), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("wartości według cen sprzedaży")));
+}
+
+TEST_F(WydrukiTest, StocktakingSheetListsItemsByNameWithoutTheBookQuantity)
+{
+    ReportSamples::goods(db);
+    Raport r(service, true);
+    r.setDataSet(QStringLiteral("StanMagazynu"),
+                 QStringLiteral("SELECT * FROM Stan_Magazynu WHERE Stan<>0 Order by Stan DESC"));
+    ASSERT_TRUE(r.loadFromFile(templateFile(QStringLiteral("ArkuszSpisuZNatury.fr3"))));
+    const QString text = render(r, QStringLiteral("arkusz-spisu"));
+    EXPECT_EQ(lineWith(text, QStringLiteral("Herbata")), QStringLiteral("1 Herbata czarna liściasta 100 g szt. 8,50"));
+    EXPECT_EQ(lineWith(text, QStringLiteral("Syrop")), QStringLiteral("5 Syrop waniliowy 0,7 l szt. 24,00"));
+    EXPECT_FALSE(text.contains(QStringLiteral("ewidencyjny")));
+    for (const char *level : {"37", "2,5", "-3", "120"})
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\s%1(,0+)?\\s").arg(QRegularExpression::escape(QString::fromUtf8(level))))))
+            << level;
+    EXPECT_TRUE(text.contains(QStringLiteral("właściciel / kierownik jednostki")));
+}
+
+} // namespace
