@@ -3,10 +3,20 @@
 
 #include "datastore/Database.h"
 #include "datastore/Errors.h"
+#include "datastore/Formats.h"
+#include "datastore/Query.h"
 #include "invoices/KsefFa3.h"
+#include "invoices/Listafakturfrm.h"
 #include "platform/Dialogs.h"
+#include "reports/Raport.h"
+#include "reports/ReportService.h"
+#include "taxrecords/Ewidencjefrm.h"
+#include "taxrecords/Okres.h"
+#include "taxrecords/PodatkowaKsiegafrm.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <functional>
@@ -17,6 +27,116 @@ namespace {
 
 const QString kDane = QStringLiteral("--dane");
 const QString kPomoc = QStringLiteral("--help");
+const QString kA4 = QStringLiteral("--a4");
+
+// A printout made without windows asks nothing: no box, no printer, no designer.
+class BezOkien final : public Dialogs, public ReportUi
+{
+public:
+    void information(const QString &, const QString &) override {}
+    bool question(const QString &, const QString &) override { return false; }
+    void error(const QString &) override {}
+    QString saveFile(const QString &, const QString &, const QString &, const QString &, const QString &) override
+    {
+        return QString();
+    }
+    QString openFile(const QString &, const QString &, const QString &) override { return QString(); }
+    bool choosePrinter(QPrinter &, int, QWidget *) override { return false; }
+    void runDesigner(QDialog &) override {}
+};
+
+// The templates lie in the data folder beside the database.
+QString folderSzablonow(const Database &db)
+{
+    return QFileInfo(db.path()).absolutePath() + QLatin1Char('/');
+}
+
+// Lays out a report prepared as the window prepares it and writes its PDF, as the
+// preview's export does.
+QString zapiszPdf(Raport &raport, bool wczytany, const QString &plik)
+{
+    if (!wczytany)
+        throw Error(QStringLiteral("Nie można odczytać szablonu wydruku:\r%1").arg(raport.fileName()));
+    if (!raport.prepare())
+        throw Error(QStringLiteral("Szablon wydruku %1 zawiera błąd:\r%2").arg(raport.fileName(), raport.errorText()));
+    raport.exportPdf(plik);
+    return QStringLiteral("Zapisano wydruk w pliku %1 (stron: %2).").arg(plik).arg(raport.pageCount());
+}
+
+QString pdfFaktury(Database &db, const QString &numer, const QString &plik)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT ID_Faktury, Rodzaj_faktury FROM Faktury WHERE Numer_faktury = ? "
+                            "AND ID_Faktury > 0"));
+    q.bind(numer);
+    q.open();
+    if (q.isEmpty())
+        throw Error(QStringLiteral("Nie ma faktury numer %1 w bazie danych programu.").arg(numer));
+    if (q.recordCount() > 1)
+        throw Error(QStringLiteral("Numer %1 ma %2 faktury w bazie danych programu; nie wiadomo, którą "
+                                   "wydrukować.").arg(numer).arg(q.recordCount()));
+    BezOkien bezOkien;
+    ReportService raporty(db, bezOkien, bezOkien);
+    Raport raport(raporty, false);
+    Query faktura(&db);
+    const bool wczytany = TListaFaktur::przygotujWydruk(raport, faktura, q.field(QStringLiteral("ID_Faktury")).asInteger(),
+                                                        q.field(QStringLiteral("Rodzaj_faktury")).asString(),
+                                                        folderSzablonow(db));
+    return zapiszPdf(raport, wczytany, plik);
+}
+
+// "RRRR" or "RRRR-MM": the year and the "miesiąc:" choice of the tax windows.
+struct OkresWiersza
+{
+    int rok = 0;
+    QString miesiac;
+};
+
+OkresWiersza okresZ(const QString &tekst)
+{
+    static const QRegularExpression wzor(QStringLiteral("^(\\d{4})(?:-(\\d{2}))?$"));
+    const QRegularExpressionMatch m = wzor.match(tekst);
+    const int miesiac = m.captured(2).toInt();
+    if (!m.hasMatch() || (m.hasCaptured(2) && (miesiac < 1 || miesiac > 12)))
+        throw Error(QStringLiteral("Okres %1 nie jest rokiem (RRRR) ani miesiącem (RRRR-MM).").arg(tekst));
+    const QStringList miesiace = Okres::miesiace();
+    return {m.captured(1).toInt(), m.hasCaptured(2) ? miesiace.at(miesiac) : miesiace.first()};
+}
+
+QString pdfEwidencji(Database &db, const QStringList &a)
+{
+    const OkresWiersza okres = okresZ(a.at(0));
+    const QString kod = a.at(1).toUpper();
+    if (kod != QLatin1String("FS") && kod != QLatin1String("FZ"))
+        throw Error(QStringLiteral("Rodzaj ewidencji %1 nie jest ani FS (sprzedaż), ani FZ (zakup).").arg(a.at(1)));
+    const Okres::Zakres zakres = Okres::zakres(okres.rok, okres.miesiac);
+    // Built as the window builds it; the build stays in the table as the window leaves it.
+    TEwidencje::budujEwidencje(db, kod, zakres.od, zakres.przed);
+    Query ewidencja(&db);
+    TEwidencje::otworzEwidencje(ewidencja);
+    BezOkien bezOkien;
+    ReportService raporty(db, bezOkien, bezOkien);
+    Raport raport(raporty, true);
+    const bool wczytany = TEwidencje::przygotujWydruk(raport, ewidencja, okres.miesiac, QString::number(okres.rok),
+                                                      kod == QLatin1String("FS"), folderSzablonow(db));
+    return zapiszPdf(raport, wczytany, a.at(2));
+}
+
+QString pdfKsiegi(Database &db, const QStringList &a)
+{
+    static const QRegularExpression rok(QStringLiteral("^\\d{4}$"));
+    if (!rok.match(a.at(0)).hasMatch())
+        throw Error(QStringLiteral("Rok %1 nie jest rokiem (RRRR).").arg(a.at(0)));
+    Query ksiega(&db);
+    TPodatkowaKsiega::otworzOkres(ksiega, Okres::zakres(a.at(0).toInt(), Okres::miesiace().first()));
+    if (ksiega.isEmpty())
+        throw Error(QStringLiteral("W wybranym roku nie ma żadnych wpisów!\rWybierz inny rok rozliczeniowy!"));
+    BezOkien bezOkien;
+    ReportService raporty(db, bezOkien, bezOkien);
+    Raport raport(raporty, false);
+    const bool wczytany = TPodatkowaKsiega::przygotujWydruk(raport, ksiega, a.contains(kA4), folderSzablonow(db));
+    return zapiszPdf(raport, wczytany, a.at(1));
+}
 
 // One job: the option, the names of its arguments, what it does (for the help) and the
 // work on the open database, which returns the confirmation or throws Error.
@@ -26,6 +146,7 @@ struct Polecenie
     QStringList argumenty;
     QString opis;
     std::function<QString(Database &, const QStringList &)> wykonaj;
+    QStringList flagi = {}; // options it may take besides its arguments; passed after them
 };
 
 const QList<Polecenie> &polecenia()
@@ -41,6 +162,21 @@ const QList<Polecenie> &polecenia()
          {QStringLiteral("PLIK.xml")},
          QStringLiteral("dodaje fakturę zakupu z pliku KSeF (FA(3) XML); stanów magazynowych nie zmienia"),
          [](Database &db, const QStringList &a) { return KsefFa3::importuj(db, a.at(0)).komunikat; }},
+        {QStringLiteral("--pdf-faktura"),
+         {QStringLiteral("NUMER"), QStringLiteral("PLIK.pdf")},
+         QStringLiteral("zapisuje wydruk faktury o tym numerze w pliku PDF"),
+         [](Database &db, const QStringList &a) { return pdfFaktury(db, a.at(0), a.at(1)); }},
+        {QStringLiteral("--pdf-ewidencja"),
+         {QStringLiteral("RRRR-MM|RRRR"), QStringLiteral("FS|FZ"), QStringLiteral("PLIK.pdf")},
+         QStringLiteral("buduje ewidencję VAT sprzedaży (FS) albo zakupów (FZ) miesiąca lub roku, jak okno "
+                        "ewidencji, i zapisuje jej wydruk w pliku PDF"),
+         [](Database &db, const QStringList &a) { return pdfEwidencji(db, a); }},
+        {QStringLiteral("--pdf-ksiega"),
+         {QStringLiteral("RRRR"), QStringLiteral("PLIK.pdf")},
+         QStringLiteral("zapisuje wydruk podatkowej księgi przychodów i rozchodów roku w pliku PDF; "
+                        "z --a4 w układzie A4"),
+         [](Database &db, const QStringList &a) { return pdfKsiegi(db, a); },
+         {kA4}},
     };
     return lista;
 }
@@ -71,7 +207,7 @@ int bledneWywolanie(const QString &tekst)
 bool czyPolecenie(const QStringList &argumenty)
 {
     for (const QString &a : argumenty)
-        if (a == kDane || a == kPomoc || znajdz(a))
+        if (a == kDane || a == kPomoc || a == kA4 || znajdz(a))
             return true;
     return false;
 }
@@ -82,8 +218,10 @@ QString pomoc()
                                "Bez opcji program otwiera swoje okna. Z opcją wykonuje jedno "
                                "polecenie bez okien:\r");
     for (const Polecenie &p : polecenia())
-        t += QStringLiteral("  Talvena [--dane FOLDER] %1 %2\r      %3\r")
-                 .arg(p.opcja, p.argumenty.join(QLatin1Char(' ')), p.opis);
+        t += QStringLiteral("  Talvena [--dane FOLDER] %1 %2%3\r      %4\r")
+                 .arg(p.opcja, p.argumenty.join(QLatin1Char(' ')),
+                      p.flagi.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(p.flagi.join(QStringLiteral("] ["))),
+                      p.opis);
     t += QStringLiteral("  Talvena --help\r      wypisuje tę pomoc\r\r"
                         "  --dane FOLDER   folder danych z plikiem BazaTLQZ.mdb; bez tej opcji "
                         "folder Dane obok programu\r\r"
@@ -97,8 +235,13 @@ int wykonaj(const QStringList &argumenty, const QString &folderProgramu)
     QString dane = QDir(folderProgramu).filePath(QStringLiteral("Dane"));
     const Polecenie *polecenie = nullptr;
     QStringList wartosci;
+    QStringList flagi;
     for (int i = 0; i < argumenty.size(); ++i) {
         const QString &a = argumenty.at(i);
+        if (a == kA4) {
+            flagi << a;
+            continue;
+        }
         if (a == kPomoc) {
             wypisz(stdout, pomoc());
             return kWykonano;
@@ -126,6 +269,10 @@ int wykonaj(const QStringList &argumenty, const QString &folderProgramu)
     }
     if (!polecenie)
         return bledneWywolanie(QStringLiteral("Nie podano polecenia."));
+    for (const QString &f : std::as_const(flagi))
+        if (!polecenie->flagi.contains(f))
+            return bledneWywolanie(QStringLiteral("Opcja %1 nie dotyczy polecenia %2.").arg(f, polecenie->opcja));
+    wartosci += flagi;
     try {
         Database db;
         db.open(QDir(dane).filePath(QStringLiteral("BazaTLQZ.mdb")));

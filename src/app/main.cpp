@@ -6,9 +6,12 @@
 #include "reports/ReportService.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -16,8 +19,15 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         argumenty << QString::fromLocal8Bit(argv[i]);
     if (WierszPolecen::czyPolecenie(argumenty)) {
-        // No window and no display: the core application is enough.
-        QCoreApplication app(argc, argv);
+        // No window and no display: printouts are laid out with fonts but drawn on no screen.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Standard error carries the job's own message alone: the framework's notes on the
+        // environment (a missing runtime folder, fonts) are not for a script to read.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        });
+        QGuiApplication app(argc, argv);
         argumenty = QCoreApplication::arguments().mid(1);
         return WierszPolecen::wykonaj(argumenty, QCoreApplication::applicationDirPath());
     }

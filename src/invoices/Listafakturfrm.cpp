@@ -563,15 +563,20 @@ void TListaFaktur::BitBtn3Click()
     if (id <= 0 || !m_raport)
         return;
     const QString rodzaj = Field::text(wybranePole(QStringLiteral("Rodzaj_faktury")));
-    Faktura.close();
-    Faktura.setSql(QStringLiteral("SELECT * FROM Zestawienie_Faktur WHERE ID_Faktury = ?"));
-    Faktura.bind(id);
-    Faktura.open();
-    m_raport->setDataSet(QStringLiteral("Faktura"), &Faktura);
-    m_raport->loadFromFile(m_sciezka_dane + (rodzaj == QLatin1String("FS")
-                                                 ? QStringLiteral("FakturaQZ.fr3")
-                                                 : QStringLiteral("FakturaQZKupno.fr3")));
+    przygotujWydruk(*m_raport, Faktura, id, rodzaj, m_sciezka_dane);
     m_raport->showReport();
+}
+
+bool TListaFaktur::przygotujWydruk(Raport &raport, Query &faktura, qint64 id, const QString &rodzaj,
+                                   const QString &sciezka_dane)
+{
+    faktura.close();
+    faktura.setSql(QStringLiteral("SELECT * FROM Zestawienie_Faktur WHERE ID_Faktury = ?"));
+    faktura.bind(id);
+    faktura.open();
+    raport.setDataSet(QStringLiteral("Faktura"), &faktura);
+    return raport.loadFromFile(sciezka_dane + (rodzaj == QLatin1String("FS") ? QStringLiteral("FakturaQZ.fr3")
+                                                                             : QStringLiteral("FakturaQZKupno.fr3")));
 }
 
 void TListaFaktur::Czysc_tymczasowa_fakture()

@@ -98,6 +98,12 @@ public:
     void BitBtn2Click();
     void ButtonEdycjaClick();
     // Prints the selected invoice (preview, or the designer in design mode).
+    // The print of invoice `id` of kind `rodzaj` ("FS" or any other): `faktura` reopened on
+    // its rows as the data set "Faktura" and the template of the kind from the data folder
+    // loaded into `raport`; false when the template cannot be read. The list's print and
+    // the command line's PDF both start here.
+    static bool przygotujWydruk(Raport &raport, Query &faktura, qint64 id, const QString &rodzaj,
+                                const QString &sciezka_dane);
     void BitBtn3Click();
     // Empties the temporary invoice (the lines of a new invoice not yet saved).
     void Czysc_tymczasowa_fakture();

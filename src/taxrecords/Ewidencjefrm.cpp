@@ -237,11 +237,16 @@ void TEwidencje::Button1Click()
 
 void TEwidencje::otworzEwidencje()
 {
-    ADOQuery1.close();
-    ADOQuery1.setSql(QStringLiteral("SELECT * FROM Ewidencja_Vat ORDER BY Data_sprzedazy ASC, rowid"));
-    ADOQuery1.open();
+    otworzEwidencje(ADOQuery1);
     DBGrid1->refresh();
     ADOQuery1AfterOpen();
+}
+
+void TEwidencje::otworzEwidencje(Query &ewidencja)
+{
+    ewidencja.close();
+    ewidencja.setSql(QStringLiteral("SELECT * FROM Ewidencja_Vat ORDER BY Data_sprzedazy ASC, rowid"));
+    ewidencja.open();
 }
 
 void TEwidencje::ADOQuery1AfterOpen()
@@ -252,18 +257,24 @@ void TEwidencje::ADOQuery1AfterOpen()
 void TEwidencje::Button2Click()
 {
     otworzEwidencje();
-    RaportEwidencji->setDataSet(QStringLiteral("Ewidencja"), &ADOQuery1);
-    RaportEwidencji->loadFromFile(m_sciezka_dane + (ADOQuery1.isEmpty()
-                                                        ? QStringLiteral("EwidencjaVATPusty.fr3")
-                                                        : QStringLiteral("EwidencjaVAT.fr3")));
-    // The period and the kind of the build the rows come from.
-    RaportEwidencji->setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("miesiac"),
-                                 QLatin1Char('\'') + zamien_miesiac(m_miesiac_ewidencji.left(2))
-                                     + QLatin1Char(' ') + m_rok_ewidencji + QLatin1Char('\''));
-    RaportEwidencji->setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("rodzaj"),
-                                 rodzaj_ewidencji == kSprzedaz ? QStringLiteral("'Sprzedaż'")
-                                                               : QStringLiteral("'Zakup'"));
+    przygotujWydruk(*RaportEwidencji, ADOQuery1, m_miesiac_ewidencji, m_rok_ewidencji,
+                    rodzaj_ewidencji == kSprzedaz, m_sciezka_dane);
     RaportEwidencji->showReport();
+}
+
+bool TEwidencje::przygotujWydruk(Raport &raport, const Query &ewidencja, const QString &miesiac,
+                                 const QString &rok, bool sprzedaz, const QString &sciezka_dane)
+{
+    raport.setDataSet(QStringLiteral("Ewidencja"), &ewidencja);
+    const bool wczytany = raport.loadFromFile(sciezka_dane + (ewidencja.isEmpty()
+                                                                   ? QStringLiteral("EwidencjaVATPusty.fr3")
+                                                                   : QStringLiteral("EwidencjaVAT.fr3")));
+    // The period and the kind of the build the rows come from.
+    raport.setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("miesiac"),
+                       QLatin1Char('\'') + zamien_miesiac(miesiac.left(2)) + QLatin1Char(' ') + rok + QLatin1Char('\''));
+    raport.setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("rodzaj"),
+                       sprzedaz ? QStringLiteral("'Sprzedaż'") : QStringLiteral("'Zakup'"));
+    return wczytany;
 }
 
 void TEwidencje::FormShow()

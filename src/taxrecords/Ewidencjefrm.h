@@ -62,6 +62,15 @@ public:
                                const QDate &przed,
                                const std::function<void(int, int)> &poEtapie = {});
 
+    // The rows of the last build, by sale date, as the window lists and prints them.
+    static void otworzEwidencje(Query &ewidencja);
+    // The print of the register `ewidencja` (open on the last build) on `raport`: the data
+    // set "Ewidencja", the template for rows or for none from the data folder, and the
+    // period ("miesiąc:" choice and year) and kind as the variables; false when the
+    // template cannot be read. The window's print and the command line's PDF start here.
+    static bool przygotujWydruk(Raport &raport, const Query &ewidencja, const QString &miesiac,
+                                const QString &rok, bool sprzedaz, const QString &sciezka_dane);
+
 protected:
     void FormShow() override;
     void FormHide() override;

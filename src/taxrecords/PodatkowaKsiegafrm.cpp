@@ -155,10 +155,7 @@ void TPodatkowaKsiega::Button1Click()
     const Okres::Zakres okres = Okres::zakres(ComboBox1->currentText().toInt(), ComboBox2->currentText());
     ADOQuery1.close();
     DBGrid1->refresh();
-    ADOQuery1.setSql(QStringLiteral("SELECT * FROM Ksiega_podatkowa WHERE Data >= ? AND Data < ? "
-                                    "ORDER BY Data, ID_Ksiegi ASC"));
-    ADOQuery1.bind(okres.od).bind(okres.przed);
-    ADOQuery1.open();
+    otworzOkres(ADOQuery1, okres);
     DBGrid1->refresh();
     Label4->setText(QStringLiteral("Wyświetlonych pozycji: %1").arg(ADOQuery1.recordCount()));
 }
@@ -191,11 +188,24 @@ void TPodatkowaKsiega::Button3Click()
     }
     if (!m_raport)
         return;
-    m_raport->setDataSet(QStringLiteral("KsiegaPodatkowa"), &ADOQuery1);
-    m_raport->loadFromFile(m_sciezka_dane + (ComboBox3->currentText() == kStandardowa
-                                                 ? QStringLiteral("PodatkowaKsiega.fr3")
-                                                 : QStringLiteral("PodatkowaKsiegaA4.fr3")));
+    przygotujWydruk(*m_raport, ADOQuery1, ComboBox3->currentText() != kStandardowa, m_sciezka_dane);
     m_raport->showReport();
+}
+
+void TPodatkowaKsiega::otworzOkres(Query &ksiega, const Okres::Zakres &okres)
+{
+    ksiega.close();
+    ksiega.setSql(QStringLiteral("SELECT * FROM Ksiega_podatkowa WHERE Data >= ? AND Data < ? "
+                                 "ORDER BY Data, ID_Ksiegi ASC"));
+    ksiega.bind(okres.od).bind(okres.przed);
+    ksiega.open();
+}
+
+bool TPodatkowaKsiega::przygotujWydruk(Raport &raport, const Query &ksiega, bool a4, const QString &sciezka_dane)
+{
+    raport.setDataSet(QStringLiteral("KsiegaPodatkowa"), &ksiega);
+    return raport.loadFromFile(sciezka_dane + (a4 ? QStringLiteral("PodatkowaKsiegaA4.fr3")
+                                                  : QStringLiteral("PodatkowaKsiega.fr3")));
 }
 
 void TPodatkowaKsiega::FormShow() { Button1Click(); }

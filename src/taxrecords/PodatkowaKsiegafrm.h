@@ -4,6 +4,7 @@
 // in the standard or the A4 layout through the main window's report object.
 #pragma once
 
+#include "Okres.h"
 #include "datastore/Query.h"
 #include "platform/ModuleWindow.h"
 
@@ -48,6 +49,13 @@ public:
     void Button2Click(); // new entry
     void podgladedycjaWpisuKsiegi1Click();
     void Button3Click(); // print the year
+
+    // The entries of a period in the list's order, as the window lists and prints them.
+    static void otworzOkres(Query &ksiega, const Okres::Zakres &okres);
+    // The print of the book `ksiega` on `raport`: the data set "KsiegaPodatkowa" and the
+    // standard or the A4 template from the data folder; false when the template cannot be
+    // read. The window's print and the command line's PDF start here.
+    static bool przygotujWydruk(Raport &raport, const Query &ksiega, bool a4, const QString &sciezka_dane);
 
 protected:
     void FormShow() override;

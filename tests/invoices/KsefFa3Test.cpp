@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include "support/Program.h"
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -556,31 +557,6 @@ TEST_F(KsefFa3Test, RoundingOfTheLinesTaxFollowsTheDocumentsSums)
 
 // --- The command line ------------------------------------------------------------------
 
-struct Wynik
-{
-    int kod = -1;
-    QString wyjscie, bledy;
-};
-
-// Runs the program with the arguments, without a display.
-Wynik talvena(const QStringList &argumenty)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TALVENA_PROGRAM), argumenty);
-    Wynik w;
-    if (!p.waitForFinished(60000))
-        return w;
-    w.kod = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    w.wyjscie = QString::fromUtf8(p.readAllStandardOutput());
-    w.bledy = QString::fromUtf8(p.readAllStandardError());
-    return w;
-}
-
 TEST_F(KsefFa3Test, TheCommandLineExportsAndImportsWithoutWindows)
 {
     {
@@ -589,7 +565,7 @@ TEST_F(KsefFa3Test, TheCommandLineExportsAndImportsWithoutWindows)
         fakturaSprzedazy(baza, QStringLiteral("FV/12/2026"), QStringLiteral("6770001122"));
     }
     const QString sciezka = plik(QStringLiteral("skrypt.xml"));
-    Wynik w = talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--eksport-fa3"),
+    ProgramRun w = talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--eksport-fa3"),
                        QStringLiteral("FV/12/2026"), sciezka});
     EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();
     EXPECT_EQ(w.wyjscie, QStringLiteral("Zapisano fakturę numer FV/12/2026 w pliku KSeF (FA(3) XML):\n%1\n").arg(sciezka));
