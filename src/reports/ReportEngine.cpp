@@ -200,6 +200,15 @@ QString wholeValue(const QString &text)
     return html(out);
 }
 
+// Whole between hyphens; after each hyphen a line may end.
+QString partsValue(const QString &text)
+{
+    QStringList parts;
+    for (const QString &part : text.split(QLatin1Char('-')))
+        parts << wholeValue(part);
+    return parts.join(QStringLiteral("-") + kBreakOpportunity);
+}
+
 QString wrappingText(const QString &text)
 {
     QString out;
@@ -556,6 +565,8 @@ private:
             } else if (!hiddenFrom) {
                 if (!piece.expr)
                     text += piece.text;
+                else if (piece.format == QLatin1String("numer_czesci"))
+                    text += partsValue(formatted(eval(*piece.expr), piece.format));
                 else if (TemplateFormats::keepsWhole(piece.format))
                     text += wholeValue(formatted(eval(*piece.expr), piece.format));
                 else

@@ -29,13 +29,15 @@ bool isKnown(const QString &format)
                                    QStringLiteral("liczba"), QStringLiteral("calkowita"),
                                    QStringLiteral("data"), QStringLiteral("rok"),
                                    QStringLiteral("miesiac"), QStringLiteral("numer"),
+                                   QStringLiteral("numer_czesci"),
                                    QStringLiteral("tekst")};
     return known.contains(format);
 }
 
 bool keepsWhole(const QString &format)
 {
-    return !format.isEmpty() && format != QLatin1String("tekst") && format != QLatin1String("miesiac");
+    return !format.isEmpty() && format != QLatin1String("tekst") && format != QLatin1String("miesiac")
+        && format != QLatin1String("numer_czesci");
 }
 } // namespace TemplateFormats
 

@@ -54,7 +54,9 @@
 //                          (1 234,56, empty for zero), stan (0,000), liczba (general: 1500,
 //                          2,5), calkowita, data (yyyy-mm-dd), rok (yyyy), miesiac (a date's
 //                          month and year: "marzec 2026"), numer (a text such as a
-//                          document number), tekst
+//                          document number), numer_czesci (a long identifier such as a
+//                          KSeF number: whole between its hyphens, a line may end after
+//                          one), tekst
 //        A value in any of these formats but tekst and miesiac never breaks across lines:
 //        its column grows to hold it. Other text wraps between words only (a word longer
 //        than a column may break).

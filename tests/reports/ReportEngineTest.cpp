@@ -243,6 +243,31 @@ TEST(ReportEngineTest, NumbersDatesAndDocumentNumbersNeverBreakAndTextWrapsBetwe
     EXPECT_EQ(linesOf(r, QStringLiteral("9 999 999,99")), 1);
     EXPECT_EQ(linesOf(r, QStringLiteral("2026-01-31")), 1);
     EXPECT_EQ(linesOf(r, QStringLiteral("P/2024/01/99887/7")), 1);
+    // A KSeF number keeps its parts whole; a line may end only after a hyphen.
+    DataSet k;
+    k.columns = {QStringLiteral("ksef")};
+    k.rows = {{QStringLiteral("5260001246-20260115-0123456789AB-CD")}};
+    const PreparedReport parts = ReportEngine::prepare(
+        QStringLiteral("@dane K\n<table width=\"20%\"><tr><td>[K.ksef | numer_czesci]</td></tr></table>\n"),
+        {{QStringLiteral("K"), k}}, {}, nullptr);
+    ASSERT_EQ(parts.pageCount(), 1);
+    const QTextDocument &doc = *parts.pages.first().bands.first().document;
+    bool found = false;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QString number = block.text();
+        if (!QString(number).remove(QChar(0x2060)).startsWith(QStringLiteral("5260001246")))
+            continue;
+        found = true;
+        EXPECT_GT(block.layout()->lineCount(), 1);
+        for (int i = 0; i + 1 < block.layout()->lineCount(); ++i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            QString shown = number.mid(line.textStart(), line.textLength());
+            shown.remove(QChar(0x2060)).remove(QChar(0x200B));
+            EXPECT_TRUE(shown.endsWith(QLatin1Char('-'))) << shown.toStdString();
+        }
+    }
+    EXPECT_TRUE(found);
+
     const int nameLines = linesOf(r, t.rows.first().last().toString());
     EXPECT_GT(nameLines, 1);
     // Between words: every line of the name ends at a word.
