@@ -7,6 +7,7 @@
 #include "datastore/Query.h"
 #include "datastore/Transaction.h"
 #include "platform/Dialogs.h"
+#include "support/PdfText.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestReportUi.h"
 
@@ -69,19 +70,7 @@ protected:
     {
         const QString pdf = dir.filePath(QStringLiteral("wydruk.pdf"));
         r.exportPdf(pdf);
-        QStringList args{QStringLiteral("-layout")};
-        if (page > 0)
-            args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-        args << pdf << QStringLiteral("-");
-        return run(QStringLiteral("pdftotext"), args).replace(QChar(0x00A0), QLatin1Char(' '));
-    }
-
-    static QString lineWith(const QString &text, const QString &marker)
-    {
-        for (const QString &line : text.split(QLatin1Char('\n')))
-            if (line.contains(marker))
-                return line.simplified();
-        return QString();
+        return ::pdfText(pdf, page);
     }
 
     // The report object as the invoice print sets it up: one invoice's rows as "Faktura".
@@ -545,14 +534,24 @@ TEST_F(RaportTest, EmptyRegisterNamesMonthYearAndKindFromTheVariables)
     EXPECT_TRUE(r.errorText().contains(QStringLiteral("DataEwidencji.miesiac"))) << r.errorText().toStdString();
 }
 
-// The amounts of a footer line of the book, in column order.
-QVector<double> amountsOf(const QString &line)
+
+// The nine sums of a footer row of the book in column order (9 to 16, then 18). The A4
+// layout stacks them: 9, 11, 13, 15 on the row's line, 10, 12, 14, 16, 18 on the next.
+QVector<double> bookSums(const QString &text, const QString &label, bool a4)
 {
-    QVector<double> values;
-    static const QRegularExpression re(QStringLiteral("-?\\d+,\\d\\d"));
-    for (auto it = re.globalMatch(line); it.hasNext();)
-        values << it.next().captured().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-    return values;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!lines.at(i).contains(label))
+            continue;
+        const QVector<double> first = amountsOf(lines.at(i));
+        if (!a4)
+            return first;
+        const QVector<double> second = i + 1 < lines.size() ? amountsOf(lines.at(i + 1)) : QVector<double>();
+        if (first.size() != 4 || second.size() != 5)
+            return {};
+        return {first[0], second[0], first[1], second[1], first[2], second[2], first[3], second[3], second[4]};
+    }
+    return {};
 }
 
 TEST_F(RaportTest, BookFootersCarryThePageSumsOverFromPageToPage)
@@ -562,16 +561,17 @@ TEST_F(RaportTest, BookFootersCarryThePageSumsOverFromPageToPage)
     ksiega.setSql(QStringLiteral("SELECT * FROM Ksiega_podatkowa WHERE Data>=? AND Data<? ORDER BY Data, ID_Ksiegi ASC"));
     ksiega.bind(QDate(2024, 1, 1)).bind(QDate(2025, 1, 1));
     ksiega.open();
-    static const QRegularExpression rowRe(QStringLiteral("^\\s*\\d+\\s+2024-\\d\\d-\\d\\d\\s+FS/\\d+/2024"));
+    static const QRegularExpression rowRe(QStringLiteral("^\\s*\\d+\\s+2024-\\d\\d-\\d\\d\\s"));
     for (const char *name : {"PodatkowaKsiega.fr3", "PodatkowaKsiegaA4.fr3"}) {
         SCOPED_TRACE(name);
+        const bool a4 = QString::fromLatin1(name).contains(QStringLiteral("A4"));
         Raport r(service, false);
         r.setDataSet(QStringLiteral("KsiegaPodatkowa"), &ksiega);
         ASSERT_TRUE(r.loadFromFile(templateFile(QString::fromLatin1(name))));
         ASSERT_TRUE(r.prepare()) << r.errorText().toStdString();
         EXPECT_TRUE(r.notes().isEmpty()) << r.notes().join(QLatin1Char(';')).toStdString();
         ASSERT_GE(r.pageCount(), 3);
-        QVector<double> before(8, 0.0);
+        QVector<double> before(9, 0.0);
         int rows = 0;
         for (int page = 1; page <= r.pageCount(); ++page) {
             const QString text = pdfText(r, page);
@@ -585,17 +585,17 @@ TEST_F(RaportTest, BookFootersCarryThePageSumsOverFromPageToPage)
                 (line.contains(QStringLiteral("Sprzedaż")) ? sales : purchases) += 1;
             }
             rows += sales + purchases;
-            const QVector<double> sum = amountsOf(lineWith(text, QStringLiteral("Podsumowanie strony:")));
-            const QVector<double> carried = amountsOf(lineWith(text, QStringLiteral("Przeniesienie z poprzedniej strony:")));
-            const QVector<double> total = amountsOf(lineWith(text, QStringLiteral("Razem od początku roku:")));
-            ASSERT_EQ(sum.size(), 8);
-            ASSERT_EQ(carried.size(), 8);
-            ASSERT_EQ(total.size(), 8);
+            const QVector<double> sum = bookSums(text, QStringLiteral("Podsumowanie strony:"), a4);
+            const QVector<double> carried = bookSums(text, QStringLiteral("Przeniesienie z poprzedniej strony:"), a4);
+            const QVector<double> total = bookSums(text, QStringLiteral("Razem od początku roku:"), a4);
+            ASSERT_EQ(sum.size(), 9);
+            ASSERT_EQ(carried.size(), 9);
+            ASSERT_EQ(total.size(), 9);
             EXPECT_DOUBLE_EQ(sum[0], 100.0 * sales) << "page " << page;
             EXPECT_DOUBLE_EQ(sum[2], 100.0 * sales);
             EXPECT_DOUBLE_EQ(sum[3], 40.0 * purchases);
             EXPECT_DOUBLE_EQ(sum[7], 40.0 * purchases);
-            for (int c = 0; c < 8; ++c) {
+            for (int c = 0; c < 9; ++c) {
                 EXPECT_DOUBLE_EQ(carried[c], before[c]) << "page " << page << " column " << c;
                 EXPECT_NEAR(total[c], carried[c] + sum[c], 0.001) << "page " << page << " column " << c;
             }

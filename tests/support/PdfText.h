@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QProcess>
+#include <QRegularExpression>
+#include <QVector>
 #include <QString>
 #include <QStringList>
 
@@ -25,4 +27,14 @@ inline QString lineWith(const QString &text, const QString &marker)
         if (line.contains(marker))
             return line.simplified();
     return QString();
+}
+
+// The amounts of a line in their order, each written the program's way ("1 400,00" is one).
+inline QVector<double> amountsOf(const QString &line)
+{
+    QVector<double> values;
+    static const QRegularExpression re(QStringLiteral("-?\\d{1,3}(?: \\d{3})*,\\d\\d"));
+    for (auto it = re.globalMatch(line); it.hasNext();)
+        values << it.next().captured().remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    return values;
 }
