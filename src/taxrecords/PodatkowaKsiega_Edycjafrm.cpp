@@ -301,8 +301,9 @@ void TPodatkowaKsiega_Edycja::Button1Click()
 
 void TPodatkowaKsiega_Edycja::KwotaExit(QLineEdit *pole)
 {
-    // A text that is no number stays as typed; the conversion error says so.
-    pole->setText(Formats::amount(Formats::toNumber(pole->text())));
+    // A text that is no number stays as typed; the conversion error names the field.
+    pole->setText(Formats::amount(
+        Formats::fieldNumber(pole->text(), WpisKsiegi::naglowkiKwot().value(kwoty().indexOf(pole)))));
 }
 
 void TPodatkowaKsiega_Edycja::KwotaEnter()

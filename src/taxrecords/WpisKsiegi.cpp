@@ -24,6 +24,16 @@ const Limit kAdres{"Adres", 60};
 
 } // namespace
 
+const QStringList &naglowkiKwot()
+{
+    static const QStringList naglowki{
+        QStringLiteral("wartość sprzedanych towarów i usług"), QStringLiteral("pozostałe przychody"),
+        QStringLiteral("razem przychód"), QStringLiteral("zakup towarów handlowych i usług"),
+        QStringLiteral("koszty uboczne zakupu"), QStringLiteral("wynagrodzenia w gotówce i naturze"),
+        QStringLiteral("pozostałe wydatki"), QStringLiteral("razem wydatki")};
+    return naglowki;
+}
+
 QString blad(const Wpis &w)
 {
     if (w.data.isEmpty() || w.numer.isEmpty() || w.nazwa.isEmpty() || w.adres.isEmpty()
@@ -32,8 +42,9 @@ QString blad(const Wpis &w)
                               "Należy podać brakujące dane!");
     const std::pair<const QString &, Limit> teksty[] = {{w.numer, kNumer}, {w.nazwa, kNazwa},
                                                        {w.adres, kAdres}};
+    // Letters counted as the database counts them: an emoji is one.
     for (const auto &[tekst, limit] : teksty) {
-        if (tekst.size() > limit.znakow)
+        if (tekst.toUcs4().size() > limit.znakow)
             return QStringLiteral("Tekst w polu \"%1\" jest za długi: pole mieści najwyżej %2 "
                                   "znaków.")
                 .arg(QString::fromUtf8(limit.naglowek))
@@ -46,8 +57,8 @@ qint64 zapisz(Database &db, const Wpis &w, qint64 id)
 {
     // Every amount converts before anything is written.
     QVariantList wartosci;
-    for (const QString &k : w.kwoty)
-        wartosci << Formats::toNumber(k);
+    for (int i = 0; i < w.kwoty.size(); ++i)
+        wartosci << Formats::fieldNumber(w.kwoty.at(i), naglowkiKwot().value(i));
 
     Query q(&db);
     if (id == 0) {

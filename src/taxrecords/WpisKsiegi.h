@@ -21,12 +21,17 @@ struct Wpis
     QStringList kwoty = QStringList(8, QStringLiteral("0,00"));
 };
 
+// The captions of the eight amount fields in the order of Wpis::kwoty, as refusals name
+// them: each field's heading of three lines, read as one.
+const QStringList &naglowkiKwot();
+
 // The message that refuses an entry (missing basic data, a text longer than its column),
 // empty when the entry may be stored. The texts are taken as they stand.
 QString blad(const Wpis &w);
 
 // Stores an entry that passed blad(): id 0 inserts a new one, any other id updates that
-// entry. Every amount converts before anything is written. Returns the entry's id.
+// entry. Every amount converts before anything is written (a negative amount, which
+// cannot be typed, is refused as well). Returns the entry's id.
 qint64 zapisz(Database &db, const Wpis &w, qint64 id);
 
 // Posting an invoice to the book.
