@@ -1,4 +1,5 @@
-// Bad input in every editor that saves, through its own fields and buttons: apostrophes
+// Bad input in every editor that saves (and in the goods picker, which writes invoice
+// lines), through its own fields and buttons: apostrophes
 // and quotes, 10 000 characters, letters and signs in amounts, empty required texts,
 // emoji and other scripts, negative amounts and numbers beyond a column's range. Every
 // case ends either in a faithful save (the stored value is the text the field holds) or
@@ -12,6 +13,7 @@
 #include "datastore/Query.h"
 #include "goods/Magazynfrm.h"
 #include "goods/Towar_Edycjafrm.h"
+#include "goods/WyborTowarufrm.h"
 #include "goods/ZmianaStanuMagfrm.h"
 #include "invoices/Faktura_Edycja_Towarufrm.h"
 #include "invoices/Fakturafrm.h"
@@ -327,6 +329,43 @@ Edytor ZleDaneTest::edytor(const QString &nazwa)
                 {"Stawka VAT", kDwadziesciaCyfr, P::Odmowa, QStringLiteral("\"Stawka VAT\"")},
             };
         }
+    } else if (nazwa == QLatin1String("WyborTowaru")) {
+        // The goods picker writes the first line of an invoice.
+        TFaktura *f = Faktura;
+        TListaFaktur *l = ListaFaktur;
+        TWyborTowaru *w = WyborTowaru;
+        e.otworz = [f, l, w] {
+            l->nowaFakturaZakupu();
+            f->BitBtn1->click();
+            w->Edit1->clear();
+            w->Button1->click();
+            w->DBGrid1->setCurrentRecord(0);
+            w->Edit3->setText(QStringLiteral("1"));
+            w->Edit2->setText(QStringLiteral("10,00"));
+        };
+        e.zapisz = [w] { w->Button2->click(); };
+        e.tabele = {QStringLiteral("Faktury_Detale")};
+        e.odczyt = QStringLiteral("SELECT \"%1\" FROM Faktury_Detale ORDER BY ID_Detalu DESC LIMIT 1");
+        e.pola = {{"Wybierz ilość", [w] { return w->Edit3; }, QStringLiteral("Ilosc")},
+                  {"Cena sprzedaży netto", [w] { return w->Edit2; }, QStringLiteral("Cena_jednostkowa")}};
+        const QString ilosc = QStringLiteral("\"Wybierz ilość\"");
+        const QString cena = QStringLiteral("\"Cena sprzedaży netto\"");
+        e.przypadki = {
+            {"Wybierz ilość", QStringLiteral("7"), P::Zapis, {}},
+            {"Wybierz ilość", kLitery, P::Odmowa, ilosc},
+            {"Wybierz ilość", QString(), P::Odmowa, ilosc},
+            {"Wybierz ilość", kUjemna, P::Odmowa, ilosc},
+            {"Wybierz ilość", QStringLiteral("40000"), P::Odmowa, ilosc},
+            {"Wybierz ilość", kCyfry, P::Odmowa, ilosc},
+            {"Cena sprzedaży netto", QStringLiteral("12,5"), P::Zapis, QStringLiteral("12,5")},
+            {"Cena sprzedaży netto", kLitery, P::Odmowa, cena},
+            {"Cena sprzedaży netto", QString(), P::Odmowa, cena},
+            {"Cena sprzedaży netto", kUjemna, P::Odmowa, cena},
+            {"Cena sprzedaży netto", kOgromna, P::Odmowa, cena},
+            {"Cena sprzedaży netto", kDwadziesciaCyfr, P::Odmowa, cena},
+            {"Cena sprzedaży netto", kApostrof, P::Odmowa, cena},
+            {"Cena sprzedaży netto", kObce, P::Odmowa, cena},
+        };
     } else if (nazwa == QLatin1String("WpisKsiegi")) {
         TPodatkowaKsiega_Edycja *k = PodatkowaKsiega_Edycja;
         e.otworz = [k] {
@@ -564,8 +603,8 @@ TEST_P(ZleDaneTest, EveryCaseEndsInAFaithfulSaveOrAPolishMessageNamingTheField)
 }
 
 INSTANTIATE_TEST_SUITE_P(Edytory, ZleDaneTest,
-                         ::testing::Values("Kontrahent", "Towar", "Faktura", "Pozycja",
-                                           "PozycjaRecznie", "WpisKsiegi", "Firma", "Pracownik",
+                         ::testing::Values("Kontrahent", "Towar", "Faktura", "WyborTowaru",
+                                           "Pozycja", "PozycjaRecznie", "WpisKsiegi", "Firma", "Pracownik",
                                            "Numeracja", "Jednostki", "Stawki", "StanMagazynu"));
 
 } // namespace
