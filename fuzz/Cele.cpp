@@ -82,6 +82,15 @@ void formaty(QByteArrayView dane)
         Formats::toInteger(tekst);
     } catch (const ConversionError &) {
     }
+    // What a user types into an amount or a quantity field.
+    try {
+        Formats::amount(Formats::fieldNumber(tekst, QStringLiteral("Netto"), true));
+    } catch (const ConversionError &) {
+    }
+    try {
+        Formats::fieldInteger(tekst, QStringLiteral("Ilość"), -5, 32767);
+    } catch (const ConversionError &) {
+    }
     try {
         Formats::date(Formats::toDate(tekst));
         Formats::dateTime(Formats::toDateTime(tekst));

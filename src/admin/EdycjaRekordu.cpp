@@ -21,15 +21,15 @@ EdycjaRekordu::EdycjaRekordu(Database *db, const QString &tabela, QObject *paren
     m_dane.setSql(QStringLiteral("SELECT rowid AS Wiersz, * FROM %1").arg(tabela));
 }
 
-void EdycjaRekordu::powiaz(QLineEdit *pole, const QString &kolumna, Typ typ)
+void EdycjaRekordu::powiaz(QLineEdit *pole, const QString &kolumna, const QString &podpis, Typ typ)
 {
-    m_pola << Powiazanie{pole, kolumna, typ};
+    m_pola << Powiazanie{pole, kolumna, podpis, typ};
     connect(pole, &QLineEdit::textEdited, this, [this] { ustawEdycje(true); });
 }
 
-void EdycjaRekordu::powiaz(QPlainTextEdit *pole, const QString &kolumna)
+void EdycjaRekordu::powiaz(QPlainTextEdit *pole, const QString &kolumna, const QString &podpis)
 {
-    m_pola << Powiazanie{pole, kolumna, Typ::Tekst};
+    m_pola << Powiazanie{pole, kolumna, podpis, Typ::Tekst};
     // Filling the box blocks its signals, so only the user's changes get here.
     connect(pole, &QPlainTextEdit::textChanged, this, [this] { ustawEdycje(true); });
 }
@@ -76,12 +76,15 @@ void EdycjaRekordu::zapisz()
         m_sprawdz();
     QStringList kolumny;
     QVariantList wartosci;
+    QHash<QString, QString> podpisy;
     for (const Powiazanie &p : m_pola) {
         kolumny << quoted(p.kolumna);
+        podpisy.insert(p.kolumna, p.podpis);
         const QString t = tekst(p);
-        // A whole number that does not convert stops the post with an error naming it.
-        wartosci << (p.typ == Typ::LiczbaCalkowita ? QVariant(Formats::toInteger(t.trimmed()))
-                                                   : QVariant(t));
+        // A whole number that does not convert stops the post with an error naming its field.
+        wartosci << (p.typ == Typ::LiczbaCalkowita
+                         ? QVariant(Formats::fieldInteger(t, p.podpis, 0, 2147483647))
+                         : QVariant(t));
     }
     Query q(m_dane.database());
     m_dane.first();
@@ -101,7 +104,8 @@ void EdycjaRekordu::zapisz()
         for (const QVariant &w : wartosci)
             q.bind(w);
     }
-    q.exec();
+    // A value the database refuses (a text too long) is named by its field's caption.
+    Guard::withCaptions(podpisy, [&q] { q.exec(); });
     odswiez();
     emit zapisano();
 }

@@ -25,8 +25,10 @@ public:
 
     EdycjaRekordu(Database *db, const QString &tabela, QObject *parent = nullptr);
 
-    void powiaz(QLineEdit *pole, const QString &kolumna, Typ typ = Typ::Tekst);
-    void powiaz(QPlainTextEdit *pole, const QString &kolumna);
+    // podpis: the field's caption, which every refusal of its value names. A whole number
+    // (LiczbaCalkowita) goes from 0 up to the largest of the 32-bit column.
+    void powiaz(QLineEdit *pole, const QString &kolumna, const QString &podpis, Typ typ = Typ::Tekst);
+    void powiaz(QPlainTextEdit *pole, const QString &kolumna, const QString &podpis);
     // The navigator's post and cancel buttons act on this record and follow its state.
     void dolacz(Nawigator *nawigator);
 
@@ -56,6 +58,7 @@ private:
     {
         QWidget *pole;
         QString kolumna;
+        QString podpis;
         Typ typ;
     };
 

@@ -2,6 +2,7 @@
 #include "EdycjaTabeli.h"
 
 #include "Nawigator.h"
+#include "datastore/Errors.h"
 #include "datastore/Formats.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
@@ -90,8 +91,10 @@ private:
 };
 
 EdycjaTabeli::EdycjaTabeli(Database *db, Dialogs &dialogs, const QString &tabela,
-                           const QString &kolumna, const QString &tytul, Typ typ, QWidget *parent)
-    : QTableView(parent), m_dialogs(dialogs), m_tabela(tabela), m_kolumna(kolumna), m_typ(typ), m_dane(db)
+                           const QString &kolumna, const QString &tytul, const Wartosc &wartosc,
+                           QWidget *parent)
+    : QTableView(parent), m_dialogs(dialogs), m_tabela(tabela), m_kolumna(kolumna),
+      m_rodzaj(wartosc), m_dane(db)
 {
     m_dane.setSql(QStringLiteral("SELECT rowid AS Wiersz, * FROM %1\nOrder by %2 ASC").arg(tabela, kolumna));
     m_model = new ModelTabeli(this, tytul);
@@ -221,23 +224,32 @@ void EdycjaTabeli::zapisz()
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
-    // A rate that is not a whole number stops the post with an error naming the text.
-    const QVariant value = m_typ == Typ::LiczbaCalkowita
-                               ? QVariant(Formats::toInteger(m_wartosc.trimmed()))
-                               : QVariant(m_wartosc);
+    // A value that is no whole number in range, or an empty text, stops the post with an
+    // error naming the value; so does one the database refuses (a text too long).
+    QVariant value;
+    if (m_rodzaj.typ == Typ::LiczbaCalkowita) {
+        value = Formats::fieldInteger(m_wartosc, m_rodzaj.podpis, 0, m_rodzaj.najwyzej);
+    } else {
+        if (m_wartosc.trimmed().isEmpty())
+            throw Error(QStringLiteral("Pole \"%1\" jest puste: należy wpisać nazwę.")
+                            .arg(m_rodzaj.podpis));
+        value = m_wartosc;
+    }
     Query q(m_dane.database());
     QVariant wiersz;
-    if (m_stan == Stan::Wstawianie) {
-        q.setSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(m_tabela, m_kolumna));
-        q.bind(value);
-        q.exec();
-        wiersz = q.lastInsertId();
-    } else {
-        wiersz = m_dane.value(m_wierszEdycji, QStringLiteral("Wiersz"));
-        q.setSql(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(m_tabela, m_kolumna));
-        q.bind(value).bind(wiersz);
-        q.exec();
-    }
+    Guard::withCaptions({{m_kolumna, m_rodzaj.podpis}}, [&] {
+        if (m_stan == Stan::Wstawianie) {
+            q.setSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(m_tabela, m_kolumna));
+            q.bind(value);
+            q.exec();
+            wiersz = q.lastInsertId();
+        } else {
+            wiersz = m_dane.value(m_wierszEdycji, QStringLiteral("Wiersz"));
+            q.setSql(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(m_tabela, m_kolumna));
+            q.bind(value).bind(wiersz);
+            q.exec();
+        }
+    });
     m_stan = Stan::Przegladanie;
     m_wierszEdycji = -1;
     wczytaj(wiersz);

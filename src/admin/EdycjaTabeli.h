@@ -19,10 +19,19 @@ class EdycjaTabeli : public QTableView
 public:
     enum class Typ { Tekst, LiczbaCalkowita };
     enum class Stan { Przegladanie, Edycja, Wstawianie };
+    // What the column holds: a text that may not be empty, or a whole number from 0 up to
+    // `najwyzej`; `podpis` names the value in every refusal.
+    struct Wartosc
+    {
+        Typ typ;
+        QString podpis;
+        int najwyzej = 0;
+    };
 
-    // The data set is "SELECT * FROM tabela ORDER BY kolumna ASC" (with the row id).
+    // The data set is "SELECT * FROM tabela ORDER BY kolumna ASC" (with the row id); the
+    // column's title is `tytul`.
     EdycjaTabeli(Database *db, Dialogs &dialogs, const QString &tabela, const QString &kolumna,
-                 const QString &tytul, Typ typ, QWidget *parent = nullptr);
+                 const QString &tytul, const Wartosc &wartosc, QWidget *parent = nullptr);
 
     void dolacz(Nawigator *nawigator);
 
@@ -53,7 +62,7 @@ private:
     Dialogs &m_dialogs;
     QString m_tabela;
     QString m_kolumna;
-    Typ m_typ;
+    Wartosc m_rodzaj;
     Query m_dane;
     ModelTabeli *m_model;
     QList<Nawigator *> m_nawigatory;

@@ -154,20 +154,20 @@ QWidget *TUstawienia::utworzDaneFirmy()
     // The marker column keeps its width, so a marker appearing moves nothing.
     grid->setColumnMinimumWidth(2, Label20->width());
 
-    DaneFirmy->powiaz(DBMemo1, QStringLiteral("Nazwa"));
-    DaneFirmy->powiaz(DBEdit1, QStringLiteral("Kod"));
-    DaneFirmy->powiaz(DBEdit2, QStringLiteral("Miasto"));
-    DaneFirmy->powiaz(DBEdit3, QStringLiteral("Ulica"));
-    DaneFirmy->powiaz(DBEdit4, QStringLiteral("NIP"));
-    DaneFirmy->powiaz(DBEdit5, QStringLiteral("Regon"));
-    DaneFirmy->powiaz(DBEdit6, QStringLiteral("Nazwa_banku"));
-    DaneFirmy->powiaz(DBEdit7, QStringLiteral("Numer_konta"));
-    DaneFirmy->powiaz(DBEdit8, QStringLiteral("Telefon"));
-    DaneFirmy->powiaz(DBEdit9, QStringLiteral("E-mail"));
-    DaneFirmy->powiaz(DBEdit10, QStringLiteral("Stwona_www"));
+    DaneFirmy->powiaz(DBMemo1, QStringLiteral("Nazwa"), QStringLiteral("Nazwa firmy"));
+    DaneFirmy->powiaz(DBEdit1, QStringLiteral("Kod"), QStringLiteral("Kod pocztowy"));
+    DaneFirmy->powiaz(DBEdit2, QStringLiteral("Miasto"), QStringLiteral("Miasto"));
+    DaneFirmy->powiaz(DBEdit3, QStringLiteral("Ulica"), QStringLiteral("Ulica"));
+    DaneFirmy->powiaz(DBEdit4, QStringLiteral("NIP"), QStringLiteral("NIP"));
+    DaneFirmy->powiaz(DBEdit5, QStringLiteral("Regon"), QStringLiteral("Regon"));
+    DaneFirmy->powiaz(DBEdit6, QStringLiteral("Nazwa_banku"), QStringLiteral("Nazwa Banku"));
+    DaneFirmy->powiaz(DBEdit7, QStringLiteral("Numer_konta"), QStringLiteral("Numer konta bankowego"));
+    DaneFirmy->powiaz(DBEdit8, QStringLiteral("Telefon"), QStringLiteral("Telefon"));
+    DaneFirmy->powiaz(DBEdit9, QStringLiteral("E-mail"), QStringLiteral("Adres poczty e-mail"));
+    DaneFirmy->powiaz(DBEdit10, QStringLiteral("Stwona_www"), QStringLiteral("Strona WWW"));
     DaneFirmy->dolacz(DBNavigator1);
-    DanePracownika->powiaz(DBEdit11, QStringLiteral("Nazwisko"));
-    DanePracownika->powiaz(DBEdit12, QStringLiteral("Imie"));
+    DanePracownika->powiaz(DBEdit11, QStringLiteral("Nazwisko"), QStringLiteral("Nazwisko pracownika"));
+    DanePracownika->powiaz(DBEdit12, QStringLiteral("Imie"), QStringLiteral("Imię pracownika"));
     DanePracownika->dolacz(DBNavigator2);
     return tab;
 }
@@ -183,9 +183,9 @@ QWidget *TUstawienia::utworzJednostkiIStawki()
     auto *lewa = new QVBoxLayout;
     const auto siatka = [&](const QString &tytul, EdycjaTabeli *&grid, Nawigator *&nav,
                             const QString &nazwa, const QString &tabela, const QString &kolumna,
-                            const QString &naglowek, EdycjaTabeli::Typ typ) {
+                            const QString &naglowek, const EdycjaTabeli::Wartosc &wartosc) {
         lewa->addWidget(new QLabel(tytul, tab));
-        grid = new EdycjaTabeli(&m_db, m_dialogs, tabela, kolumna, naglowek, typ, tab);
+        grid = new EdycjaTabeli(&m_db, m_dialogs, tabela, kolumna, naglowek, wartosc, tab);
         grid->setObjectName(nazwa);
         grid->setFixedWidth(190);
         lewa->addWidget(grid, 1);
@@ -197,11 +197,12 @@ QWidget *TUstawienia::utworzJednostkiIStawki()
     };
     siatka(QStringLiteral("Jednostki miary:"), DBGrid1, DBNavigator3, QStringLiteral("DBGrid1"),
            QStringLiteral("Miary"), QStringLiteral("Nazwa"), QStringLiteral("Nazwa"),
-           EdycjaTabeli::Typ::Tekst);
+           {EdycjaTabeli::Typ::Tekst, QStringLiteral("Jednostka miary")});
     lewa->addSpacing(8);
     siatka(QStringLiteral("Stawki VAT:"), DBGrid2, DBNavigator4, QStringLiteral("DBGrid2"),
            QStringLiteral("Stawki"), QStringLiteral("Stawka"), QStringLiteral("Stawka [%]"),
-           EdycjaTabeli::Typ::LiczbaCalkowita);
+           // A rate is a whole per cent.
+           {EdycjaTabeli::Typ::LiczbaCalkowita, QStringLiteral("Stawka VAT"), 100});
     DBNavigator3->setObjectName(QStringLiteral("DBNavigator3"));
     DBNavigator4->setObjectName(QStringLiteral("DBNavigator4"));
     columns->addLayout(lewa);
@@ -268,9 +269,9 @@ QWidget *TUstawienia::utworzJednostkiIStawki()
     prawa->addStretch();
     columns->addLayout(prawa, 1);
 
-    DaneFirmy->powiaz(DBEdit13, QStringLiteral("Format_Numeru"));
+    DaneFirmy->powiaz(DBEdit13, QStringLiteral("Format_Numeru"), QStringLiteral("Format numeracji"));
     DaneFirmy->powiaz(DBEdit14, QStringLiteral("Ostatni_Numer_Faktury"),
-                      EdycjaRekordu::Typ::LiczbaCalkowita);
+                      QStringLiteral("Ostatni Numer Faktury"), EdycjaRekordu::Typ::LiczbaCalkowita);
     DaneFirmy->dolacz(DBNavigator5);
     // An invoice number the pattern makes must fit the invoice's and the book's column.
     DaneFirmy->ustawSprawdzenie([this] { sprawdzNumeracje(); });

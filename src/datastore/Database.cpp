@@ -318,31 +318,38 @@ QString column(const QString &constraint, QString *limit)
     return rest;
 }
 
-QString translate(int code, const QString &engineText, const QString &file)
+// refusedColumn: set to the column a refused value belongs to, when the refusal names one.
+QString translate(int code, const QString &engineText, const QString &file,
+                  QString *refusedColumn = nullptr)
 {
     const int primary = code & 0xFF;
     static const QRegularExpression check(QStringLiteral("CHECK constraint failed: (\\S+)"));
     const auto m = check.match(engineText);
     if (m.hasMatch()) {
         const QString name = m.captured(1);
-        if (name.startsWith(QLatin1String("dlugosc_"))) {
-            QString limit;
-            const QString col = column(name, &limit);
+        const bool length = name.startsWith(QLatin1String("dlugosc_"));
+        const bool ours = length || name.startsWith(QLatin1String("zakres_"))
+                          || name.startsWith(QLatin1String("data_"));
+        QString limit;
+        const QString col = column(name, length ? &limit : nullptr);
+        if (refusedColumn && ours)
+            *refusedColumn = col;
+        if (length)
             return QStringLiteral("Tekst w polu \"%1\" jest za długi: pole mieści najwyżej %2 znaków.")
                 .arg(col, limit);
-        }
         if (name.startsWith(QLatin1String("zakres_")))
             return QStringLiteral("Wartość w polu \"%1\" jest poza dopuszczalnym zakresem liczb.")
-                .arg(column(name, nullptr));
+                .arg(col);
         if (name.startsWith(QLatin1String("data_")))
-            return QStringLiteral("Pole \"%1\" przyjmuje tylko daty w postaci rrrr-mm-dd.")
-                .arg(column(name, nullptr));
+            return QStringLiteral("Pole \"%1\" przyjmuje tylko daty w postaci rrrr-mm-dd.").arg(col);
     }
     static const QRegularExpression datatype(
         QStringLiteral("cannot store (\\w+) value in (\\w+) column \\w+\\.(\\S+)"));
     const auto d = datatype.match(engineText);
     if (d.hasMatch()) {
         const QString col = d.captured(3);
+        if (refusedColumn)
+            *refusedColumn = col;
         if (d.captured(2) == QLatin1String("REAL") || d.captured(2) == QLatin1String("INT")
             || d.captured(2) == QLatin1String("INTEGER"))
             return QStringLiteral("Pole \"%1\" przyjmuje tylko liczby.").arg(col);
@@ -713,10 +720,11 @@ void Database::raise(int code, const QString &context) const
 {
     const QString text = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
     const int extended = m_db ? sqlite3_extended_errcode(m_db) : code;
-    QString message = translate(extended, text, m_path);
+    QString column;
+    QString message = translate(extended, text, m_path, &column);
     if (!context.isEmpty())
         message += QStringLiteral("\n") + context;
-    throw DbError(message, extended);
+    throw DbError(message, extended, column);
 }
 
 void Database::registerPolishText()

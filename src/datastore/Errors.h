@@ -19,15 +19,30 @@ private:
     QByteArray m_utf8;
 };
 
-// The database engine refused an operation; code is SQLite's extended result code.
+// The database engine refused an operation; code is SQLite's extended result code. A
+// refusal of one column's value (too long, out of range, of the wrong kind) names the
+// column in quotes and keeps it in column().
 class DbError : public Error
 {
 public:
-    DbError(QString message, int code) : Error(std::move(message)), m_code(code) {}
+    DbError(QString message, int code, QString column = QString())
+        : Error(std::move(message)), m_code(code), m_column(std::move(column))
+    {
+    }
     int code() const { return m_code; }
+    const QString &column() const { return m_column; }
+    // The same refusal naming the column's field by its caption, as a window shows it.
+    DbError forField(const QString &caption) const
+    {
+        QString text = message();
+        text.replace(QLatin1Char('"') + m_column + QLatin1Char('"'),
+                     QLatin1Char('"') + caption + QLatin1Char('"'));
+        return DbError(text, m_code, m_column);
+    }
 
 private:
     int m_code;
+    QString m_column;
 };
 
 // A text that should have been a number or a date.

@@ -87,9 +87,24 @@ QString group(const QString &integral)
     return out;
 }
 
+// A text as a message quotes it: a long one (a pasted page) is cut.
+QString quoted(const QString &text)
+{
+    const int kShown = 40;
+    return QLatin1Char('\'') + (text.size() > kShown ? text.left(kShown) + QChar(0x2026) : text)
+           + QLatin1Char('\'');
+}
+
 [[noreturn]] void notANumber(const QString &text)
 {
-    throw ConversionError(QStringLiteral("'%1' nie jest poprawną wartością liczbową.").arg(text));
+    throw ConversionError(QStringLiteral("%1 nie jest poprawną wartością liczbową.").arg(quoted(text)));
+}
+
+const QRegularExpression &numberPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^[+-]?(\\d+(,\\d*)?|,\\d+)([eE][+-]?\\d+)?$"));
+    return pattern;
 }
 
 } // namespace
@@ -141,10 +156,8 @@ double generalValue(double value)
 
 double toNumber(const QString &text)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^[+-]?(\\d+(,\\d*)?|,\\d+)([eE][+-]?\\d+)?$"));
     const QString trimmed = text.trimmed();
-    if (!pattern.match(trimmed).hasMatch())
+    if (!numberPattern().match(trimmed).hasMatch())
         notANumber(text);
     QString c = trimmed;
     c.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -171,8 +184,49 @@ int toInteger(const QString &text)
     const int v = text.trimmed().toInt(&ok, 10);
     if (!ok)
         throw ConversionError(
-            QStringLiteral("'%1' nie jest poprawną liczbą całkowitą.").arg(text));
+            QStringLiteral("%1 nie jest poprawną liczbą całkowitą.").arg(quoted(text)));
     return v;
+}
+
+double fieldNumber(const QString &text, const QString &field, bool negativeAllowed)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        throw ConversionError(
+            QStringLiteral("Pole \"%1\" jest puste: należy wpisać liczbę.").arg(field));
+    if (!numberPattern().match(t).hasMatch())
+        throw ConversionError(QStringLiteral("Pole \"%1\" nie zawiera poprawnej liczby.").arg(field));
+    QString c = t;
+    c.replace(QLatin1Char(','), QLatin1Char('.'));
+    const double v = c.toDouble();
+    // Digits beyond the range of a double read as infinite.
+    if (!std::isfinite(v) || std::fabs(v) > kMaxAmount)
+        throw ConversionError(QStringLiteral("Wartość w polu \"%1\" jest za duża: pole przyjmuje "
+                                             "najwyżej %2.")
+                                  .arg(field, amount(kMaxAmount)));
+    if (v < 0 && !negativeAllowed)
+        throw ConversionError(QStringLiteral("Wartość w polu \"%1\" nie może być ujemna.").arg(field));
+    return v;
+}
+
+int fieldInteger(const QString &text, const QString &field, int min, int max)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?\\d+$"));
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        throw ConversionError(QStringLiteral("Pole \"%1\" jest puste: należy wpisać liczbę całkowitą.")
+                                  .arg(field));
+    if (!pattern.match(t).hasMatch())
+        throw ConversionError(QStringLiteral("Pole \"%1\" nie zawiera liczby całkowitej.").arg(field));
+    bool ok = false;
+    const qlonglong v = t.toLongLong(&ok);
+    if (!ok || v < min || v > max)
+        throw ConversionError(
+            QStringLiteral("Wartość w polu \"%1\" musi być liczbą całkowitą od %2 do %3.")
+                .arg(field)
+                .arg(min)
+                .arg(max));
+    return int(v);
 }
 
 QString date(const QDate &d)
@@ -195,7 +249,7 @@ QDate toDate(const QString &text)
     const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid() || (t.size() > 10 && t.at(10) != QLatin1Char(' ')
                          && t.at(10) != QLatin1Char('T')))
-        throw ConversionError(QStringLiteral("'%1' nie jest poprawną datą.").arg(text));
+        throw ConversionError(QStringLiteral("%1 nie jest poprawną datą.").arg(quoted(text)));
     return d;
 }
 
@@ -209,7 +263,7 @@ QDateTime toDateTime(const QString &text)
         if (!time.isValid())
             time = QTime::fromString(t.mid(11, 5), QStringLiteral("hh:mm"));
         if (!time.isValid())
-            throw ConversionError(QStringLiteral("'%1' nie jest poprawną datą.").arg(text));
+            throw ConversionError(QStringLiteral("%1 nie jest poprawną datą.").arg(quoted(text)));
     }
     return QDateTime(d, time);
 }

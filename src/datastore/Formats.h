@@ -30,6 +30,18 @@ int toInteger(const QString &text);
 // True when toNumber() would succeed.
 bool isNumber(const QString &text);
 
+// The largest amount the program keeps to the grosz: a floating-point column holds 15
+// significant digits, thirteen before the decimal comma and two after it.
+inline constexpr double kMaxAmount = 9999999999999.99;
+// The number a user typed into the field captioned `field`. Every refusal is a
+// ConversionError that names the field and does not repeat the text: an empty text, one
+// that is no number, a number beyond kMaxAmount either way, a negative number unless
+// negativeAllowed.
+double fieldNumber(const QString &text, const QString &field, bool negativeAllowed = false);
+// The whole number a user typed into the field captioned `field`, from min to max; the
+// refusals as fieldNumber's.
+int fieldInteger(const QString &text, const QString &field, int min, int max);
+
 // yyyy-mm-dd
 QString date(const QDate &date);
 // yyyy-mm-dd, with " hh:mm:ss" only when the time is not midnight.

@@ -26,6 +26,9 @@
 namespace {
 
 const QString kPodglad = QStringLiteral("podglad");
+// The amount fields by their captions, as refusals name them.
+const QString kNetto = QStringLiteral("Wartość Netto");
+const QString kBrutto = QStringLiteral("Wartość Brutto");
 
 } // namespace
 
@@ -42,7 +45,7 @@ TTowar_Edycja::TTowar_Edycja(Database &db, Dialogs &dialogs, QWidget *parent)
     ID_Towaru_Label->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0); font-weight: bold;"));
     Edit2 = new QLineEdit(tab);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setMaxLength(200);
+    limitLength(Edit2, 200);
     ComboBox2 = choiceField(QStringLiteral("ComboBox2"), {}, tab);
     ComboBox3 = choiceField(QStringLiteral("ComboBox3"), {}, tab);
     ComboBox3->addItems({QStringLiteral("Inny"), QStringLiteral("Koszt"), QStringLiteral("Towar"),
@@ -50,7 +53,7 @@ TTowar_Edycja::TTowar_Edycja(Database &db, Dialogs &dialogs, QWidget *parent)
     ComboBox3->setCurrentIndex(-1);
     Edit3 = new QLineEdit(tab);
     Edit3->setObjectName(QStringLiteral("Edit3"));
-    Edit3->setMaxLength(15);
+    limitLength(Edit3, 15);
     ComboBox1 = choiceField(QStringLiteral("ComboBox1"), {}, tab);
     Edit4 = amountField(QStringLiteral("Edit4"), tab, true);
     Edit5 = amountField(QStringLiteral("Edit5"), tab, true);
@@ -205,7 +208,7 @@ void TTowar_Edycja::wpiszKwoty(double netto, double vat, double brutto)
 
 void TTowar_Edycja::Oblicz_kwoty_z_netto()
 {
-    const double netto = Formats::toNumber(Edit4->text());
+    const double netto = Formats::fieldNumber(Edit4->text(), kNetto);
     const double stawka = Formats::toNumber(ComboBox1->currentText());
     const double vat = netto * stawka / 100;
     wpiszKwoty(netto, vat, netto + vat);
@@ -213,7 +216,7 @@ void TTowar_Edycja::Oblicz_kwoty_z_netto()
 
 void TTowar_Edycja::Oblicz_kwoty_z_brutto()
 {
-    const double brutto = Formats::toNumber(Edit5->text());
+    const double brutto = Formats::fieldNumber(Edit5->text(), kBrutto);
     const double stawka = Formats::toNumber(ComboBox1->currentText());
     const double vat = brutto * stawka / (stawka + 100);
     wpiszKwoty(brutto - vat, vat, brutto);
@@ -278,9 +281,9 @@ void TTowar_Edycja::Button1Click()
     if (Edit5->text().trimmed().isEmpty() || Edit6->text().trimmed().isEmpty())
         Oblicz_kwoty_z_netto();
     // Every text converts before anything is written.
-    const double netto = Formats::toNumber(Edit4->text());
-    const double brutto = Formats::toNumber(Edit5->text());
-    const double vat = Formats::toNumber(Edit6->text());
+    const double netto = Formats::fieldNumber(Edit4->text(), kNetto);
+    const double brutto = Formats::fieldNumber(Edit5->text(), kBrutto);
+    const double vat = Formats::fieldNumber(Edit6->text(), QStringLiteral("Wartość VAT"));
     const int stawka = Formats::toInteger(ComboBox1->currentText());
     const QString rodzaj = ComboBox3->currentText();
     const auto bindDane = [&](Query &q) {

@@ -3,6 +3,7 @@
 
 #include "Towar_Edycjafrm.h"
 #include "datastore/Database.h"
+#include "datastore/Errors.h"
 #include "datastore/Formats.h"
 #include "invoices/Fakturafrm.h"
 #include "platform/DataGrid.h"
@@ -23,6 +24,10 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The quantity and price fields by their captions, as refusals name them.
+const QString kIlosc = QStringLiteral("Wybierz ilość");
+const QString kCena = QStringLiteral("Cena sprzedaży netto");
 
 QVector<ColumnSpec> kolumny()
 {
@@ -265,7 +270,7 @@ void TWyborTowaru::Edit2Change()
 void TWyborTowaru::Edit2Exit()
 {
     if (!Edit2->text().isEmpty())
-        Edit2->setText(Formats::amount(Formats::toNumber(Edit2->text())));
+        Edit2->setText(Formats::amount(Formats::fieldNumber(Edit2->text(), kCena)));
 }
 
 bool TWyborTowaru::eventFilter(QObject *watched, QEvent *event)
@@ -289,22 +294,14 @@ bool TWyborTowaru::wstawDoFaktury(bool odswiezFakture)
     const ListaTowarow::Towar towar = wybranyTowar();
     if (towar.id <= 0 || !m_faktura)
         return false;
-    // Every value is checked before anything is written.
-    const QString tekstIlosci = Edit3->text();
-    bool calkowita = false;
-    const int ilosc = tekstIlosci.trimmed().toInt(&calkowita);
-    if (!calkowita || ilosc < 0 || ilosc > kNajwiekszaIlosc) {
-        m_dialogs.information(QStringLiteral("Nieprawidłowa ilość: \"%1\".\rPozycja faktury przyjmuje "
-                                             "ilość w całych jednostkach, od 0 do %2.")
-                                  .arg(tekstIlosci)
-                                  .arg(kNajwiekszaIlosc));
-        return false;
-    }
-    const QString tekstCeny = Edit2->text();
-    if (!Formats::isNumber(tekstCeny)) {
-        m_dialogs.information(QStringLiteral("Nieprawidłowa cena sprzedaży netto: \"%1\".\rPodaj cenę "
-                                             "jednostkową liczbą, np. 12,50.")
-                                  .arg(tekstCeny));
+    // Every value is checked before anything is written; a refusal names its field.
+    int ilosc = 0;
+    double cena = 0;
+    try {
+        ilosc = Formats::fieldInteger(Edit3->text(), kIlosc, 0, kNajwiekszaIlosc);
+        cena = Formats::fieldNumber(Edit2->text(), kCena);
+    } catch (const ConversionError &e) {
+        m_dialogs.information(e.message());
         return false;
     }
     if (towar.nazwa.size() > kNajdluzszaNazwa) {
@@ -316,7 +313,6 @@ bool TWyborTowaru::wstawDoFaktury(bool odswiezFakture)
                                   .arg(towar.nazwa));
         return false;
     }
-    const double cena = Formats::toNumber(tekstCeny);
     const int stawka = Formats::toInteger(towar.stawka_vat);
 
     // The line's values in the general number format, each read back from its text; none is

@@ -106,8 +106,9 @@ void TZmianaStanuMag::Button1Click()
                                              "która jest na magazynie."));
         return;
     }
-    // A level that does not convert stops here; nothing is written.
-    const double stan = Formats::toNumber(tekst);
+    // A level that does not convert stops here, as does a negative one, which cannot be
+    // typed; nothing is written.
+    const double stan = Formats::fieldNumber(tekst, QStringLiteral("Ustaw stan magazynowy na"));
     Query q(&m_db);
     q.setSql(QStringLiteral("UPDATE Magazyn SET Stan = ? WHERE ID_Towaru = ?"));
     q.bind(stan).bind(m_id);

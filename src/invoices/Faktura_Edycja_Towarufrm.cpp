@@ -28,7 +28,20 @@ namespace {
 // F(x): two decimals, halves away from zero, no grouping.
 QString F(long double x) { return Formats::amount(double(x)); }
 
-long double liczba(const QString &tekst) { return Formats::toNumber(tekst); }
+// The fields by their captions, as refusals name them.
+const QString kIlosc = QStringLiteral("Ilość");
+const QString kCena = QStringLiteral("Cena netto");
+const QString kStawka = QStringLiteral("Stawka VAT");
+const QString kCenaBrutto = QStringLiteral("Cena brutto");
+const QString kCenaVat = QStringLiteral("VAT");
+
+long double liczba(const QString &tekst, const QString &pole)
+{
+    return Formats::fieldNumber(tekst, pole);
+}
+// A quantity fits the line's 16-bit column; a rate is a whole per cent.
+int ilosc(const QString &tekst) { return Formats::fieldInteger(tekst, kIlosc, 0, 32767); }
+int stawka(const QString &tekst) { return Formats::fieldInteger(tekst, kStawka, 0, 100); }
 
 const QColor kReczny(255, 255, 206);
 const QColor kAutomatyczny(225, 225, 225);
@@ -161,9 +174,9 @@ void TFaktura_Edycja_Towaru::Olicz_sumaryczne()
 {
     if (Edit1->text().isEmpty() || Edit2->text().isEmpty() || ComboBox1->currentText().isEmpty())
         return;
-    const long double p = liczba(Edit2->text());
-    const long double q = Formats::toInteger(Edit1->text());
-    const long double r = liczba(ComboBox1->currentText());
+    const long double p = liczba(Edit2->text(), kCena);
+    const long double q = ilosc(Edit1->text());
+    const long double r = liczba(ComboBox1->currentText(), kStawka);
     Edit5->setText(F(p * q));
     Edit6->setText(F(p * q * r / 100));
     Edit7->setText(F(p * q + p * q * r / 100));
@@ -175,8 +188,8 @@ void TFaktura_Edycja_Towaru::przeliczOdNetto()
 {
     if (Edit2->text().isEmpty() || ComboBox1->currentText().isEmpty())
         return;
-    const long double p = liczba(Edit2->text());
-    const long double r = liczba(ComboBox1->currentText());
+    const long double p = liczba(Edit2->text(), kCena);
+    const long double r = liczba(ComboBox1->currentText(), kStawka);
     Edit3->setText(F(p * r / 100));
     Edit4->setText(F(p + p * r / 100));
 }
@@ -195,10 +208,10 @@ void TFaktura_Edycja_Towaru::Edit4Change()
         return;
     if (Edit4->text().isEmpty() || ComboBox1->currentText().isEmpty())
         return;
-    const long double g = liczba(Edit4->text());
-    const long double r = liczba(ComboBox1->currentText());
+    const long double g = liczba(Edit4->text(), kCenaBrutto);
+    const long double r = liczba(ComboBox1->currentText(), kStawka);
     Edit3->setText(F(g * r / (r + 100)));
-    Edit2->setText(F(g - liczba(Edit3->text())));
+    Edit2->setText(F(g - liczba(Edit3->text(), kCenaVat)));
 }
 
 void TFaktura_Edycja_Towaru::ComboBox1Change()
@@ -211,13 +224,13 @@ void TFaktura_Edycja_Towaru::ComboBox1Change()
 void TFaktura_Edycja_Towaru::Edit2Exit()
 {
     if (!Edit2->text().isEmpty())
-        Edit2->setText(F(liczba(Edit2->text())));
+        Edit2->setText(F(liczba(Edit2->text(), kCena)));
 }
 
 void TFaktura_Edycja_Towaru::Edit4Exit()
 {
     if (!Edit4->text().isEmpty())
-        Edit4->setText(F(liczba(Edit4->text())));
+        Edit4->setText(F(liczba(Edit4->text(), kCenaBrutto)));
 }
 
 bool TFaktura_Edycja_Towaru::eventFilter(QObject *watched, QEvent *event)
@@ -248,17 +261,17 @@ void TFaktura_Edycja_Towaru::Button1Click()
                                 + towar + QLatin1Char('?')))
         return;
     // Every text converts before anything is written.
-    const int ilosc = Formats::toInteger(Edit1->text());
-    const double cena = Formats::toNumber(Edit2->text());
-    const int vat = Formats::toInteger(ComboBox1->currentText());
-    const double netto = Formats::toNumber(Edit5->text());
-    const double wartoscVat = Formats::toNumber(Edit6->text());
-    const double brutto = Formats::toNumber(Edit7->text());
+    const int sztuk = ilosc(Edit1->text());
+    const double cena = Formats::fieldNumber(Edit2->text(), kCena);
+    const int vat = stawka(ComboBox1->currentText());
+    const double netto = Formats::fieldNumber(Edit5->text(), QStringLiteral("Wartość netto"));
+    const double wartoscVat = Formats::fieldNumber(Edit6->text(), QStringLiteral("Wartość VAT"));
+    const double brutto = Formats::fieldNumber(Edit7->text(), QStringLiteral("Wartość brutto"));
     Query q(&m_db);
     q.setSql(QStringLiteral("UPDATE Faktury_Detale SET Cena_jednostkowa = ?, Ilosc = ?, VAT = ?, "
                             "Wartosc_Netto = ?, Wartosc_VAT = ?, Wartosc_Brutto = ? "
                             "WHERE ID_Detalu = ?"));
-    q.bind(cena).bind(ilosc).bind(vat).bind(netto).bind(wartoscVat).bind(brutto);
+    q.bind(cena).bind(sztuk).bind(vat).bind(netto).bind(wartoscVat).bind(brutto);
     q.bind(Label2->text().toLongLong());
     q.exec();
     if (m_faktura)

@@ -104,7 +104,7 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
     // Number and type.
     auto *gora = new QHBoxLayout;
     Edit8 = textField(QStringLiteral("Edit8"), tab, false);
-    Edit8->setMaxLength(20);
+    limitLength(Edit8, 20);
     Edit8->setMinimumWidth(220);
     LabelTyp = new QLabel(tab);
     LabelTyp->setObjectName(QStringLiteral("LabelTyp"));
@@ -148,7 +148,7 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
 
     // Place, dates, payment and the flags.
     Edit9 = textField(QStringLiteral("Edit9"), tab, false);
-    Edit9->setMaxLength(50);
+    limitLength(Edit9, 50);
     DateTimePicker1 = dateField(QStringLiteral("DateTimePicker1"), tab);
     DateTimePicker2 = dateField(QStringLiteral("DateTimePicker2"), tab);
     DateTimePicker3 = dateField(QStringLiteral("DateTimePicker3"), tab);
@@ -509,10 +509,23 @@ void TFaktura::BitBtn2Click()
         n.wystawil = m_peers.pracownik();
     const qint64 id = ID_edytowanej_faktury.toLongLong();
     n.slownie = Slownie::Kwota_slownie(ZapisFaktury::sumaBrutto(m_db, id));
+    // A value the database refuses is named by the caption of its field.
+    static const QHash<QString, QString> podpisy{
+        {QStringLiteral("Numer_faktury"), QStringLiteral("Numer faktury")},
+        {QStringLiteral("Miejsce_wystawienia"), QStringLiteral("Miejsce wystawienia")},
+        {QStringLiteral("Sprz_Miasto"), QStringLiteral("Sprzedający: kod i miasto")},
+        {QStringLiteral("Sprz_Ulica"), QStringLiteral("Sprzedający: ulica")},
+        {QStringLiteral("Sprz_NIP"), QStringLiteral("Sprzedający: NIP")},
+        {QStringLiteral("Sprz_Bank"), QStringLiteral("Bank")},
+        {QStringLiteral("Kup_Miasto"), QStringLiteral("Kupujący: kod i miasto")},
+        {QStringLiteral("Kup_Ulica"), QStringLiteral("Kupujący: ulica")},
+        {QStringLiteral("Kup_NIP"), QStringLiteral("Kupujący: NIP")}};
     if (tryb_pracy != QLatin1String("Nowa")) {
-        ZapisFaktury::popraw(m_db, n, id);
+        Guard::withCaptions(podpisy, [&] { ZapisFaktury::popraw(m_db, n, id); });
     } else {
-        const qint64 nowe = ZapisFaktury::dodaj(m_db, n, numer_faktury_obecnej);
+        qint64 nowe = 0;
+        Guard::withCaptions(podpisy,
+                            [&] { nowe = ZapisFaktury::dodaj(m_db, n, numer_faktury_obecnej); });
         // Saved: from now on the editor shows the stored invoice.
         tryb_pracy = QStringLiteral("Edycja");
         ID_edytowanej_faktury = QString::number(nowe);

@@ -8,6 +8,35 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
+
+namespace {
+
+// Drops a half of a letter outside the basic plane, which the cut at the box's maximum
+// length can leave; the text keeps every whole letter.
+class WholeLetters final : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        for (int i = 0; i < input.size();) {
+            const QChar c = input.at(i);
+            if (c.isHighSurrogate() && i + 1 < input.size() && input.at(i + 1).isLowSurrogate()) {
+                i += 2;
+            } else if (c.isSurrogate()) {
+                input.remove(i, 1);
+                if (pos > i)
+                    --pos;
+            } else {
+                ++i;
+            }
+        }
+        return Acceptable;
+    }
+};
+
+} // namespace
 
 QLabel *fieldLabel(const QString &text, QWidget *parent)
 {
@@ -31,6 +60,12 @@ QLineEdit *textField(const QString &objectName, QWidget *parent, bool readOnly)
     e->setObjectName(objectName);
     e->setReadOnly(readOnly);
     return e;
+}
+
+void limitLength(QLineEdit *field, int length)
+{
+    field->setMaxLength(length);
+    field->setValidator(new WholeLetters(field));
 }
 
 QComboBox *choiceField(const QString &objectName, const QStringList &items, QWidget *parent)

@@ -17,6 +17,9 @@ QLabel *fieldLabel(const QString &text, QWidget *parent);
 QLineEdit *amountField(const QString &objectName, QWidget *parent, bool acceptEnter = false);
 // A text box, read-only when asked.
 QLineEdit *textField(const QString &objectName, QWidget *parent, bool readOnly = false);
+// Holds a text box to the length of its column: what is typed or pasted beyond it is cut
+// off, at a whole letter (an emoji is never cut in half).
+void limitLength(QLineEdit *field, int length);
 // A pick list with its items, nothing else set.
 QComboBox *choiceField(const QString &objectName, const QStringList &items, QWidget *parent);
 // A date box showing yyyy-MM-dd with a calendar to pick from.

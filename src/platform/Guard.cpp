@@ -30,6 +30,18 @@ void show(const QString &text) noexcept
 void setErrorBox(Dialogs *dialogs) { g_errorBox = dialogs; }
 Dialogs *errorBox() { return g_errorBox; }
 
+void withCaptions(const QHash<QString, QString> &captions, const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const DbError &e) {
+        const auto caption = captions.constFind(e.column());
+        if (e.column().isEmpty() || caption == captions.constEnd())
+            throw;
+        throw e.forField(caption.value());
+    }
+}
+
 bool run(const std::function<void()> &f) noexcept
 {
     try {

@@ -3,6 +3,9 @@
 // No exception ever crosses the Qt event loop.
 #pragma once
 
+#include <QHash>
+#include <QString>
+
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -19,6 +22,11 @@ Dialogs *errorBox();
 
 // Runs f; returns false when it ended with an error (already shown).
 bool run(const std::function<void()> &f) noexcept;
+
+// Runs f (a save); when the database refuses the value of a column that `captions` maps
+// to the caption of its field, the refusal is raised again naming that caption, the name
+// the user sees, instead of the column's.
+void withCaptions(const QHash<QString, QString> &captions, const std::function<void()> &f);
 
 } // namespace Guard
 

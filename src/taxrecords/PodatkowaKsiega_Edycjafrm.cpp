@@ -1,6 +1,8 @@
 // The window TPodatkowaKsiega_Edycja (see PodatkowaKsiega_Edycjafrm.h).
 #include "PodatkowaKsiega_Edycjafrm.h"
 
+#include "WpisKsiegi.h"
+
 #include "datastore/Database.h"
 #include "datastore/Errors.h"
 #include "datastore/Formats.h"
@@ -29,16 +31,6 @@ namespace {
 
 const QString kTytul = QStringLiteral("Talvena - Wpis do Podatkowej Księgi Przychodów i Rozchodów");
 const QString kDodaj = QStringLiteral("dodaj");
-
-// The longest texts the entry's columns hold, by the heading of their field.
-struct Limit
-{
-    const char *naglowek;
-    int znakow;
-};
-const Limit kNumer{"Numer dowodu księgowego", 20};
-const Limit kNazwa{"Imię i nazwisko (firma)", 255};
-const Limit kAdres{"Adres", 60};
 
 // A group of amount fields, each under its heading of three lines.
 QGroupBox *grupaKwot(const QString &tytul, const QList<std::pair<QString, QLineEdit *>> &kwoty,
@@ -309,8 +301,9 @@ void TPodatkowaKsiega_Edycja::Button1Click()
 
 void TPodatkowaKsiega_Edycja::KwotaExit(QLineEdit *pole)
 {
-    // A text that is no number stays as typed; the conversion error says so.
-    pole->setText(Formats::amount(Formats::toNumber(pole->text())));
+    // A text that is no number stays as typed; the conversion error names the field.
+    pole->setText(Formats::amount(
+        Formats::fieldNumber(pole->text(), WpisKsiegi::naglowkiKwot().value(kwoty().indexOf(pole)))));
 }
 
 void TPodatkowaKsiega_Edycja::KwotaEnter()
@@ -338,58 +331,23 @@ void TPodatkowaKsiega_Edycja::Button2Click()
     // A date picked but not yet confirmed with "OK" is the one the user means.
     if (Button1->text() == QLatin1String("OK"))
         Button1Click();
-    const QString dzien = Edit1->text().trimmed();
-    const QString numer = Edit2->text().trimmed();
-    const QString nazwa = Memo1->toPlainText().trimmed();
-    const QString adres = Edit3->text().trimmed();
-    const QString opis = ComboBox1->currentText().trimmed();
-    if (dzien.isEmpty() || numer.isEmpty() || nazwa.isEmpty() || adres.isEmpty() || opis.isEmpty()) {
-        m_dialogs.information(QStringLiteral("UWAGA!!!\rNie wypełniono podstawowych danych wpisu!\r"
-                                             "Należy podać brakujące dane!"));
+    WpisKsiegi::Wpis w;
+    w.data = Edit1->text().trimmed();
+    w.numer = Edit2->text().trimmed();
+    w.nazwa = Memo1->toPlainText().trimmed();
+    w.adres = Edit3->text().trimmed();
+    w.opis = ComboBox1->currentText().trimmed();
+    w.kwoty.clear();
+    for (QLineEdit *e : kwoty())
+        w.kwoty << e->text();
+    const QString blad = WpisKsiegi::blad(w);
+    if (!blad.isEmpty()) {
+        m_dialogs.information(blad);
         return;
     }
-    const std::pair<const QString &, Limit> teksty[] = {{numer, kNumer}, {nazwa, kNazwa}, {adres, kAdres}};
-    for (const auto &[tekst, limit] : teksty) {
-        if (tekst.size() > limit.znakow) {
-            m_dialogs.information(QStringLiteral("Tekst w polu \"%1\" jest za długi: pole mieści "
-                                                 "najwyżej %2 znaków.")
-                                      .arg(QString::fromUtf8(limit.naglowek))
-                                      .arg(limit.znakow));
-            return;
-        }
-    }
-    // Every amount converts before anything is written.
-    QVariantList wartosci;
-    for (QLineEdit *e : kwoty())
-        wartosci << Formats::toNumber(e->text());
-
     const bool dodawanie = Button2->text() == kDodaj;
-    Query q(&m_db);
-    if (dodawanie) {
-        q.setSql(QStringLiteral("INSERT INTO Ksiega_podatkowa (Data, Numer, Nazwa, Adres, Opis, "
-                                "Przychod_wartosc, Przychod_pozostale, Przychod_razem, Zakup, Koszty, "
-                                "Wynagrodzenia, Pozostale, Razem_wydatki) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    } else {
-        q.setSql(QStringLiteral("UPDATE Ksiega_podatkowa SET Data = ?, Numer = ?, Nazwa = ?, Adres = ?, "
-                                "Opis = ?, Przychod_wartosc = ?, Przychod_pozostale = ?, "
-                                "Przychod_razem = ?, Zakup = ?, Koszty = ?, Wynagrodzenia = ?, "
-                                "Pozostale = ?, Razem_wydatki = ? WHERE ID_Ksiegi = ?"));
-    }
-    q.bind(dzien).bind(numer).bind(nazwa).bind(adres).bind(opis);
-    for (const QVariant &v : std::as_const(wartosci))
-        q.bind(v);
-    QString id = Label_ID->text();
-    if (dodawanie) {
-        q.exec();
-        id = QString::number(q.lastInsertId());
-    } else {
-        q.bind(id.toLongLong());
-        if (q.exec() == 0)
-            throw Error(QStringLiteral("W Podatkowej Księdze nie ma wpisu o identyfikatorze %1; "
-                                       "zmian nie zapisano.").arg(id));
-    }
-    Uruchom_wpis(id, QStringLiteral("podglad"));
+    const qint64 id = WpisKsiegi::zapisz(m_db, w, dodawanie ? 0 : Label_ID->text().toLongLong());
+    Uruchom_wpis(QString::number(id), QStringLiteral("podglad"));
 }
 
 void TPodatkowaKsiega_Edycja::Button3Click()
@@ -402,71 +360,23 @@ void TPodatkowaKsiega_Edycja::Button3Click()
 
 void TPodatkowaKsiega_Edycja::Dodaj_fakture(qint64 id_faktury)
 {
-    if (id_faktury <= 0)
+    const std::optional<WpisKsiegi::Ksiegowanie> k = WpisKsiegi::zFaktury(m_db, id_faktury);
+    if (!k)
         return;
-    Query f(&m_db);
-    f.setSql(QStringLiteral("SELECT Numer_faktury, Data_sprzedazy, Rodzaj_faktury, Rodzaj_kosztu "
-                            "FROM Faktury WHERE ID_Faktury = ?"));
-    f.bind(id_faktury);
-    f.open();
-    if (f.isEmpty())
-        return;
-    const QString numer = f.field(QStringLiteral("Numer_faktury")).asString();
-    const QString dzien = f.field(QStringLiteral("Data_sprzedazy")).asString();
-    const QString rodzaj = f.field(QStringLiteral("Rodzaj_faktury")).asString();
-    const QString koszt = f.field(QStringLiteral("Rodzaj_kosztu")).asString();
-
-    Query k(&m_db);
-    k.setSql(QStringLiteral("SELECT ID_Ksiegi FROM Ksiega_podatkowa WHERE Numer = ? AND Data = ? LIMIT 10"));
-    k.bind(numer).bind(dzien);
-    k.open();
-    if (!k.isEmpty()) {
+    if (k->wKsiedze) {
         m_dialogs.information(QStringLiteral("Faktura o numerze: %1 z dnia: %2\rjuż znajduje się w "
                                              "Podatkowej Księdze Przychodów i Rozchodów!")
-                                  .arg(numer, dzien));
+                                  .arg(k->numer, k->data));
         return;
     }
-
-    Query s(&m_db);
-    s.setSql(QStringLiteral("SELECT DISTINCT Numer_faktury, Data_sprzedazy, Sprz_Nazwa, Kup_Nazwa, "
-                            "Miejsce_wystawienia, SUM(Wartosc_Netto) AS Netto, "
-                            "SUM(Wartosc_Brutto) AS Brutto FROM Zestawienie_Faktur "
-                            "WHERE ID_Faktury = ? GROUP BY Numer_faktury, Data_sprzedazy, "
-                            "Sprz_Nazwa, Kup_Nazwa, Miejsce_wystawienia"));
-    s.bind(id_faktury);
-    s.open();
-
     Uruchom_wpis(QStringLiteral("0"), kDodaj);
-    const bool sprzedaz = rodzaj == QLatin1String("FS");
-    Edit1->setText(dzien);
-    Edit2->setText(numer);
-    Edit3->setText(s.field(QStringLiteral("Miejsce_wystawienia")).asString());
-    Memo1->setPlainText(s.field(sprzedaz ? QStringLiteral("Kup_Nazwa") : QStringLiteral("Sprz_Nazwa")).asString());
-    selectChoice(ComboBox1, koszt);
-
-    const QString netto = Formats::amount(s.field(QStringLiteral("Netto")).asFloat());
-    const QString brutto = Formats::amount(s.field(QStringLiteral("Brutto")).asFloat());
-    // By the kind of the invoice and of its revenue or expense; a later rule overwrites
-    // what an earlier one wrote.
-    if (sprzedaz) {
-        Edit4->setText(netto);
-        Edit6->setText(netto);
-        return;
-    }
-    const bool wydatek = koszt.contains(QLatin1String("Koszt"));
-    if (koszt.contains(QLatin1String("Zakup")))
-        Edit7->setText(netto);
-    if (wydatek) {
-        Edit10->setText(netto);
-        Edit11->setText(netto);
-    }
-    if (wydatek && koszt.contains(QLatin1String("50/50"))) {
-        const QString polowa = Formats::amount(Formats::toNumber(brutto) / 2);
-        Edit10->setText(polowa);
-        Edit11->setText(polowa);
-    }
-    if (wydatek && koszt.contains(QStringLiteral("pełne brutto"))) {
-        Edit10->setText(brutto);
-        Edit11->setText(brutto);
-    }
+    const WpisKsiegi::Wpis &w = k->wpis;
+    Edit1->setText(w.data);
+    Edit2->setText(w.numer);
+    Edit3->setText(w.adres);
+    Memo1->setPlainText(w.nazwa);
+    selectChoice(ComboBox1, w.opis);
+    const QList<QLineEdit *> pola = kwoty();
+    for (int i = 0; i < pola.size(); ++i)
+        pola[i]->setText(w.kwoty.at(i));
 }

@@ -157,7 +157,8 @@ TEST_F(UstawieniaTest, RefusedPostShowsTheErrorAndKeepsTheRecordInEditing)
     type(Ustawienia->DBEdit14, QStringLiteral("12a"));
     press(Ustawienia->DBNavigator5, Nawigator::Zapisz);
     ASSERT_EQ(kinds(), QList<ScriptedDialogs::Kind>{ScriptedDialogs::Kind::Error});
-    EXPECT_TRUE(dialogs.shown().at(0).text.contains(QStringLiteral("12a")));
+    EXPECT_EQ(dialogs.shown().at(0).text,
+              QStringLiteral("Pole \"Ostatni Numer Faktury\" nie zawiera liczby całkowitej."));
     EXPECT_TRUE(Ustawienia->DaneFirmy->wEdycji());
 
     type(Ustawienia->DBEdit14, QStringLiteral("12"));
@@ -330,7 +331,7 @@ TEST_F(UstawieniaTest, RatesGridTakesWholeNumbersOnly)
     EXPECT_EQ(grid->stan(), EdycjaTabeli::Stan::Edycja);
     press(Ustawienia->DBNavigator4, Nawigator::Zapisz);
     ASSERT_EQ(kinds(), QList<ScriptedDialogs::Kind>{ScriptedDialogs::Kind::Error});
-    EXPECT_TRUE(dialogs.shown().at(0).text.contains(QStringLiteral("2x")));
+    EXPECT_EQ(dialogs.shown().at(0).text, QStringLiteral("Pole \"Stawka VAT\" nie zawiera liczby całkowitej."));
     EXPECT_EQ(grid->stan(), EdycjaTabeli::Stan::Edycja);
 
     grid->wpisz(QStringLiteral("7"));

@@ -90,6 +90,66 @@ TEST(Formats, TextToNumberTakesTheDecimalComma)
         }
     }
     EXPECT_FALSE(Formats::isNumber(QStringLiteral("1O")));
+    // A pasted page is quoted by its beginning only.
+    try {
+        Formats::toNumber(QString(10000, QLatin1Char('x')));
+        ADD_FAILURE();
+    } catch (const ConversionError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'%1…' nie jest poprawną wartością liczbową.")
+                                   .arg(QString(40, QLatin1Char('x'))));
+    }
+}
+
+// What a user typed into a field: the value, or the refusal naming the field.
+TEST(Formats, FieldNumbersNameTheFieldInEveryRefusal)
+{
+    struct Przypadek
+    {
+        const char *tekst;
+        bool ujemna;
+        double wartosc;  // when taken
+        const char *blad; // the refusal, "%1" the field; null when taken
+    };
+    const Przypadek przypadki[] = {
+        {"12,50", false, 12.5, nullptr},
+        {" 0 ", false, 0, nullptr},
+        {"-3", true, -3, nullptr},
+        {"9999999999999,99", false, 9999999999999.99, nullptr},
+        {"", false, 0, "Pole \"%1\" jest puste: należy wpisać liczbę."},
+        {"   ", false, 0, "Pole \"%1\" jest puste: należy wpisać liczbę."},
+        {"12abc", false, 0, "Pole \"%1\" nie zawiera poprawnej liczby."},
+        {"O'Brien", false, 0, "Pole \"%1\" nie zawiera poprawnej liczby."},
+        {"-5", false, 0, "Wartość w polu \"%1\" nie może być ujemna."},
+        {"1e300", false, 0, "Wartość w polu \"%1\" jest za duża: pole przyjmuje najwyżej 9999999999999,99."},
+        {"-1e300", true, 0, "Wartość w polu \"%1\" jest za duża: pole przyjmuje najwyżej 9999999999999,99."},
+        {"99999999999999999999", false, 0, "Wartość w polu \"%1\" jest za duża: pole przyjmuje najwyżej 9999999999999,99."},
+        {"1e999", false, 0, "Wartość w polu \"%1\" jest za duża: pole przyjmuje najwyżej 9999999999999,99."},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.tekst);
+        try {
+            EXPECT_EQ(Formats::fieldNumber(QString::fromUtf8(p.tekst), QStringLiteral("Netto"), p.ujemna),
+                      p.wartosc);
+            EXPECT_EQ(p.blad, nullptr);
+        } catch (const ConversionError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(p.blad ? p.blad : "").arg(QStringLiteral("Netto")));
+        }
+    }
+    const QString digits(10000, QLatin1Char('9'));
+    EXPECT_THROW(Formats::fieldNumber(digits, QStringLiteral("Netto")), ConversionError);
+
+    EXPECT_EQ(Formats::fieldInteger(QStringLiteral(" 32767 "), QStringLiteral("Ilość"), 0, 32767), 32767);
+    const QString zakres = QStringLiteral("Wartość w polu \"Ilość\" musi być liczbą całkowitą od 0 do 32767.");
+    for (const char *tekst : {"-1", "32768", "99999999999999999999"}) {
+        try {
+            Formats::fieldInteger(QString::fromUtf8(tekst), QStringLiteral("Ilość"), 0, 32767);
+            ADD_FAILURE() << tekst;
+        } catch (const ConversionError &e) {
+            EXPECT_EQ(e.message(), zakres);
+        }
+    }
+    EXPECT_THROW(Formats::fieldInteger(QStringLiteral("1,5"), QStringLiteral("Ilość"), 0, 9), ConversionError);
+    EXPECT_THROW(Formats::fieldInteger(QString(), QStringLiteral("Ilość"), 0, 9), ConversionError);
 }
 
 TEST(Formats, WholeNumbersAndDates)

@@ -371,7 +371,7 @@ TEST_F(TowarEdycjaTest, MissingDataIsSaidAndNothingIsWritten)
     Towar_Edycja->Button1->click();
     ASSERT_FALSE(dialogs.shown().isEmpty());
     EXPECT_EQ(dialogs.shown().constLast().kind, ScriptedDialogs::Kind::Error);
-    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("1,2,3")));
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Pole \"Wartość Netto\" nie zawiera poprawnej liczby."));
     EXPECT_EQ(Towar_Edycja->Edit4->text(), QStringLiteral("1,2,3"));
     // No rate chosen.
     Towar_Edycja->Edit4->setText(QStringLiteral("5"));

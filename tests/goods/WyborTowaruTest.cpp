@@ -227,12 +227,15 @@ TEST_F(WyborTowaruTest, WhatALineCannotHoldIsSaidAndNothingIsWritten)
     };
     const Case cases[] = {
         {QStringLiteral("Montaż"), QStringLiteral("32768"), QStringLiteral("1"),
-         QStringLiteral("Nieprawidłowa ilość: \"32768\".\rPozycja faktury przyjmuje ilość w całych jednostkach, od 0 do 32767.")},
-        {QStringLiteral("Montaż"), QStringLiteral("2,5"), QStringLiteral("1"), QStringLiteral("Nieprawidłowa ilość: \"2,5\".")},
-        {QStringLiteral("Montaż"), QString(), QStringLiteral("1"), QStringLiteral("Nieprawidłowa ilość: \"\".")},
-        {QStringLiteral("Montaż"), QStringLiteral("1"), QString(), QStringLiteral("Nieprawidłowa cena sprzedaży netto: \"\".")},
+         QStringLiteral("Wartość w polu \"Wybierz ilość\" musi być liczbą całkowitą od 0 do 32767.")},
+        {QStringLiteral("Montaż"), QStringLiteral("2,5"), QStringLiteral("1"),
+         QStringLiteral("Pole \"Wybierz ilość\" nie zawiera liczby całkowitej.")},
+        {QStringLiteral("Montaż"), QString(), QStringLiteral("1"),
+         QStringLiteral("Pole \"Wybierz ilość\" jest puste: należy wpisać liczbę całkowitą.")},
+        {QStringLiteral("Montaż"), QStringLiteral("1"), QString(),
+         QStringLiteral("Pole \"Cena sprzedaży netto\" jest puste: należy wpisać liczbę.")},
         {QStringLiteral("Montaż"), QStringLiteral("1"), QStringLiteral("1,2,3"),
-         QStringLiteral("Nieprawidłowa cena sprzedaży netto: \"1,2,3\".")},
+         QStringLiteral("Pole \"Cena sprzedaży netto\" nie zawiera poprawnej liczby.")},
         {dluga, QStringLiteral("1"), QStringLiteral("1"),
          QStringLiteral("Nazwa towaru ma 151 znaków, a pozycja faktury mieści najwyżej 150:\r") + dluga},
     };

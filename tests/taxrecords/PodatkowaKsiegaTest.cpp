@@ -212,7 +212,8 @@ TEST_F(KsiegaTest, AmountFieldsTakeDigitsReformatAndNeverAddUpTheTotals)
     EXPECT_EQ(e->Edit7->text(), QStringLiteral("1,2,3"));
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.shown().at(0).kind, ScriptedDialogs::Kind::Error);
-    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("'1,2,3' nie jest poprawną wartością liczbową"))) << dialogs.lastText().toStdString();
+    EXPECT_EQ(dialogs.lastText(),
+              QStringLiteral("Pole \"zakup towarów handlowych i usług\" nie zawiera poprawnej liczby."));
     wypelnij();
     e->Button2->click();
     EXPECT_EQ(wpisow(), 0);

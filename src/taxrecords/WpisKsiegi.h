@@ -1,0 +1,48 @@
+// One entry of the revenue and expense book as its editor holds it (texts, amounts with the
+// decimal comma), the checks before it is stored, the entry an invoice posts, and the write
+// of an entry. The editor window and the crash run of saving both go through here.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class Database;
+
+namespace WpisKsiegi {
+
+struct Wpis
+{
+    QString data; // yyyy-mm-dd
+    QString numer, nazwa, adres, opis;
+    // The eight amounts in the column order Przychod_wartosc, Przychod_pozostale,
+    // Przychod_razem, Zakup, Koszty, Wynagrodzenia, Pozostale, Razem_wydatki.
+    QStringList kwoty = QStringList(8, QStringLiteral("0,00"));
+};
+
+// The captions of the eight amount fields in the order of Wpis::kwoty, as refusals name
+// them: each field's heading of three lines, read as one.
+const QStringList &naglowkiKwot();
+
+// The message that refuses an entry (missing basic data, a text longer than its column),
+// empty when the entry may be stored. The texts are taken as they stand.
+QString blad(const Wpis &w);
+
+// Stores an entry that passed blad(): id 0 inserts a new one, any other id updates that
+// entry. Every amount converts before anything is written (a negative amount, which
+// cannot be typed, is refused as well). Returns the entry's id.
+qint64 zapisz(Database &db, const Wpis &w, qint64 id);
+
+// Posting an invoice to the book.
+struct Ksiegowanie
+{
+    QString numer, data; // the invoice's number and sale date
+    // The book already holds an entry of that number and date: nothing is to be posted.
+    bool wKsiedze = false;
+    Wpis wpis; // the new entry filled from the invoice, while not wKsiedze
+};
+// The posting of an invoice (its ID_Faktury); none when there is no such invoice.
+std::optional<Ksiegowanie> zFaktury(Database &db, qint64 id_faktury);
+
+} // namespace WpisKsiegi
