@@ -3,6 +3,7 @@
 // export writes nothing; a file read back as a purchase gives the same lines and sums; the
 // schema's own example imports; every refusal of an import has its message and writes
 // nothing; and the command line does the same without windows.
+#include "support/Procesy.h"
 #include "support/ProgramFixture.h"
 
 #include "datastore/Database.h"
@@ -43,21 +44,10 @@ void zapiszPlik(const QString &sciezka, const QByteArray &bajty)
     f.write(bajty);
 }
 
-// xmllint against the project's copy of the schema, without network: empty when the file
-// validates, else what xmllint says.
+// xmllint against the project's copy of the schema, without network.
 QString xmllint(const QString &plik)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XML_CATALOG_FILES"), kKsef + QStringLiteral("/catalog.xml"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("xmllint"), {QStringLiteral("--nonet"), QStringLiteral("--noout"),
-                                        QStringLiteral("--schema"), kSchemat, plik});
-    if (!p.waitForFinished(60000))
-        return QStringLiteral("xmllint nie zadziałał: ") + p.errorString();
-    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardError());
+    return Procesy::xmllint(plik, kSchemat, kKsef + QStringLiteral("/catalog.xml"));
 }
 
 // The texts of the elements of a document by their local names (the first of each name,
@@ -556,30 +546,8 @@ TEST_F(KsefFa3Test, RoundingOfTheLinesTaxFollowsTheDocumentsSums)
 
 // --- The command line ------------------------------------------------------------------
 
-struct Wynik
-{
-    int kod = -1;
-    QString wyjscie, bledy;
-};
-
-// Runs the program with the arguments, without a display.
-Wynik talvena(const QStringList &argumenty)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TALVENA_PROGRAM), argumenty);
-    Wynik w;
-    if (!p.waitForFinished(60000))
-        return w;
-    w.kod = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    w.wyjscie = QString::fromUtf8(p.readAllStandardOutput());
-    w.bledy = QString::fromUtf8(p.readAllStandardError());
-    return w;
-}
+using Procesy::talvena;
+using Procesy::Wynik;
 
 TEST_F(KsefFa3Test, TheCommandLineExportsAndImportsWithoutWindows)
 {
