@@ -535,7 +535,21 @@ Dokument wczytaj(const QString &plik)
     if (!f.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Nie można otworzyć pliku."));
     // Never more than the limit and one byte: enough to tell the file is too large.
-    return czytaj(f.read(KsefXml::kMaxBytes + 1));
+    Dokument d = czytaj(f.read(KsefXml::kMaxBytes + 1));
+    d.numerKsef = numerKsefZNazwy(plik);
+    return d;
+}
+
+QString numerKsefZNazwy(const QString &plik)
+{
+    static const QRegularExpression wzor(QStringLiteral("\\d{10}-\\d{8}-[0-9A-F]{12}-[0-9A-F]{2}"));
+    const QString nazwa = QFileInfo(plik).fileName().toUpper();
+    for (QRegularExpressionMatchIterator i = wzor.globalMatch(nazwa); i.hasNext();) {
+        const QString numer = i.next().captured();
+        if (Walidatory::BladNumeruKSeF(numer).isEmpty())
+            return numer;
+    }
+    return QString();
 }
 
 namespace {
@@ -580,6 +594,15 @@ void sprawdzDuplikat(Database &db, const Dokument &d)
             throw Error(QStringLiteral("Faktura numer %1 od sprzedawcy o NIP %2 jest już w bazie "
                                        "danych programu.")
                             .arg(d.numer, d.sprzNip));
+    if (d.numerKsef.isEmpty())
+        return;
+    q.setSql(QStringLiteral("SELECT Numer_faktury FROM Faktury WHERE Numer_KSeF = ? AND ID_Faktury > 0"));
+    q.bind(d.numerKsef);
+    q.open();
+    if (!q.isEmpty())
+        throw Error(QStringLiteral("Faktura o numerze KSeF %1 jest już w bazie danych programu (numer "
+                                   "faktury %2).")
+                        .arg(d.numerKsef, q.field(QStringLiteral("Numer_faktury")).asString()));
 }
 
 // A line in grosze with its program rate and group.
@@ -764,6 +787,7 @@ Zakup zakup(Database &db, const Dokument &d)
     n.zaplacono = QStringLiteral("Nie");
     n.rodzaj_kosztu = QStringLiteral("Zakup towarów handlowych");
     n.w_ewidencji_vat = QStringLiteral("Tak");
+    n.numer_ksef = d.numerKsef;
 
     sprawdzDlugosc(QStringLiteral("Numer faktury (P_2)"), n.numer, 20);
     sprawdzDlugosc(QStringLiteral("Sposób zapłaty"), n.sposob_zaplaty, 20);
@@ -802,6 +826,8 @@ Import importuj(Database &db, const QString &plik)
                               .arg(z.naglowek.numer, z.naglowek.sprz_nazwa)
                               .arg(z.pozycje.size())
                               .arg(Formats::groupedAmount(z.brutto));
+        if (!z.naglowek.numer_ksef.isEmpty())
+            wynik.komunikat += QStringLiteral("\rNumer KSeF faktury (z nazwy pliku): %1.").arg(z.naglowek.numer_ksef);
     } catch (const Error &e) {
         throw Error(QStringLiteral("Nie zaimportowano faktury z pliku:\r%1\r%2").arg(plik, e.message()));
     }

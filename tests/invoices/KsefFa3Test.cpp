@@ -420,6 +420,45 @@ TEST_F(KsefFa3Test, TheSchemasOwnExampleImports)
     EXPECT_EQ(pole("VAT"), QStringLiteral("23"));
 }
 
+TEST_F(KsefFa3Test, AFileNamedByItsKsefNumberGivesThePurchaseThatNumber)
+{
+    startOkna();
+    db().execScript(QStringLiteral("UPDATE Firma SET NIP = '2222222222'"));
+    const QString ksef = QStringLiteral("1111111111-20261212-0A1B2C3D4E5F-7C");
+    const QByteArray przyklad = czytajPlik(kKsef + QStringLiteral("/example-minimal.xml"));
+    // As fetched from the system: the file is named after the number (any letter case).
+    const QString pobrany = plik(QStringLiteral("FA_") + ksef.toLower() + QStringLiteral(".xml"));
+    zapiszPlik(pobrany, przyklad);
+    importuj(pobrany);
+    EXPECT_TRUE(dialogs.lastText().endsWith(QStringLiteral("\rNumer KSeF faktury (z nazwy pliku): %1.").arg(ksef)))
+        << dialogs.lastText().toStdString();
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Numer_KSeF FROM Faktury")).toString(), ksef);
+
+    // The same number again is the same invoice, whatever its number says.
+    const QString kopia = plik(ksef + QStringLiteral(".xml"));
+    QByteArray inny = przyklad;
+    inny.replace("<P_2>FS/1/12/2026</P_2>", "<P_2>FS/2/12/2026</P_2>");
+    zapiszPlik(kopia, inny);
+    importuj(kopia);
+    EXPECT_TRUE(dialogs.lastText().endsWith(
+        QStringLiteral("Faktura o numerze KSeF %1 jest już w bazie danych programu (numer faktury FS/1/12/2026).").arg(ksef)))
+        << dialogs.lastText().toStdString();
+    EXPECT_EQ(ile(QStringLiteral("Faktury")), 1);
+
+    // A name without a number of the right form gives none; the user types it.
+    const struct
+    {
+        const char *nazwa;
+        QString numer;
+    } nazwy[] = {{"faktura.xml", QString()},
+                 {"1111111112-20261212-0A1B2C3D4E5F-7C.xml", QString()}, // the NIP's check digit
+                 {"x1111111111-20261212-0A1B2C3D4E5F-7C-kopia.xml", ksef}};
+    for (const auto &n : nazwy)
+        EXPECT_EQ(KsefFa3::numerKsefZNazwy(QStringLiteral("/tmp/") + QLatin1String(n.nazwa)), n.numer) << n.nazwa;
+    EXPECT_EQ(KsefFa3::numerKsefZNazwy(QStringLiteral("/1111111111-20261212-0A1B2C3D4E5F-7C/faktura.xml")), QString())
+        << "the folder's name is not the file's";
+}
+
 // The official example with some of its text replaced.
 QByteArray przyklad(const QList<std::pair<QByteArray, QByteArray>> &zmiany = {})
 {
