@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EditorLook.h"
 #include "platform/Guard.h"
+#include "shell/Walidatory.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -39,6 +40,9 @@ struct Limit
 const Limit kNumer{"Numer dowodu księgowego", 20};
 const Limit kNazwa{"Imię i nazwisko (firma)", 255};
 const Limit kAdres{"Adres", 60};
+const Limit kNip{"NIP kontrahenta", 15};
+const Limit kOpisBR{"Koszty działalności badawczo-rozwojowej: opis", 50};
+const Limit kUwagi{"Uwagi", 100};
 
 // A group of amount fields, each under its heading of three lines.
 QGroupBox *grupaKwot(const QString &tytul, const QList<std::pair<QString, QLineEdit *>> &kwoty,
@@ -87,6 +91,11 @@ TPodatkowaKsiega_Edycja::TPodatkowaKsiega_Edycja(Database &db, Dialogs &dialogs,
     Button1->setFixedWidth(40);
     Edit2 = textField(QStringLiteral("Edit2"), tab);
     Edit2->setAlignment(Qt::AlignCenter);
+    Edit12 = textField(QStringLiteral("Edit12"), tab);
+    Edit12->setAlignment(Qt::AlignCenter);
+    EditorLook::capitals(Edit12);
+    Edit13 = textField(QStringLiteral("Edit13"), tab);
+    Edit13->setAlignment(Qt::AlignCenter);
     Memo1 = new QPlainTextEdit(tab);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setTabChangesFocus(true);
@@ -117,14 +126,18 @@ TPodatkowaKsiega_Edycja::TPodatkowaKsiega_Edycja(Database &db, Dialogs &dialogs,
     dane->addLayout(wierszDaty, 0, 1);
     dane->addWidget(fieldLabel(QStringLiteral("Numer dowodu księgowego:"), tab), 1, 0);
     dane->addWidget(Edit2, 1, 1);
+    dane->addWidget(fieldLabel(QStringLiteral("Numer KSeF faktury:"), tab), 2, 0);
+    dane->addWidget(Edit12, 2, 1);
+    dane->addWidget(fieldLabel(QStringLiteral("NIP kontrahenta:"), tab), 3, 0);
+    dane->addWidget(Edit13, 3, 1);
     auto *nazwa = fieldLabel(QStringLiteral("Imię i nazwisko (firma):"), tab);
     nazwa->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    dane->addWidget(nazwa, 2, 0);
-    dane->addWidget(Memo1, 2, 1);
-    dane->addWidget(fieldLabel(QStringLiteral("Adres:"), tab), 3, 0);
-    dane->addWidget(Edit3, 3, 1);
-    dane->addWidget(fieldLabel(QStringLiteral("Opis zdarzenia gospodarczego:"), tab), 4, 0);
-    dane->addWidget(ComboBox1, 4, 1);
+    dane->addWidget(nazwa, 4, 0);
+    dane->addWidget(Memo1, 4, 1);
+    dane->addWidget(fieldLabel(QStringLiteral("Adres:"), tab), 5, 0);
+    dane->addWidget(Edit3, 5, 1);
+    dane->addWidget(fieldLabel(QStringLiteral("Opis zdarzenia gospodarczego:"), tab), 6, 0);
+    dane->addWidget(ComboBox1, 6, 1);
     dane->setColumnStretch(1, 1);
     layout->addLayout(dane);
 
@@ -163,6 +176,43 @@ TPodatkowaKsiega_Edycja::TPodatkowaKsiega_Edycja(Database &db, Dialogs &dialogs,
                                tab));
     layout->addLayout(grupy);
 
+    // The research and development costs and the notes, below the amounts.
+    Edit14 = textField(QStringLiteral("Edit14"), tab);
+    Edit15 = amountField(QStringLiteral("Edit15"), tab, true);
+    Edit15->setFixedWidth(105);
+    Edit15->installEventFilter(this);
+    Edit16 = textField(QStringLiteral("Edit16"), tab);
+    auto *dodatkowe = new QHBoxLayout;
+    dodatkowe->setSpacing(10);
+    auto *br = new QGroupBox(QStringLiteral("KOSZTY DZIAŁALNOŚCI BADAWCZO-ROZWOJOWEJ"), tab);
+    br->setAlignment(Qt::AlignHCenter);
+    auto *gbr = new QGridLayout(br);
+    gbr->setHorizontalSpacing(8);
+    gbr->setVerticalSpacing(4);
+    auto *opisBR = new QLabel(QStringLiteral("opis kosztu"), br);
+    opisBR->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    auto *wartoscBR = new QLabel(QStringLiteral("wartość"), br);
+    wartoscBR->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    gbr->addWidget(opisBR, 0, 0);
+    gbr->addWidget(wartoscBR, 0, 1);
+    Edit14->setParent(br);
+    Edit15->setParent(br);
+    gbr->addWidget(Edit14, 1, 0);
+    gbr->addWidget(Edit15, 1, 1);
+    gbr->setColumnStretch(0, 1);
+    dodatkowe->addWidget(br, 3);
+    auto *uwagi = new QGroupBox(QStringLiteral("UWAGI"), tab);
+    uwagi->setAlignment(Qt::AlignHCenter);
+    auto *gu = new QVBoxLayout(uwagi);
+    gu->setSpacing(4);
+    auto *uwagiNaglowek = new QLabel(QStringLiteral("uwagi do wpisu"), uwagi);
+    uwagiNaglowek->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    gu->addWidget(uwagiNaglowek);
+    Edit16->setParent(uwagi);
+    gu->addWidget(Edit16);
+    dodatkowe->addWidget(uwagi, 2);
+    layout->addLayout(dodatkowe);
+
     auto *przyciski = new QHBoxLayout;
     Button2 = new QPushButton(kDodaj, tab);
     Button2->setObjectName(QStringLiteral("Button2"));
@@ -187,9 +237,9 @@ TPodatkowaKsiega_Edycja::TPodatkowaKsiega_Edycja(Database &db, Dialogs &dialogs,
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
     connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
-    for (QLineEdit *e : {Edit2, Edit3})
+    for (QLineEdit *e : {Edit2, Edit12, Edit13, Edit3, Edit14, Edit16})
         connect(e, &QLineEdit::textChanged, this, guarded([this] { PoleChange(); }));
-    for (QLineEdit *e : std::as_const(k)) {
+    for (QLineEdit *e : wszystkieKwoty()) {
         connect(e, &QLineEdit::textChanged, this, guarded([this] { PoleChange(); }));
         connect(e, &QLineEdit::returnPressed, this, guarded([this] { KwotaEnter(); }));
     }
@@ -212,10 +262,12 @@ QList<QLineEdit *> TPodatkowaKsiega_Edycja::kwoty() const
     return {Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11};
 }
 
+QList<QLineEdit *> TPodatkowaKsiega_Edycja::wszystkieKwoty() const { return kwoty() << Edit15; }
+
 QList<QWidget *> TPodatkowaKsiega_Edycja::pola() const
 {
-    QList<QWidget *> out{Edit1, Edit2, Edit3, Memo1};
-    for (QLineEdit *e : kwoty())
+    QList<QWidget *> out{Edit1, Edit2, Edit12, Edit13, Edit3, Memo1, Edit14, Edit16};
+    for (QLineEdit *e : wszystkieKwoty())
         out << e;
     return out;
 }
@@ -262,7 +314,7 @@ void TPodatkowaKsiega_Edycja::Uruchom_wpis(const QString &id_wpisu, const QStrin
         Zmiana_trybu(kDodaj);
         setWindowTitle(kTytul + QStringLiteral(" - Dodawanie nowego wpisu"));
         Label_ID->setText(QStringLiteral("0"));
-        for (QLineEdit *e : kwoty())
+        for (QLineEdit *e : wszystkieKwoty())
             e->setText(QStringLiteral("0,00"));
     } else if (podglad) {
         Zmiana_trybu(tryb_uruchomienia);
@@ -272,9 +324,14 @@ void TPodatkowaKsiega_Edycja::Uruchom_wpis(const QString &id_wpisu, const QStrin
         Edit1->setText(Formats::date(q.field(QStringLiteral("Data")).asDate()));
         Edit2->setText(q.field(QStringLiteral("Numer")).asString());
         Edit3->setText(q.field(QStringLiteral("Adres")).asString());
+        Edit12->setText(q.field(QStringLiteral("Numer_KSeF")).asString());
+        Edit13->setText(q.field(QStringLiteral("NIP")).asString());
+        Edit14->setText(q.field(QStringLiteral("Opis_BR")).asString());
+        Edit16->setText(q.field(QStringLiteral("Uwagi")).asString());
         const char *const kolumny[] = {"Przychod_wartosc", "Przychod_pozostale", "Przychod_razem",
-                                       "Zakup", "Koszty", "Wynagrodzenia", "Pozostale", "Razem_wydatki"};
-        const QList<QLineEdit *> k = kwoty();
+                                       "Zakup", "Koszty", "Wynagrodzenia", "Pozostale", "Razem_wydatki",
+                                       "Wartosc_BR"};
+        const QList<QLineEdit *> k = wszystkieKwoty();
         for (int i = 0; i < k.size(); ++i)
             k[i]->setText(Formats::amount(q.field(QLatin1String(kolumny[i])).asFloat()));
         selectChoice(ComboBox1, q.field(QStringLiteral("Opis")).asString());
@@ -315,7 +372,7 @@ void TPodatkowaKsiega_Edycja::KwotaExit(QLineEdit *pole)
 
 void TPodatkowaKsiega_Edycja::KwotaEnter()
 {
-    for (QLineEdit *e : kwoty())
+    for (QLineEdit *e : wszystkieKwoty())
         KwotaExit(e);
 }
 
@@ -326,7 +383,7 @@ bool TPodatkowaKsiega_Edycja::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason powod = static_cast<QFocusEvent *>(event)->reason();
         auto *e = qobject_cast<QLineEdit *>(watched);
-        if (e && kwoty().contains(e) && powod != Qt::ActiveWindowFocusReason
+        if (e && wszystkieKwoty().contains(e) && powod != Qt::ActiveWindowFocusReason
             && powod != Qt::PopupFocusReason)
             Guard::run([this, e] { KwotaExit(e); });
     }
@@ -348,7 +405,12 @@ void TPodatkowaKsiega_Edycja::Button2Click()
                                              "Należy podać brakujące dane!"));
         return;
     }
-    const std::pair<const QString &, Limit> teksty[] = {{numer, kNumer}, {nazwa, kNazwa}, {adres, kAdres}};
+    const QString ksef = Edit12->text().trimmed();
+    const QString nip = Edit13->text().trimmed();
+    const QString opisBR = Edit14->text().trimmed();
+    const QString uwagi = Edit16->text().trimmed();
+    const std::pair<const QString &, Limit> teksty[] = {{numer, kNumer}, {nazwa, kNazwa}, {adres, kAdres},
+                                                        {nip, kNip}, {opisBR, kOpisBR}, {uwagi, kUwagi}};
     for (const auto &[tekst, limit] : teksty) {
         if (tekst.size() > limit.znakow) {
             m_dialogs.information(QStringLiteral("Tekst w polu \"%1\" jest za długi: pole mieści "
@@ -358,27 +420,45 @@ void TPodatkowaKsiega_Edycja::Button2Click()
             return;
         }
     }
+    // An invoice's KSeF number has its form; none is fine too.
+    if (!ksef.isEmpty()) {
+        const QString blad = Walidatory::BladNumeruKSeF(ksef);
+        if (!blad.isEmpty()) {
+            m_dialogs.information(blad);
+            return;
+        }
+    }
     // Every amount converts before anything is written.
     QVariantList wartosci;
-    for (QLineEdit *e : kwoty())
+    for (QLineEdit *e : wszystkieKwoty())
         wartosci << Formats::toNumber(e->text());
+    if (opisBR.isEmpty() && wartosci.constLast().toDouble() != 0) {
+        m_dialogs.information(QStringLiteral("Podano wartość kosztów działalności badawczo-rozwojowej bez ich "
+                                             "opisu.\rNależy podać opis kosztu albo wartość 0,00."));
+        return;
+    }
 
     const bool dodawanie = Button2->text() == kDodaj;
     Query q(&m_db);
     if (dodawanie) {
         q.setSql(QStringLiteral("INSERT INTO Ksiega_podatkowa (Data, Numer, Nazwa, Adres, Opis, "
                                 "Przychod_wartosc, Przychod_pozostale, Przychod_razem, Zakup, Koszty, "
-                                "Wynagrodzenia, Pozostale, Razem_wydatki) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                "Wynagrodzenia, Pozostale, Razem_wydatki, Wartosc_BR, Numer_KSeF, NIP, "
+                                "Opis_BR, Uwagi) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     } else {
         q.setSql(QStringLiteral("UPDATE Ksiega_podatkowa SET Data = ?, Numer = ?, Nazwa = ?, Adres = ?, "
                                 "Opis = ?, Przychod_wartosc = ?, Przychod_pozostale = ?, "
                                 "Przychod_razem = ?, Zakup = ?, Koszty = ?, Wynagrodzenia = ?, "
-                                "Pozostale = ?, Razem_wydatki = ? WHERE ID_Ksiegi = ?"));
+                                "Pozostale = ?, Razem_wydatki = ?, Wartosc_BR = ?, Numer_KSeF = ?, "
+                                "NIP = ?, Opis_BR = ?, Uwagi = ? WHERE ID_Ksiegi = ?"));
     }
     q.bind(dzien).bind(numer).bind(nazwa).bind(adres).bind(opis);
     for (const QVariant &v : std::as_const(wartosci))
         q.bind(v);
+    // The 2026 columns an entry may leave out are stored as none when empty.
+    for (const QString &tekst : {ksef, nip, opisBR, uwagi})
+        q.bind(tekst.isEmpty() ? QVariant() : QVariant(tekst));
     QString id = Label_ID->text();
     if (dodawanie) {
         q.exec();
@@ -405,8 +485,8 @@ void TPodatkowaKsiega_Edycja::Dodaj_fakture(qint64 id_faktury)
     if (id_faktury <= 0)
         return;
     Query f(&m_db);
-    f.setSql(QStringLiteral("SELECT Numer_faktury, Data_sprzedazy, Rodzaj_faktury, Rodzaj_kosztu "
-                            "FROM Faktury WHERE ID_Faktury = ?"));
+    f.setSql(QStringLiteral("SELECT Numer_faktury, Data_sprzedazy, Rodzaj_faktury, Rodzaj_kosztu, "
+                            "Numer_KSeF, Sprz_NIP, Kup_NIP FROM Faktury WHERE ID_Faktury = ?"));
     f.bind(id_faktury);
     f.open();
     if (f.isEmpty())
@@ -442,6 +522,9 @@ void TPodatkowaKsiega_Edycja::Dodaj_fakture(qint64 id_faktury)
     Edit2->setText(numer);
     Edit3->setText(s.field(QStringLiteral("Miejsce_wystawienia")).asString());
     Memo1->setPlainText(s.field(sprzedaz ? QStringLiteral("Kup_Nazwa") : QStringLiteral("Sprz_Nazwa")).asString());
+    // The contractor's tax number: the buyer's of a sale, the seller's of a purchase.
+    Edit13->setText(f.field(sprzedaz ? QStringLiteral("Kup_NIP") : QStringLiteral("Sprz_NIP")).asString());
+    Edit12->setText(f.field(QStringLiteral("Numer_KSeF")).asString());
     selectChoice(ComboBox1, koszt);
 
     const QString netto = Formats::amount(s.field(QStringLiteral("Netto")).asFloat());

@@ -28,7 +28,8 @@ QVector<ColumnSpec> kolumny()
     const Qt::Alignment centre = Qt::AlignCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const QString kwota = QStringLiteral("######0.00");
-    // The column groups: the event, the counterparty, revenue, purchases, expenses.
+    // The column groups: the event, the counterparty, revenue, purchases, expenses (the
+    // research and development costs among them).
     const QColor zdarzenie(255, 255, 215), kontrahent(255, 242, 230), przychod(230, 255, 230),
         zakup(236, 245, 255), wydatki(255, 236, 217);
     const auto c = [](const char *pole, const QString &tytul, int szerokosc, Qt::Alignment a,
@@ -44,6 +45,8 @@ QVector<ColumnSpec> kolumny()
     return {
         c("Data", QStringLiteral("Data zdarzenia"), 100, centre, {}, zdarzenie),
         c("Numer", QStringLiteral("Numer dowodu księgowego"), 170, left, {}, zdarzenie),
+        c("Numer_KSeF", QStringLiteral("Numer KSeF"), 270, left, {}, zdarzenie),
+        c("NIP", QStringLiteral("NIP kontrahenta"), 115, left, {}, kontrahent),
         nazwa,
         c("Adres", QStringLiteral("Adres"), 130, left, {}, kontrahent),
         c("Opis", QStringLiteral("Opis zadarzenia gospodarczego"), 200, left, {}, zdarzenie),
@@ -55,6 +58,9 @@ QVector<ColumnSpec> kolumny()
         c("Wynagrodzenia", QStringLiteral("Wynagrodzenia"), 110, right, kwota, wydatki),
         c("Pozostale", QStringLiteral("Pozost. wydatki"), 110, right, kwota, wydatki),
         c("Razem_wydatki", QStringLiteral("Razem wydatki"), 110, right, kwota, wydatki),
+        c("Opis_BR", QStringLiteral("Koszty B+R - opis"), 180, left, {}, wydatki),
+        c("Wartosc_BR", QStringLiteral("Koszty B+R - wartość"), 130, right, kwota, wydatki),
+        c("Uwagi", QStringLiteral("Uwagi"), 200, left, {}, zdarzenie),
     };
 }
 
