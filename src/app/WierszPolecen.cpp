@@ -5,6 +5,7 @@
 #include "datastore/Errors.h"
 #include "invoices/KsefFa3.h"
 #include "platform/Dialogs.h"
+#include "taxrecords/JpkPkpir.h"
 
 #include <QDir>
 
@@ -41,6 +42,13 @@ const QList<Polecenie> &polecenia()
          {QStringLiteral("PLIK.xml")},
          QStringLiteral("dodaje fakturę zakupu z pliku KSeF (FA(3) XML); stanów magazynowych nie zmienia"),
          [](Database &db, const QStringList &a) { return KsefFa3::importuj(db, a.at(0)).komunikat; }},
+        {QStringLiteral("--jpk-pkpir"),
+         {QStringLiteral("RRRR|RRRR-MM"), QStringLiteral("PLIK.xml")},
+         QStringLiteral("zapisuje Podatkową Księgę Przychodów i Rozchodów roku albo miesiąca w pliku "
+                        "JPK_PKPIR (XML)"),
+         [](Database &db, const QStringList &a) {
+             return JpkPkpir::eksportuj(db, JpkPkpir::okres(a.at(0)), a.at(1));
+         }},
     };
     return lista;
 }

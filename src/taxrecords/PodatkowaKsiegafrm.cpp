@@ -1,6 +1,7 @@
 // The window TPodatkowaKsiega (see PodatkowaKsiegafrm.h).
 #include "PodatkowaKsiegafrm.h"
 
+#include "JpkPkpir.h"
 #include "Okres.h"
 #include "PodatkowaKsiega_Edycjafrm.h"
 #include "platform/DataGrid.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -74,6 +76,10 @@ TPodatkowaKsiega::TPodatkowaKsiega(Database &db, Dialogs &dialogs, const QString
 {
     setObjectName(QStringLiteral("PodatkowaKsiega"));
     addModuleMenu(QStringLiteral("&Moduł"), QStringLiteral("&Zamknij"));
+    QMenu *narzedzia = menuBar()->addMenu(QStringLiteral("&Narzędzia"));
+    EksportJpk1 = narzedzia->addAction(QStringLiteral("Eksportuj Księgę do pliku JPK_PKPIR…"));
+    EksportJpk1->setObjectName(QStringLiteral("EksportJpk1"));
+    connect(EksportJpk1, &QAction::triggered, this, guarded([this] { EksportJpk1Click(); }));
 
     QWidget *tab = addTabPage(QStringLiteral("Podatkowa Księga Talvena"));
     auto *layout = new QVBoxLayout(tab);
@@ -202,6 +208,20 @@ void TPodatkowaKsiega::Button3Click()
                                                  ? QStringLiteral("PodatkowaKsiega.fr3")
                                                  : QStringLiteral("PodatkowaKsiegaA4.fr3")));
     m_raport->showReport();
+}
+
+void TPodatkowaKsiega::EksportJpk1Click()
+{
+    // The period of "rok:" and "miesiąc:"; whatever keeps the book out of the structure is
+    // said before a file is asked for.
+    const Okres::Zakres okres = Okres::zakres(ComboBox1->currentText().toInt(), ComboBox2->currentText());
+    const JpkPkpir::Plik plik = JpkPkpir::dokument(m_db, okres);
+    const QString tytul = QStringLiteral("Eksport Księgi do pliku JPK_PKPIR");
+    const QString sciezka = m_dialogs.saveFileReplacing(tytul, QStringLiteral("Pliki JPK_PKPIR XML|*.xml"),
+                                                        QStringLiteral(".xml"), JpkPkpir::nazwaPliku(okres), tytul);
+    if (sciezka.isEmpty())
+        return;
+    m_dialogs.information(JpkPkpir::zapisz(plik, sciezka));
 }
 
 void TPodatkowaKsiega::FormShow() { Button1Click(); }
