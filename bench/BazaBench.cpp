@@ -29,6 +29,8 @@
 void podatkoweBench(Database &db);
 // The goods windows on a catalogue of their own (TowaryBench.cpp).
 void benchTowary();
+// The KSeF number search and the JPK_PKPIR file (Ksiega2026Bench.cpp).
+void ksiega2026Bench(Database &db);
 
 namespace {
 
@@ -235,6 +237,7 @@ int main(int argc, char **argv)
                         "ORDER BY Data_wystawienia DESC, ID_Faktury DESC LIMIT 1"),
          {QStringLiteral("123-456-32-18")});
     podatkoweBench(db);
+    ksiega2026Bench(db);
     benchTowary(); // the goods windows on a catalogue of their own
     return 0;
 }

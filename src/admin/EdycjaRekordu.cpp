@@ -80,11 +80,7 @@ void EdycjaRekordu::zapisz()
     for (const Powiazanie &p : m_pola) {
         kolumny << quoted(p.kolumna);
         podpisy.insert(p.kolumna, p.podpis);
-        const QString t = tekst(p);
-        // A whole number that does not convert stops the post with an error naming its field.
-        wartosci << (p.typ == Typ::LiczbaCalkowita
-                         ? QVariant(Formats::fieldInteger(t, p.podpis, 0, 2147483647))
-                         : QVariant(t));
+        wartosci << wartosc(p);
     }
     Query q(m_dane.database());
     m_dane.first();
@@ -110,6 +106,23 @@ void EdycjaRekordu::zapisz()
     emit zapisano();
 }
 
+QVariant EdycjaRekordu::wartosc(const Powiazanie &p) const
+{
+    // A number or a date that does not convert stops the post with an error naming its field.
+    const QString t = tekst(p);
+    switch (p.typ) {
+    case Typ::LiczbaCalkowita:
+        return Formats::fieldInteger(t, p.podpis, 0, 2147483647);
+    case Typ::Data:
+        return t.trimmed().isEmpty() ? QVariant() : QVariant(Formats::toDate(t.trimmed()));
+    case Typ::Kwota:
+        return t.trimmed().isEmpty() ? 0.0 : Formats::fieldNumber(t, p.podpis);
+    case Typ::Tekst:
+        break;
+    }
+    return t;
+}
+
 void EdycjaRekordu::anuluj()
 {
     if (m_dane.isActive())
@@ -123,7 +136,8 @@ void EdycjaRekordu::wypelnij()
     m_dane.first();
     const bool jest = !m_dane.isEmpty();
     for (const Powiazanie &p : m_pola) {
-        const QString t = jest ? m_dane.field(p.kolumna).asString() : QString();
+        const Field f = jest ? m_dane.field(p.kolumna) : Field();
+        const QString t = p.typ == Typ::Kwota ? Formats::amount(f.isNull() ? 0.0 : f.asFloat()) : f.asString();
         // setText() never emits textEdited, so only the multi-line box needs blocking; the
         // one-line boxes still tell their own listeners about the change.
         if (auto *line = qobject_cast<QLineEdit *>(p.pole)) {

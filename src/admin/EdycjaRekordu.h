@@ -21,7 +21,9 @@ class EdycjaRekordu : public QObject
 {
     Q_OBJECT
 public:
-    enum class Typ { Tekst, LiczbaCalkowita };
+    // How a column's value reads in its box and goes back: text as typed; a whole number;
+    // a date yyyy-mm-dd (an empty box is no date); an amount shown with two decimals.
+    enum class Typ { Tekst, LiczbaCalkowita, Data, Kwota };
 
     EdycjaRekordu(Database *db, const QString &tabela, QObject *parent = nullptr);
 
@@ -65,6 +67,7 @@ private:
     void wypelnij();
     void ustawEdycje(bool wEdycji);
     QString tekst(const Powiazanie &p) const;
+    QVariant wartosc(const Powiazanie &p) const;
 
     QString m_tabela;
     Query m_dane;

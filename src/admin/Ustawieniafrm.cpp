@@ -13,6 +13,7 @@
 #include "platform/Guard.h"
 #include "reports/ReportService.h"
 #include "shell/Walidatory.h"
+#include "taxrecords/JpkPkpir.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -76,8 +77,9 @@ TUstawienia::TUstawienia(Database &db, Dialogs &dialogs, ReportService &raporty,
     connect(DanePracownika, &EdycjaRekordu::zapisano, this, [this] {
         emit pracownikZapisany(DBEdit11->text() + QLatin1Char(' ') + DBEdit12->text());
     });
-    resize(820, 660);
-    setMinimumSize(760, 600);
+    // Tall enough for every field of the company page.
+    setMinimumSize(760, qMax(600, minimumSizeHint().height()));
+    resize(820, qMax(660, sizeHint().height()));
 }
 
 QWidget *TUstawienia::utworzDaneFirmy()
@@ -104,6 +106,23 @@ QWidget *TUstawienia::utworzDaneFirmy()
     DBEdit8 = textField(QStringLiteral("DBEdit8"), tab);
     DBEdit9 = textField(QStringLiteral("DBEdit9"), tab);
     DBEdit10 = textField(QStringLiteral("DBEdit10"), tab);
+    DBEdit15 = textField(QStringLiteral("DBEdit15"), tab);
+    DBEdit15->setMaxLength(4);
+    DBEdit15->setFixedWidth(DBEdit15->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
+    Label23 = new QLabel(tab);
+    Label23->setObjectName(QStringLiteral("Label23"));
+    DBEdit16 = textField(QStringLiteral("DBEdit16"), tab);
+    DBEdit16->setMaxLength(30);
+    DBEdit17 = textField(QStringLiteral("DBEdit17"), tab);
+    DBEdit17->setMaxLength(81);
+    DBEdit18 = textField(QStringLiteral("DBEdit18"), tab);
+    DBEdit18->setMaxLength(10);
+    DBEdit18->setPlaceholderText(QStringLiteral("RRRR-MM-DD"));
+    DBEdit18->setMaximumWidth(120);
+    DBEdit19 = amountField(QStringLiteral("DBEdit19"), tab);
+    DBEdit19->setMaximumWidth(130);
+    DBEdit20 = amountField(QStringLiteral("DBEdit20"), tab);
+    DBEdit20->setMaximumWidth(130);
     DBEdit11 = textField(QStringLiteral("DBEdit11"), tab);
     DBEdit12 = textField(QStringLiteral("DBEdit12"), tab);
     Label20 = znacznikBledu(QStringLiteral("Label20"), tab);
@@ -136,6 +155,25 @@ QWidget *TUstawienia::utworzDaneFirmy()
     dodaj(QStringLiteral("Telefon:"), DBEdit8);
     dodaj(QStringLiteral("Adres poczty e-mail:"), DBEdit9);
     dodaj(QStringLiteral("Strona WWW:"), DBEdit10);
+    auto *jpk = new QLabel(QStringLiteral("Do pliku JPK_PKPIR (imię, nazwisko i datę urodzenia podaje tylko "
+                                          "osoba fizyczna):"),
+                           tab);
+    jpk->setContentsMargins(0, 8, 0, 2);
+    QFont pogrubiona = jpk->font();
+    pogrubiona.setBold(true);
+    jpk->setFont(pogrubiona);
+    grid->addWidget(jpk, row++, 0, 1, 3);
+    auto *urzad = new QHBoxLayout;
+    urzad->setSpacing(8);
+    urzad->addWidget(DBEdit15);
+    urzad->addWidget(Label23, 1);
+    grid->addWidget(fieldLabel(QStringLiteral("Kod urzędu skarbowego:"), tab), row, 0);
+    grid->addLayout(urzad, row++, 1);
+    dodaj(QStringLiteral("Imię właściciela:"), DBEdit16);
+    dodaj(QStringLiteral("Nazwisko właściciela:"), DBEdit17);
+    dodaj(QStringLiteral("Data urodzenia właściciela:"), DBEdit18);
+    dodaj(QStringLiteral("Spis z natury na początek roku:"), DBEdit19);
+    dodaj(QStringLiteral("Spis z natury na koniec roku:"), DBEdit20);
     DBNavigator1 = new Nawigator({Nawigator::Zapisz, Nawigator::Anuluj}, tab);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     grid->addWidget(DBNavigator1, row++, 1);
@@ -165,6 +203,16 @@ QWidget *TUstawienia::utworzDaneFirmy()
     DaneFirmy->powiaz(DBEdit8, QStringLiteral("Telefon"), QStringLiteral("Telefon"));
     DaneFirmy->powiaz(DBEdit9, QStringLiteral("E-mail"), QStringLiteral("Adres poczty e-mail"));
     DaneFirmy->powiaz(DBEdit10, QStringLiteral("Stwona_www"), QStringLiteral("Strona WWW"));
+    DaneFirmy->powiaz(DBEdit15, QStringLiteral("Kod_urzedu_skarbowego"), QStringLiteral("Kod urzędu skarbowego"));
+    DaneFirmy->powiaz(DBEdit16, QStringLiteral("Imie"), QStringLiteral("Imię właściciela"));
+    DaneFirmy->powiaz(DBEdit17, QStringLiteral("Nazwisko"), QStringLiteral("Nazwisko właściciela"));
+    DaneFirmy->powiaz(DBEdit18, QStringLiteral("Data_urodzenia"), QStringLiteral("Data urodzenia właściciela"),
+                      EdycjaRekordu::Typ::Data);
+    DaneFirmy->powiaz(DBEdit19, QStringLiteral("Spis_z_natury_poczatek"), QStringLiteral("Spis z natury na początek roku"),
+                      EdycjaRekordu::Typ::Kwota);
+    DaneFirmy->powiaz(DBEdit20, QStringLiteral("Spis_z_natury_koniec"), QStringLiteral("Spis z natury na koniec roku"),
+                      EdycjaRekordu::Typ::Kwota);
+    connect(DBEdit15, &QLineEdit::textChanged, this, guarded([this] { pokazUrzad(); }));
     DaneFirmy->dolacz(DBNavigator1);
     DanePracownika->powiaz(DBEdit11, QStringLiteral("Nazwisko"), QStringLiteral("Nazwisko pracownika"));
     DanePracownika->powiaz(DBEdit12, QStringLiteral("Imie"), QStringLiteral("Imię pracownika"));
@@ -274,7 +322,10 @@ QWidget *TUstawienia::utworzJednostkiIStawki()
                       QStringLiteral("Ostatni Numer Faktury"), EdycjaRekordu::Typ::LiczbaCalkowita);
     DaneFirmy->dolacz(DBNavigator5);
     // An invoice number the pattern makes must fit the invoice's and the book's column.
-    DaneFirmy->ustawSprawdzenie([this] { sprawdzNumeracje(); });
+    DaneFirmy->ustawSprawdzenie([this] {
+        sprawdzNumeracje();
+        sprawdzDaneJpk();
+    });
 
     // Placeholders are written in capitals: typed letters become capitals.
     EditorLook::capitals(DBEdit13);
@@ -368,6 +419,34 @@ void TUstawienia::sprawdzNumeracje() const
                                    "faktury mieści najwyżej %2 znaków.\rSkróć wzór numeracji.")
                         .arg(dlugosc)
                         .arg(kNajdluzszyNumer));
+}
+
+void TUstawienia::pokazUrzad()
+{
+    const QString kod = DBEdit15->text().trimmed();
+    const QString nazwa = JpkPkpir::urzedySkarbowe().value(kod);
+    Label23->setStyleSheet(nazwa.isEmpty() && !kod.isEmpty() ? QStringLiteral("color: red;") : QString());
+    Label23->setText(kod.isEmpty() || !nazwa.isEmpty() ? nazwa : QStringLiteral("nie ma takiego kodu w wykazie urzędów"));
+}
+
+void TUstawienia::sprawdzDaneJpk() const
+{
+    const QString kod = DBEdit15->text().trimmed();
+    if (!kod.isEmpty() && !JpkPkpir::urzedySkarbowe().contains(kod))
+        throw Error(QStringLiteral("Kodu urzędu skarbowego „%1” nie ma w wykazie urzędów skarbowych.\r"
+                                   "Wpisz czterocyfrowy kod swojego urzędu (na przykład 1471) albo zostaw "
+                                   "pole puste.")
+                        .arg(kod));
+    const QString urodzenie = DBEdit18->text().trimmed();
+    const QDate dzien = QDate::fromString(urodzenie, QStringLiteral("yyyy-MM-dd"));
+    if (!urodzenie.isEmpty() && (!dzien.isValid() || dzien.year() < 1900 || dzien > QDate::currentDate()))
+        throw Error(QStringLiteral("Data urodzenia „%1” nie jest datą w postaci RRRR-MM-DD (na przykład "
+                                   "1980-05-17).")
+                        .arg(urodzenie));
+    for (const QLineEdit *spis : {DBEdit19, DBEdit20})
+        if (!spis->text().trimmed().isEmpty() && !Formats::isNumber(spis->text()))
+            throw Error(QStringLiteral("Wartość spisu z natury „%1” nie jest kwotą (na przykład 12500,00).")
+                            .arg(spis->text()));
 }
 
 void TUstawienia::DBEdit4Exit()

@@ -45,6 +45,14 @@ public:
     QLineEdit *DBEdit8 = nullptr;      // Telefon
     QLineEdit *DBEdit9 = nullptr;      // E-mail
     QLineEdit *DBEdit10 = nullptr;     // Stwona_www
+    // What the book's JPK_PKPIR file takes from the company record.
+    QLineEdit *DBEdit15 = nullptr;     // Kod_urzedu_skarbowego
+    QLabel *Label23 = nullptr;         // the name of that tax office
+    QLineEdit *DBEdit16 = nullptr;     // Imie (a sole trader's first name)
+    QLineEdit *DBEdit17 = nullptr;     // Nazwisko
+    QLineEdit *DBEdit18 = nullptr;     // Data_urodzenia, yyyy-mm-dd
+    QLineEdit *DBEdit19 = nullptr;     // Spis_z_natury_poczatek, an amount
+    QLineEdit *DBEdit20 = nullptr;     // Spis_z_natury_koniec, an amount
     QLineEdit *DBEdit11 = nullptr;     // Pracownicy.Nazwisko
     QLineEdit *DBEdit12 = nullptr;     // Pracownicy.Imie
     QLabel *Label20 = nullptr;         // "Błędny!" beside the NIP
@@ -115,6 +123,11 @@ protected:
 private:
     // Refuses (throws) a numbering pattern whose numbers do not fit the invoice number.
     void sprawdzNumeracje() const;
+    // Refuses (throws) a tax office code not on the schema's list, a date of birth that is
+    // no date and a stocktaking value that is no amount.
+    void sprawdzDaneJpk() const;
+    // Shows the name of the tax office whose code the box holds.
+    void pokazUrzad();
     QWidget *utworzDaneFirmy();
     Database &m_db;
     Dialogs &m_dialogs;

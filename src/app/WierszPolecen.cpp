@@ -13,6 +13,7 @@
 #include "taxrecords/Ewidencjefrm.h"
 #include "taxrecords/Okres.h"
 #include "taxrecords/PodatkowaKsiegafrm.h"
+#include "taxrecords/JpkPkpir.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -85,31 +86,15 @@ QString pdfFaktury(Database &db, const QString &numer, const QString &plik)
     return zapiszPdf(raport, wczytany, plik);
 }
 
-// "RRRR" or "RRRR-MM": the year and the "miesiąc:" choice of the tax windows.
-struct OkresWiersza
-{
-    int rok = 0;
-    QString miesiac;
-};
-
-OkresWiersza okresZ(const QString &tekst)
-{
-    static const QRegularExpression wzor(QStringLiteral("^(\\d{4})(?:-(\\d{2}))?$"));
-    const QRegularExpressionMatch m = wzor.match(tekst);
-    const int miesiac = m.captured(2).toInt();
-    if (!m.hasMatch() || (m.hasCaptured(2) && (miesiac < 1 || miesiac > 12)))
-        throw Error(QStringLiteral("Okres %1 nie jest rokiem (RRRR) ani miesiącem (RRRR-MM).").arg(tekst));
-    const QStringList miesiace = Okres::miesiace();
-    return {m.captured(1).toInt(), m.hasCaptured(2) ? miesiace.at(miesiac) : miesiace.first()};
-}
-
 QString pdfEwidencji(Database &db, const QStringList &a)
 {
-    const OkresWiersza okres = okresZ(a.at(0));
+    const Okres::Zakres zakres = Okres::zTekstu(a.at(0));
     const QString kod = a.at(1).toUpper();
     if (kod != QLatin1String("FS") && kod != QLatin1String("FZ"))
         throw Error(QStringLiteral("Rodzaj ewidencji %1 nie jest ani FS (sprzedaż), ani FZ (zakup).").arg(a.at(1)));
-    const Okres::Zakres zakres = Okres::zakres(okres.rok, okres.miesiac);
+    // The "miesiąc:" choice of the window that names this period on the printout.
+    const QString miesiac = zakres.przed == zakres.od.addYears(1) ? Okres::miesiace().first()
+                                                                  : Okres::miesiace().at(zakres.od.month());
     // Built as the window builds it; the build stays in the table as the window leaves it.
     TEwidencje::budujEwidencje(db, kod, zakres.od, zakres.przed);
     Query ewidencja(&db);
@@ -117,7 +102,7 @@ QString pdfEwidencji(Database &db, const QStringList &a)
     BezOkien bezOkien;
     ReportService raporty(db, bezOkien, bezOkien);
     Raport raport(raporty, true);
-    const bool wczytany = TEwidencje::przygotujWydruk(raport, ewidencja, okres.miesiac, QString::number(okres.rok),
+    const bool wczytany = TEwidencje::przygotujWydruk(raport, ewidencja, miesiac, QString::number(zakres.od.year()),
                                                       kod == QLatin1String("FS"), folderSzablonow(db));
     return zapiszPdf(raport, wczytany, a.at(2));
 }
@@ -177,6 +162,13 @@ const QList<Polecenie> &polecenia()
                         "z --a4 w układzie A4"),
          [](Database &db, const QStringList &a) { return pdfKsiegi(db, a); },
          {kA4}},
+        {QStringLiteral("--jpk-pkpir"),
+         {QStringLiteral("RRRR|RRRR-MM"), QStringLiteral("PLIK.xml")},
+         QStringLiteral("zapisuje Podatkową Księgę Przychodów i Rozchodów roku albo miesiąca w pliku "
+                        "JPK_PKPIR (XML)"),
+         [](Database &db, const QStringList &a) {
+             return JpkPkpir::eksportuj(db, Okres::zTekstu(a.at(0)), a.at(1));
+         }},
     };
     return lista;
 }

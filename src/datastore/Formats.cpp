@@ -243,6 +243,17 @@ QString dateTime(const QDateTime &dt)
     return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
+qint64 cents(double value) { return amount(value).remove(QLatin1Char(',')).toLongLong(); }
+
+QString xmlAmount(qint64 cents)
+{
+    const qint64 a = cents < 0 ? -cents : cents;
+    return QStringLiteral("%1%2.%3")
+        .arg(cents < 0 ? QStringLiteral("-") : QString())
+        .arg(a / 100)
+        .arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
 QDate toDate(const QString &text)
 {
     const QString t = text.trimmed();

@@ -22,6 +22,12 @@ double generalValue(double value);
 // Fixed decimals with the rounding rule of amount(); grouping optional.
 QString fixed(double value, int decimals, bool grouped = false);
 
+// An amount in whole grosze, rounded as amount() rounds it (12.345 -> 1235).
+qint64 cents(double value);
+// Grosze as the structured files of the tax administration write an amount: a dot and
+// two decimals ("-12.05").
+QString xmlAmount(qint64 cents);
+
 // Text with a decimal comma to a number; blanks around are allowed.
 // A text that does not convert raises ConversionError naming it.
 double toNumber(const QString &text);

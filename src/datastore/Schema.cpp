@@ -64,6 +64,26 @@ struct Tabela
     QStringList kolumny;
 };
 
+// The columns version 4 adds to a table: to the book the invoice's KSeF number, the
+// contractor's tax number, the research and development cost (description and value) and
+// notes; to an invoice its KSeF number; to the company its tax office, the owner's name
+// and date of birth (a sole trader) and the stocktaking values of the year.
+QStringList columnsOfVersion4(const QString &tabela)
+{
+    if (tabela == QLatin1String("Ksiega_podatkowa"))
+        return {text(QStringLiteral("Numer_KSeF"), 35), text(QStringLiteral("NIP"), 15),
+                text(QStringLiteral("Opis_BR"), 50), real(QStringLiteral("Wartosc_BR")),
+                text(QStringLiteral("Uwagi"), 100)};
+    if (tabela == QLatin1String("Faktury"))
+        return {text(QStringLiteral("Numer_KSeF"), 35)};
+    if (tabela == QLatin1String("Firma"))
+        return {text(QStringLiteral("Kod_urzedu_skarbowego"), 4), text(QStringLiteral("Imie"), 30),
+                text(QStringLiteral("Nazwisko"), 81), date(QStringLiteral("Data_urodzenia")),
+                real(QStringLiteral("Spis_z_natury_poczatek")) + QStringLiteral(" DEFAULT 0"),
+                real(QStringLiteral("Spis_z_natury_koniec")) + QStringLiteral(" DEFAULT 0")};
+    return {};
+}
+
 // The tables as a given version of the schema has them.
 QList<Tabela> tables(int version)
 {
@@ -108,6 +128,15 @@ QList<Tabela> tables(int version)
                 real("Przychod_pozostale"), real("Przychod_razem"), real("Zakup"),
                 real("Koszty"), real("Wynagrodzenia"), real("Pozostale"),
                 real("Razem_wydatki")}};
+    // Version 4: the book in its 2026 form, the invoice's number in the national e-invoicing
+    // system, and what the book's structured file says of the taxpayer.
+    if (version >= 4) {
+        for (Tabela &tabela : t) {
+            if (tabela.nazwa == QLatin1String("Ksiega_podatkowa") || tabela.nazwa == QLatin1String("Faktury")
+                || tabela.nazwa == QLatin1String("Firma"))
+                tabela.kolumny << columnsOfVersion4(tabela.nazwa);
+        }
+    }
     t << Tabela{QStringLiteral("Ewidencja_Vat"),
                {date("Data_wystawienia"), date("Data_sprzedazy"), text("Numer_faktury", 20),
                 text("NIP", 15), memo("Nazwa"), memo("Adres"), real("Brutto"), real("23_netto"),
@@ -117,7 +146,7 @@ QList<Tabela> tables(int version)
     return t;
 }
 
-QStringList views()
+QStringList views(int version)
 {
     QStringList s;
     s << QStringLiteral(
@@ -139,8 +168,9 @@ QStringList views()
         "F.Zaplacono AS Zaplacono, D.Towar AS Towar, D.Jednostka_miary AS Jednostka_miary, "
         "D.Cena_jednostkowa AS Cena_jednostkowa, D.Ilosc AS Ilosc, "
         "D.Wartosc_Netto AS Wartosc_Netto, D.Wartosc_VAT AS Wartosc_VAT, "
-        "D.Wartosc_Brutto AS Wartosc_Brutto, D.VAT AS VAT, D.PKWiU AS PKWiU "
-        "FROM Faktury F LEFT JOIN Faktury_Detale D ON D.ID_Faktury = F.ID_Faktury");
+        "D.Wartosc_Brutto AS Wartosc_Brutto, D.VAT AS VAT, D.PKWiU AS PKWiU%1 "
+        "FROM Faktury F LEFT JOIN Faktury_Detale D ON D.ID_Faktury = F.ID_Faktury")
+             .arg(version >= 4 ? QStringLiteral(", F.Numer_KSeF AS Numer_KSeF") : QString());
 
     return s;
 }
@@ -162,6 +192,9 @@ QStringList indexes(int version, const QString &on = QString())
     s << QStringLiteral("CREATE INDEX Towary_Nazwa ON Towary (Nazwa)");
     s << QStringLiteral("CREATE INDEX Kontraheci_Nazwa ON Kontraheci (Nazwa)");
     s << QStringLiteral("CREATE INDEX Ewidencja_Vat_Data_sprzedazy ON Ewidencja_Vat (Data_sprzedazy)");
+    // The invoice list finds an invoice by its whole KSeF number (from version 4 on).
+    if (version >= 4)
+        s << QStringLiteral("CREATE INDEX Faktury_Numer_KSeF ON Faktury (Numer_KSeF)");
     if (on.isEmpty())
         return s;
     QStringList only;
@@ -186,7 +219,7 @@ QStringList statements()
     QStringList s;
     for (const Tabela &t : tables(1))
         s << table(t.nazwa, t.kolumny);
-    s << views() << indexes(1);
+    s << views(1) << indexes(1);
     return s;
 }
 
@@ -261,7 +294,7 @@ void toVersion2(Database &db)
                            "\"0_netto\", \"0_vat\", Netto, VAT, Rodzaj FROM Ewidencja_Vat "
                            "ORDER BY rowid")
                 .arg(day("Data_wystawienia"), day("Data_sprzedazy")));
-    for (const QString &view : views())
+    for (const QString &view : views(2))
         db.execScript(view);
 }
 
@@ -270,11 +303,29 @@ void toVersion2(Database &db)
 // indexes on Polish text are written again, or lookups through them would miss rows.
 void toVersion3(Database &db) { db.execScript(QStringLiteral("REINDEX PL")); }
 
+// Version 4: new columns, empty in every row there is (the stocktaking values of the
+// company 0), added in place; the invoice view gives the KSeF number too, and the number
+// is indexed for the invoice list's search.
+void toVersion4(Database &db)
+{
+    for (const Tabela &t : tables(4)) {
+        for (const QString &kolumna : columnsOfVersion4(t.nazwa))
+            db.execScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(t.nazwa, kolumna));
+    }
+    db.execScript(QStringLiteral("DROP VIEW Zestawienie_Faktur"));
+    for (const QString &view : views(4))
+        if (view.contains(QLatin1String("VIEW Zestawienie_Faktur ")))
+            db.execScript(view);
+    for (const QString &index : indexes(4, QStringLiteral("Faktury")))
+        if (index.contains(QLatin1String("Numer_KSeF")))
+            db.execScript(index);
+}
+
 // Migration steps: the step at index i takes a file from version i + 1 to i + 2.
 using Step = void (*)(Database &);
 const QList<Step> &steps()
 {
-    static const QList<Step> list = {&toVersion2, &toVersion3};
+    static const QList<Step> list = {&toVersion2, &toVersion3, &toVersion4};
     return list;
 }
 

@@ -112,12 +112,18 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
     bold.setBold(true);
     LabelTyp->setFont(bold);
     LabelTyp->setMinimumWidth(40);
+    Edit10 = textField(QStringLiteral("Edit10"), tab, false);
+    Edit10->setMaxLength(35);
+    Edit10->setMinimumWidth(Edit10->fontMetrics().horizontalAdvance(QStringLiteral("0000000000-00000000-AAAAAAAAAAAA-AA")) + 16);
+    EditorLook::capitals(Edit10);
     gora->addWidget(new QLabel(QStringLiteral("Numer faktury:"), tab));
     gora->addWidget(Edit8);
     gora->addSpacing(24);
     gora->addWidget(new QLabel(QStringLiteral("Typ faktury:"), tab));
     gora->addWidget(LabelTyp);
     gora->addStretch(1);
+    gora->addWidget(new QLabel(QStringLiteral("Numer KSeF:"), tab));
+    gora->addWidget(Edit10);
     layout->addLayout(gora);
 
     // Seller and buyer side by side.
@@ -339,6 +345,7 @@ void TFaktura::nowaSprzedaz(const DaneFirmy &firma, const QString &numer, int nu
     Button2->setEnabled(true);
     Edit8->setText(numer);
     Edit8->setEnabled(false);
+    Edit10->clear();
     setWindowTitle(QStringLiteral("Talvena - Nowa Faktura Sprzedaży (FS)"));
     LabelTyp->setText(QStringLiteral("FS"));
     zacznijNowa();
@@ -362,6 +369,7 @@ void TFaktura::nowyZakup(const DaneFirmy &firma)
     Edit8->clear();
     Edit8->setEnabled(true);
     Edit9->clear();
+    Edit10->clear();
     Button2->setEnabled(false);
     Button1->setEnabled(true);
     setWindowTitle(QStringLiteral("Talvena - Nowa Faktura Zakupu (FZ)"));
@@ -385,6 +393,7 @@ void TFaktura::otworz(const Query &n)
     wpiszKupujacego({tekst("Kup_Nazwa"), tekst("Kup_Miasto"), tekst("Kup_Ulica"), tekst("Kup_NIP")});
     Edit8->setText(tekst("Numer_faktury"));
     Edit9->setText(tekst("Miejsce_wystawienia"));
+    Edit10->setText(tekst("Numer_KSeF"));
     LabelTyp->setText(tekst("Rodzaj_faktury"));
     DateTimePicker1->setDate(n.field(QStringLiteral("Data_wystawienia")).asDate());
     DateTimePicker2->setDate(n.field(QStringLiteral("Data_sprzedazy")).asDate());
@@ -500,6 +509,7 @@ void TFaktura::BitBtn2Click()
     n.zaplacono = ComboBox2->currentText().trimmed();
     n.rodzaj_kosztu = ComboBox3->currentText().trimmed();
     n.w_ewidencji_vat = ComboBox4->currentText().trimmed();
+    n.numer_ksef = Edit10->text().trimmed();
     const QString bledy = ZapisFaktury::bledy(n);
     if (!bledy.isEmpty()) {
         m_dialogs.information(ZapisFaktury::komunikatBledow(bledy));

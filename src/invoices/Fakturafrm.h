@@ -88,6 +88,9 @@ public:
     QTabWidget *PageControl1 = nullptr;
     QLineEdit *Edit8 = nullptr; // number, typed text in capitals
     QLabel *LabelTyp = nullptr; // "FS" or "FZ"
+    // The invoice's number in the national e-invoicing system (KSeF): typed, or filled by
+    // the import of a purchase; typed text in capitals.
+    QLineEdit *Edit10 = nullptr;
     QPlainTextEdit *Memo1 = nullptr; // seller
     QLineEdit *Edit1 = nullptr;
     QLineEdit *Edit2 = nullptr;

@@ -12,8 +12,8 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <array>
@@ -26,18 +26,12 @@ const QString kNs = KsefXml::kNamespace;
 
 // --- Amounts, rates, texts -------------------------------------------------------------
 
-// A stored amount in whole grosze, rounded as the program rounds amounts.
-qint64 grosze(double value) { return Formats::amount(value).remove(QLatin1Char(',')).toLongLong(); }
+using Formats::cents;
+using KsefXml::cyfryNip;
+using KsefXml::token;
 
 // Grosze as the schema writes an amount: "-12.05".
-QString kwota(qint64 grosze)
-{
-    const qint64 a = grosze < 0 ? -grosze : grosze;
-    return QStringLiteral("%1%2.%3")
-        .arg(grosze < 0 ? QStringLiteral("-") : QString())
-        .arg(a / 100)
-        .arg(a % 100, 2, 10, QLatin1Char('0'));
-}
+QString kwota(qint64 grosze) { return Formats::xmlAmount(grosze); }
 
 // Grosze as the program shows an amount: "12,05".
 QString pokaz(qint64 grosze) { return Formats::amount(double(grosze) / 100); }
@@ -117,24 +111,6 @@ int stawkaProgramu(const QString &p12)
     return ok ? v : -1;
 }
 
-// A text as a token of the schema: one line, blanks collapsed, no control characters.
-QString token(const QString &t)
-{
-    QString s = t.simplified();
-    s.removeIf([](QChar c) { return c.unicode() < 0x20; });
-    return s;
-}
-
-// A tax number as digits (blanks, dashes and a "PL" in front dropped).
-QString cyfryNip(const QString &nip)
-{
-    static const QRegularExpression inne(QStringLiteral("[^0-9A-Z]"));
-    QString s = nip.toUpper().remove(inne);
-    if (s.startsWith(QLatin1String("PL")))
-        s.remove(0, 2);
-    return s;
-}
-
 Query firma(Database &db)
 {
     Query q(&db);
@@ -147,19 +123,11 @@ Query firma(Database &db)
 
 // --- Export ------------------------------------------------------------------------------
 
-class Pisarz
+// The FA(3) writer: elements in the structure's namespace.
+class Pisarz : public KsefXml::Pisarz
 {
 public:
-    explicit Pisarz(QByteArray *out) : m_bufor(out)
-    {
-        m_bufor.open(QIODevice::WriteOnly);
-        w.setDevice(&m_bufor);
-        w.setAutoFormatting(true);
-        w.setAutoFormattingIndent(2);
-    }
-    void start(const char *nazwa) { w.writeStartElement(kNs, QLatin1String(nazwa)); }
-    void koniec() { w.writeEndElement(); }
-    void pole(const char *nazwa, const QString &wartosc) { w.writeTextElement(kNs, QLatin1String(nazwa), wartosc); }
+    explicit Pisarz(QByteArray *out) : KsefXml::Pisarz(out, kNs) {}
     // An address: the street in the first line, postal code and city in the second; an
     // address without a street has the city line first.
     void adres(const QString &ulica, const QString &kodMiasto)
@@ -171,11 +139,6 @@ public:
             pole("AdresL2", kodMiasto);
         koniec();
     }
-
-    QXmlStreamWriter w;
-
-private:
-    QBuffer m_bufor;
 };
 
 struct Sumy
@@ -198,9 +161,9 @@ Sumy sumyPozycji(const Query &pozycje)
                             .arg(Field::text(pozycje.value(r, QStringLiteral("Towar"))))
                             .arg(stawka));
         s.jest[g] = true;
-        s.netto[g] += grosze(pozycje.value(r, QStringLiteral("Wartosc_Netto")).toDouble());
-        s.vat[g] += grosze(pozycje.value(r, QStringLiteral("Wartosc_VAT")).toDouble());
-        s.brutto += grosze(pozycje.value(r, QStringLiteral("Wartosc_Brutto")).toDouble());
+        s.netto[g] += cents(pozycje.value(r, QStringLiteral("Wartosc_Netto")).toDouble());
+        s.vat[g] += cents(pozycje.value(r, QStringLiteral("Wartosc_VAT")).toDouble());
+        s.brutto += cents(pozycje.value(r, QStringLiteral("Wartosc_Brutto")).toDouble());
     }
     return s;
 }
@@ -268,7 +231,7 @@ void piszPozycje(Pisarz &p, const Query &pozycje)
             p.pole("P_8A", tekst("Jednostka_miary"));
         p.pole("P_8B", QString::number(pozycje.value(r, QStringLiteral("Ilosc")).toLongLong()));
         p.pole("P_9A", cena(pozycje.value(r, QStringLiteral("Cena_jednostkowa")).toDouble()));
-        p.pole("P_11", kwota(grosze(pozycje.value(r, QStringLiteral("Wartosc_Netto")).toDouble())));
+        p.pole("P_11", kwota(cents(pozycje.value(r, QStringLiteral("Wartosc_Netto")).toDouble())));
         p.pole("P_12", stawkaFa3(Field(QString(), pozycje.value(r, QStringLiteral("VAT"))).asInteger()));
         p.koniec();
     }
@@ -432,13 +395,7 @@ Plik dokument(Database &db, qint64 id, const QDateTime &wytworzono)
 
 QString zapisz(const Plik &plik, const QString &sciezka)
 {
-    // The file replaces an older one only when it is complete.
-    QSaveFile out(sciezka);
-    QString blad;
-    if (!out.open(QIODevice::WriteOnly))
-        blad = QStringLiteral("Nie można utworzyć pliku:\r%1").arg(sciezka);
-    else if (out.write(plik.xml) != plik.xml.size() || !out.commit())
-        blad = QStringLiteral("Błąd zapisu do pliku:\r%1").arg(sciezka);
+    const QString blad = KsefXml::zapiszPlik(plik.xml, sciezka);
     if (!blad.isEmpty())
         throw Error(QStringLiteral("Nie zapisano faktury numer %1 do pliku KSeF.\r%2").arg(plik.numer, blad));
     return QStringLiteral("Zapisano fakturę numer %1 w pliku KSeF (FA(3) XML):\r%2").arg(plik.numer, sciezka);
@@ -578,7 +535,21 @@ Dokument wczytaj(const QString &plik)
     if (!f.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Nie można otworzyć pliku."));
     // Never more than the limit and one byte: enough to tell the file is too large.
-    return czytaj(f.read(KsefXml::kMaxBytes + 1));
+    Dokument d = czytaj(f.read(KsefXml::kMaxBytes + 1));
+    d.numerKsef = numerKsefZNazwy(plik);
+    return d;
+}
+
+QString numerKsefZNazwy(const QString &plik)
+{
+    static const QRegularExpression wzor(QStringLiteral("\\d{10}-\\d{8}-[0-9A-F]{12}-[0-9A-F]{2}"));
+    const QString nazwa = QFileInfo(plik).fileName().toUpper();
+    for (QRegularExpressionMatchIterator i = wzor.globalMatch(nazwa); i.hasNext();) {
+        const QString numer = i.next().captured();
+        if (Walidatory::BladNumeruKSeF(numer).isEmpty())
+            return numer;
+    }
+    return QString();
 }
 
 namespace {
@@ -623,6 +594,15 @@ void sprawdzDuplikat(Database &db, const Dokument &d)
             throw Error(QStringLiteral("Faktura numer %1 od sprzedawcy o NIP %2 jest już w bazie "
                                        "danych programu.")
                             .arg(d.numer, d.sprzNip));
+    if (d.numerKsef.isEmpty())
+        return;
+    q.setSql(QStringLiteral("SELECT Numer_faktury FROM Faktury WHERE Numer_KSeF = ? AND ID_Faktury > 0"));
+    q.bind(d.numerKsef);
+    q.open();
+    if (!q.isEmpty())
+        throw Error(QStringLiteral("Faktura o numerze KSeF %1 jest już w bazie danych programu (numer "
+                                   "faktury %2).")
+                        .arg(d.numerKsef, q.field(QStringLiteral("Numer_faktury")).asString()));
 }
 
 // A line in grosze with its program rate and group.
@@ -677,7 +657,7 @@ Linia linia(const Wiersz &w, int nr, const QList<int> &stawki)
     if (!w.netto.isEmpty())
         l.netto = groszeZPliku(w.netto);
     else if (!w.cena.isEmpty())
-        l.netto = grosze(liczbaZPliku(w.cena) * ilosc);
+        l.netto = cents(liczbaZPliku(w.cena) * ilosc);
     else
         throw Error(opis + QStringLiteral(" nie podaje ceny netto (P_9A) ani wartości netto (P_11); "
                                           "program przyjmuje faktury liczone od cen netto."));
@@ -807,6 +787,7 @@ Zakup zakup(Database &db, const Dokument &d)
     n.zaplacono = QStringLiteral("Nie");
     n.rodzaj_kosztu = QStringLiteral("Zakup towarów handlowych");
     n.w_ewidencji_vat = QStringLiteral("Tak");
+    n.numer_ksef = d.numerKsef;
 
     sprawdzDlugosc(QStringLiteral("Numer faktury (P_2)"), n.numer, 20);
     sprawdzDlugosc(QStringLiteral("Sposób zapłaty"), n.sposob_zaplaty, 20);
@@ -845,6 +826,8 @@ Import importuj(Database &db, const QString &plik)
                               .arg(z.naglowek.numer, z.naglowek.sprz_nazwa)
                               .arg(z.pozycje.size())
                               .arg(Formats::groupedAmount(z.brutto));
+        if (!z.naglowek.numer_ksef.isEmpty())
+            wynik.komunikat += QStringLiteral("\rNumer KSeF faktury (z nazwy pliku): %1.").arg(z.naglowek.numer_ksef);
     } catch (const Error &e) {
         throw Error(QStringLiteral("Nie zaimportowano faktury z pliku:\r%1\r%2").arg(plik, e.message()));
     }

@@ -60,16 +60,23 @@ struct Dokument
     QString kupNazwa, kupNip;          // as the document names the buyer
     QList<Wiersz> wiersze;
     QMap<QString, QString> sumy;       // "P_13_1", "P_14_1", ... "P_15" as written
+    // The invoice's own KSeF number: the structure does not hold it, but a file fetched
+    // from the system is named after it; empty when the name carries none.
+    QString numerKsef;
 };
 
 // Reads a document from bytes: XML that may come from anyone (see KsefXml.h), the FA(3)
 // structure and version, the schema, a plain VAT invoice in PLN with lines.
 Dokument czytaj(const QByteArray &bytes);
-// The same from a file of at most 10 MB.
+// The same from a file of at most 10 MB, with the KSeF number its name carries.
 Dokument wczytaj(const QString &plik);
+// The first KSeF number of a right form in a file's name (without its folder), empty when
+// there is none.
+QString numerKsefZNazwy(const QString &plik);
 
 // The purchase invoice a document makes in this database: the buyer must be the company,
-// the invoice must not be there yet (same seller NIP and number), the quantities whole,
+// the invoice must not be there yet (same seller NIP and number, or same KSeF number), the
+// quantities whole,
 // the rates the program's, the sums those of the lines and the texts short enough for
 // their columns. Error otherwise.
 struct Zakup

@@ -3,7 +3,6 @@
 
 #include "platform/Dialogs.h"
 
-#include <QFileInfo>
 
 namespace KsefPliki {
 
@@ -17,14 +16,11 @@ bool eksportuj(Database &db, Dialogs &dialogs, qint64 id)
 {
     // Whatever keeps the invoice out of the structure is said before a file is asked for.
     const KsefFa3::Plik plik = KsefFa3::dokument(db, id);
-    const QString sciezka = dialogs.saveFile(QStringLiteral("Eksport faktury do pliku KSeF (FA(3) XML)"),
-                                             kFiltr, QStringLiteral(".xml"),
-                                             KsefFa3::nazwaPliku(plik.numer));
+    const QString sciezka = dialogs.saveFileReplacing(QStringLiteral("Eksport faktury do pliku KSeF (FA(3) XML)"),
+                                                      kFiltr, QStringLiteral(".xml"),
+                                                      KsefFa3::nazwaPliku(plik.numer),
+                                                      QStringLiteral("Eksport faktury do pliku KSeF"));
     if (sciezka.isEmpty())
-        return false;
-    if (QFileInfo::exists(sciezka)
-        && !dialogs.question(QStringLiteral("Eksport faktury do pliku KSeF"),
-                             QStringLiteral("Plik:\r%1\rjuż istnieje. Czy zastąpić go nowym?").arg(sciezka)))
         return false;
     dialogs.information(KsefFa3::zapisz(plik, sciezka));
     return true;

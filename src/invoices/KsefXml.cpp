@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStringList>
 
 #include <libxml/parser.h>
@@ -22,47 +23,76 @@ void FreeDoc::operator()(_xmlDoc *doc) const { xmlFreeDoc(doc); }
 
 namespace {
 
-// The address the FA(3) schema imports its base types from, and the files under it that
-// the program ships.
-const char kImportAddress[] = "http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2022/01/05/eD/DefinicjeTypy/";
-const char *const kBaseSchemas[] = {"StrukturyDanych_v10-0E.xsd", "ElementarneTypyDanych_v10-0E.xsd",
-                                    "KodyKrajow_v10-0E.xsd"};
-const QString kMainSchema = QStringLiteral(":/ksef/schemat_FA(3)_v1-0E.xsd");
+// The addresses the schemas import from, and the files under each that the program
+// ships: the base types (the same files for both structures) and the tax office codes.
+struct Import
+{
+    const char *adres;
+    const char *zasob;
+    QList<const char *> pliki;
+};
+const QList<Import> &importy()
+{
+    static const QList<Import> lista = {
+        {"http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2022/01/05/eD/DefinicjeTypy/", ":/ksef/",
+         {"StrukturyDanych_v10-0E.xsd", "ElementarneTypyDanych_v10-0E.xsd", "KodyKrajow_v10-0E.xsd"}},
+        {"http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2022/01/05/eD/KodyUrzedowSkarbowych/", ":/jpk/",
+         {"KodyUrzedowSkarbowych_v8-0E.xsd"}},
+    };
+    return lista;
+}
+
+struct Glowny
+{
+    QString nazwa;   // as the messages name the structure
+    QString zasob;   // the main schema's resource
+};
+Glowny glowny(Schemat schemat)
+{
+    if (schemat == Schemat::JpkPkpir)
+        return {QStringLiteral("JPK_PKPIR(3)"), QStringLiteral(":/jpk/Schemat_JPK_PKPIR(3)_v1-0.xsd")};
+    return {QStringLiteral("FA(3)"), QStringLiteral(":/ksef/schemat_FA(3)_v1-0E.xsd")};
+}
 
 QByteArray resource(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Brak pliku schematu FA(3) w programie (%1).").arg(path));
+        throw Error(QStringLiteral("Brak pliku schematu w programie (%1).").arg(path));
     return f.readAll();
 }
 
-// The only external loads libxml2 may make: the base type schemas, from the program's
+// The only external loads libxml2 may make: the imported schemas, from the program's
 // copies. A DTD, an entity or any other address gets nothing.
 xmlParserInputPtr loadShipped(const char *url, const char *, xmlParserCtxtPtr ctxt)
 {
-    if (!url || qstrncmp(url, kImportAddress, sizeof kImportAddress - 1) != 0)
+    if (!url)
         return nullptr;
-    const char *name = url + sizeof kImportAddress - 1;
-    for (const char *known : kBaseSchemas) {
-        if (qstrcmp(name, known) != 0)
+    for (const Import &import : importy()) {
+        const int dlugosc = int(qstrlen(import.adres));
+        if (qstrncmp(url, import.adres, uint(dlugosc)) != 0)
             continue;
-        static QHash<QByteArray, QByteArray> cache;
-        QByteArray &bytes = cache[known];
-        if (bytes.isEmpty())
-            bytes = resource(QStringLiteral(":/ksef/") + QLatin1String(known));
-        xmlParserInputBufferPtr buffer =
-            xmlParserInputBufferCreateMem(bytes.constData(), int(bytes.size()), XML_CHAR_ENCODING_NONE);
-        if (!buffer)
-            return nullptr;
-        xmlParserInputPtr input = xmlNewIOInputStream(ctxt, buffer, XML_CHAR_ENCODING_NONE);
-        if (!input) {
-            xmlFreeParserInputBuffer(buffer);
-            return nullptr;
+        const char *name = url + dlugosc;
+        for (const char *known : import.pliki) {
+            if (qstrcmp(name, known) != 0)
+                continue;
+            static QHash<QByteArray, QByteArray> cache;
+            QByteArray &bytes = cache[known];
+            if (bytes.isEmpty())
+                bytes = resource(QLatin1String(import.zasob) + QLatin1String(known));
+            xmlParserInputBufferPtr buffer =
+                xmlParserInputBufferCreateMem(bytes.constData(), int(bytes.size()), XML_CHAR_ENCODING_NONE);
+            if (!buffer)
+                return nullptr;
+            xmlParserInputPtr input = xmlNewIOInputStream(ctxt, buffer, XML_CHAR_ENCODING_NONE);
+            if (!input) {
+                xmlFreeParserInputBuffer(buffer);
+                return nullptr;
+            }
+            // Its own includes are found beside it, under the same address.
+            input->filename = reinterpret_cast<const char *>(xmlStrdup(reinterpret_cast<const xmlChar *>(url)));
+            return input;
         }
-        // Its own includes are found beside it, under the same address.
-        input->filename = reinterpret_cast<const char *>(xmlStrdup(reinterpret_cast<const xmlChar *>(url)));
-        return input;
     }
     return nullptr;
 }
@@ -129,23 +159,25 @@ struct Schema
     ~Schema() { xmlSchemaFree(schema); }
 };
 
-xmlSchemaPtr schema()
+xmlSchemaPtr schema(Schemat schemat)
 {
-    static Schema compiled;
-    if (compiled.schema)
-        return compiled.schema;
+    static Schema compiled[2];
+    Schema &c = compiled[schemat == Schemat::JpkPkpir ? 1 : 0];
+    if (c.schema)
+        return c.schema;
     installLoader();
-    const QByteArray main = resource(kMainSchema);
+    const Glowny g = glowny(schemat);
+    const QByteArray main = resource(g.zasob);
     xmlSchemaParserCtxtPtr parser = xmlSchemaNewMemParserCtxt(main.constData(), int(main.size()));
     if (!parser)
-        throw Error(QStringLiteral("Nie można wczytać schematu FA(3)."));
+        throw Error(QStringLiteral("Nie można wczytać schematu %1.").arg(g.nazwa));
     FirstError error;
     xmlSchemaSetParserStructuredErrors(parser, &keepFirst, &error);
-    compiled.schema = xmlSchemaParse(parser);
+    c.schema = xmlSchemaParse(parser);
     xmlSchemaFreeParserCtxt(parser);
-    if (!compiled.schema)
-        throw Error(QStringLiteral("Nie można wczytać schematu FA(3): %1").arg(error.message));
-    return compiled.schema;
+    if (!c.schema)
+        throw Error(QStringLiteral("Nie można wczytać schematu %1: %2").arg(g.nazwa, error.message));
+    return c.schema;
 }
 
 QString path(const xmlNode *node)
@@ -193,11 +225,11 @@ Document parse(const QByteArray &bytes)
     return doc;
 }
 
-QString schemaError(_xmlDoc *doc)
+QString schemaError(_xmlDoc *doc, Schemat schemat)
 {
-    xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema());
+    xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema(schemat));
     if (!validator)
-        throw Error(QStringLiteral("Nie można sprawdzić dokumentu ze schematem FA(3)."));
+        throw Error(QStringLiteral("Nie można sprawdzić dokumentu ze schematem %1.").arg(glowny(schemat).nazwa));
     FirstError error;
     xmlSchemaSetValidStructuredErrors(validator, &keepFirst, &error);
     const int rc = xmlSchemaValidateDoc(validator, doc);
@@ -289,5 +321,31 @@ QString attribute(const _xmlNode *node, const char *name)
 }
 
 long line(const _xmlNode *node) { return node ? xmlGetLineNo(node) : 0; }
+
+QString zapiszPlik(const QByteArray &bajty, const QString &sciezka)
+{
+    QSaveFile out(sciezka);
+    if (!out.open(QIODevice::WriteOnly))
+        return QStringLiteral("Nie można utworzyć pliku:\r%1").arg(sciezka);
+    if (out.write(bajty) != bajty.size() || !out.commit())
+        return QStringLiteral("Błąd zapisu do pliku:\r%1").arg(sciezka);
+    return QString();
+}
+
+QString token(const QString &t)
+{
+    QString s = t.simplified();
+    s.removeIf([](QChar c) { return c.unicode() < 0x20; });
+    return s;
+}
+
+QString cyfryNip(const QString &nip)
+{
+    static const QRegularExpression inne(QStringLiteral("[^0-9A-Z]"));
+    QString s = nip.toUpper().remove(inne);
+    if (s.startsWith(QLatin1String("PL")))
+        s.remove(0, 2);
+    return s;
+}
 
 } // namespace KsefXml

@@ -1,12 +1,15 @@
-// XML of the FA(3) e-invoice files, on libxml2: a document is read from bytes that may come
-// from anyone (no DTD, no external entity, no network, libxml2's own limits of depth and
-// size) and checked against the shipped schema. The schema and the base type schemas it
-// imports are the program's own copies (resources ":/ksef/"); the one address of the
-// import is mapped to them and every other external load is refused.
+// XML of the structured files of the tax administration, on libxml2: the FA(3) e-invoice
+// and the book's JPK_PKPIR. A document is read from bytes that may come from anyone (no
+// DTD, no external entity, no network, libxml2's own limits of depth and size) and
+// checked against a shipped schema. The schemas and the schemas they import are the
+// program's own copies (resources ":/ksef/", ":/jpk/"); the addresses of the imports are
+// mapped to them and every other external load is refused.
 #pragma once
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QString>
+#include <QXmlStreamWriter>
 
 #include <memory>
 
@@ -31,10 +34,13 @@ using Document = std::unique_ptr<_xmlDoc, FreeDoc>;
 // has and which is where entity tricks live).
 Document parse(const QByteArray &bytes);
 
-// The first problem of the document against the FA(3) schema: the element's path from the
-// root, its line and libxml2's message (element names without their namespace); empty
-// when the document is valid.
-QString schemaError(_xmlDoc *doc);
+// The shipped schemas.
+enum class Schemat { Fa3, JpkPkpir };
+
+// The first problem of the document against a schema (FA(3) unless said): the element's
+// path from the root, its line and libxml2's message (element names without their
+// namespace); empty when the document is valid.
+QString schemaError(_xmlDoc *doc, Schemat schemat = Schemat::Fa3);
 
 // The root element, its local name and namespace.
 _xmlNode *root(_xmlDoc *doc);
@@ -51,5 +57,40 @@ QString text(const _xmlNode *node);
 QString attribute(const _xmlNode *node, const char *name);
 // The line of an element in its document.
 long line(const _xmlNode *node);
+
+// Writes a document into bytes, indented by two: elements in one namespace, unless named.
+class Pisarz
+{
+public:
+    Pisarz(QByteArray *out, const QString &ns) : m_ns(ns), m_bufor(out)
+    {
+        m_bufor.open(QIODevice::WriteOnly);
+        w.setDevice(&m_bufor);
+        w.setAutoFormatting(true);
+        w.setAutoFormattingIndent(2);
+    }
+    void start(const char *nazwa) { w.writeStartElement(m_ns, QLatin1String(nazwa)); }
+    void koniec() { w.writeEndElement(); }
+    void pole(const char *nazwa, const QString &wartosc) { w.writeTextElement(m_ns, QLatin1String(nazwa), wartosc); }
+    void pole(const QString &ns, const char *nazwa, const QString &wartosc)
+    {
+        w.writeTextElement(ns, QLatin1String(nazwa), wartosc);
+    }
+
+    QXmlStreamWriter w;
+
+private:
+    QString m_ns;
+    QBuffer m_bufor;
+};
+
+// Writes the bytes to the file, which replaces an older one only when it is complete; the
+// Polish text of the failure, empty when the file is written.
+QString zapiszPlik(const QByteArray &bajty, const QString &sciezka);
+
+// A text as a token of the schemas: one line, blanks collapsed, no control characters.
+QString token(const QString &t);
+// A tax number as digits (blanks, dashes and a "PL" in front dropped).
+QString cyfryNip(const QString &nip);
 
 } // namespace KsefXml

@@ -16,6 +16,7 @@
 #include "platform/Guard.h"
 #include "reports/Raport.h"
 #include "shell/Konfiguracja.h"
+#include "shell/Walidatory.h"
 #include "taxrecords/PodatkowaKsiega_Edycjafrm.h"
 
 #include <QAction>
@@ -125,12 +126,16 @@ TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     RadioButton3 = new QRadioButton(QStringLiteral("w kupującym"), szukanie);
     RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
+    RadioButton4 = new QRadioButton(QStringLiteral("w numerze KSeF"), szukanie);
+    RadioButton4->setObjectName(QStringLiteral("RadioButton4"));
     RadioButton1->setChecked(true);
     sg->addWidget(Edit1, 0, 0, 1, 3);
     sg->addWidget(Button4, 0, 3);
     sg->addWidget(RadioButton1, 1, 0);
     sg->addWidget(RadioButton2, 1, 1);
     sg->addWidget(RadioButton3, 1, 2);
+    // The KSeF number under the invoice's own number, so the window keeps its width.
+    sg->addWidget(RadioButton4, 2, 0);
     sg->setColumnStretch(2, 1);
     gora->addWidget(szukanie, 1);
     gora->addWidget(utworzFiltr(tab), 1);
@@ -259,6 +264,8 @@ QWidget *TListaFaktur::utworzFiltr(QWidget *parent)
         ++column;
     }
     g->addWidget(Button5, 1, column);
+    // The lists stay under their captions when the search beside is taller.
+    g->setRowStretch(2, 1);
     return filtr;
 }
 
@@ -352,8 +359,16 @@ void TListaFaktur::Button4Click()
         Button5Click();
         return;
     }
+    // A whole KSeF number is looked up through its index.
+    if (RadioButton4->isChecked() && Walidatory::BladNumeruKSeF(tekst.toUpper()).isEmpty()) {
+        SQL_where = QStringLiteral("AND Numer_KSeF = ?");
+        m_wartosci << QVariant(tekst.toUpper());
+        WyswietlFaktury();
+        return;
+    }
     const QString kolumna = RadioButton2->isChecked()   ? QStringLiteral("Sprz_Nazwa")
                             : RadioButton3->isChecked() ? QStringLiteral("Kup_Nazwa")
+                            : RadioButton4->isChecked() ? QStringLiteral("Numer_KSeF")
                                                         : QStringLiteral("Numer_faktury");
     // The text is matched as typed: its own % and _ are no wildcards.
     SQL_where = QStringLiteral("AND %1 LIKE ? ESCAPE '\\'").arg(kolumna);

@@ -1,5 +1,6 @@
 // The invoice list window TListaFaktur, caption "Talvena - Lista Faktur": at most 1000
-// invoice headers with their totals, a search in the number, the seller or the buyer, a
+// invoice headers with their totals, a search in the number, the seller, the buyer or the
+// KSeF number, a
 // simple filter (year, month, kind, paid), sorting by a column, the unpaid rows in colour
 // and the book and VAT register marks. From it invoices are started, opened, printed,
 // marked as paid and deleted. Its size goes to the configuration file, its columns to
@@ -62,6 +63,7 @@ public:
     QRadioButton *RadioButton1 = nullptr; // "w numerze faktury"
     QRadioButton *RadioButton2 = nullptr; // "w sprzedającym"
     QRadioButton *RadioButton3 = nullptr; // "w kupującym"
+    QRadioButton *RadioButton4 = nullptr; // "w numerze KSeF"
     QComboBox *ComboBox1 = nullptr; // year
     QComboBox *ComboBox2 = nullptr; // month
     QComboBox *ComboBox3 = nullptr; // kind

@@ -5,6 +5,7 @@
 #include "datastore/Formats.h"
 #include "datastore/Query.h"
 #include "datastore/Transaction.h"
+#include "shell/Walidatory.h"
 
 namespace ZapisFaktury {
 
@@ -20,6 +21,11 @@ QString bledy(const Naglowek &n)
         lista += QStringLiteral(" - Brak danych Kupującego!") + nl;
     if (n.miejsce_wystawienia.isEmpty())
         lista += QStringLiteral(" - Brak danych miejsca sprzedaży!") + nl;
+    if (!n.numer_ksef.isEmpty()) {
+        const QString blad = Walidatory::BladNumeruKSeF(n.numer_ksef);
+        if (!blad.isEmpty())
+            lista += QStringLiteral(" - ") + blad + nl;
+    }
     return lista;
 }
 
@@ -46,7 +52,8 @@ namespace {
 // The header columns an insert and an update share, in this order: Numer_Faktury,
 // Data_wystawienia, Data_sprzedazy, Termin_zaplaty, Sposob_zaplaty, Miejsce_wystawienia,
 // Sprz_Nazwa, Sprz_Miasto, Sprz_Ulica, Sprz_NIP, Sprz_Bank, Kup_Nazwa, Kup_Miasto,
-// Kup_Ulica, Kup_NIP, Zaplacono, Rodzaj_kosztu, W_ewidencji_VAT, Slowanie.
+// Kup_Ulica, Kup_NIP, Zaplacono, Rodzaj_kosztu, W_ewidencji_VAT, Slowanie, Numer_KSeF (an
+// empty number stored as none).
 void bindWspolne(Query &q, const Naglowek &n)
 {
     q.bind(n.numer).bind(n.data_wystawienia).bind(n.data_sprzedazy).bind(n.termin_zaplaty);
@@ -54,6 +61,7 @@ void bindWspolne(Query &q, const Naglowek &n)
     q.bind(n.sprz_nazwa).bind(n.sprz_miasto).bind(n.sprz_ulica).bind(n.sprz_nip).bind(n.sprz_bank);
     q.bind(n.kup_nazwa).bind(n.kup_miasto).bind(n.kup_ulica).bind(n.kup_nip);
     q.bind(n.zaplacono).bind(n.rodzaj_kosztu).bind(n.w_ewidencji_vat).bind(n.slownie);
+    q.bind(n.numer_ksef.isEmpty() ? QVariant() : QVariant(n.numer_ksef));
 }
 
 // Inserts the header and returns the key it was given; runs inside the caller's transaction.
@@ -64,8 +72,8 @@ qint64 wstawNaglowek(Database &db, const Naglowek &n)
         "INSERT INTO Faktury (Numer_Faktury, Data_wystawienia, Data_sprzedazy, Termin_zaplaty, "
         "Sposob_zaplaty, Miejsce_wystawienia, Sprz_Nazwa, Sprz_Miasto, Sprz_Ulica, Sprz_NIP, "
         "Sprz_Bank, Kup_Nazwa, Kup_Miasto, Kup_Ulica, Kup_NIP, Zaplacono, Rodzaj_kosztu, "
-        "W_ewidencji_VAT, Slowanie, Rodzaj_Faktury, Wystawil) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "W_ewidencji_VAT, Slowanie, Numer_KSeF, Rodzaj_Faktury, Wystawil) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     bindWspolne(q, n);
     q.bind(n.rodzaj_faktury).bind(n.wystawil);
     q.exec();
@@ -120,7 +128,7 @@ void popraw(Database &db, const Naglowek &n, qint64 id)
         "Termin_zaplaty = ?, Sposob_zaplaty = ?, Miejsce_wystawienia = ?, Sprz_Nazwa = ?, "
         "Sprz_Miasto = ?, Sprz_Ulica = ?, Sprz_NIP = ?, Sprz_Bank = ?, Kup_Nazwa = ?, "
         "Kup_Miasto = ?, Kup_Ulica = ?, Kup_NIP = ?, Zaplacono = ?, Rodzaj_kosztu = ?, "
-        "W_ewidencji_VAT = ?, Slowanie = ? WHERE ID_Faktury = ?"));
+        "W_ewidencji_VAT = ?, Slowanie = ?, Numer_KSeF = ? WHERE ID_Faktury = ?"));
     bindWspolne(q, n);
     q.bind(id);
     q.exec();

@@ -23,12 +23,13 @@ struct Naglowek
     QString kup_nazwa, kup_miasto, kup_ulica, kup_nip;
     QString rodzaj_faktury; // "FS" or "FZ"
     QString zaplacono, rodzaj_kosztu, w_ewidencji_vat;
+    QString numer_ksef; // the number the national e-invoicing system gave; empty: none (yet)
     QString slownie; // the gross total in words
     QString wystawil; // who issued it (new invoices only)
 };
 
 // The lines of the failed header checks, each ending in a line break; empty when the
-// header may be saved.
+// header may be saved. A KSeF number, when there is one, must have its form.
 QString bledy(const Naglowek &n);
 // The message that lists the failed checks.
 QString komunikatBledow(const QString &bledy);

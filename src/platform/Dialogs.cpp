@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
@@ -78,6 +79,18 @@ QString QtDialogs::saveFile(const QString &title, const QString &filter,
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
+}
+
+QString Dialogs::saveFileReplacing(const QString &title, const QString &filter, const QString &defaultExt,
+                                   const QString &initialName, const QString &questionTitle)
+{
+    const QString path = saveFile(title, filter, defaultExt, initialName);
+    if (path.isEmpty())
+        return QString();
+    if (QFileInfo::exists(path)
+        && !question(questionTitle, QStringLiteral("Plik:\r%1\rjuż istnieje. Czy zastąpić go nowym?").arg(path)))
+        return QString();
+    return path;
 }
 
 QString QtDialogs::openFile(const QString &title, const QString &filter,

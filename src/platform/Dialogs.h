@@ -27,6 +27,11 @@ public:
     virtual QString openFile(const QString &title, const QString &filter,
                              const QString &initialDir = QString()) = 0;
 
+    // The save dialog, then for a file that is already there the question (titled
+    // questionTitle) whether to replace it; empty when the user gave no file or said No.
+    QString saveFileReplacing(const QString &title, const QString &filter, const QString &defaultExt,
+                              const QString &initialName, const QString &questionTitle);
+
     // "\r" and "\r\n" line breaks as the widgets want them.
     static QString displayText(const QString &text);
 };

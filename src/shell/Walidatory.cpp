@@ -1,6 +1,8 @@
 // Identifier checks (see Walidatory.h).
 #include "Walidatory.h"
 
+#include <QDate>
+
 namespace Walidatory {
 
 namespace {
@@ -70,6 +72,54 @@ bool TestIBAN(const QString &numer_konta)
     for (const QChar c : rearranged)
         remainder = (remainder * 10 + (c.unicode() - '0')) % 97;
     return remainder == 1;
+}
+
+namespace {
+
+bool isHex(const QString &s)
+{
+    for (const QChar c : s)
+        if (!isDigit(c) && (c < QLatin1Char('A') || c > QLatin1Char('F')))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString BladNumeruKSeF(const QString &numer)
+{
+    const QString postac = QStringLiteral("\rNumer KSeF ma postać NIP-RRRRMMDD-XXXXXXXXXXXX-XX: "
+                                          "10 cyfr NIP wystawcy, data nadania numeru, 12 i 2 znaki "
+                                          "szesnastkowe (cyfry i wielkie litery A–F).");
+    const QString blad = QStringLiteral("Błędny numer KSeF „%1”: ").arg(numer);
+    if (numer.size() != kDlugoscNumeruKSeF)
+        return blad + QStringLiteral("ma długość %1, a numer KSeF ma %2 znaków.")
+                          .arg(numer.size())
+                          .arg(kDlugoscNumeruKSeF)
+               + postac;
+    if (numer.at(10) != QLatin1Char('-') || numer.at(19) != QLatin1Char('-') || numer.at(32) != QLatin1Char('-'))
+        return blad + QStringLiteral("części numeru nie są rozdzielone myślnikami w miejscach, w których "
+                                     "powinny.")
+               + postac;
+    const QString nip = numer.left(10);
+    if (!Czy_same_cyfry(nip))
+        return blad + QStringLiteral("część NIP „%1” musi się składać z samych cyfr.").arg(nip) + postac;
+    if (AnalizaNIP(nip) != 0)
+        return blad + QStringLiteral("NIP %1 ma błędną cyfrę kontrolną.").arg(nip);
+    const QString dzien = numer.mid(11, 8);
+    const QDate data = Czy_same_cyfry(dzien) ? QDate::fromString(dzien, QStringLiteral("yyyyMMdd")) : QDate();
+    if (!data.isValid() || data.year() < 2020)
+        return blad + QStringLiteral("„%1” nie jest datą nadania numeru (RRRRMMDD, od roku 2020).").arg(dzien)
+               + postac;
+    const QString znaki = numer.mid(20, 12);
+    if (!isHex(znaki))
+        return blad + QStringLiteral("„%1” po dacie może zawierać tylko cyfry i wielkie litery A–F.").arg(znaki)
+               + postac;
+    const QString suma = numer.right(2);
+    if (!isHex(suma))
+        return blad + QStringLiteral("końcówka „%1” może zawierać tylko cyfry i wielkie litery A–F.").arg(suma)
+               + postac;
+    return QString();
 }
 
 bool Czy_same_cyfry(const QString &ciag)

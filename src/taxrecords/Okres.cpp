@@ -1,9 +1,11 @@
 // The period of the tax records' windows (see Okres.h).
 #include "Okres.h"
 
+#include "datastore/Errors.h"
 #include "datastore/Formats.h"
 
 #include <QComboBox>
+#include <QRegularExpression>
 
 namespace Okres {
 
@@ -38,6 +40,22 @@ Zakres zakres(int rok, const QString &miesiac)
     if (m < 1 || m > 12)
         return {QDate(rok, 1, 1), QDate(rok + 1, 1, 1)};
     const QDate od(rok, m, 1);
+    return {od, od.addMonths(1)};
+}
+
+Zakres zTekstu(const QString &tekst)
+{
+    static const QRegularExpression wzor(QStringLiteral("^(\\d{4})(?:-(\\d{2}))?$"));
+    const QRegularExpressionMatch m = wzor.match(tekst.trimmed());
+    const int rok = m.hasMatch() ? m.captured(1).toInt() : 0;
+    const int miesiac = m.hasMatch() && m.hasCaptured(2) ? m.captured(2).toInt() : 0;
+    if (!m.hasMatch() || rok < 1900 || rok > 2050 || (m.hasCaptured(2) && (miesiac < 1 || miesiac > 12)))
+        throw Error(QStringLiteral("Okres „%1” nie jest rokiem RRRR ani miesiącem RRRR-MM (na przykład "
+                                   "2026 albo 2026-03).")
+                        .arg(tekst));
+    if (miesiac == 0)
+        return {QDate(rok, 1, 1), QDate(rok + 1, 1, 1)};
+    const QDate od(rok, miesiac, 1);
     return {od, od.addMonths(1)};
 }
 

@@ -28,4 +28,8 @@ struct Zakres
 // rok: the year; miesiac: a choice of miesiace() (its first two characters name the month).
 Zakres zakres(int rok, const QString &miesiac);
 
+// The period of a text "RRRR" (a year) or "RRRR-MM" (a month), as scripts write it;
+// Error with a Polish message for any other text.
+Zakres zTekstu(const QString &tekst);
+
 } // namespace Okres

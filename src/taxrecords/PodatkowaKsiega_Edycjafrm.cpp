@@ -13,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/EditorLook.h"
 #include "platform/Guard.h"
+#include "shell/Walidatory.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -79,6 +80,11 @@ TPodatkowaKsiega_Edycja::TPodatkowaKsiega_Edycja(Database &db, Dialogs &dialogs,
     Button1->setFixedWidth(40);
     Edit2 = textField(QStringLiteral("Edit2"), tab);
     Edit2->setAlignment(Qt::AlignCenter);
+    Edit12 = textField(QStringLiteral("Edit12"), tab);
+    Edit12->setAlignment(Qt::AlignCenter);
+    EditorLook::capitals(Edit12);
+    Edit13 = textField(QStringLiteral("Edit13"), tab);
+    Edit13->setAlignment(Qt::AlignCenter);
     Memo1 = new QPlainTextEdit(tab);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setTabChangesFocus(true);
@@ -109,14 +115,18 @@ TPodatkowaKsiega_Edycja::TPodatkowaKsiega_Edycja(Database &db, Dialogs &dialogs,
     dane->addLayout(wierszDaty, 0, 1);
     dane->addWidget(fieldLabel(QStringLiteral("Numer dowodu księgowego:"), tab), 1, 0);
     dane->addWidget(Edit2, 1, 1);
+    dane->addWidget(fieldLabel(QStringLiteral("Numer KSeF faktury:"), tab), 2, 0);
+    dane->addWidget(Edit12, 2, 1);
+    dane->addWidget(fieldLabel(QStringLiteral("NIP kontrahenta:"), tab), 3, 0);
+    dane->addWidget(Edit13, 3, 1);
     auto *nazwa = fieldLabel(QStringLiteral("Imię i nazwisko (firma):"), tab);
     nazwa->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    dane->addWidget(nazwa, 2, 0);
-    dane->addWidget(Memo1, 2, 1);
-    dane->addWidget(fieldLabel(QStringLiteral("Adres:"), tab), 3, 0);
-    dane->addWidget(Edit3, 3, 1);
-    dane->addWidget(fieldLabel(QStringLiteral("Opis zdarzenia gospodarczego:"), tab), 4, 0);
-    dane->addWidget(ComboBox1, 4, 1);
+    dane->addWidget(nazwa, 4, 0);
+    dane->addWidget(Memo1, 4, 1);
+    dane->addWidget(fieldLabel(QStringLiteral("Adres:"), tab), 5, 0);
+    dane->addWidget(Edit3, 5, 1);
+    dane->addWidget(fieldLabel(QStringLiteral("Opis zdarzenia gospodarczego:"), tab), 6, 0);
+    dane->addWidget(ComboBox1, 6, 1);
     dane->setColumnStretch(1, 1);
     layout->addLayout(dane);
 
@@ -155,6 +165,43 @@ TPodatkowaKsiega_Edycja::TPodatkowaKsiega_Edycja(Database &db, Dialogs &dialogs,
                                tab));
     layout->addLayout(grupy);
 
+    // The research and development costs and the notes, below the amounts.
+    Edit14 = textField(QStringLiteral("Edit14"), tab);
+    Edit15 = amountField(QStringLiteral("Edit15"), tab, true);
+    Edit15->setFixedWidth(105);
+    Edit15->installEventFilter(this);
+    Edit16 = textField(QStringLiteral("Edit16"), tab);
+    auto *dodatkowe = new QHBoxLayout;
+    dodatkowe->setSpacing(10);
+    auto *br = new QGroupBox(QStringLiteral("KOSZTY DZIAŁALNOŚCI BADAWCZO-ROZWOJOWEJ"), tab);
+    br->setAlignment(Qt::AlignHCenter);
+    auto *gbr = new QGridLayout(br);
+    gbr->setHorizontalSpacing(8);
+    gbr->setVerticalSpacing(4);
+    auto *opisBR = new QLabel(QStringLiteral("opis kosztu"), br);
+    opisBR->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    auto *wartoscBR = new QLabel(QStringLiteral("wartość"), br);
+    wartoscBR->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    gbr->addWidget(opisBR, 0, 0);
+    gbr->addWidget(wartoscBR, 0, 1);
+    Edit14->setParent(br);
+    Edit15->setParent(br);
+    gbr->addWidget(Edit14, 1, 0);
+    gbr->addWidget(Edit15, 1, 1);
+    gbr->setColumnStretch(0, 1);
+    dodatkowe->addWidget(br, 3);
+    auto *uwagi = new QGroupBox(QStringLiteral("UWAGI"), tab);
+    uwagi->setAlignment(Qt::AlignHCenter);
+    auto *gu = new QVBoxLayout(uwagi);
+    gu->setSpacing(4);
+    auto *uwagiNaglowek = new QLabel(QStringLiteral("uwagi do wpisu"), uwagi);
+    uwagiNaglowek->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    gu->addWidget(uwagiNaglowek);
+    Edit16->setParent(uwagi);
+    gu->addWidget(Edit16);
+    dodatkowe->addWidget(uwagi, 2);
+    layout->addLayout(dodatkowe);
+
     auto *przyciski = new QHBoxLayout;
     Button2 = new QPushButton(kDodaj, tab);
     Button2->setObjectName(QStringLiteral("Button2"));
@@ -179,9 +226,9 @@ TPodatkowaKsiega_Edycja::TPodatkowaKsiega_Edycja(Database &db, Dialogs &dialogs,
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
     connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
-    for (QLineEdit *e : {Edit2, Edit3})
+    for (QLineEdit *e : {Edit2, Edit12, Edit13, Edit3, Edit14, Edit16})
         connect(e, &QLineEdit::textChanged, this, guarded([this] { PoleChange(); }));
-    for (QLineEdit *e : std::as_const(k)) {
+    for (QLineEdit *e : wszystkieKwoty()) {
         connect(e, &QLineEdit::textChanged, this, guarded([this] { PoleChange(); }));
         connect(e, &QLineEdit::returnPressed, this, guarded([this] { KwotaEnter(); }));
     }
@@ -204,10 +251,12 @@ QList<QLineEdit *> TPodatkowaKsiega_Edycja::kwoty() const
     return {Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11};
 }
 
+QList<QLineEdit *> TPodatkowaKsiega_Edycja::wszystkieKwoty() const { return kwoty() << Edit15; }
+
 QList<QWidget *> TPodatkowaKsiega_Edycja::pola() const
 {
-    QList<QWidget *> out{Edit1, Edit2, Edit3, Memo1};
-    for (QLineEdit *e : kwoty())
+    QList<QWidget *> out{Edit1, Edit2, Edit12, Edit13, Edit3, Memo1, Edit14, Edit16};
+    for (QLineEdit *e : wszystkieKwoty())
         out << e;
     return out;
 }
@@ -254,7 +303,7 @@ void TPodatkowaKsiega_Edycja::Uruchom_wpis(const QString &id_wpisu, const QStrin
         Zmiana_trybu(kDodaj);
         setWindowTitle(kTytul + QStringLiteral(" - Dodawanie nowego wpisu"));
         Label_ID->setText(QStringLiteral("0"));
-        for (QLineEdit *e : kwoty())
+        for (QLineEdit *e : wszystkieKwoty())
             e->setText(QStringLiteral("0,00"));
     } else if (podglad) {
         Zmiana_trybu(tryb_uruchomienia);
@@ -264,9 +313,14 @@ void TPodatkowaKsiega_Edycja::Uruchom_wpis(const QString &id_wpisu, const QStrin
         Edit1->setText(Formats::date(q.field(QStringLiteral("Data")).asDate()));
         Edit2->setText(q.field(QStringLiteral("Numer")).asString());
         Edit3->setText(q.field(QStringLiteral("Adres")).asString());
+        Edit12->setText(q.field(QStringLiteral("Numer_KSeF")).asString());
+        Edit13->setText(q.field(QStringLiteral("NIP")).asString());
+        Edit14->setText(q.field(QStringLiteral("Opis_BR")).asString());
+        Edit16->setText(q.field(QStringLiteral("Uwagi")).asString());
         const char *const kolumny[] = {"Przychod_wartosc", "Przychod_pozostale", "Przychod_razem",
-                                       "Zakup", "Koszty", "Wynagrodzenia", "Pozostale", "Razem_wydatki"};
-        const QList<QLineEdit *> k = kwoty();
+                                       "Zakup", "Koszty", "Wynagrodzenia", "Pozostale", "Razem_wydatki",
+                                       "Wartosc_BR"};
+        const QList<QLineEdit *> k = wszystkieKwoty();
         for (int i = 0; i < k.size(); ++i)
             k[i]->setText(Formats::amount(q.field(QLatin1String(kolumny[i])).asFloat()));
         selectChoice(ComboBox1, q.field(QStringLiteral("Opis")).asString());
@@ -302,13 +356,14 @@ void TPodatkowaKsiega_Edycja::Button1Click()
 void TPodatkowaKsiega_Edycja::KwotaExit(QLineEdit *pole)
 {
     // A text that is no number stays as typed; the conversion error names the field.
-    pole->setText(Formats::amount(
-        Formats::fieldNumber(pole->text(), WpisKsiegi::naglowkiKwot().value(kwoty().indexOf(pole)))));
+    const QString naglowek = pole == Edit15 ? WpisKsiegi::naglowekWartosciBR()
+                                            : WpisKsiegi::naglowkiKwot().value(kwoty().indexOf(pole));
+    pole->setText(Formats::amount(Formats::fieldNumber(pole->text(), naglowek)));
 }
 
 void TPodatkowaKsiega_Edycja::KwotaEnter()
 {
-    for (QLineEdit *e : kwoty())
+    for (QLineEdit *e : wszystkieKwoty())
         KwotaExit(e);
 }
 
@@ -319,7 +374,7 @@ bool TPodatkowaKsiega_Edycja::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason powod = static_cast<QFocusEvent *>(event)->reason();
         auto *e = qobject_cast<QLineEdit *>(watched);
-        if (e && kwoty().contains(e) && powod != Qt::ActiveWindowFocusReason
+        if (e && wszystkieKwoty().contains(e) && powod != Qt::ActiveWindowFocusReason
             && powod != Qt::PopupFocusReason)
             Guard::run([this, e] { KwotaExit(e); });
     }
@@ -340,6 +395,11 @@ void TPodatkowaKsiega_Edycja::Button2Click()
     w.kwoty.clear();
     for (QLineEdit *e : kwoty())
         w.kwoty << e->text();
+    w.ksef = Edit12->text().trimmed();
+    w.nip = Edit13->text().trimmed();
+    w.opisBR = Edit14->text().trimmed();
+    w.wartoscBR = Edit15->text();
+    w.uwagi = Edit16->text().trimmed();
     const QString blad = WpisKsiegi::blad(w);
     if (!blad.isEmpty()) {
         m_dialogs.information(blad);
@@ -379,4 +439,6 @@ void TPodatkowaKsiega_Edycja::Dodaj_fakture(qint64 id_faktury)
     const QList<QLineEdit *> pola = kwoty();
     for (int i = 0; i < pola.size(); ++i)
         pola[i]->setText(w.kwoty.at(i));
+    Edit13->setText(w.nip);
+    Edit12->setText(w.ksef);
 }

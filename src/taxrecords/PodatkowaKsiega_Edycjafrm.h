@@ -42,6 +42,8 @@ public:
     QDateEdit *DateTimePicker1 = nullptr;
     QPushButton *Button1 = nullptr; // "..." / "OK"
     QLineEdit *Edit2 = nullptr;  // number
+    QLineEdit *Edit12 = nullptr; // the invoice's KSeF number, typed text in capitals
+    QLineEdit *Edit13 = nullptr; // the contractor's tax number
     QPlainTextEdit *Memo1 = nullptr; // name
     QLineEdit *Edit3 = nullptr;  // address
     QComboBox *ComboBox1 = nullptr; // description
@@ -55,6 +57,9 @@ public:
     QLineEdit *Edit9 = nullptr;
     QLineEdit *Edit10 = nullptr;
     QLineEdit *Edit11 = nullptr;
+    QLineEdit *Edit14 = nullptr; // research and development costs: description
+    QLineEdit *Edit15 = nullptr; // research and development costs: value (an amount field)
+    QLineEdit *Edit16 = nullptr; // notes
     QPushButton *Button2 = nullptr; // save: "dodaj" or "zapisz"
     QPushButton *Button3 = nullptr; // "anuluj"
 
@@ -66,7 +71,7 @@ public:
     void Button2Click(); // save
     void Button3Click(); // "anuluj"
     void KwotaExit(QLineEdit *pole); // leaving an amount field reformats it
-    void KwotaEnter(); // Enter in an amount field reformats all eight
+    void KwotaEnter(); // Enter in an amount field reformats all of them
     void PoleChange(); // a change in any field
 
 protected:
@@ -75,6 +80,8 @@ protected:
 private:
     void FormCreate();
     QList<QWidget *> pola() const;
+    // The eight amounts and the research and development value.
+    QList<QLineEdit *> wszystkieKwoty() const;
 
     Database &m_db;
     Dialogs &m_dialogs;

@@ -1,6 +1,7 @@
 // The window TPodatkowaKsiega (see PodatkowaKsiegafrm.h).
 #include "PodatkowaKsiegafrm.h"
 
+#include "JpkPkpir.h"
 #include "Okres.h"
 #include "PodatkowaKsiega_Edycjafrm.h"
 #include "platform/DataGrid.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,7 +30,8 @@ QVector<ColumnSpec> kolumny()
     const Qt::Alignment centre = Qt::AlignCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const QString kwota = QStringLiteral("######0.00");
-    // The column groups: the event, the counterparty, revenue, purchases, expenses.
+    // The column groups: the event, the counterparty, revenue, purchases, expenses (the
+    // research and development costs among them).
     const QColor zdarzenie(255, 255, 215), kontrahent(255, 242, 230), przychod(230, 255, 230),
         zakup(236, 245, 255), wydatki(255, 236, 217);
     const auto c = [](const char *pole, const QString &tytul, int szerokosc, Qt::Alignment a,
@@ -44,6 +47,8 @@ QVector<ColumnSpec> kolumny()
     return {
         c("Data", QStringLiteral("Data zdarzenia"), 100, centre, {}, zdarzenie),
         c("Numer", QStringLiteral("Numer dowodu księgowego"), 170, left, {}, zdarzenie),
+        c("Numer_KSeF", QStringLiteral("Numer KSeF"), 270, left, {}, zdarzenie),
+        c("NIP", QStringLiteral("NIP kontrahenta"), 115, left, {}, kontrahent),
         nazwa,
         c("Adres", QStringLiteral("Adres"), 130, left, {}, kontrahent),
         c("Opis", QStringLiteral("Opis zadarzenia gospodarczego"), 200, left, {}, zdarzenie),
@@ -55,6 +60,9 @@ QVector<ColumnSpec> kolumny()
         c("Wynagrodzenia", QStringLiteral("Wynagrodzenia"), 110, right, kwota, wydatki),
         c("Pozostale", QStringLiteral("Pozost. wydatki"), 110, right, kwota, wydatki),
         c("Razem_wydatki", QStringLiteral("Razem wydatki"), 110, right, kwota, wydatki),
+        c("Opis_BR", QStringLiteral("Koszty B+R - opis"), 180, left, {}, wydatki),
+        c("Wartosc_BR", QStringLiteral("Koszty B+R - wartość"), 130, right, kwota, wydatki),
+        c("Uwagi", QStringLiteral("Uwagi"), 200, left, {}, zdarzenie),
     };
 }
 
@@ -68,6 +76,10 @@ TPodatkowaKsiega::TPodatkowaKsiega(Database &db, Dialogs &dialogs, const QString
 {
     setObjectName(QStringLiteral("PodatkowaKsiega"));
     addModuleMenu(QStringLiteral("&Moduł"), QStringLiteral("&Zamknij"));
+    QMenu *narzedzia = menuBar()->addMenu(QStringLiteral("&Narzędzia"));
+    EksportJpk1 = narzedzia->addAction(QStringLiteral("Eksportuj Księgę do pliku JPK_PKPIR…"));
+    EksportJpk1->setObjectName(QStringLiteral("EksportJpk1"));
+    connect(EksportJpk1, &QAction::triggered, this, guarded([this] { EksportJpk1Click(); }));
 
     QWidget *tab = addTabPage(QStringLiteral("Podatkowa Księga Talvena"));
     auto *layout = new QVBoxLayout(tab);
@@ -206,6 +218,20 @@ bool TPodatkowaKsiega::przygotujWydruk(Raport &raport, const Query &ksiega, bool
     raport.setDataSet(QStringLiteral("KsiegaPodatkowa"), &ksiega);
     return raport.loadFromFile(sciezka_dane + (a4 ? QStringLiteral("PodatkowaKsiegaA4.fr3")
                                                   : QStringLiteral("PodatkowaKsiega.fr3")));
+}
+
+void TPodatkowaKsiega::EksportJpk1Click()
+{
+    // The period of "rok:" and "miesiąc:"; whatever keeps the book out of the structure is
+    // said before a file is asked for.
+    const Okres::Zakres okres = Okres::zakres(ComboBox1->currentText().toInt(), ComboBox2->currentText());
+    const JpkPkpir::Plik plik = JpkPkpir::dokument(m_db, okres);
+    const QString tytul = QStringLiteral("Eksport Księgi do pliku JPK_PKPIR");
+    const QString sciezka = m_dialogs.saveFileReplacing(tytul, QStringLiteral("Pliki JPK_PKPIR XML|*.xml"),
+                                                        QStringLiteral(".xml"), JpkPkpir::nazwaPliku(okres), tytul);
+    if (sciezka.isEmpty())
+        return;
+    m_dialogs.information(JpkPkpir::zapisz(plik, sciezka));
 }
 
 void TPodatkowaKsiega::FormShow() { Button1Click(); }

@@ -1,7 +1,8 @@
 // The window TPodatkowaKsiega, caption "Talvena - Podatkowa Księga Przychodów i
 // Rozchodów": the entries of the revenue and expense book of a month or a year, the entry
-// editor started from it to add an entry or look at one, and the printout of a whole year
-// in the standard or the A4 layout through the main window's report object.
+// editor started from it to add an entry or look at one, the printout of a whole year in
+// the standard or the A4 layout through the main window's report object, and the book of
+// the chosen year or month as a JPK_PKPIR file.
 #pragma once
 
 #include "Okres.h"
@@ -42,6 +43,8 @@ public:
     QLabel *Label4 = nullptr; // row count
     QComboBox *ComboBox3 = nullptr; // "Wybierz rodzaj Księgi:"
     QPushButton *Button3 = nullptr; // "podgląd/wydruk"
+    // Menu "&Narzędzia": "Eksportuj Księgę do pliku JPK_PKPIR…" (the period of the filter).
+    QAction *EksportJpk1 = nullptr;
     Query ADOQuery1; // the list, data set "KsiegaPodatkowa"
 
     // Handlers
@@ -49,6 +52,7 @@ public:
     void Button2Click(); // new entry
     void podgladedycjaWpisuKsiegi1Click();
     void Button3Click(); // print the year
+    void EksportJpk1Click();
 
     // The entries of a period in the list's order, as the window lists and prints them.
     static void otworzOkres(Query &ksiega, const Okres::Zakres &okres);

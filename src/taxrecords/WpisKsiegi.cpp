@@ -5,6 +5,7 @@
 #include "datastore/Errors.h"
 #include "datastore/Formats.h"
 #include "datastore/Query.h"
+#include "shell/Walidatory.h"
 
 #include <QVariantList>
 
@@ -21,6 +22,9 @@ struct Limit
 const Limit kNumer{"Numer dowodu księgowego", 20};
 const Limit kNazwa{"Imię i nazwisko (firma)", 255};
 const Limit kAdres{"Adres", 60};
+const Limit kNip{"NIP kontrahenta", 15};
+const Limit kOpisBR{"Koszty działalności badawczo-rozwojowej: opis", 50};
+const Limit kUwagi{"Uwagi", 100};
 
 } // namespace
 
@@ -34,6 +38,8 @@ const QStringList &naglowkiKwot()
     return naglowki;
 }
 
+QString naglowekWartosciBR() { return QStringLiteral("Koszty działalności badawczo-rozwojowej: wartość"); }
+
 QString blad(const Wpis &w)
 {
     if (w.data.isEmpty() || w.numer.isEmpty() || w.nazwa.isEmpty() || w.adres.isEmpty()
@@ -41,7 +47,8 @@ QString blad(const Wpis &w)
         return QStringLiteral("UWAGA!!!\rNie wypełniono podstawowych danych wpisu!\r"
                               "Należy podać brakujące dane!");
     const std::pair<const QString &, Limit> teksty[] = {{w.numer, kNumer}, {w.nazwa, kNazwa},
-                                                       {w.adres, kAdres}};
+                                                       {w.adres, kAdres},   {w.nip, kNip},
+                                                       {w.opisBR, kOpisBR}, {w.uwagi, kUwagi}};
     // Letters counted as the database counts them: an emoji is one.
     for (const auto &[tekst, limit] : teksty) {
         if (tekst.toUcs4().size() > limit.znakow)
@@ -50,6 +57,15 @@ QString blad(const Wpis &w)
                 .arg(QString::fromUtf8(limit.naglowek))
                 .arg(limit.znakow);
     }
+    // An invoice's KSeF number has its form; none is fine too.
+    if (!w.ksef.isEmpty()) {
+        const QString zly = Walidatory::BladNumeruKSeF(w.ksef);
+        if (!zly.isEmpty())
+            return zly;
+    }
+    if (w.opisBR.isEmpty() && Formats::isNumber(w.wartoscBR) && Formats::toNumber(w.wartoscBR) != 0)
+        return QStringLiteral("Podano wartość kosztów działalności badawczo-rozwojowej bez ich "
+                              "opisu.\rNależy podać opis kosztu albo wartość 0,00.");
     return QString();
 }
 
@@ -59,22 +75,28 @@ qint64 zapisz(Database &db, const Wpis &w, qint64 id)
     QVariantList wartosci;
     for (int i = 0; i < w.kwoty.size(); ++i)
         wartosci << Formats::fieldNumber(w.kwoty.at(i), naglowkiKwot().value(i));
+    wartosci << Formats::fieldNumber(w.wartoscBR, naglowekWartosciBR());
 
     Query q(&db);
     if (id == 0) {
         q.setSql(QStringLiteral("INSERT INTO Ksiega_podatkowa (Data, Numer, Nazwa, Adres, Opis, "
                                 "Przychod_wartosc, Przychod_pozostale, Przychod_razem, Zakup, Koszty, "
-                                "Wynagrodzenia, Pozostale, Razem_wydatki) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                "Wynagrodzenia, Pozostale, Razem_wydatki, Wartosc_BR, Numer_KSeF, NIP, "
+                                "Opis_BR, Uwagi) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     } else {
         q.setSql(QStringLiteral("UPDATE Ksiega_podatkowa SET Data = ?, Numer = ?, Nazwa = ?, Adres = ?, "
                                 "Opis = ?, Przychod_wartosc = ?, Przychod_pozostale = ?, "
                                 "Przychod_razem = ?, Zakup = ?, Koszty = ?, Wynagrodzenia = ?, "
-                                "Pozostale = ?, Razem_wydatki = ? WHERE ID_Ksiegi = ?"));
+                                "Pozostale = ?, Razem_wydatki = ?, Wartosc_BR = ?, Numer_KSeF = ?, "
+                                "NIP = ?, Opis_BR = ?, Uwagi = ? WHERE ID_Ksiegi = ?"));
     }
     q.bind(w.data).bind(w.numer).bind(w.nazwa).bind(w.adres).bind(w.opis);
     for (const QVariant &v : std::as_const(wartosci))
         q.bind(v);
+    // The 2026 columns an entry may leave out are stored as none when empty.
+    for (const QString &tekst : {w.ksef, w.nip, w.opisBR, w.uwagi})
+        q.bind(tekst.isEmpty() ? QVariant() : QVariant(tekst));
     if (id == 0) {
         q.exec();
         return q.lastInsertId();
@@ -91,8 +113,8 @@ std::optional<Ksiegowanie> zFaktury(Database &db, qint64 id_faktury)
     if (id_faktury <= 0)
         return std::nullopt;
     Query f(&db);
-    f.setSql(QStringLiteral("SELECT Numer_faktury, Data_sprzedazy, Rodzaj_faktury, Rodzaj_kosztu "
-                            "FROM Faktury WHERE ID_Faktury = ?"));
+    f.setSql(QStringLiteral("SELECT Numer_faktury, Data_sprzedazy, Rodzaj_faktury, Rodzaj_kosztu, "
+                            "Numer_KSeF, Sprz_NIP, Kup_NIP FROM Faktury WHERE ID_Faktury = ?"));
     f.bind(id_faktury);
     f.open();
     if (f.isEmpty())
@@ -128,6 +150,9 @@ std::optional<Ksiegowanie> zFaktury(Database &db, qint64 id_faktury)
     e.adres = s.field(QStringLiteral("Miejsce_wystawienia")).asString();
     e.nazwa = s.field(sprzedaz ? QStringLiteral("Kup_Nazwa") : QStringLiteral("Sprz_Nazwa")).asString();
     e.opis = koszt;
+    // The contractor's tax number: the buyer's of a sale, the seller's of a purchase.
+    e.nip = f.field(sprzedaz ? QStringLiteral("Kup_NIP") : QStringLiteral("Sprz_NIP")).asString();
+    e.ksef = f.field(QStringLiteral("Numer_KSeF")).asString();
 
     const QString netto = Formats::amount(s.field(QStringLiteral("Netto")).asFloat());
     const QString brutto = Formats::amount(s.field(QStringLiteral("Brutto")).asFloat());

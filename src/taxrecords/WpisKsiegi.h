@@ -19,14 +19,20 @@ struct Wpis
     // The eight amounts in the column order Przychod_wartosc, Przychod_pozostale,
     // Przychod_razem, Zakup, Koszty, Wynagrodzenia, Pozostale, Razem_wydatki.
     QStringList kwoty = QStringList(8, QStringLiteral("0,00"));
+    // The columns of the book's 2026 form; an empty text is stored as none.
+    QString ksef, nip, opisBR, uwagi;
+    QString wartoscBR = QStringLiteral("0,00"); // research and development costs
 };
 
 // The captions of the eight amount fields in the order of Wpis::kwoty, as refusals name
 // them: each field's heading of three lines, read as one.
 const QStringList &naglowkiKwot();
+// The caption of the research and development value.
+QString naglowekWartosciBR();
 
-// The message that refuses an entry (missing basic data, a text longer than its column),
-// empty when the entry may be stored. The texts are taken as they stand.
+// The message that refuses an entry (missing basic data, a text longer than its column, a
+// KSeF number of the wrong form, a research value without its description), empty when
+// the entry may be stored. The texts are taken as they stand.
 QString blad(const Wpis &w);
 
 // Stores an entry that passed blad(): id 0 inserts a new one, any other id updates that

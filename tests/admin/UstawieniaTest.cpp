@@ -179,6 +179,90 @@ TEST_F(UstawieniaTest, PostedEmployeeShowsInTheStatusBar)
     EXPECT_EQ(AOknoGl->pracownik, QStringLiteral("Kowalski Jan")); // until the next start
 }
 
+TEST_F(UstawieniaTest, TheBooksFileSettingsAreCheckedAndStoredWithTheCompany)
+{
+    start();
+    Ustawienia->show();
+    // A new file: no office, no owner, stocktaking values 0.
+    EXPECT_EQ(Ustawienia->DBEdit15->text(), QString());
+    EXPECT_EQ(Ustawienia->Label23->text(), QString());
+    EXPECT_EQ(Ustawienia->DBEdit19->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(Ustawienia->DBEdit20->text(), QStringLiteral("0,00"));
+
+    // The office's name shows while its code is typed.
+    type(Ustawienia->DBEdit15, QStringLiteral("1471"));
+    EXPECT_EQ(Ustawienia->Label23->text(), QStringLiteral("PIERWSZY MAZOWIECKI URZĄD SKARBOWY W WARSZAWIE"));
+    type(Ustawienia->DBEdit15, QStringLiteral("9999"));
+    EXPECT_EQ(Ustawienia->Label23->text(), QStringLiteral("nie ma takiego kodu w wykazie urzędów"));
+
+    struct Przypadek
+    {
+        QLineEdit *pole;
+        QString tekst;
+        QString komunikat;
+    };
+    // Emptying a box as the user does: everything selected, then Delete.
+    const auto wyczysc = [](QLineEdit *box) {
+        box->selectAll();
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &del);
+    };
+    const QList<Przypadek> odmowy = {
+        {Ustawienia->DBEdit15, QStringLiteral("9999"),
+         QStringLiteral("Kodu urzędu skarbowego „9999” nie ma w wykazie urzędów skarbowych.\rWpisz czterocyfrowy "
+                        "kod swojego urzędu (na przykład 1471) albo zostaw pole puste.")},
+        {Ustawienia->DBEdit18, QStringLiteral("1980-02-30"),
+         QStringLiteral("Data urodzenia „1980-02-30” nie jest datą w postaci RRRR-MM-DD (na przykład 1980-05-17).")},
+        {Ustawienia->DBEdit18, QStringLiteral("17.05.1980"),
+         QStringLiteral("Data urodzenia „17.05.1980” nie jest datą w postaci RRRR-MM-DD (na przykład 1980-05-17).")},
+        {Ustawienia->DBEdit19, QStringLiteral("12,5,0"),
+         QStringLiteral("Wartość spisu z natury „12,5,0” nie jest kwotą (na przykład 12500,00).")},
+    };
+    for (const Przypadek &p : odmowy) {
+        SCOPED_TRACE(p.tekst.toStdString());
+        type(Ustawienia->DBEdit15, QStringLiteral("1471"));
+        wyczysc(Ustawienia->DBEdit18);
+        type(Ustawienia->DBEdit19, QStringLiteral("0"));
+        type(p.pole, p.tekst);
+        dialogs.clearShown();
+        press(Ustawienia->DBNavigator1, Nawigator::Zapisz);
+        ASSERT_EQ(kinds(), QList<ScriptedDialogs::Kind>{ScriptedDialogs::Kind::Error});
+        EXPECT_EQ(dialogs.lastText(), p.komunikat);
+        EXPECT_TRUE(Ustawienia->DaneFirmy->wEdycji());
+        EXPECT_EQ(stored(QStringLiteral("Firma"), QStringLiteral("Kod_urzedu_skarbowego")), QString());
+    }
+
+    type(Ustawienia->DBEdit15, QStringLiteral("1471"));
+    type(Ustawienia->DBEdit16, QStringLiteral("Zofia"));
+    type(Ustawienia->DBEdit17, QStringLiteral("Żółkiewska-O'Neill"));
+    type(Ustawienia->DBEdit18, QStringLiteral("1980-05-17"));
+    type(Ustawienia->DBEdit19, QStringLiteral("12500.5"));
+    type(Ustawienia->DBEdit20, QStringLiteral("x9800"));
+    EXPECT_EQ(Ustawienia->DBEdit19->text(), QStringLiteral("12500,5")) << "the amount keys";
+    EXPECT_EQ(Ustawienia->DBEdit20->text(), QStringLiteral("9800"));
+    dialogs.clearShown();
+    press(Ustawienia->DBNavigator1, Nawigator::Zapisz);
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
+    EXPECT_FALSE(Ustawienia->DaneFirmy->wEdycji());
+    EXPECT_EQ(stored(QStringLiteral("Firma"), QStringLiteral("Kod_urzedu_skarbowego")), QStringLiteral("1471"));
+    EXPECT_EQ(stored(QStringLiteral("Firma"), QStringLiteral("Imie")), QStringLiteral("Zofia"));
+    EXPECT_EQ(stored(QStringLiteral("Firma"), QStringLiteral("Nazwisko")), QStringLiteral("Żółkiewska-O'Neill"));
+    EXPECT_EQ(stored(QStringLiteral("Firma"), QStringLiteral("Data_urodzenia")), QStringLiteral("1980-05-17"));
+    EXPECT_EQ(stored(QStringLiteral("Firma"), QStringLiteral("Spis_z_natury_poczatek")), QStringLiteral("12500,5"));
+    EXPECT_EQ(stored(QStringLiteral("Firma"), QStringLiteral("Spis_z_natury_koniec")), QStringLiteral("9800"));
+    // Read back, the amounts show two decimals; the employee is another record.
+    EXPECT_EQ(Ustawienia->DBEdit19->text(), QStringLiteral("12500,50"));
+    EXPECT_EQ(Ustawienia->DBEdit11->text(), QStringLiteral("Kowalski"));
+    EXPECT_EQ(stored(QStringLiteral("Pracownicy"), QStringLiteral("Nazwisko")), QStringLiteral("Kowalski"));
+
+    // Emptied again: no date.
+    wyczysc(Ustawienia->DBEdit18);
+    EXPECT_TRUE(Ustawienia->DaneFirmy->wEdycji());
+    press(Ustawienia->DBNavigator1, Nawigator::Zapisz);
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(queryValue(QStringLiteral("SELECT Data_urodzenia IS NULL FROM Firma")).toInt(), 1);
+}
+
 TEST_F(UstawieniaTest, MarkersFollowTheIdentifiersOnLeavingTheirBoxes)
 {
     start();

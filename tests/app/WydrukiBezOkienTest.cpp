@@ -4,7 +4,7 @@
 #include "datastore/Query.h"
 #include "reports/ReportSamples.h"
 #include "support/PdfText.h"
-#include "support/Program.h"
+#include "support/Procesy.h"
 #include "support/ProgramFixture.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ protected:
 TEST_F(WydrukiBezOkienTest, InvoiceRegisterAndBookBecomePdfFilesWithoutAWindow)
 {
     const QString faktura = plik(QStringLiteral("faktura.pdf"));
-    ProgramRun w = talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--pdf-faktura"),
+    Procesy::Wynik w = Procesy::talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--pdf-faktura"),
                             QStringLiteral("FS/3/2024"), faktura});
     ASSERT_EQ(w.kod, 0) << w.bledy.toStdString();
     EXPECT_EQ(w.wyjscie, QStringLiteral("Zapisano wydruk w pliku %1 (stron: 1).\n").arg(faktura));
@@ -42,13 +42,13 @@ TEST_F(WydrukiBezOkienTest, InvoiceRegisterAndBookBecomePdfFilesWithoutAWindow)
     EXPECT_TRUE(text.contains(QStringLiteral("ORYGINAŁ")));
     EXPECT_EQ(lineWith(text, QStringLiteral("Razem:")), QStringLiteral("Razem: 318,00 X 46,35 364,35"));
     // A purchase invoice prints with its own template.
-    w = talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--pdf-faktura"), QStringLiteral("412/03/2024"), faktura});
+    w = Procesy::talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--pdf-faktura"), QStringLiteral("412/03/2024"), faktura});
     ASSERT_EQ(w.kod, 0) << w.bledy.toStdString();
     EXPECT_TRUE(pdfText(faktura).contains(QStringLiteral("Faktura zakupu nr 412/03/2024")));
 
     // The register is built as the window builds it and stays in the table.
     const QString ewidencja = plik(QStringLiteral("ewidencja.pdf"));
-    w = talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--pdf-ewidencja"), QStringLiteral("2024-03"),
+    w = Procesy::talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--pdf-ewidencja"), QStringLiteral("2024-03"),
                  QStringLiteral("FS"), ewidencja});
     ASSERT_EQ(w.kod, 0) << w.bledy.toStdString();
     text = pdfText(ewidencja);
@@ -64,7 +64,7 @@ TEST_F(WydrukiBezOkienTest, InvoiceRegisterAndBookBecomePdfFilesWithoutAWindow)
         EXPECT_EQ(q.value(0, 0).toString(), QStringLiteral("FS/3/2024"));
     }
     // A year without purchases marked for the register: the empty register of the year.
-    w = talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--pdf-ewidencja"), QStringLiteral("2023"),
+    w = Procesy::talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--pdf-ewidencja"), QStringLiteral("2023"),
                  QStringLiteral("fz"), ewidencja});
     ASSERT_EQ(w.kod, 0) << w.bledy.toStdString();
     text = pdfText(ewidencja);
@@ -77,7 +77,7 @@ TEST_F(WydrukiBezOkienTest, InvoiceRegisterAndBookBecomePdfFilesWithoutAWindow)
         QStringList args{QStringLiteral("--dane"), dataFolder(), QStringLiteral("--pdf-ksiega"), QStringLiteral("2024"), ksiega};
         if (a4)
             args << QStringLiteral("--a4");
-        w = talvena(args);
+        w = Procesy::talvena(args);
         ASSERT_EQ(w.kod, 0) << w.bledy.toStdString();
         text = pdfText(ksiega, 1);
         EXPECT_TRUE(text.contains(QStringLiteral("Podatkowa księga przychodów i rozchodów za rok 2024")));
@@ -92,7 +92,7 @@ TEST_F(WydrukiBezOkienTest, RefusalsNameTheCauseAndWriteNoFile)
         {{QStringLiteral("--pdf-faktura"), QStringLiteral("BRAK/1"), pdf}, 1,
          "Nie ma faktury numer BRAK/1 w bazie danych programu.\n"},
         {{QStringLiteral("--pdf-ewidencja"), QStringLiteral("2024-13"), QStringLiteral("FS"), pdf}, 1,
-         "Okres 2024-13 nie jest rokiem (RRRR) ani miesiącem (RRRR-MM).\n"},
+         "Okres „2024-13” nie jest rokiem RRRR ani miesiącem RRRR-MM"},
         {{QStringLiteral("--pdf-ewidencja"), QStringLiteral("2024"), QStringLiteral("VAT"), pdf}, 1,
          "Rodzaj ewidencji VAT nie jest ani FS (sprzedaż), ani FZ (zakup).\n"},
         {{QStringLiteral("--pdf-ksiega"), QStringLiteral("2023"), pdf}, 1,
@@ -105,7 +105,7 @@ TEST_F(WydrukiBezOkienTest, RefusalsNameTheCauseAndWriteNoFile)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
-        const ProgramRun w = talvena(QStringList{QStringLiteral("--dane"), dataFolder()} + c.args);
+        const Procesy::Wynik w = Procesy::talvena(QStringList{QStringLiteral("--dane"), dataFolder()} + c.args);
         EXPECT_EQ(w.kod, c.kod);
         EXPECT_TRUE(w.bledy.startsWith(QString::fromUtf8(c.bledy))) << w.bledy.toStdString();
         EXPECT_EQ(w.wyjscie, QString());
@@ -114,7 +114,7 @@ TEST_F(WydrukiBezOkienTest, RefusalsNameTheCauseAndWriteNoFile)
 
     // A template that is gone or broken is named; nothing is written.
     QFile::remove(dataFolder() + QStringLiteral("FakturaQZ.fr3"));
-    ProgramRun w = talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--pdf-faktura"), QStringLiteral("FS/3/2024"), pdf});
+    Procesy::Wynik w = Procesy::talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--pdf-faktura"), QStringLiteral("FS/3/2024"), pdf});
     EXPECT_EQ(w.kod, 1);
     EXPECT_TRUE(w.bledy.startsWith(QStringLiteral("Nie można odczytać szablonu wydruku:\n%1FakturaQZ.fr3").arg(dataFolder())))
         << w.bledy.toStdString();
@@ -122,7 +122,7 @@ TEST_F(WydrukiBezOkienTest, RefusalsNameTheCauseAndWriteNoFile)
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("@tekst\n<p>[Faktura.Numer_faktury</p>\n");
     broken.close();
-    w = talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--pdf-faktura"), QStringLiteral("FS/3/2024"), pdf});
+    w = Procesy::talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--pdf-faktura"), QStringLiteral("FS/3/2024"), pdf});
     EXPECT_EQ(w.kod, 1);
     EXPECT_TRUE(w.bledy.contains(QStringLiteral("zawiera błąd"))) << w.bledy.toStdString();
     EXPECT_TRUE(w.bledy.contains(QStringLiteral("wiersz 2"))) << w.bledy.toStdString();

@@ -132,6 +132,87 @@ TEST(SchemaVersion, AFileOfTheFirstVersionIsUpgradedKeepingItsRows)
     EXPECT_EQ(digest(path), before);
 }
 
+TEST(SchemaVersion, AFileOfVersion3KeepsItsBookAndInvoicesAndGetsEmptyNewColumns)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
+    // The file's rows, to compare before and after the upgrade.
+    const auto wiersze = [](Database &db, const QString &sql) {
+        Query q(&db);
+        q.setSql(sql);
+        q.open();
+        QStringList out;
+        for (int r = 0; r < q.recordCount(); ++r) {
+            QStringList pola;
+            for (int c = 0; c < q.columnCount(); ++c)
+                pola << Field::text(q.value(r, c));
+            out << pola.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    const QString ksiega = QStringLiteral(
+        "SELECT ID_Ksiegi, Data, Numer, Nazwa, Adres, Opis, Przychod_wartosc, Przychod_pozostale, "
+        "Przychod_razem, Zakup, Koszty, Wynagrodzenia, Pozostale, Razem_wydatki FROM Ksiega_podatkowa "
+        "ORDER BY ID_Ksiegi");
+    const QString faktury = QStringLiteral("SELECT * FROM Faktury ORDER BY ID_Faktury");
+    QStringList przedKsiega, przedFaktury;
+    {
+        Database old;
+        old.create(path, 3);
+        old.execScript(QStringLiteral(
+            "UPDATE Firma SET Nazwa = 'Firma', NIP = '5260250274';"
+            "INSERT INTO Faktury (Numer_faktury, Data_sprzedazy, Kup_NIP, Rodzaj_faktury) "
+            "VALUES ('FV/1/2025', '2025-03-04', '6761013717', 'FS');"
+            "INSERT INTO Ksiega_podatkowa (Data, Numer, Nazwa, Adres, Opis, Przychod_wartosc, "
+            "Przychod_pozostale, Przychod_razem, Zakup, Koszty, Wynagrodzenia, Pozostale, Razem_wydatki) "
+            "VALUES ('2025-03-04', 'FV/1/2025', 'Kawiarnia O''Hara', 'Kraków', 'Sprzedaż towarów i usług', "
+            "1000.1, 2, 1002.1, 3, 4, 5, 6, 15);"
+            "INSERT INTO Ksiega_podatkowa (Data, Numer, Nazwa, Adres, Opis, Razem_wydatki) "
+            "VALUES ('2025-03-05', 'FZ/9', 'Hurtownia', 'Łódź', 'Koszty inne', 99.99);"));
+        przedKsiega = wiersze(old, ksiega);
+        przedFaktury = wiersze(old, faktury);
+    }
+    ASSERT_EQ(storedVersion(path), 3);
+    ASSERT_EQ(przedKsiega.size(), 2);
+
+    Database db;
+    db.open(path);
+    EXPECT_EQ(storedVersion(path), Schema::currentVersion());
+    EXPECT_EQ(wiersze(db, ksiega), przedKsiega);
+    // Every earlier column of an invoice is kept; the KSeF number comes last, empty.
+    QStringList poFakturach = wiersze(db, faktury);
+    ASSERT_EQ(poFakturach.size(), 1);
+    EXPECT_EQ(poFakturach.constFirst(), przedFaktury.constFirst() + QStringLiteral("|"));
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT count(*) AS n FROM Ksiega_podatkowa WHERE Numer_KSeF IS NULL AND NIP IS NULL "
+                            "AND Opis_BR IS NULL AND Wartosc_BR IS NULL AND Uwagi IS NULL"));
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("n")).asInteger(), 2);
+    q.setSql(QStringLiteral("SELECT * FROM Firma"));
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("Nazwa")).asString(), QStringLiteral("Firma"));
+    EXPECT_TRUE(q.field(QStringLiteral("Kod_urzedu_skarbowego")).isNull());
+    EXPECT_TRUE(q.field(QStringLiteral("Data_urodzenia")).isNull());
+    EXPECT_EQ(q.field(QStringLiteral("Spis_z_natury_poczatek")).asFloat(), 0.0);
+    EXPECT_EQ(q.field(QStringLiteral("Spis_z_natury_koniec")).asFloat(), 0.0);
+    // The view of invoices gives the number; the new columns keep their limits.
+    q.setSql(QStringLiteral("SELECT Numer_KSeF FROM Zestawienie_Faktur"));
+    q.open();
+    EXPECT_TRUE(q.field(QStringLiteral("Numer_KSeF")).isNull());
+    q.setSql(QStringLiteral("UPDATE Ksiega_podatkowa SET Uwagi = ? WHERE ID_Ksiegi = 1"));
+    q.bind(QString(101, QLatin1Char('u')));
+    try {
+        q.exec();
+        ADD_FAILURE() << "a note of 101 characters was stored";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Uwagi"))) << e.message().toStdString();
+    }
+    // An upgraded file and a new one have the same schema.
+    Database fresh;
+    fresh.create(dir.filePath(QStringLiteral("nowa.mdb")));
+    EXPECT_EQ(schemaOf(db), schemaOf(fresh));
+}
+
 TEST(SchemaVersion, NewerOrForeignFilesAreRefusedUntouched)
 {
     QTemporaryDir dir;

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -240,6 +241,49 @@ TEST_F(FakturaTest, APurchaseInvoiceAddsStockAndCreatesMissingRows)
     ListaFaktur->nowaFakturaSprzedazy();
     EXPECT_EQ(Faktura->ComboBox3->itemText(Faktura->ComboBox3->count() - 1),
               QStringLiteral("Sprzedaż towarów i usług"));
+}
+
+TEST_F(FakturaTest, TheKsefNumberIsShownStoredAndCheckedForItsForm)
+{
+    const QString ksef = QStringLiteral("5260250274-20260115-0A1B2C3D4E5F-7C");
+    ListaFaktur->nowaFakturaZakupu();
+    EXPECT_EQ(Faktura->Edit10->text(), QString());
+    Faktura->wpiszSprzedajacego({QStringLiteral("Hurtownia"), QStringLiteral("00-001 Warszawa"),
+                                 QStringLiteral("Krótka 2"), QStringLiteral("5260250274")});
+    Faktura->Edit8->setText(QStringLiteral("H/8/2026"));
+    Faktura->Edit9->setText(QStringLiteral("Warszawa"));
+    // Typed in small letters, it shows in capitals; a wrong form is one more failed check.
+    Faktura->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Faktura));
+    Faktura->Edit10->setFocus();
+    QTest::keyClicks(Faktura->Edit10, ksef.left(30).toLower());
+    Faktura->BitBtn2->click();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(dialogs.lastText().startsWith(
+        QStringLiteral("Nie można zapisać Faktury!!!\rWykryto następujące błędy i niezgodności:\r - Błędny numer "
+                       "KSeF „%1”: ma długość 30, a numer KSeF ma 35 znaków.")
+            .arg(ksef.left(30))))
+        << dialogs.lastText().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury")).toInt(), 0);
+    QTest::keyClicks(Faktura->Edit10, ksef.mid(30).toLower());
+    EXPECT_EQ(Faktura->Edit10->text(), ksef);
+    dialogs.clearShown();
+    Faktura->BitBtn2->click();
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT Numer_KSeF FROM Faktury")).toString(), ksef);
+
+    // Opened again it shows; a sales invoice gets its number once it was sent, and an
+    // emptied field stores none.
+    Query n(&AOknoGl->ADOConnection1);
+    n.setSql(QStringLiteral("SELECT * FROM Faktury"));
+    n.open();
+    Faktura->otworz(n);
+    EXPECT_EQ(Faktura->Edit10->text(), ksef);
+    Faktura->Edit10->clear();
+    Faktura->BitBtn2->click();
+    EXPECT_TRUE(value(QStringLiteral("SELECT Numer_KSeF FROM Faktury")).isNull());
+    ListaFaktur->nowaFakturaSprzedazy();
+    EXPECT_EQ(Faktura->Edit10->text(), QString());
 }
 
 TEST_F(FakturaTest, SellingGoodsWithoutAStockRowMakesANegativeRow)

@@ -3,6 +3,7 @@
 // export writes nothing; a file read back as a purchase gives the same lines and sums; the
 // schema's own example imports; every refusal of an import has its message and writes
 // nothing; and the command line does the same without windows.
+#include "support/Procesy.h"
 #include "support/ProgramFixture.h"
 
 #include "datastore/Database.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
-#include "support/Program.h"
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -44,21 +44,10 @@ void zapiszPlik(const QString &sciezka, const QByteArray &bajty)
     f.write(bajty);
 }
 
-// xmllint against the project's copy of the schema, without network: empty when the file
-// validates, else what xmllint says.
+// xmllint against the project's copy of the schema, without network.
 QString xmllint(const QString &plik)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XML_CATALOG_FILES"), kKsef + QStringLiteral("/catalog.xml"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("xmllint"), {QStringLiteral("--nonet"), QStringLiteral("--noout"),
-                                        QStringLiteral("--schema"), kSchemat, plik});
-    if (!p.waitForFinished(60000))
-        return QStringLiteral("xmllint nie zadziałał: ") + p.errorString();
-    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardError());
+    return Procesy::xmllint(plik, kSchemat, kKsef + QStringLiteral("/catalog.xml"));
 }
 
 // The texts of the elements of a document by their local names (the first of each name,
@@ -431,6 +420,45 @@ TEST_F(KsefFa3Test, TheSchemasOwnExampleImports)
     EXPECT_EQ(pole("VAT"), QStringLiteral("23"));
 }
 
+TEST_F(KsefFa3Test, AFileNamedByItsKsefNumberGivesThePurchaseThatNumber)
+{
+    startOkna();
+    db().execScript(QStringLiteral("UPDATE Firma SET NIP = '2222222222'"));
+    const QString ksef = QStringLiteral("1111111111-20261212-0A1B2C3D4E5F-7C");
+    const QByteArray przyklad = czytajPlik(kKsef + QStringLiteral("/example-minimal.xml"));
+    // As fetched from the system: the file is named after the number (any letter case).
+    const QString pobrany = plik(QStringLiteral("FA_") + ksef.toLower() + QStringLiteral(".xml"));
+    zapiszPlik(pobrany, przyklad);
+    importuj(pobrany);
+    EXPECT_TRUE(dialogs.lastText().endsWith(QStringLiteral("\rNumer KSeF faktury (z nazwy pliku): %1.").arg(ksef)))
+        << dialogs.lastText().toStdString();
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Numer_KSeF FROM Faktury")).toString(), ksef);
+
+    // The same number again is the same invoice, whatever its number says.
+    const QString kopia = plik(ksef + QStringLiteral(".xml"));
+    QByteArray inny = przyklad;
+    inny.replace("<P_2>FS/1/12/2026</P_2>", "<P_2>FS/2/12/2026</P_2>");
+    zapiszPlik(kopia, inny);
+    importuj(kopia);
+    EXPECT_TRUE(dialogs.lastText().endsWith(
+        QStringLiteral("Faktura o numerze KSeF %1 jest już w bazie danych programu (numer faktury FS/1/12/2026).").arg(ksef)))
+        << dialogs.lastText().toStdString();
+    EXPECT_EQ(ile(QStringLiteral("Faktury")), 1);
+
+    // A name without a number of the right form gives none; the user types it.
+    const struct
+    {
+        const char *nazwa;
+        QString numer;
+    } nazwy[] = {{"faktura.xml", QString()},
+                 {"1111111112-20261212-0A1B2C3D4E5F-7C.xml", QString()}, // the NIP's check digit
+                 {"x1111111111-20261212-0A1B2C3D4E5F-7C-kopia.xml", ksef}};
+    for (const auto &n : nazwy)
+        EXPECT_EQ(KsefFa3::numerKsefZNazwy(QStringLiteral("/tmp/") + QLatin1String(n.nazwa)), n.numer) << n.nazwa;
+    EXPECT_EQ(KsefFa3::numerKsefZNazwy(QStringLiteral("/1111111111-20261212-0A1B2C3D4E5F-7C/faktura.xml")), QString())
+        << "the folder's name is not the file's";
+}
+
 // The official example with some of its text replaced.
 QByteArray przyklad(const QList<std::pair<QByteArray, QByteArray>> &zmiany = {})
 {
@@ -557,6 +585,9 @@ TEST_F(KsefFa3Test, RoundingOfTheLinesTaxFollowsTheDocumentsSums)
 
 // --- The command line ------------------------------------------------------------------
 
+using Procesy::talvena;
+using Procesy::Wynik;
+
 TEST_F(KsefFa3Test, TheCommandLineExportsAndImportsWithoutWindows)
 {
     {
@@ -565,7 +596,7 @@ TEST_F(KsefFa3Test, TheCommandLineExportsAndImportsWithoutWindows)
         fakturaSprzedazy(baza, QStringLiteral("FV/12/2026"), QStringLiteral("6770001122"));
     }
     const QString sciezka = plik(QStringLiteral("skrypt.xml"));
-    ProgramRun w = talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--eksport-fa3"),
+    Wynik w = talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--eksport-fa3"),
                        QStringLiteral("FV/12/2026"), sciezka});
     EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();
     EXPECT_EQ(w.wyjscie, QStringLiteral("Zapisano fakturę numer FV/12/2026 w pliku KSeF (FA(3) XML):\n%1\n").arg(sciezka));

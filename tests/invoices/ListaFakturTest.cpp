@@ -122,6 +122,32 @@ TEST_F(ListaFakturTest, TheFilterTakesWholeMonthsAndTheSearchSpansEveryYear)
     EXPECT_EQ(numery().size(), 6);
 }
 
+TEST_F(ListaFakturTest, TheSearchFindsAKsefNumberWholeOrInPart)
+{
+    const QString ksef = QStringLiteral("5260250274-20260115-0A1B2C3D4E5F-7C");
+    const qint64 z = faktura(QStringLiteral("FZ/1"), QDate(2026, 1, 15), QStringLiteral("FZ"));
+    faktura(QStringLiteral("FZ/2"), QDate(2026, 1, 16), QStringLiteral("FZ"));
+    faktura(QStringLiteral("0A1B2C"), QDate(2026, 1, 17));
+    Query q(&db());
+    q.setSql(QStringLiteral("UPDATE Faktury SET Numer_KSeF = ? WHERE ID_Faktury = ?"));
+    q.bind(ksef).bind(z);
+    q.exec();
+    ListaFaktur->show();
+    EXPECT_EQ(ListaFaktur->RadioButton4->text(), QStringLiteral("w numerze KSeF"));
+    ListaFaktur->RadioButton4->setChecked(true);
+    const QStringList szukane = {ksef, ksef.toLower(), QStringLiteral("0a1b2c"), QStringLiteral("-7C")};
+    for (const QString &tekst : szukane) {
+        ListaFaktur->Edit1->setText(tekst);
+        ListaFaktur->Button4->click();
+        EXPECT_EQ(numery(), QStringList{QStringLiteral("FZ/1")}) << tekst.toStdString();
+    }
+    // The number search does not look into KSeF numbers.
+    ListaFaktur->RadioButton1->setChecked(true);
+    ListaFaktur->Edit1->setText(QStringLiteral("0a1b2c"));
+    ListaFaktur->Button4->click();
+    EXPECT_EQ(numery(), QStringList{QStringLiteral("0A1B2C")});
+}
+
 TEST_F(ListaFakturTest, AtMostAThousandRowsInTheCurrentOrder)
 {
     {

@@ -314,18 +314,19 @@ TEST_F(ListaKsiegiTest, TheMonthOrYearIsListedByDateAndKeyWithShortenedNames)
     ustaw(QStringLiteral("2016"), QStringLiteral("wszystkie"));
     EXPECT_EQ(numery().join(QString()), QStringLiteral("ABCDE"));
 
+    // The KSeF number and the contractor's tax number stand after the document's number.
     DataSetModel *m = PodatkowaKsiega->DBGrid1->dataModel();
-    EXPECT_EQ(m->displayText(1, 2), QString(50, QLatin1Char('y')));
-    EXPECT_EQ(m->displayText(2, 2), QString(45, QLatin1Char('x')) + QStringLiteral("..."));
-    EXPECT_EQ(m->displayText(0, 5), QStringLiteral("100,00"));
-    EXPECT_EQ(m->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Opis zadarzenia gospodarczego"));
+    EXPECT_EQ(m->displayText(1, 4), QString(50, QLatin1Char('y')));
+    EXPECT_EQ(m->displayText(2, 4), QString(45, QLatin1Char('x')) + QStringLiteral("..."));
+    EXPECT_EQ(m->displayText(0, 7), QStringLiteral("100,00"));
+    EXPECT_EQ(m->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Opis zadarzenia gospodarczego"));
     const auto kolor = [&](int kolumna) { return m->data(m->index(0, kolumna), Qt::BackgroundRole).value<QColor>(); };
     EXPECT_EQ(kolor(0), QColor(255, 255, 215));
-    EXPECT_EQ(kolor(4), QColor(255, 255, 215));
-    EXPECT_EQ(kolor(2), QColor(255, 242, 230));
-    EXPECT_EQ(kolor(7), QColor(230, 255, 230));
-    EXPECT_EQ(kolor(9), QColor(236, 245, 255));
-    EXPECT_EQ(kolor(12), QColor(255, 236, 217));
+    EXPECT_EQ(kolor(6), QColor(255, 255, 215));
+    EXPECT_EQ(kolor(4), QColor(255, 242, 230));
+    EXPECT_EQ(kolor(9), QColor(230, 255, 230));
+    EXPECT_EQ(kolor(11), QColor(236, 245, 255));
+    EXPECT_EQ(kolor(14), QColor(255, 236, 217));
 
     // The context menu opens the current entry; the button a new one.
     PodatkowaKsiega->DBGrid1->setCurrentRecord(3);

@@ -1,0 +1,336 @@
+// The book as a JPK_PKPIR (3) file (see JpkPkpir.h). Amounts are counted in whole grosze,
+// so the control sum is the sum of the amounts as the file writes them.
+#include "JpkPkpir.h"
+
+#include "datastore/Database.h"
+#include "datastore/Errors.h"
+#include "datastore/Formats.h"
+#include "datastore/Query.h"
+#include "invoices/KsefXml.h"
+#include "shell/Walidatory.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+namespace JpkPkpir {
+
+namespace {
+
+const QString kNs = QStringLiteral("http://jpk.mf.gov.pl/wzor/2024/10/30/10302/");
+const QString kEtd = QStringLiteral("http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2022/01/05/eD/DefinicjeTypy/");
+
+using Formats::cents;
+using KsefXml::token;
+
+// The book's amount columns in the order of K_7 ... K_14.
+const char *const kKwoty[] = {"Przychod_wartosc", "Przychod_pozostale", "Przychod_razem", "Zakup",
+                              "Koszty", "Wynagrodzenia", "Pozostale", "Razem_wydatki"};
+const char *const kPolaKwot[] = {"K_7", "K_8", "K_9", "K_10", "K_11", "K_12", "K_13", "K_14"};
+
+// What the settings say of the taxpayer.
+struct Podatnik
+{
+    QString nip, nazwa, imie, nazwisko, email, telefon, urzad;
+    QDate urodzenie;
+    qint64 spisPoczatek = 0, spisKoniec = 0;
+};
+
+Podatnik podatnik(Database &db)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT * FROM Firma LIMIT 1"));
+    q.open();
+    if (q.isEmpty())
+        throw Error(QStringLiteral("Brak danych firmy w ustawieniach programu."));
+    const auto tekst = [&q](const char *kolumna) { return token(q.field(QLatin1String(kolumna)).asString()); };
+    Podatnik p;
+    p.nip = KsefXml::cyfryNip(tekst("NIP"));
+    p.nazwa = tekst("Nazwa");
+    p.imie = tekst("Imie");
+    p.nazwisko = tekst("Nazwisko");
+    p.urodzenie = q.field(QStringLiteral("Data_urodzenia")).asDate();
+    p.email = tekst("E-mail");
+    p.telefon = tekst("Telefon");
+    p.urzad = tekst("Kod_urzedu_skarbowego");
+    p.spisPoczatek = cents(q.field(QStringLiteral("Spis_z_natury_poczatek")).asFloat());
+    p.spisKoniec = cents(q.field(QStringLiteral("Spis_z_natury_koniec")).asFloat());
+
+    const QString gdzie = QStringLiteral(" (okno ustawień programu, zakładka „Dane firmy”)");
+    if (p.urzad.isEmpty())
+        throw Error(QStringLiteral("W ustawieniach programu nie wpisano kodu urzędu skarbowego") + gdzie
+                    + QLatin1Char('.'));
+    if (!urzedySkarbowe().contains(p.urzad))
+        throw Error(QStringLiteral("Kodu urzędu skarbowego %1 z ustawień programu nie ma w wykazie "
+                                   "urzędów skarbowych")
+                        .arg(p.urzad)
+                    + gdzie + QLatin1Char('.'));
+    if (p.nip.isEmpty() || Walidatory::AnalizaNIP(p.nip) != 0)
+        throw Error(QStringLiteral("NIP firmy w ustawieniach programu (%1) jest pusty albo błędny.").arg(p.nip));
+    const int osoby = int(!p.imie.isEmpty()) + int(!p.nazwisko.isEmpty()) + int(p.urodzenie.isValid());
+    if (osoby != 0 && osoby != 3)
+        throw Error(QStringLiteral("W ustawieniach programu podano tylko część danych właściciela: "
+                                   "osoba fizyczna potrzebuje imienia, nazwiska i daty urodzenia, a "
+                                   "firma nie podaje żadnego z nich")
+                    + gdzie + QLatin1Char('.'));
+    if (osoby == 0 && p.nazwa.isEmpty())
+        throw Error(QStringLiteral("W ustawieniach programu nie ma nazwy firmy") + gdzie + QLatin1Char('.'));
+    return p;
+}
+
+void piszNaglowek(KsefXml::Pisarz &p, const Okres::Zakres &okres, const QDateTime &wytworzono,
+                  const QString &urzad)
+{
+    p.start("Naglowek");
+    p.w.writeStartElement(kNs, QStringLiteral("KodFormularza"));
+    p.w.writeAttribute(QStringLiteral("kodSystemowy"), QStringLiteral("JPK_PKPIR (3)"));
+    p.w.writeAttribute(QStringLiteral("wersjaSchemy"), QStringLiteral("1-0"));
+    p.w.writeCharacters(QStringLiteral("JPK_PKPIR"));
+    p.koniec();
+    p.pole("WariantFormularza", QStringLiteral("3"));
+    // Submitted for the first time.
+    p.pole("CelZlozenia", QStringLiteral("1"));
+    p.pole("DataWytworzeniaJPK", wytworzono.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z'));
+    p.pole("DataOd", Formats::date(okres.od));
+    p.pole("DataDo", Formats::date(okres.przed.addDays(-1)));
+    p.pole("KodUrzedu", urzad);
+    p.koniec();
+}
+
+// A sole trader is a person with a first name, surname and date of birth; otherwise the
+// company is named. E-mail and phone go in when they fit the structure.
+void piszPodatnika(KsefXml::Pisarz &p, const Podatnik &d)
+{
+    p.start("Podmiot1");
+    p.w.writeAttribute(QStringLiteral("rola"), QStringLiteral("Podatnik"));
+    if (d.urodzenie.isValid()) {
+        p.start("OsobaFizyczna");
+        p.pole(kEtd, "NIP", d.nip);
+        p.pole(kEtd, "ImiePierwsze", d.imie);
+        p.pole(kEtd, "Nazwisko", d.nazwisko);
+        p.pole(kEtd, "DataUrodzenia", Formats::date(d.urodzenie));
+    } else {
+        p.start("OsobaNiefizyczna");
+        p.pole("NIP", d.nip);
+        p.pole("PelnaNazwa", d.nazwa);
+    }
+    static const QRegularExpression email(QStringLiteral("^\\S+@\\S+$"));
+    if (d.email.size() <= 255 && email.match(d.email).hasMatch())
+        p.pole("Email", d.email);
+    if (!d.telefon.isEmpty() && d.telefon.size() <= 16)
+        p.pole("Telefon", d.telefon);
+    p.koniec();
+    p.koniec();
+}
+
+// A contractor's tax number: two letters in front name the country, otherwise it is
+// Polish; blanks and dashes are dropped.
+std::pair<QString, QString> identyfikator(const QString &nip)
+{
+    static const QRegularExpression inne(QStringLiteral("[\\s-]"));
+    const QString s = nip.toUpper().remove(inne);
+    if (s.size() > 2 && s.at(0).isLetter() && s.at(1).isLetter())
+        return {s.left(2), s.mid(2)};
+    return {QStringLiteral("PL"), s};
+}
+
+// The sums of the period's entries, as the file writes their amounts.
+struct Sumy
+{
+    int wierszy = 0;
+    qint64 przychody = 0, zakupy = 0, wydatki = 0;
+};
+
+qint64 kwota(const Query &q, int r, const char *kolumna)
+{
+    return cents(q.value(r, QLatin1String(kolumna)).toDouble());
+}
+
+Sumy sumy(const Query &q)
+{
+    Sumy s;
+    for (int r = 0; r < q.recordCount(); ++r) {
+        ++s.wierszy;
+        s.przychody += kwota(q, r, "Przychod_razem");
+        s.zakupy += kwota(q, r, "Zakup") + kwota(q, r, "Koszty");
+        s.wydatki += kwota(q, r, "Razem_wydatki");
+    }
+    return s;
+}
+
+// One entry as a row of the file; refuses what the file cannot hold, naming the entry.
+void piszWiersz(KsefXml::Pisarz &p, const Query &q, int r, int lp)
+{
+    const auto tekst = [&](const char *kolumna) { return token(Field::text(q.value(r, QLatin1String(kolumna)))); };
+    const QString data = Field::text(q.value(r, QStringLiteral("Data")));
+    const QString numer = tekst("Numer");
+    const QString wpis = QStringLiteral("Wpis Lp. %1 z dnia %2%3")
+                             .arg(lp)
+                             .arg(data, numer.isEmpty() ? QString() : QStringLiteral(" (dowód %1)").arg(numer));
+    const std::pair<const char *, const char *> wymagane[] = {
+        {"Numer", "numeru dowodu księgowego"},
+        {"Nazwa", "imienia i nazwiska (firmy) kontrahenta"},
+        {"Adres", "adresu kontrahenta"},
+        {"Opis", "opisu zdarzenia gospodarczego"}};
+    for (const auto &[kolumna, czego] : wymagane)
+        if (tekst(kolumna).isEmpty())
+            throw Error(QStringLiteral("%1 nie ma %2.").arg(wpis, QString::fromUtf8(czego)));
+    const QString ksef = tekst("Numer_KSeF");
+    if (!ksef.isEmpty()) {
+        const QString blad = Walidatory::BladNumeruKSeF(ksef);
+        if (!blad.isEmpty())
+            throw Error(wpis + QStringLiteral(":\r") + blad);
+    }
+    const QString opisBR = tekst("Opis_BR");
+    const qint64 wartoscBR = kwota(q, r, "Wartosc_BR");
+    if (opisBR.isEmpty() && wartoscBR != 0)
+        throw Error(QStringLiteral("%1 ma wartość kosztów działalności badawczo-rozwojowej bez ich opisu.").arg(wpis));
+
+    p.start("PKPIRWiersz");
+    p.pole("K_1", QString::number(lp));
+    p.pole("K_2", data);
+    p.pole("K_3A", numer);
+    if (!ksef.isEmpty())
+        p.pole("K_3B", ksef);
+    const QString nip = tekst("NIP");
+    if (!nip.isEmpty()) {
+        const auto [kraj, numerPodatkowy] = identyfikator(nip);
+        p.pole("K_4A", kraj);
+        p.pole("K_4B", numerPodatkowy);
+    }
+    p.pole("K_5A", tekst("Nazwa"));
+    p.pole("K_5B", tekst("Adres"));
+    p.pole("K_6", tekst("Opis"));
+    for (int k = 0; k < 8; ++k)
+        p.pole(kPolaKwot[k], Formats::xmlAmount(kwota(q, r, kKwoty[k])));
+    if (!opisBR.isEmpty()) {
+        p.pole("K_16A", opisBR);
+        p.pole("K_16B", Formats::xmlAmount(wartoscBR));
+    }
+    const QString uwagi = tekst("Uwagi");
+    if (!uwagi.isEmpty())
+        p.pole("K_17", uwagi);
+    p.koniec();
+}
+
+QByteArray zbuduj(Database &db, const Okres::Zakres &okres, const QDateTime &wytworzono, Sumy &sumyOkresu)
+{
+    const Podatnik d = podatnik(db);
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT * FROM Ksiega_podatkowa WHERE Data >= ? AND Data < ? "
+                            "ORDER BY Data, ID_Ksiegi"));
+    q.bind(okres.od).bind(okres.przed);
+    q.open();
+    if (q.isEmpty())
+        throw Error(QStringLiteral("W tym okresie w Księdze nie ma żadnych wpisów."));
+    // The entries are numbered from the start of the year, so a month goes on from the
+    // months before it.
+    Query przed(&db);
+    przed.setSql(QStringLiteral("SELECT count(*) AS n FROM Ksiega_podatkowa WHERE Data >= ? AND Data < ?"));
+    przed.bind(QDate(okres.od.year(), 1, 1)).bind(okres.od);
+    przed.open();
+    const int poprzednie = przed.field(QStringLiteral("n")).asInteger();
+
+    QByteArray xml;
+    KsefXml::Pisarz p(&xml, kNs);
+    p.w.writeStartDocument();
+    p.w.writeDefaultNamespace(kNs);
+    p.w.writeNamespace(kEtd, QStringLiteral("etd"));
+    p.start("JPK");
+    piszNaglowek(p, okres, wytworzono, d.urzad);
+    piszPodatnika(p, d);
+
+    // Costs: stocktaking at the start, purchases and incidental costs, expenses, less the
+    // stocktaking at the end; income: revenue less costs.
+    sumyOkresu = sumy(q);
+    const qint64 koszty = d.spisPoczatek + sumyOkresu.zakupy + sumyOkresu.wydatki - d.spisKoniec;
+    p.start("PKPIRInfo");
+    p.pole("P_1", Formats::xmlAmount(d.spisPoczatek));
+    p.pole("P_2", Formats::xmlAmount(d.spisKoniec));
+    p.pole("P_3", Formats::xmlAmount(koszty));
+    p.pole("P_4", Formats::xmlAmount(sumyOkresu.przychody - koszty));
+    p.koniec();
+    for (int r = 0; r < q.recordCount(); ++r)
+        piszWiersz(p, q, r, poprzednie + r + 1);
+    p.start("PKPIRCtrl");
+    p.pole("LiczbaWierszy", QString::number(sumyOkresu.wierszy));
+    p.pole("SumaPrzychodow", Formats::xmlAmount(sumyOkresu.przychody));
+    p.koniec();
+    p.koniec(); // JPK
+    p.w.writeEndDocument();
+
+    const KsefXml::Document doc = KsefXml::parse(xml);
+    const QString blad = KsefXml::schemaError(doc.get(), KsefXml::Schemat::JpkPkpir);
+    if (!blad.isEmpty())
+        throw Error(QStringLiteral("Plik nie spełnia schematu JPK_PKPIR(3): %1").arg(blad));
+    return xml;
+}
+
+} // namespace
+
+QString nazwaOkresu(const Okres::Zakres &okres)
+{
+    if (okres.od.month() == 1 && okres.przed == okres.od.addYears(1))
+        return QString::number(okres.od.year());
+    return okres.od.toString(QStringLiteral("yyyy-MM"));
+}
+
+QString nazwaPliku(const Okres::Zakres &okres)
+{
+    return QStringLiteral("JPK_PKPIR_%1.xml").arg(nazwaOkresu(okres));
+}
+
+Plik dokument(Database &db, const Okres::Zakres &okres, const QDateTime &wytworzono)
+{
+    Plik plik;
+    plik.okres = nazwaOkresu(okres);
+    try {
+        Sumy wynik;
+        plik.xml = zbuduj(db, okres, wytworzono, wynik);
+        plik.wierszy = wynik.wierszy;
+        plik.przychody = wynik.przychody;
+    } catch (const Error &e) {
+        throw Error(QStringLiteral("Nie zapisano Księgi za okres %1 do pliku JPK_PKPIR.\r%2").arg(plik.okres, e.message()));
+    }
+    return plik;
+}
+
+QString zapisz(const Plik &plik, const QString &sciezka)
+{
+    const QString blad = KsefXml::zapiszPlik(plik.xml, sciezka);
+    if (!blad.isEmpty())
+        throw Error(QStringLiteral("Nie zapisano Księgi za okres %1 do pliku JPK_PKPIR.\r%2").arg(plik.okres, blad));
+    return QStringLiteral("Zapisano Księgę za okres %1 w pliku JPK_PKPIR:\r%2\rWpisów: %3, przychód razem: %4 zł.")
+        .arg(plik.okres, sciezka)
+        .arg(plik.wierszy)
+        .arg(Formats::groupedAmount(double(plik.przychody) / 100));
+}
+
+QString eksportuj(Database &db, const Okres::Zakres &okres, const QString &sciezka)
+{
+    return zapisz(dokument(db, okres), sciezka);
+}
+
+const QMap<QString, QString> &urzedySkarbowe()
+{
+    static const QMap<QString, QString> urzedy = [] {
+        QMap<QString, QString> m;
+        QFile f(QStringLiteral(":/jpk/KodyUrzedowSkarbowych_v8-0E.xsd"));
+        if (!f.open(QIODevice::ReadOnly))
+            return m;
+        QXmlStreamReader r(&f);
+        QString kod;
+        while (!r.atEnd()) {
+            if (r.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (r.name() == QLatin1String("enumeration"))
+                kod = r.attributes().value(QStringLiteral("value")).toString();
+            else if (r.name() == QLatin1String("documentation") && !kod.isEmpty())
+                m.insert(kod, r.readElementText().simplified());
+        }
+        return m;
+    }();
+    return urzedy;
+}
+
+} // namespace JpkPkpir

@@ -1,0 +1,324 @@
+// The book as a JPK_PKPIR (3) file: the file of a fixture year, written from the book
+// window, validates with xmllint against the project's copy of the schema (no network),
+// carries one row per entry with the book's columns and has the book's row count and
+// revenue sum; a month goes on with the year's numbering; a company without an owner is
+// named by its name; every refusal (a malformed KSeF number, what the schema refuses,
+// missing settings, an empty period) is said and writes nothing; and the command line
+// does the same without windows.
+#include "DanePodatkowe.h"
+#include "support/Procesy.h"
+#include "support/ProgramFixture.h"
+
+#include "datastore/Query.h"
+#include "shell/OknoGl.h"
+#include "taxrecords/PodatkowaKsiegafrm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+using namespace DanePodatkowe;
+
+namespace {
+
+const QString kJpk = QStringLiteral(TALVENA_JPK_DIR);
+
+QString xmllint(const QString &plik)
+{
+    return Procesy::xmllint(plik, kJpk + QStringLiteral("/Schemat_JPK_PKPIR(3)_v1-0.xsd"),
+                            kJpk + QStringLiteral("/catalog.xml"));
+}
+
+// A document read back: the first text of each element outside the rows, and each row's
+// elements by name.
+struct Dokument
+{
+    QMap<QString, QString> pola;
+    QList<QMap<QString, QString>> wiersze;
+};
+
+Dokument czytaj(const QString &sciezka)
+{
+    Dokument d;
+    QFile f(sciezka);
+    if (!f.open(QIODevice::ReadOnly))
+        return d;
+    QXmlStreamReader r(&f);
+    QString tekst;
+    bool wWierszu = false;
+    while (!r.atEnd()) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::StartElement:
+            tekst.clear();
+            if (r.name() == QLatin1String("PKPIRWiersz")) {
+                wWierszu = true;
+                d.wiersze << QMap<QString, QString>();
+            }
+            break;
+        case QXmlStreamReader::Characters:
+            tekst += r.text();
+            break;
+        case QXmlStreamReader::EndElement:
+            if (r.name() == QLatin1String("PKPIRWiersz"))
+                wWierszu = false;
+            else if (wWierszu)
+                d.wiersze.last().insert(r.name().toString(), tekst.trimmed());
+            else if (!d.pola.contains(r.name().toString()))
+                d.pola.insert(r.name().toString(), tekst.trimmed());
+            tekst.clear();
+            break;
+        default:
+            break;
+        }
+    }
+    return d;
+}
+
+const QString kKsef = QStringLiteral("5260250274-20250110-0A1B2C3D4E5F-7C");
+
+class JpkPkpirTest : public ProgramFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        ASSERT_TRUE(m_tmp.isValid());
+        execOnDatabase(QStringLiteral(
+            "UPDATE Firma SET Nazwa = 'Usługi \"Kowalski\" Jan Kowalski', NIP = '526-025-02-74', "
+            "\"E-mail\" = 'biuro@kowalski.pl', Telefon = '+48 22 555 01 02', Kod_urzedu_skarbowego = '1206', "
+            "Imie = 'Jan', Nazwisko = 'Kowalski', Data_urodzenia = '1980-01-01', "
+            "Spis_z_natury_poczatek = 1000, Spis_z_natury_koniec = 1500"));
+        start();
+        autoRun();
+        // The year 2025 and one entry on each side of it.
+        const qint64 sprzedaz = wpis(db(), QDate(2025, 1, 10), QStringLiteral("FS/1/01/2025"),
+                                     QStringLiteral("Kawiarnia O'Hara & Syn"), QStringLiteral("Sprzedaż towarów i usług"), 1000.10);
+        const qint64 zakup = wpis(db(), QDate(2025, 1, 15), QStringLiteral("FZ/7"), QStringLiteral("Hurtownia <Ziarno>"),
+                                  QStringLiteral("Zakup towarów handlowych"), 0);
+        const qint64 place = wpis(db(), QDate(2025, 3, 2), QStringLiteral("LP/03/2025"), QStringLiteral("Pracownicy"),
+                                  QStringLiteral("Koszty inne"), 0, 3100);
+        wpis(db(), QDate(2025, 3, 31), QStringLiteral("FS/2/03/2025"), QStringLiteral("Sklep"),
+             QStringLiteral("Sprzedaż towarów i usług"), 2500.35);
+        wpis(db(), QDate(2024, 12, 31), QStringLiteral("FS/9/12/2024"));
+        wpis(db(), QDate(2026, 1, 1), QStringLiteral("FS/1/01/2026"));
+        zmien(sprzedaz, QStringLiteral("Numer_KSeF = '%1', NIP = '676-101-37-17'").arg(kKsef));
+        zmien(zakup, QStringLiteral("NIP = 'de 123456789', Zakup = 400, Koszty = 20"));
+        zmien(place, QStringLiteral("Wynagrodzenia = 3000, Pozostale = 100, Opis_BR = 'Prototyp czujnika', "
+                                    "Wartosc_BR = 250.25, Uwagi = 'wypłaty <marzec> & premie'"));
+    }
+    Database &db() { return AOknoGl->ADOConnection1; }
+    void zmien(qint64 id, const QString &zmiany)
+    {
+        db().execScript(QStringLiteral("UPDATE Ksiega_podatkowa SET %1 WHERE ID_Ksiegi = %2").arg(zmiany).arg(id));
+    }
+    QString plik(const QString &nazwa) const { return m_tmp.filePath(nazwa); }
+    // "Eksportuj Księgę do pliku JPK_PKPIR…" of the book window for a month (or "wszystkie").
+    void eksportuj(const QString &sciezka, const QString &miesiac = QStringLiteral("wszystkie"))
+    {
+        PodatkowaKsiega->show();
+        PodatkowaKsiega->ComboBox1->setCurrentText(QStringLiteral("2025"));
+        ASSERT_EQ(PodatkowaKsiega->ComboBox1->currentText(), QStringLiteral("2025"));
+        PodatkowaKsiega->ComboBox2->setCurrentIndex(PodatkowaKsiega->ComboBox2->findText(miesiac));
+        dialogs.queueFile(sciezka);
+        dialogs.clearShown();
+        PodatkowaKsiega->EksportJpk1->trigger();
+    }
+    // The book's own sum of revenue of a period, as two decimals with a dot.
+    QString przychodKsiegi(const QString &od, const QString &przed)
+    {
+        Query q(&db());
+        q.setSql(QStringLiteral("SELECT printf('%.2f', sum(Przychod_razem)) AS s, count(*) AS n FROM Ksiega_podatkowa "
+                                "WHERE Data >= ? AND Data < ?"));
+        q.bind(od).bind(przed);
+        q.open();
+        return q.field(QStringLiteral("s")).asString() + QLatin1Char('/') + q.field(QStringLiteral("n")).asString();
+    }
+
+private:
+    QTemporaryDir m_tmp;
+};
+
+TEST_F(JpkPkpirTest, TheYearsFileValidatesAndHasTheBooksRowsAndSums)
+{
+    EXPECT_EQ(PodatkowaKsiega->EksportJpk1->text(), QStringLiteral("Eksportuj Księgę do pliku JPK_PKPIR…"));
+    const QString sciezka = plik(QStringLiteral("ksiega.xml"));
+    eksportuj(sciezka);
+    ASSERT_EQ(dialogs.shown().size(), 2) << dialogs.lastText().toStdString();
+    EXPECT_EQ(dialogs.shown().at(0).kind, ScriptedDialogs::Kind::SaveFile);
+    EXPECT_EQ(dialogs.shown().at(0).text, QStringLiteral("JPK_PKPIR_2025.xml"));
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Zapisano Księgę za okres 2025 w pliku JPK_PKPIR:\r%1\r"
+                                                 "Wpisów: 4, przychód razem: 3\u00a0500,45 zł.")
+                                      .arg(sciezka));
+    EXPECT_EQ(xmllint(sciezka), QString());
+
+    const Dokument d = czytaj(sciezka);
+    // The control sums are the book's.
+    EXPECT_EQ(d.pola.value(QStringLiteral("SumaPrzychodow")) + QLatin1Char('/') + d.pola.value(QStringLiteral("LiczbaWierszy")),
+              przychodKsiegi(QStringLiteral("2025-01-01"), QStringLiteral("2026-01-01")));
+    ASSERT_EQ(d.wiersze.size(), 4);
+    EXPECT_EQ(d.pola.value(QStringLiteral("LiczbaWierszy")), QStringLiteral("4"));
+    EXPECT_EQ(d.pola.value(QStringLiteral("SumaPrzychodow")), QStringLiteral("3500.45"));
+
+    const QMap<QString, QString> naglowek = {
+        {"CelZlozenia", "1"}, {"DataOd", "2025-01-01"}, {"DataDo", "2025-12-31"}, {"KodUrzedu", "1206"},
+        {"NIP", "5260250274"}, {"ImiePierwsze", "Jan"}, {"Nazwisko", "Kowalski"}, {"DataUrodzenia", "1980-01-01"},
+        {"Email", "biuro@kowalski.pl"}, {"Telefon", "+48 22 555 01 02"},
+        // Stocktaking from the settings; costs 1000 + 400 + 20 + 3100 - 1500; income 3500,45 - 3020.
+        {"P_1", "1000.00"}, {"P_2", "1500.00"}, {"P_3", "3020.00"}, {"P_4", "480.45"}};
+    for (auto i = naglowek.cbegin(); i != naglowek.cend(); ++i)
+        EXPECT_EQ(d.pola.value(i.key()), i.value()) << i.key().toStdString();
+
+    // One row per entry, in the book's order, with its columns.
+    const QList<QMap<QString, QString>> wiersze = {
+        {{"K_1", "1"}, {"K_2", "2025-01-10"}, {"K_3A", "FS/1/01/2025"}, {"K_3B", kKsef}, {"K_4A", "PL"},
+         {"K_4B", "6761013717"}, {"K_5A", "Kawiarnia O'Hara & Syn"}, {"K_5B", "Kraków"},
+         {"K_6", "Sprzedaż towarów i usług"}, {"K_7", "1000.10"}, {"K_8", "0.00"}, {"K_9", "1000.10"},
+         {"K_10", "0.00"}, {"K_11", "0.00"}, {"K_12", "0.00"}, {"K_13", "0.00"}, {"K_14", "0.00"}},
+        {{"K_1", "2"}, {"K_2", "2025-01-15"}, {"K_3A", "FZ/7"}, {"K_4A", "DE"}, {"K_4B", "123456789"},
+         {"K_5A", "Hurtownia <Ziarno>"}, {"K_5B", "Kraków"}, {"K_6", "Zakup towarów handlowych"}, {"K_7", "0.00"},
+         {"K_8", "0.00"}, {"K_9", "0.00"}, {"K_10", "400.00"}, {"K_11", "20.00"}, {"K_12", "0.00"},
+         {"K_13", "0.00"}, {"K_14", "0.00"}},
+        {{"K_1", "3"}, {"K_2", "2025-03-02"}, {"K_3A", "LP/03/2025"}, {"K_5A", "Pracownicy"}, {"K_5B", "Kraków"},
+         {"K_6", "Koszty inne"}, {"K_7", "0.00"}, {"K_8", "0.00"}, {"K_9", "0.00"}, {"K_10", "0.00"},
+         {"K_11", "0.00"}, {"K_12", "3000.00"}, {"K_13", "100.00"}, {"K_14", "3100.00"},
+         {"K_16A", "Prototyp czujnika"}, {"K_16B", "250.25"}, {"K_17", "wypłaty <marzec> & premie"}},
+        {{"K_1", "4"}, {"K_2", "2025-03-31"}, {"K_3A", "FS/2/03/2025"}, {"K_5A", "Sklep"}, {"K_5B", "Kraków"},
+         {"K_6", "Sprzedaż towarów i usług"}, {"K_7", "2500.35"}, {"K_8", "0.00"}, {"K_9", "2500.35"},
+         {"K_10", "0.00"}, {"K_11", "0.00"}, {"K_12", "0.00"}, {"K_13", "0.00"}, {"K_14", "0.00"}},
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(d.wiersze.at(i), wiersze.at(i));
+    }
+}
+
+TEST_F(JpkPkpirTest, AMonthGoesOnWithTheYearsNumberingAndACompanyIsNamedByItsName)
+{
+    db().execScript(QStringLiteral("UPDATE Firma SET Imie = NULL, Nazwisko = '', Data_urodzenia = NULL, "
+                                   "\"E-mail\" = 'bez małpy', Telefon = '+48 22 555 01 02 wew. 12'"));
+    const QString sciezka = plik(QStringLiteral("marzec.xml"));
+    eksportuj(sciezka, QStringLiteral("03 - marzec"));
+    EXPECT_EQ(dialogs.shown().at(0).text, QStringLiteral("JPK_PKPIR_2025-03.xml"));
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Zapisano Księgę za okres 2025-03 w pliku JPK_PKPIR:")))
+        << dialogs.lastText().toStdString();
+    EXPECT_EQ(xmllint(sciezka), QString());
+    const Dokument d = czytaj(sciezka);
+    EXPECT_EQ(d.pola.value(QStringLiteral("DataOd")), QStringLiteral("2025-03-01"));
+    EXPECT_EQ(d.pola.value(QStringLiteral("DataDo")), QStringLiteral("2025-03-31"));
+    EXPECT_EQ(d.pola.value(QStringLiteral("PelnaNazwa")), QStringLiteral("Usługi \"Kowalski\" Jan Kowalski"));
+    EXPECT_FALSE(d.pola.contains(QStringLiteral("ImiePierwsze")));
+    // An e-mail or phone the structure cannot hold is left out.
+    EXPECT_FALSE(d.pola.contains(QStringLiteral("Email")));
+    EXPECT_FALSE(d.pola.contains(QStringLiteral("Telefon")));
+    ASSERT_EQ(d.wiersze.size(), 2);
+    EXPECT_EQ(d.wiersze.at(0).value(QStringLiteral("K_1")), QStringLiteral("3"));
+    EXPECT_EQ(d.wiersze.at(1).value(QStringLiteral("K_1")), QStringLiteral("4"));
+    EXPECT_EQ(d.pola.value(QStringLiteral("SumaPrzychodow")) + QLatin1Char('/') + d.pola.value(QStringLiteral("LiczbaWierszy")),
+              przychodKsiegi(QStringLiteral("2025-03-01"), QStringLiteral("2025-04-01")));
+}
+
+TEST_F(JpkPkpirTest, EveryRefusalIsSaidBeforeAFileIsAskedForAndWritesNothing)
+{
+    struct Przypadek
+    {
+        const char *nazwa;
+        QString zmiana; // statements run before the export
+        QString miesiac;
+        QStringList komunikat;
+    };
+    const QString kZakupu = QStringLiteral("UPDATE Ksiega_podatkowa SET %1 WHERE Numer = 'FZ/7'");
+    const QList<Przypadek> przypadki = {
+        {"błędny numer KSeF", kZakupu.arg(QStringLiteral("Numer_KSeF = '5260250274-2025011-0A1B2C3D4E5F-7C'")),
+         QStringLiteral("wszystkie"),
+         {QStringLiteral("Wpis Lp. 2 z dnia 2025-01-15 (dowód FZ/7):\rBłędny numer KSeF "
+                         "„5260250274-2025011-0A1B2C3D4E5F-7C”: ma długość 34, a numer KSeF ma 35 znaków.")}},
+        {"litery w NIP numeru KSeF", kZakupu.arg(QStringLiteral("Numer_KSeF = '52602502AB-20250110-0A1B2C3D4E5F-7C'")),
+         QStringLiteral("01 - styczeń"), {QStringLiteral("część NIP „52602502AB” musi się składać z samych cyfr.")}},
+        {"za długa nazwa: schemat", kZakupu.arg(QStringLiteral("Nazwa = '%1'").arg(QString(257, QLatin1Char('N')))),
+         QStringLiteral("wszystkie"),
+         {QStringLiteral("Plik nie spełnia schematu JPK_PKPIR(3): JPK/PKPIRWiersz/K_5A (wiersz "),
+          QStringLiteral("Element 'K_5A': [facet 'maxLength']")}},
+        {"bez adresu", kZakupu.arg(QStringLiteral("Adres = ''")), QStringLiteral("wszystkie"),
+         {QStringLiteral("Wpis Lp. 2 z dnia 2025-01-15 (dowód FZ/7) nie ma adresu kontrahenta.")}},
+        {"wartość B+R bez opisu", kZakupu.arg(QStringLiteral("Wartosc_BR = 10")), QStringLiteral("wszystkie"),
+         {QStringLiteral("Wpis Lp. 2 z dnia 2025-01-15 (dowód FZ/7) ma wartość kosztów działalności "
+                         "badawczo-rozwojowej bez ich opisu.")}},
+        {"bez kodu urzędu", QStringLiteral("UPDATE Firma SET Kod_urzedu_skarbowego = NULL"), QStringLiteral("wszystkie"),
+         {QStringLiteral("W ustawieniach programu nie wpisano kodu urzędu skarbowego (okno ustawień programu, "
+                         "zakładka „Dane firmy”).")}},
+        {"kod spoza wykazu", QStringLiteral("UPDATE Firma SET Kod_urzedu_skarbowego = '9999'"), QStringLiteral("wszystkie"),
+         {QStringLiteral("Kodu urzędu skarbowego 9999 z ustawień programu nie ma w wykazie urzędów skarbowych")}},
+        {"część danych właściciela", QStringLiteral("UPDATE Firma SET Data_urodzenia = NULL"), QStringLiteral("wszystkie"),
+         {QStringLiteral("podano tylko część danych właściciela")}},
+        {"błędny NIP firmy", QStringLiteral("UPDATE Firma SET NIP = '526-025-02-75'"), QStringLiteral("wszystkie"),
+         {QStringLiteral("NIP firmy w ustawieniach programu (5260250275) jest pusty albo błędny.")}},
+        {"pusty miesiąc", QString(), QStringLiteral("02 - luty"),
+         {QStringLiteral("W tym okresie w Księdze nie ma żadnych wpisów.")}},
+    };
+    const QString sciezka = plik(QStringLiteral("odrzucony.xml"));
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        db().execScript(QStringLiteral("SAVEPOINT przypadek"));
+        if (!p.zmiana.isEmpty())
+            db().execScript(p.zmiana);
+        eksportuj(sciezka, p.miesiac);
+        db().execScript(QStringLiteral("ROLLBACK TO przypadek; RELEASE przypadek"));
+        ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.lastText().toStdString();
+        EXPECT_EQ(dialogs.shown().constFirst().kind, ScriptedDialogs::Kind::Error);
+        const QString tekst = dialogs.lastText();
+        EXPECT_TRUE(tekst.startsWith(QStringLiteral("Nie zapisano Księgi za okres 2025")))
+            << tekst.toStdString();
+        for (const QString &czesc : p.komunikat)
+            EXPECT_TRUE(tekst.contains(czesc)) << tekst.toStdString();
+        EXPECT_FALSE(QFile::exists(sciezka));
+    }
+}
+
+TEST_F(JpkPkpirTest, TheCommandLineWritesTheSameFileWithoutWindows)
+{
+    const QString sciezka = plik(QStringLiteral("skrypt.xml"));
+    Procesy::Wynik w = Procesy::talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--jpk-pkpir"),
+                                         QStringLiteral("2025"), sciezka});
+    EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();
+    EXPECT_EQ(w.wyjscie, QStringLiteral("Zapisano Księgę za okres 2025 w pliku JPK_PKPIR:\n%1\n"
+                                        "Wpisów: 4, przychód razem: 3\u00a0500,45 zł.\n")
+                             .arg(sciezka));
+    EXPECT_EQ(xmllint(sciezka), QString());
+    EXPECT_EQ(czytaj(sciezka).wiersze.size(), 4);
+
+    const QString miesiac = plik(QStringLiteral("styczen.xml"));
+    w = Procesy::talvena({QStringLiteral("--jpk-pkpir"), QStringLiteral("2025-01"), miesiac, QStringLiteral("--dane"),
+                          dataFolder()});
+    EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();
+    EXPECT_EQ(czytaj(miesiac).wiersze.size(), 2);
+
+    struct Przypadek
+    {
+        QStringList argumenty;
+        int kod;
+        QString bledy;
+    };
+    const QString nowy = plik(QStringLiteral("nie.xml"));
+    const QList<Przypadek> przypadki = {
+        {{QStringLiteral("--jpk-pkpir"), QStringLiteral("2025-13"), nowy}, 1,
+         QStringLiteral("Okres „2025-13” nie jest rokiem RRRR ani miesiącem RRRR-MM (na przykład 2026 albo 2026-03).\n")},
+        {{QStringLiteral("--jpk-pkpir"), QStringLiteral("2023"), nowy}, 1,
+         QStringLiteral("Nie zapisano Księgi za okres 2023 do pliku JPK_PKPIR.\nW tym okresie w Księdze nie ma "
+                        "żadnych wpisów.\n")},
+        {{QStringLiteral("--jpk-pkpir"), QStringLiteral("2025")}, 2,
+         QStringLiteral("Opcja --jpk-pkpir wymaga argumentów: RRRR|RRRR-MM PLIK.xml.")},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.argumenty.join(QLatin1Char(' ')).toStdString());
+        w = Procesy::talvena(QStringList{QStringLiteral("--dane"), dataFolder()} + p.argumenty);
+        EXPECT_EQ(w.kod, p.kod);
+        EXPECT_TRUE(w.bledy.startsWith(p.bledy)) << w.bledy.toStdString();
+        EXPECT_FALSE(QFile::exists(nowy));
+    }
+    w = Procesy::talvena({QStringLiteral("--help")});
+    EXPECT_TRUE(w.wyjscie.contains(QStringLiteral("Talvena [--dane FOLDER] --jpk-pkpir RRRR|RRRR-MM PLIK.xml")));
+}
+
+} // namespace
