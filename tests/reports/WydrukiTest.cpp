@@ -163,15 +163,6 @@ void bigRegister(Database &db)
     }
 }
 
-// The amounts of a line, in column order.
-QVector<double> amountsOf(const QString &line)
-{
-    QVector<double> values;
-    static const QRegularExpression re(QStringLiteral("-?\\d{1,3}(?: \\d{3})*,\\d\\d"));
-    for (auto it = re.globalMatch(line); it.hasNext();)
-        values << it.next().captured().remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-    return values;
-}
 
 TEST_F(WydrukiTest, RegisterCarriesItsPageSumsOverAndPrintsTheTotalsWhole)
 {
@@ -267,6 +258,73 @@ TEST_F(WydrukiTest, StocktakingSheetListsItemsByNameWithoutTheBookQuantity)
         EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\s%1(,0+)?\\s").arg(QRegularExpression::escape(QString::fromUtf8(level))))))
             << level;
     EXPECT_TRUE(text.contains(QStringLiteral("właściciel / kierownik jednostki")));
+}
+
+// 45 entries of January to March 2026, sales of 200 000,00 and purchases of 20 000,00, with
+// KSeF numbers, tax numbers, research costs and notes; their year adds up to 7 200 000,00 of
+// sales.
+void bigBook(Database &db)
+{
+    for (int i = 0; i < 45; ++i) {
+        const bool sale = i % 3 != 2;
+        exec(db, QStringLiteral("INSERT INTO Ksiega_podatkowa (Data, Numer_KSeF, Numer, NIP, Nazwa, Adres, Opis, "
+                                "Przychod_wartosc, Przychod_pozostale, Przychod_razem, Zakup, Koszty, Wynagrodzenia, "
+                                "Pozostale, Razem_wydatki, Opis_BR, Wartosc_BR, Uwagi) "
+                                "VALUES (?,?,?,?,?,?,?,?,0,?,?,0,0,0,?,?,?,?)"),
+             {QDate(2026, 1 + i / 15, 1 + i % 15),
+              i % 2 ? QStringLiteral("5260001246-%1-0123456789AB-CD").arg(QDate(2026, 1 + i / 15, 1 + i % 15).toString(QStringLiteral("yyyyMMdd")))
+                    : QString(),
+              i == 0 ? kLongNumber : QStringLiteral("%1/%2/2026").arg(sale ? QStringLiteral("FS") : QStringLiteral("FZ")).arg(i + 1),
+              QStringLiteral("676-101-37-17"),
+              i == 0 ? kLongName : QStringLiteral("Kawiarnia Pod Lipą s.c. Jan Kowalski & Maria Kowalska"),
+              QStringLiteral("31-001 Kraków, ul. Floriańska 3"),
+              sale ? QStringLiteral("Sprzedaż towarów i usług") : QStringLiteral("Zakup towarów handlowych"),
+              sale ? 240000.0 : 0.0, sale ? 240000.0 : 0.0, sale ? 0.0 : 20000.0, sale ? 0.0 : 20000.0,
+              i == 4 ? QStringLiteral("Prototyp młynka") : QString(), i == 4 ? 15000.0 : 0.0,
+              i == 7 ? QStringLiteral("korekta") : QString()});
+    }
+}
+
+TEST_F(WydrukiTest, BookInBothLayoutsHasNineteenNumberedColumnsMonthlySummariesAndCarryOver)
+{
+    bigBook(db);
+    Query ksiega(&db);
+    ksiega.setSql(QStringLiteral("SELECT * FROM Ksiega_podatkowa ORDER BY Data, ID_Ksiegi"));
+    ksiega.open();
+    for (const char *name : {"PodatkowaKsiega.fr3", "PodatkowaKsiegaA4.fr3"}) {
+        SCOPED_TRACE(name);
+        Raport r(service, false);
+        r.setDataSet(QStringLiteral("KsiegaPodatkowa"), &ksiega);
+        ASSERT_TRUE(r.loadFromFile(templateFile(QString::fromLatin1(name))));
+        const QString file = QString::fromLatin1(name).remove(QStringLiteral(".fr3"));
+        const QString text = render(r, file);
+        ASSERT_GE(r.pageCount(), 2);
+        // Each month: 10 sales of 240 000,00 and 5 purchases of 20 000,00.
+        const struct { const char *month; double sales, total; } months[] = {
+            {"styczeń 2026", 2400000, 2400000}, {"luty 2026", 2400000, 4800000}, {"marzec 2026", 2400000, 7200000}};
+        for (const auto &m : months) {
+            const QString line = lineWith(text, QStringLiteral("Razem miesiąc %1:").arg(QString::fromUtf8(m.month)));
+            ASSERT_FALSE(line.isEmpty()) << m.month;
+            const QVector<double> sums = amountsOf(line);
+            ASSERT_GE(sums.size(), 2) << line.toStdString();
+            EXPECT_DOUBLE_EQ(sums[0], m.sales) << line.toStdString();
+            expectWhole(text, {Formats::groupedAmount(m.total).replace(QChar(QChar::Nbsp), QLatin1Char(' '))});
+        }
+        EXPECT_EQ(text.count(QStringLiteral("Razem od początku roku do końca miesiąca:")), 3);
+        expectWhole(text, {kLongNumber, QStringLiteral("7 200 000,00"), QStringLiteral("240 000,00"),
+                           QStringLiteral("15 000,00")});
+        // Carry-over on page 2 equals page 1's sum.
+        const QString first = pdfText(pdfPath(file), 1);
+        const QString second = pdfText(pdfPath(file), 2);
+        const QVector<double> pageSum = amountsOf(lineWith(first, QStringLiteral("Podsumowanie strony:")));
+        const QVector<double> carried = amountsOf(lineWith(second, QStringLiteral("Przeniesienie z poprzedniej strony:")));
+        ASSERT_FALSE(pageSum.isEmpty());
+        EXPECT_EQ(carried, pageSum);
+    }
+    // The standard layout numbers its 19 columns in one row.
+    const QString standard = pdfText(pdfPath(QStringLiteral("PodatkowaKsiega")), 1);
+    EXPECT_TRUE(standard.contains(QRegularExpression(QStringLiteral("\\b1\\s+2\\s+3\\s+4\\s+5\\s+6\\s+7\\s+8\\s+9\\s+10\\s+11\\s+12\\s+13\\s+14\\s+15\\s+16\\s+17\\s+18\\s+19\\b"))))
+        << standard.toStdString();
 }
 
 } // namespace

@@ -373,15 +373,10 @@ TEST_F(ListaKsiegiTest, PrintingTakesTheWholeYearAndRefusesAnEmptyOne)
     r->exportPdf(pdf);
 
     // Each page's sums, carried over and added up from the rows the page prints.
-    const auto kwoty = [](const QString &linia) {
-        QVector<double> out;
-        static const QRegularExpression re(QStringLiteral("-?\\d+,\\d\\d"));
-        for (auto it = re.globalMatch(linia); it.hasNext();)
-            out << it.next().captured().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-        return out;
-    };
+    // The nine sums: columns 9 to 16 and the research costs of 18.
+    const auto kwoty = [](const QString &linia) { return amountsOf(linia); };
     static const QRegularExpression wiersz(QStringLiteral("^\\s*\\d+\\s+2016-\\d\\d-\\d\\d\\s+F[SZ]/"));
-    QVector<double> dotad(8, 0.0);
+    QVector<double> dotad(9, 0.0);
     int wierszy = 0;
     for (int strona = 1; strona <= r->pageCount(); ++strona) {
         SCOPED_TRACE(strona);
@@ -394,14 +389,14 @@ TEST_F(ListaKsiegiTest, PrintingTakesTheWholeYearAndRefusesAnEmptyOne)
         const QVector<double> suma = kwoty(lineWith(tekst, QStringLiteral("Podsumowanie strony:")));
         const QVector<double> przeniesienie = kwoty(lineWith(tekst, QStringLiteral("Przeniesienie z poprzedniej strony:")));
         const QVector<double> narastajaco = kwoty(lineWith(tekst, QStringLiteral("Razem od początku roku:")));
-        ASSERT_EQ(suma.size(), 8);
-        ASSERT_EQ(przeniesienie.size(), 8);
-        ASSERT_EQ(narastajaco.size(), 8);
+        ASSERT_EQ(suma.size(), 9);
+        ASSERT_EQ(przeniesienie.size(), 9);
+        ASSERT_EQ(narastajaco.size(), 9);
         EXPECT_EQ(suma[0], 100.0 * sprzedaz);
         EXPECT_EQ(suma[2], 100.0 * sprzedaz);
         EXPECT_EQ(suma[6], 40.0 * zakup);
         EXPECT_EQ(suma[7], 40.0 * zakup);
-        for (int k = 0; k < 8; ++k) {
+        for (int k = 0; k < 9; ++k) {
             EXPECT_EQ(przeniesienie[k], dotad[k]) << k;
             EXPECT_NEAR(narastajaco[k], przeniesienie[k] + suma[k], 0.001) << k;
         }
