@@ -2,6 +2,7 @@
 #include "ModuleWindow.h"
 
 #include "Guard.h"
+#include "TabOrder.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -34,6 +35,8 @@ void ModuleWindow::showEvent(QShowEvent *event)
     // main-menu item's check mark shows it.
     if (m_menuItem)
         m_menuItem->setChecked(true);
+    // Tab follows the fields as the window shows them, whatever order they were made in.
+    TabOrder::apply(this);
     if (!m_placed) {
         // The first showing puts the window in the middle of the screen's work area;
         // later showings keep wherever the user moved it.

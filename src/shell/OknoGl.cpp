@@ -135,13 +135,15 @@ TAOknoGl::TAOknoGl(const QString &programFolder, Database &db, Dialogs &dialogs,
     Image1->setObjectName(QStringLiteral("Image1"));
     pulpit->tapeta = tapeta;
 
+    // Made in the order Tab walks them: the quick operations (top right) before the
+    // calendar (bottom left).
+    utworzPrzyciski(pulpit);
+    pulpit->szybkie = GroupBox1;
+
     MonthCalendar1 = new MonthCalendar(pulpit);
     MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
     MonthCalendar1->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
     pulpit->kalendarz = MonthCalendar1;
-
-    utworzPrzyciski(pulpit);
-    pulpit->szybkie = GroupBox1;
     setCentralWidget(pulpit);
 
     utworzMenu();
