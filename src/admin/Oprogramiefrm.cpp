@@ -53,6 +53,8 @@ TOprogramie::TOprogramie(QWidget *parent)
     : ModuleWindow(QStringLiteral("Talvena - O programie..."), parent)
 {
     setObjectName(QStringLiteral("Oprogramie"));
+    // A dialog: Escape closes it as its close box does.
+    closeOnEscape();
     // A fixed-size window of the dialog kind.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

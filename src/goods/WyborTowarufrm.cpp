@@ -52,6 +52,8 @@ TWyborTowaru::TWyborTowaru(Database &db, Dialogs &dialogs, QWidget *parent)
       m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("WyborTowaru"));
+    // A picker: Escape puts it away without inserting.
+    closeOnEscape();
     QWidget *tab = addTabPage(QStringLiteral("Baza Towarów i Usług"));
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(12, 12, 12, 12);

@@ -5,6 +5,7 @@
 #include "TabOrder.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
@@ -58,6 +59,28 @@ void ModuleWindow::hideEvent(QHideEvent *event)
     if (m_menuItem)
         m_menuItem->setChecked(false);
     Guard::run([this] { FormHide(); });
+}
+
+void ModuleWindow::closeOnEscape(std::function<bool()> nothingToLose)
+{
+    m_closeOnEscape = true;
+    m_nothingToLose = std::move(nothingToLose);
+}
+
+void ModuleWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Escape reaches the window only when the field that has the focus did not use it
+    // (an open list or a cell being edited keeps it).
+    if (m_closeOnEscape && event->key() == Qt::Key_Escape
+        && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        Guard::run([this] {
+            if (!m_nothingToLose || m_nothingToLose())
+                close();
+        });
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 QWidget *ModuleWindow::addTabPage(const QString &title, QTabWidget **tabs)

@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QTabWidget;
@@ -28,6 +30,11 @@ public:
     // the tab's widget; the tab control is given back in `tabs` when asked for.
     QWidget *addTabPage(const QString &title, QTabWidget **tabs = nullptr);
 
+    // Escape closes the window as its close box would, as in a dialog. With `nothingToLose`
+    // given, only while it says that closing throws away nothing typed; otherwise Escape
+    // does nothing, and the window's own buttons decide.
+    void closeOnEscape(std::function<bool()> nothingToLose = {});
+
 protected:
     // Run through the guard on every show and hide done by the program or the user
     // (not when the window is only minimised or restored).
@@ -36,8 +43,11 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QAction *m_menuItem = nullptr;
     bool m_placed = false;
+    bool m_closeOnEscape = false;
+    std::function<bool()> m_nothingToLose;
 };

@@ -1,4 +1,4 @@
-// The about box: its texts, fixed size and the check mark of its menu item.
+// The about box: its texts, fixed size, the check mark of its menu item and Escape.
 #include "support/ProgramFixture.h"
 
 #include "admin/Oprogramiefrm.h"
@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -29,6 +30,17 @@ TEST_F(OprogramieTest, ShowsVersionAndBuildDateAndTogglesFromTheMenu)
     EXPECT_TRUE(Oprogramie->isVisible());
     EXPECT_TRUE(AOknoGl->Oprogramie1->isChecked());
     Oprogramie->close();
+    EXPECT_FALSE(AOknoGl->Oprogramie1->isChecked());
+}
+
+TEST_F(OprogramieTest, EscapeClosesItAsItsCloseBoxDoes)
+{
+    start();
+    AOknoGl->Oprogramie1->trigger();
+    Oprogramie->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Oprogramie));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(Oprogramie->isVisible());
     EXPECT_FALSE(AOknoGl->Oprogramie1->isChecked());
 }
 

@@ -1,13 +1,29 @@
-// Every window from the keyboard: Tab walks the fields in the order they stand on screen.
+// Every window from the keyboard: Tab walks the fields in the order they stand on screen,
+// and Escape closes the dialogs as their close box would, but never throws away what was
+// typed.
 #include "support/Klawiatura.h"
 #include "support/ProgramFixture.h"
 
+#include "admin/ExportDanychfrm.h"
+#include "admin/Oprogramiefrm.h"
+#include "admin/Ustawieniafrm.h"
+#include "contractors/Kontrahent_Edycjafrm.h"
+#include "contractors/WyborKontrahentafrm.h"
+#include "goods/Magazynfrm.h"
+#include "goods/Towar_Edycjafrm.h"
+#include "goods/WyborTowarufrm.h"
+#include "goods/ZmianaStanuMagfrm.h"
+#include "invoices/AutomatycznaFSFullfrm.h"
+#include "invoices/Listafakturfrm.h"
 #include "platform/MonthCalendar.h"
 #include "platform/TabOrder.h"
 #include "shell/OknoGl.h"
 
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -32,6 +48,13 @@ protected:
     {
         okno->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(okno)) << okno->objectName().toStdString();
+    }
+
+    // Escape pressed where the focus is, as a user presses it.
+    static void escape(QWidget *okno)
+    {
+        QWidget *cel = QApplication::focusWidget();
+        QTest::keyClick(cel && cel->window() == okno ? cel : okno, Qt::Key_Escape);
     }
 };
 
@@ -69,6 +92,71 @@ TEST_F(KlawiaturaTest, MainWindowTabsThroughTheQuickButtonsBeforeTheCalendar)
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(stops.at(i), static_cast<QWidget *>(AOknoGl->SpeedButton[i])) << i;
     EXPECT_TRUE(AOknoGl->MonthCalendar1->isAncestorOf(stops.at(9)));
+}
+
+TEST_F(KlawiaturaTest, EscapeClosesDialogsAndPickersButKeepsWhatWasTyped)
+{
+    struct Przypadek
+    {
+        const char *opis;
+        QWidget *okno;
+        std::function<void()> otworz;
+        std::function<QLineEdit *()> pole; // a field typed into before Escape, if any
+        bool zamyka;
+    };
+    const auto pokaz = [](QWidget *w) { return [w] { w->show(); }; };
+    const Przypadek przypadki[] = {
+        {"about box", Oprogramie, [this] { AOknoGl->Oprogramie1->trigger(); }, {}, true},
+        {"export", ExportDanych, [this] { AOknoGl->EksportdanychzTalvena1->trigger(); }, {}, true},
+        {"contractor picker", WyborKontrahenta, pokaz(WyborKontrahenta), {}, true},
+        {"goods picker", WyborTowaru, pokaz(WyborTowaru), {}, true},
+        {"stock invoice", AutomatycznaFSFull, pokaz(AutomatycznaFSFull), {}, true},
+        {"stock level as shown", ZmianaStanuMag,
+         [this] { ZmianaStanuMag->pokaz(1, QStringLiteral("Śruba"), QStringLiteral("szt."), QStringLiteral("5")); },
+         {}, true},
+        {"stock level typed", ZmianaStanuMag,
+         [this] { ZmianaStanuMag->pokaz(1, QStringLiteral("Śruba"), QStringLiteral("szt."), QStringLiteral("5")); },
+         [this] { return ZmianaStanuMag->Edit1; }, false},
+        {"goods editor looking", Towar_Edycja,
+         [this] { Towar_Edycja->Wyswietl_towar(QStringLiteral("1"), QStringLiteral("podglad"), QStringLiteral("towary")); },
+         {}, true},
+        {"goods editor typed", Towar_Edycja,
+         [this] { Towar_Edycja->Wyswietl_towar(QStringLiteral("1"), QStringLiteral("podglad"), QStringLiteral("towary")); },
+         [this] { return Towar_Edycja->Edit2; }, false},
+        {"contractor editor looking", Kontrahent_Edycja,
+         [this] {
+             Kontrahent_Edycja->Wyswietl_kontrahenta(QStringLiteral("1"), QStringLiteral("podglad"),
+                                                     QStringLiteral("kontrahenci"));
+         },
+         {}, true},
+        {"contractor editor typed", Kontrahent_Edycja,
+         [this] {
+             Kontrahent_Edycja->Wyswietl_kontrahenta(QStringLiteral("1"), QStringLiteral("podglad"),
+                                                     QStringLiteral("kontrahenci"));
+         },
+         [this] { return Kontrahent_Edycja->Edit4; }, false},
+        // Module windows are no dialogs: Escape leaves them open.
+        {"settings", Ustawienia, [this] { AOknoGl->Ustawieniaprogramu1->trigger(); }, {}, false},
+        {"invoice list", ListaFaktur, [this] { AOknoGl->BazaFaktur1->trigger(); }, {}, false},
+        {"warehouse", Magazyn, [this] { AOknoGl->Magazyn1->trigger(); }, {}, false},
+    };
+    for (const Przypadek &p : przypadki) {
+        p.otworz();
+        aktywuj(p.okno);
+        QLineEdit *pole = p.pole ? p.pole() : nullptr;
+        if (pole) {
+            pole->setFocus();
+            pole->end(false);
+            QTest::keyClicks(pole, QStringLiteral("7"));
+        }
+        const QString wpisane = pole ? pole->text() : QString();
+        escape(p.okno);
+        EXPECT_EQ(p.okno->isVisible(), !p.zamyka) << p.opis;
+        if (pole) {
+            EXPECT_EQ(pole->text(), wpisane) << p.opis;
+        }
+        p.okno->hide();
+    }
 }
 
 } // namespace
