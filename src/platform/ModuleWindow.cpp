@@ -18,10 +18,10 @@ ModuleWindow::ModuleWindow(const QString &caption, QWidget *parent) : QMainWindo
     setAttribute(Qt::WA_QuitOnClose, false);
 }
 
-QMenu *ModuleWindow::addModuleMenu(const QString &menu, const QString &close)
+QMenu *ModuleWindow::addModuleMenu()
 {
-    QMenu *m = menuBar()->addMenu(menu);
-    QAction *zamknij = m->addAction(close);
+    QMenu *m = menuBar()->addMenu(QStringLiteral("&Moduł"));
+    QAction *zamknij = m->addAction(QStringLiteral("&Zamknij"));
     zamknij->setObjectName(QStringLiteral("Zamknij1"));
     connect(zamknij, &QAction::triggered, this, guarded([this] { hide(); }));
     return m;

@@ -21,10 +21,8 @@ public:
     void setMenuItem(QAction *item) { m_menuItem = item; }
     QAction *menuItem() const { return m_menuItem; }
 
-    // Adds the window menu "&Moduł" with "&Zamknij" (hides the window); captions may be
-    // given without accelerators where the window's menu has none.
-    QMenu *addModuleMenu(const QString &menu = QStringLiteral("&Moduł"),
-                         const QString &close = QStringLiteral("&Zamknij"));
+    // Adds the window menu "&Moduł" with "&Zamknij" (hides the window).
+    QMenu *addModuleMenu();
 
     // Makes the window's page one tab of a tab control (named PageControl1) and returns
     // the tab's widget; the tab control is given back in `tabs` when asked for.

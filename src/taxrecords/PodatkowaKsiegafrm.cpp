@@ -67,7 +67,7 @@ TPodatkowaKsiega::TPodatkowaKsiega(Database &db, Dialogs &dialogs, const QString
       m_raport(frxReport1)
 {
     setObjectName(QStringLiteral("PodatkowaKsiega"));
-    addModuleMenu(QStringLiteral("&Moduł"), QStringLiteral("&Zamknij"));
+    addModuleMenu();
 
     QWidget *tab = addTabPage(QStringLiteral("Podatkowa Księga Talvena"));
     auto *layout = new QVBoxLayout(tab);
@@ -110,7 +110,7 @@ TPodatkowaKsiega::TPodatkowaKsiega(Database &db, Dialogs &dialogs, const QString
     layout->addWidget(DBGrid1, 1);
 
     PopupMenu1 = new QMenu(this);
-    podgladedycjaWpisuKsiegi1 = PopupMenu1->addAction(QStringLiteral("podgląd/edycja Wpisu Księgu"));
+    podgladedycjaWpisuKsiegi1 = PopupMenu1->addAction(QStringLiteral("&podgląd/edycja Wpisu Księgu"));
     podgladedycjaWpisuKsiegi1->setObjectName(QStringLiteral("podgladedycjaWpisuKsiegi1"));
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {

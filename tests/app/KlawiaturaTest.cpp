@@ -1,7 +1,8 @@
 // Every window from the keyboard: Tab walks the fields in the order they stand on screen,
-// and Escape closes the dialogs as their close box would, but never throws away what was
-// typed.
+// every menu item has an accelerator letter of its own, and Escape closes the dialogs
+// as their close box would, but never throws away what was typed.
 #include "support/Klawiatura.h"
+#include "support/Menu.h"
 #include "support/ProgramFixture.h"
 
 #include "admin/ExportDanychfrm.h"
@@ -19,8 +20,10 @@
 #include "platform/TabOrder.h"
 #include "shell/OknoGl.h"
 
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QToolButton>
 
 #include <functional>
@@ -57,6 +60,56 @@ protected:
         QTest::keyClick(cel && cel->window() == okno ? cel : okno, Qt::Key_Escape);
     }
 };
+
+bool wKalendarzu(const QObject *o)
+{
+    for (; o; o = o->parent())
+        if (qobject_cast<const QCalendarWidget *>(o))
+            return true;
+    return false;
+}
+
+// A menu's items (its title too for a menu bar) each with one accelerator, none twice.
+void sprawdzAkceleratory(const QString &gdzie, const QList<QAction *> &pozycje)
+{
+    QSet<QString> litery;
+    for (const QAction *a : pozycje) {
+        if (a->isSeparator())
+            continue;
+        const QString litera = akcelerator(a->text());
+        EXPECT_FALSE(litera.isEmpty()) << (gdzie + QStringLiteral(": ") + a->text()).toStdString();
+        EXPECT_FALSE(litery.contains(litera))
+            << (gdzie + QStringLiteral(": ") + a->text() + QStringLiteral(" repeats &") + litera)
+                   .toStdString();
+        litery.insert(litera);
+    }
+}
+
+TEST_F(KlawiaturaTest, EveryMenuItemHasAnAcceleratorLetterOfItsOwnWithinItsMenu)
+{
+    int menus = 0;
+    for (QWidget *okno : wszystkieOkna()) {
+        for (QMenuBar *bar : okno->findChildren<QMenuBar *>()) {
+            sprawdzAkceleratory(okno->objectName() + QStringLiteral(" menu bar"), bar->actions());
+            ++menus;
+        }
+        // Window menus, their submenus and the context menus of grids and fields; the
+        // calendar's own month list is the toolkit's.
+        for (QMenu *menu : okno->findChildren<QMenu *>()) {
+            if (wKalendarzu(menu))
+                continue;
+            sprawdzAkceleratory(okno->objectName() + QLatin1Char(' ') + menu->title(),
+                                menu->actions());
+            ++menus;
+        }
+    }
+    // The walk reaches the menus of the windows (the main window alone has six).
+    EXPECT_GE(menus, 25);
+    // Captions stay as they were; only the marks were added.
+    EXPECT_EQ(bezAkceleratora(AOknoGl->Oprogramie1->text()), QStringLiteral("O programie..."));
+    EXPECT_EQ(bezAkceleratora(AOknoGl->PodatkowaKsiega1->text()),
+              QStringLiteral("Podatkowa Księga Przychodów i Rozchodów"));
+}
 
 TEST_F(KlawiaturaTest, TabInEveryWindowFollowsItsLayoutWithoutStrayStops)
 {
