@@ -103,6 +103,8 @@ EdycjaTabeli::EdycjaTabeli(Database *db, Dialogs &dialogs, const QString &tabela
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
                     | QAbstractItemView::EditKeyPressed);
+    // Tab leaves the grid for the next field; the arrows move within it.
+    setTabKeyNavigation(false);
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->setDefaultSectionSize(22);
     verticalHeader()->hide();

@@ -33,6 +33,8 @@ TExportDanych::TExportDanych(Database &db, Dialogs &dialogs, QWidget *parent)
       m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("ExportDanych"));
+    // Closing loses nothing: the ticks and the file names stay for the next showing.
+    closeOnEscape();
     // A fixed-size window with the system menu only.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);

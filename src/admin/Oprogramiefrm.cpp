@@ -3,6 +3,7 @@
 
 #include "platform/Guard.h"
 
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -47,12 +48,42 @@ QLabel *wartosc(const QString &tekst, QWidget *parent)
     return l;
 }
 
+// A value that opens its address: in the browser, or a new message for mailto:. Tab
+// reaches it in one step with its link picked, so Enter opens it.
+class Odnosnik : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QLabel::focusInEvent(event);
+        if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+            QLabel::focusNextPrevChild(event->reason() == Qt::TabFocusReason);
+    }
+};
+
+QLabel *odnosnik(const QString &adres, const QString &tekst, QWidget *parent)
+{
+    auto *l = new Odnosnik(parent);
+    l->setTextFormat(Qt::RichText);
+    l->setText(QStringLiteral("<a href=\"%1\" style=\"color: maroon; font-weight: bold;\">%2</a>")
+                   .arg(adres.toHtmlEscaped(), tekst.toHtmlEscaped()));
+    l->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    l->setOpenExternalLinks(true);
+    l->setToolTip(adres);
+    return l;
+}
+
 } // namespace
 
 TOprogramie::TOprogramie(QWidget *parent)
     : ModuleWindow(QStringLiteral("Talvena - O programie..."), parent)
 {
     setObjectName(QStringLiteral("Oprogramie"));
+    // A dialog: Escape closes it as its close box does.
+    closeOnEscape();
     // A fixed-size window of the dialog kind.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -87,9 +118,11 @@ TOprogramie::TOprogramie(QWidget *parent)
 
     Label3 = wartosc(QString(), tab);
     Label4 = wartosc(QStringLiteral("Weltram"), tab);
-    Label5 = wartosc(QStringLiteral("www.korvix.pl"), tab);
+    Label5 = odnosnik(QStringLiteral("https://www.korvix.pl"), QStringLiteral("www.korvix.pl"), tab);
+    Label5->setObjectName(QStringLiteral("Label5"));
     Label6 = wartosc(QStringLiteral("+48 12 345 67 89"), tab);
-    Label7 = wartosc(QStringLiteral("biuro@korvix.pl"), tab);
+    Label7 = odnosnik(QStringLiteral("mailto:biuro@korvix.pl"), QStringLiteral("biuro@korvix.pl"), tab);
+    Label7->setObjectName(QStringLiteral("Label7"));
     int row = 2;
     for (const auto &[podpis, label] :
          {std::pair{"Data kompilacji:", Label3}, std::pair{"Autor:", Label4},

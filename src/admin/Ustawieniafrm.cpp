@@ -53,10 +53,10 @@ TUstawienia::TUstawienia(Database &db, Dialogs &dialogs, ReportService &raporty,
       m_dialogs(dialogs), m_raporty(raporty), m_sciezka_tabela_faktur(sciezka_tabela_faktur)
 {
     setObjectName(QStringLiteral("Ustawienia"));
-    addModuleMenu(QStringLiteral("Moduł"), QStringLiteral("Zamknij"));
-    QMenu *narzedzia = menuBar()->addMenu(QStringLiteral("Narzędzia"));
+    addModuleMenu();
+    QMenu *narzedzia = menuBar()->addMenu(QStringLiteral("&Narzędzia"));
     Przywrocdomyslneustawienia1 = narzedzia->addAction(
-        QStringLiteral("Przywróć domyślne ustawienia wyglądu tabel w programie"));
+        QStringLiteral("&Przywróć domyślne ustawienia wyglądu tabel w programie"));
     Przywrocdomyslneustawienia1->setObjectName(QStringLiteral("Przywrocdomyslneustawienia1"));
     connect(Przywrocdomyslneustawienia1, &QAction::triggered, this,
             guarded([this] { Przywrocdomyslneustawienia1Click(); }));

@@ -36,17 +36,17 @@ TKontrahenci::TKontrahenci(Database &db, Dialogs &dialogs, QWidget *parent)
 {
     setObjectName(QStringLiteral("Kontrahenci"));
 
-    addModuleMenu(QStringLiteral("&Moduł"), QStringLiteral("&Zamknij"));
+    addModuleMenu();
     QMenu *narzedzia = menuBar()->addMenu(QStringLiteral("&Narzędzia"));
-    podgldedycjaKontrahenta1 = narzedzia->addAction(QStringLiteral("podgląd/edycja Kontrahenta"));
+    podgldedycjaKontrahenta1 = narzedzia->addAction(QStringLiteral("&podgląd/edycja Kontrahenta"));
     narzedzia->addSeparator();
-    dodajnowegoKontrahenta1 = narzedzia->addAction(QStringLiteral("dodaj nowego Kontrahenta"));
+    dodajnowegoKontrahenta1 = narzedzia->addAction(QStringLiteral("&dodaj nowego Kontrahenta"));
     narzedzia->addSeparator();
-    usuKontrahentazbazy1 = narzedzia->addAction(QStringLiteral("usuń Kontrahenta z bazy"));
+    usuKontrahentazbazy1 = narzedzia->addAction(QStringLiteral("&usuń Kontrahenta z bazy"));
     PopupMenu1 = new QMenu(this);
-    podgldedycjaKontrahenta2 = PopupMenu1->addAction(QStringLiteral("podgląd/edycja Kontrahenta"));
+    podgldedycjaKontrahenta2 = PopupMenu1->addAction(QStringLiteral("&podgląd/edycja Kontrahenta"));
     PopupMenu1->addSeparator();
-    dodajnowegoKontrahenta2 = PopupMenu1->addAction(QStringLiteral("dodaj nowego Kontrahenta"));
+    dodajnowegoKontrahenta2 = PopupMenu1->addAction(QStringLiteral("&dodaj nowego Kontrahenta"));
 
     QWidget *tab = addTabPage(QStringLiteral("Kontrahenci"));
 

@@ -47,6 +47,8 @@ TKontrahent_Edycja::TKontrahent_Edycja(Database &db, Dialogs &dialogs, MiastoZKo
       m_db(db), m_dialogs(dialogs), m_miastoZKodu(std::move(miastoZKodu))
 {
     setObjectName(QStringLiteral("Kontrahent_Edycja"));
+    // Escape closes a record being looked at; one being edited waits for its buttons.
+    closeOnEscape([this] { return Button1->isHidden(); });
 
     QWidget *tab = addTabPage(QStringLiteral("Kontrahent w Talvena"));
 

@@ -17,6 +17,8 @@ TWyborKontrahenta::TWyborKontrahenta(Database &db, QWidget *parent)
     : ModuleWindow(QStringLiteral("Talvena - Wybór Kontrahenta"), parent), ADOQuery1(&db), m_db(db)
 {
     setObjectName(QStringLiteral("WyborKontrahenta"));
+    // A picker: Escape puts it away without choosing.
+    closeOnEscape();
 
     QWidget *tab = addTabPage(QStringLiteral("Baza Kontrahentów"));
 

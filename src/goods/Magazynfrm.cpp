@@ -48,9 +48,9 @@ TMagazyn::TMagazyn(Database &db, Dialogs &dialogs, ReportService &raporty,
       m_dialogs(dialogs), m_sciezka_dane(sciezka_dane)
 {
     setObjectName(QStringLiteral("Magazyn"));
-    addModuleMenu(QStringLiteral("Moduł"), QStringLiteral("Zamknij"));
-    QMenu *narzedzia = menuBar()->addMenu(QStringLiteral("Narzędzia"));
-    Wyzerujujemnestanymagazynowe1 = narzedzia->addAction(QStringLiteral("Wyzeruj ujemne stany magazynowe"));
+    addModuleMenu();
+    QMenu *narzedzia = menuBar()->addMenu(QStringLiteral("&Narzędzia"));
+    Wyzerujujemnestanymagazynowe1 = narzedzia->addAction(QStringLiteral("&Wyzeruj ujemne stany magazynowe"));
     Wyzerujujemnestanymagazynowe1->setObjectName(QStringLiteral("Wyzerujujemnestanymagazynowe1"));
     connect(Wyzerujujemnestanymagazynowe1, &QAction::triggered, this,
             guarded([this] { Wyzerujujemnestanymagazynowe1Click(); }));
@@ -98,9 +98,9 @@ TMagazyn::TMagazyn(Database &db, Dialogs &dialogs, ReportService &raporty,
     layout->addLayout(raport);
 
     PopupMenu1 = new QMenu(this);
-    QAction *zmien = PopupMenu1->addAction(QStringLiteral("Zmień stan magazynowy"));
+    QAction *zmien = PopupMenu1->addAction(QStringLiteral("&Zmień stan magazynowy"));
     PopupMenu1->addSeparator();
-    QAction *znajdz = PopupMenu1->addAction(QStringLiteral("Znajdź towar w bazie towarów"));
+    QAction *znajdz = PopupMenu1->addAction(QStringLiteral("Z&najdź towar w bazie towarów"));
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos));

@@ -37,6 +37,8 @@ TTowar_Edycja::TTowar_Edycja(Database &db, Dialogs &dialogs, QWidget *parent)
       m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("Towar_Edycja"));
+    // Escape closes a record being looked at; one being edited waits for its buttons.
+    closeOnEscape([this] { return Button1->isHidden(); });
     setWindowFlag(Qt::WindowStaysOnTopHint);
     QWidget *tab = addTabPage(QStringLiteral("Towar w Talvena"));
 

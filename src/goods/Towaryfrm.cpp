@@ -82,19 +82,19 @@ TTowary::TTowary(Database &db, Dialogs &dialogs, QWidget *parent)
     PopupMenu1 = new QMenu(this);
     QMenu *narzedzia = menuBar()->addMenu(QStringLiteral("&Narzędzia"));
     for (QMenu *menu : {PopupMenu1, narzedzia}) {
-        QAction *edycja = menu->addAction(QStringLiteral("podgląd/edycja Towaru"));
+        QAction *edycja = menu->addAction(QStringLiteral("&podgląd/edycja Towaru"));
         menu->addSeparator();
-        QAction *podglad = menu->addAction(QStringLiteral("podgląd towaru w Magazynie"));
-        QAction *utworz = menu->addAction(QStringLiteral("utwórz towar na Magazynie"));
+        QAction *podglad = menu->addAction(QStringLiteral("podgląd towaru w &Magazynie"));
+        QAction *utworz = menu->addAction(QStringLiteral("&utwórz towar na Magazynie"));
         menu->addSeparator();
-        QAction *dodaj = menu->addAction(QStringLiteral("dodaj nowy Towar"));
+        QAction *dodaj = menu->addAction(QStringLiteral("&dodaj nowy Towar"));
         connect(edycja, &QAction::triggered, this, guarded([this] { Wyswietl_jeden_towar(); }));
         connect(podglad, &QAction::triggered, this, guarded([this] { podgladwMagazynie1Click(); }));
         connect(utworz, &QAction::triggered, this, guarded([this] { utworzwMagazynie1Click(); }));
         connect(dodaj, &QAction::triggered, this, guarded([this] { dodajnowyTowar1Click(); }));
     }
     narzedzia->addSeparator();
-    Usutowar1 = narzedzia->addAction(QStringLiteral("usuń Towar z bazy"));
+    Usutowar1 = narzedzia->addAction(QStringLiteral("u&suń Towar z bazy"));
     Usutowar1->setObjectName(QStringLiteral("Usutowar1"));
     connect(Usutowar1, &QAction::triggered, this, guarded([this] { Usutowar1Click(); }));
 
@@ -104,7 +104,7 @@ TTowary::TTowary(Database &db, Dialogs &dialogs, QWidget *parent)
     });
     // The search field's own menu: "czyść wyszukiwanie".
     auto *menuSzukania = new QMenu(this);
-    QAction *czysc = menuSzukania->addAction(QStringLiteral("czyść wyszukiwanie"));
+    QAction *czysc = menuSzukania->addAction(QStringLiteral("&czyść wyszukiwanie"));
     czysc->setObjectName(QStringLiteral("czyscwyszukiwanie1"));
     Edit1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Edit1, &QWidget::customContextMenuRequested, this, [this, menuSzukania](const QPoint &pos) {

@@ -57,6 +57,8 @@ TWyborTowaru::TWyborTowaru(Database &db, Dialogs &dialogs, QWidget *parent)
       m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("WyborTowaru"));
+    // A picker: Escape puts it away without inserting.
+    closeOnEscape();
     QWidget *tab = addTabPage(QStringLiteral("Baza Towarów i Usług"));
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -146,12 +148,12 @@ TWyborTowaru::TWyborTowaru(Database &db, Dialogs &dialogs, QWidget *parent)
     layout->addLayout(przyciski);
 
     PopupMenu1 = new QMenu(this);
-    QAction *pokaz = PopupMenu1->addAction(QStringLiteral("pokaż towar w Magazynie"));
+    QAction *pokaz = PopupMenu1->addAction(QStringLiteral("&pokaż towar w Magazynie"));
     PopupMenu1->addSeparator();
-    QAction *utworz = PopupMenu1->addAction(QStringLiteral("utwórz towar na Magazynie"));
+    QAction *utworz = PopupMenu1->addAction(QStringLiteral("&utwórz towar na Magazynie"));
     PopupMenu1->addSeparator();
-    QAction *dodaj = PopupMenu1->addAction(QStringLiteral("dodaj nowy towar"));
-    QAction *edytuj = PopupMenu1->addAction(QStringLiteral("edytuj towar"));
+    QAction *dodaj = PopupMenu1->addAction(QStringLiteral("&dodaj nowy towar"));
+    QAction *edytuj = PopupMenu1->addAction(QStringLiteral("&edytuj towar"));
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos));

@@ -32,6 +32,8 @@ TZmianaStanuMag::TZmianaStanuMag(Database &db, Dialogs &dialogs, QWidget *parent
       m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("ZmianaStanuMag"));
+    // Escape is "anuluj" while the level is the one shown; a typed level waits for a button.
+    closeOnEscape([this] { return Edit1->text() == LabelStan->text(); });
     QWidget *tab = addTabPage(QStringLiteral("Stan Magazynowy Towaru"));
 
     LabelId = wartosc(QStringLiteral("LabelId"), tab);

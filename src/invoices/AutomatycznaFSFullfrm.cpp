@@ -27,6 +27,8 @@ TAutomatycznaFSFull::TAutomatycznaFSFull(Dialogs &dialogs, QWidget *parent)
       m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("AutomatycznaFSFull"));
+    // Not while the invoice is being made (the button waits until it ends).
+    closeOnEscape([this] { return Button1->isEnabled(); });
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto *strona = new QWidget(this);
     auto *layout = new QVBoxLayout(strona);

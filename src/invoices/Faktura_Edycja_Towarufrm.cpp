@@ -53,6 +53,8 @@ TFaktura_Edycja_Towaru::TFaktura_Edycja_Towaru(Database &db, Dialogs &dialogs, Q
       m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("Faktura_Edycja_Towaru"));
+    // Escape is "anuluj" while the line is as it was opened; changes wait for a button.
+    closeOnEscape([this] { return wartosci() == m_otwarte; });
     QWidget *tab = addTabPage(QStringLiteral("Pozycja: "), &PageControl1);
 
     auto *layout = new QVBoxLayout(tab);
@@ -168,6 +170,16 @@ void TFaktura_Edycja_Towaru::otworz(const Query &pozycja)
     Edit5->setText(F(c * q));
     Edit6->setText(F(c * q * v / 100));
     Edit7->setText(F(c * q + c * q * v / 100));
+    m_otwarte = wartosci();
+}
+
+QStringList TFaktura_Edycja_Towaru::wartosci() const
+{
+    QStringList w;
+    for (const QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7})
+        w << e->text();
+    w << ComboBox1->currentText() << QString::number(CheckBox1->isChecked());
+    return w;
 }
 
 void TFaktura_Edycja_Towaru::Olicz_sumaryczne()

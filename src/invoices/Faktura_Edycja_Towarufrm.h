@@ -62,8 +62,11 @@ protected:
 private:
     // Unit VAT and unit gross from the unit net price and the rate.
     void przeliczOdNetto();
+    // What the fields and the switch hold now, to tell whether anything was changed.
+    QStringList wartosci() const;
 
     Database &m_db;
     Dialogs &m_dialogs;
     TFaktura *m_faktura = nullptr;
+    QStringList m_otwarte; // wartosci() as the line was opened
 };

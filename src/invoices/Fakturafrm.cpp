@@ -208,10 +208,10 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
     uwaga->setObjectName(QStringLiteral("Label13"));
     layout->addWidget(uwaga);
     PopupListyPozycji = new QMenu(this);
-    Poprawpozycjfaktury1 = PopupListyPozycji->addAction(QStringLiteral("Popraw pozycję faktury"));
+    Poprawpozycjfaktury1 = PopupListyPozycji->addAction(QStringLiteral("&Popraw pozycję faktury"));
     Poprawpozycjfaktury1->setObjectName(QStringLiteral("Poprawpozycjfaktury1"));
     PopupListyPozycji->addSeparator();
-    Usupozycjfaktury1 = PopupListyPozycji->addAction(QStringLiteral("Usuń pozycję faktury"));
+    Usupozycjfaktury1 = PopupListyPozycji->addAction(QStringLiteral("&Usuń pozycję faktury"));
     Usupozycjfaktury1->setObjectName(QStringLiteral("Usupozycjfaktury1"));
 
     auto *przyciski = new QHBoxLayout;
@@ -254,7 +254,7 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
 void TFaktura::utworzMenuKsef()
 {
     QMenu *narzedzia = menuBar()->addMenu(QStringLiteral("&Narzędzia"));
-    EksportKsef1 = narzedzia->addAction(QStringLiteral("Eksportuj fakturę do pliku KSeF (FA(3) XML)…"));
+    EksportKsef1 = narzedzia->addAction(QStringLiteral("&Eksportuj fakturę do pliku KSeF (FA(3) XML)…"));
     EksportKsef1->setObjectName(QStringLiteral("EksportKsef1"));
     // Only a saved sales invoice goes to the file.
     connect(narzedzia, &QMenu::aboutToShow, this, [this] {

@@ -98,7 +98,7 @@ TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
     connect(menuFz, &QAction::triggered, this, guarded([this] { BitBtn2Click(); }));
     narzedzia->addSeparator();
     QAction *menuWszystkie = narzedzia->addAction(
-        QStringLiteral("Utwórz fakturę Sprzedaży (FS) ze wszystkimi towarami na stanie"));
+        QStringLiteral("&Utwórz fakturę Sprzedaży (FS) ze wszystkimi towarami na stanie"));
     menuWszystkie->setObjectName(QStringLiteral("UtworzFSzewszystkimitowarami1"));
     connect(menuWszystkie, &QAction::triggered, this, guarded([this] {
         if (m_automatycznaFs) {
@@ -165,23 +165,23 @@ TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
 
     // Context menu of the grid.
     PopupMenuListyFaktur = new QMenu(this);
-    Oznaczfakturjakoopacon1 = PopupMenuListyFaktur->addAction(QStringLiteral("Oznacz fakturę jako opłaconą"));
+    Oznaczfakturjakoopacon1 = PopupMenuListyFaktur->addAction(QStringLiteral("&Oznacz fakturę jako opłaconą"));
     Oznaczfakturjakoopacon1->setObjectName(QStringLiteral("Oznaczfakturjakoopacon1"));
     PopupMenuListyFaktur->addSeparator();
-    QMenu *nowa = PopupMenuListyFaktur->addMenu(QStringLiteral("Dodaj nową fakturę"));
-    QAction *nowaFs = nowa->addAction(QStringLiteral("Sprzedaży FS"));
-    QAction *nowaFz = nowa->addAction(QStringLiteral("Zakupu FZ"));
-    EdytujFakture1 = PopupMenuListyFaktur->addAction(QStringLiteral("Edytuj wybraną fakturę"));
-    WydrukujFakture1 = PopupMenuListyFaktur->addAction(QStringLiteral("Wydrukuj fakturę"));
+    QMenu *nowa = PopupMenuListyFaktur->addMenu(QStringLiteral("Dodaj &nową fakturę"));
+    QAction *nowaFs = nowa->addAction(QStringLiteral("&Sprzedaży FS"));
+    QAction *nowaFz = nowa->addAction(QStringLiteral("&Zakupu FZ"));
+    EdytujFakture1 = PopupMenuListyFaktur->addAction(QStringLiteral("&Edytuj wybraną fakturę"));
+    WydrukujFakture1 = PopupMenuListyFaktur->addAction(QStringLiteral("&Wydrukuj fakturę"));
     PopupMenuListyFaktur->addSeparator();
     Usufakturzbazydanychprogramu1 =
-        PopupMenuListyFaktur->addAction(QStringLiteral("Usuń fakturę z bazy danych programu"));
+        PopupMenuListyFaktur->addAction(QStringLiteral("&Usuń fakturę z bazy danych programu"));
     Usufakturzbazydanychprogramu1->setObjectName(QStringLiteral("Usufakturzbazydanychprogramu1"));
     Usufakturzbazydanychprogramu1->setVisible(false);
     utworzMenuKsef(narzedzia);
     PopupMenuListyFaktur->addSeparator();
     DodajfakturedoKsiegi1 = PopupMenuListyFaktur->addAction(
-        QStringLiteral("Dodaj fakturę do Podatkowej Księgi Przygochów i Rozchodów"));
+        QStringLiteral("Dodaj fakturę do &Podatkowej Księgi Przygochów i Rozchodów"));
     DodajfakturedoKsiegi1->setObjectName(QStringLiteral("DodajfakturedoKsiegi1"));
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -437,10 +437,10 @@ void TListaFaktur::PopupMenuListyFakturPopup()
 void TListaFaktur::utworzMenuKsef(QMenu *narzedzia)
 {
     narzedzia->addSeparator();
-    ImportKsef1 = narzedzia->addAction(QStringLiteral("Importuj fakturę zakupu z pliku KSeF (FA(3) XML)…"));
+    ImportKsef1 = narzedzia->addAction(QStringLiteral("&Importuj fakturę zakupu z pliku KSeF (FA(3) XML)…"));
     ImportKsef1->setObjectName(QStringLiteral("ImportKsef1"));
     // The export stands with the other operations on the selected invoice, after printing.
-    EksportKsef1 = new QAction(QStringLiteral("Eksportuj fakturę do pliku KSeF (FA(3) XML)…"), this);
+    EksportKsef1 = new QAction(QStringLiteral("Eksportuj fakturę do pliku &KSeF (FA(3) XML)…"), this);
     EksportKsef1->setObjectName(QStringLiteral("EksportKsef1"));
     const QList<QAction *> pozycje = PopupMenuListyFaktur->actions();
     const int druk = int(pozycje.indexOf(WydrukujFakture1));

@@ -38,6 +38,21 @@ public:
 
 } // namespace
 
+namespace {
+
+// A date box that Tab passes in one step, as every other field; typing and the arrow keys
+// move between its year, month and day.
+class DateBox : public QDateEdit
+{
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
+} // namespace
+
 QLabel *fieldLabel(const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
@@ -78,7 +93,7 @@ QComboBox *choiceField(const QString &objectName, const QStringList &items, QWid
 
 QDateEdit *dateField(const QString &objectName, QWidget *parent)
 {
-    auto *d = new QDateEdit(parent);
+    auto *d = new DateBox(parent);
     d->setObjectName(objectName);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     d->setCalendarPopup(true);

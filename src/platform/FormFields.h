@@ -22,6 +22,6 @@ QLineEdit *textField(const QString &objectName, QWidget *parent, bool readOnly =
 void limitLength(QLineEdit *field, int length);
 // A pick list with its items, nothing else set.
 QComboBox *choiceField(const QString &objectName, const QStringList &items, QWidget *parent);
-// A date box showing yyyy-MM-dd with a calendar to pick from.
+// A date box showing yyyy-MM-dd with a calendar to pick from; Tab leaves it in one step.
 QDateEdit *dateField(const QString &objectName, QWidget *parent);
 QPushButton *pushButton(const QString &objectName, const QString &text, QWidget *parent);

@@ -2,8 +2,10 @@
 #include "ModuleWindow.h"
 
 #include "Guard.h"
+#include "TabOrder.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
@@ -16,10 +18,10 @@ ModuleWindow::ModuleWindow(const QString &caption, QWidget *parent) : QMainWindo
     setAttribute(Qt::WA_QuitOnClose, false);
 }
 
-QMenu *ModuleWindow::addModuleMenu(const QString &menu, const QString &close)
+QMenu *ModuleWindow::addModuleMenu()
 {
-    QMenu *m = menuBar()->addMenu(menu);
-    QAction *zamknij = m->addAction(close);
+    QMenu *m = menuBar()->addMenu(QStringLiteral("&Moduł"));
+    QAction *zamknij = m->addAction(QStringLiteral("&Zamknij"));
     zamknij->setObjectName(QStringLiteral("Zamknij1"));
     connect(zamknij, &QAction::triggered, this, guarded([this] { hide(); }));
     return m;
@@ -34,6 +36,8 @@ void ModuleWindow::showEvent(QShowEvent *event)
     // main-menu item's check mark shows it.
     if (m_menuItem)
         m_menuItem->setChecked(true);
+    // Tab follows the fields as the window shows them, whatever order they were made in.
+    TabOrder::apply(this);
     if (!m_placed) {
         // The first showing puts the window in the middle of the screen's work area;
         // later showings keep wherever the user moved it.
@@ -55,6 +59,28 @@ void ModuleWindow::hideEvent(QHideEvent *event)
     if (m_menuItem)
         m_menuItem->setChecked(false);
     Guard::run([this] { FormHide(); });
+}
+
+void ModuleWindow::closeOnEscape(std::function<bool()> nothingToLose)
+{
+    m_closeOnEscape = true;
+    m_nothingToLose = std::move(nothingToLose);
+}
+
+void ModuleWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Escape reaches the window only when the field that has the focus did not use it
+    // (an open list or a cell being edited keeps it).
+    if (m_closeOnEscape && event->key() == Qt::Key_Escape
+        && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        Guard::run([this] {
+            if (!m_nothingToLose || m_nothingToLose())
+                close();
+        });
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 QWidget *ModuleWindow::addTabPage(const QString &title, QTabWidget **tabs)

@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QTabWidget;
@@ -19,14 +21,17 @@ public:
     void setMenuItem(QAction *item) { m_menuItem = item; }
     QAction *menuItem() const { return m_menuItem; }
 
-    // Adds the window menu "&Moduł" with "&Zamknij" (hides the window); captions may be
-    // given without accelerators where the window's menu has none.
-    QMenu *addModuleMenu(const QString &menu = QStringLiteral("&Moduł"),
-                         const QString &close = QStringLiteral("&Zamknij"));
+    // Adds the window menu "&Moduł" with "&Zamknij" (hides the window).
+    QMenu *addModuleMenu();
 
     // Makes the window's page one tab of a tab control (named PageControl1) and returns
     // the tab's widget; the tab control is given back in `tabs` when asked for.
     QWidget *addTabPage(const QString &title, QTabWidget **tabs = nullptr);
+
+    // Escape closes the window as its close box would, as in a dialog. With `nothingToLose`
+    // given, only while it says that closing throws away nothing typed; otherwise Escape
+    // does nothing, and the window's own buttons decide.
+    void closeOnEscape(std::function<bool()> nothingToLose = {});
 
 protected:
     // Run through the guard on every show and hide done by the program or the user
@@ -36,8 +41,11 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QAction *m_menuItem = nullptr;
     bool m_placed = false;
+    bool m_closeOnEscape = false;
+    std::function<bool()> m_nothingToLose;
 };

@@ -135,13 +135,15 @@ TAOknoGl::TAOknoGl(const QString &programFolder, Database &db, Dialogs &dialogs,
     Image1->setObjectName(QStringLiteral("Image1"));
     pulpit->tapeta = tapeta;
 
+    // Made in the order Tab walks them: the quick operations (top right) before the
+    // calendar (bottom left).
+    utworzPrzyciski(pulpit);
+    pulpit->szybkie = GroupBox1;
+
     MonthCalendar1 = new MonthCalendar(pulpit);
     MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
     MonthCalendar1->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
     pulpit->kalendarz = MonthCalendar1;
-
-    utworzPrzyciski(pulpit);
-    pulpit->szybkie = GroupBox1;
     setCentralWidget(pulpit);
 
     utworzMenu();
@@ -174,7 +176,7 @@ TAOknoGl::~TAOknoGl() = default;
 void TAOknoGl::utworzMenu()
 {
     QMenu *plik = menuBar()->addMenu(QStringLiteral("&Plik"));
-    Zamknij1 = plik->addAction(QStringLiteral("Zamknij"));
+    Zamknij1 = plik->addAction(QStringLiteral("&Zamknij"));
     connect(Zamknij1, &QAction::triggered, this, [this] { close(); });
 
     // The module windows come later (polacz): each item finds its window when chosen.
@@ -185,32 +187,32 @@ void TAOknoGl::utworzMenu()
         return a;
     };
     QMenu *program = menuBar()->addMenu(QStringLiteral("&Talvena"));
-    Ustawieniaprogramu1 = toggle(program, QStringLiteral("Ustawienia programu"),
+    Ustawieniaprogramu1 = toggle(program, QStringLiteral("&Ustawienia programu"),
                                  [this] { return static_cast<QWidget *>(m_moduly.Ustawienia); });
     program->addSeparator();
-    BazaKontrahentow1 = toggle(program, QStringLiteral("Baza Kontrahentów"),
+    BazaKontrahentow1 = toggle(program, QStringLiteral("Baza &Kontrahentów"),
                                [this] { return static_cast<QWidget *>(m_moduly.Kontrahenci); });
-    BazaTowarowiUslug1 = toggle(program, QStringLiteral("Baza Towarów i Usług"),
+    BazaTowarowiUslug1 = toggle(program, QStringLiteral("Baza &Towarów i Usług"),
                                 [this] { return static_cast<QWidget *>(m_moduly.Towary); });
-    Magazyn1 = toggle(program, QStringLiteral("Magazyn"), [this] { return static_cast<QWidget *>(m_moduly.Magazyn); });
+    Magazyn1 = toggle(program, QStringLiteral("&Magazyn"), [this] { return static_cast<QWidget *>(m_moduly.Magazyn); });
     program->addSeparator();
-    BazaFaktur1 = toggle(program, QStringLiteral("Baza Faktur"),
+    BazaFaktur1 = toggle(program, QStringLiteral("Baza &Faktur"),
                          [this] { return static_cast<QWidget *>(m_moduly.ListaFaktur); });
 
     QMenu *ewidencje = menuBar()->addMenu(QStringLiteral("&Ewidencje i Raporty"));
-    EwidencjeVAT1 = toggle(ewidencje, QStringLiteral("Ewidencje VAT"),
+    EwidencjeVAT1 = toggle(ewidencje, QStringLiteral("Ewidencje &VAT"),
                            [this] { return static_cast<QWidget *>(m_moduly.Ewidencje); });
-    PodatkowaKsiega1 = toggle(ewidencje, QStringLiteral("Podatkowa Księga Przychodów i Rozchodów"),
+    PodatkowaKsiega1 = toggle(ewidencje, QStringLiteral("&Podatkowa Księga Przychodów i Rozchodów"),
                               [this] { return static_cast<QWidget *>(m_moduly.PodatkowaKsiega); });
 
     QMenu *narzedzia = menuBar()->addMenu(QStringLiteral("&Narzędzia"));
-    QMenu *admin = narzedzia->addMenu(QStringLiteral("Administracyjne"));
-    EksportdanychzTalvena1 = admin->addAction(QStringLiteral("Eksport danych z Talvena"));
+    QMenu *admin = narzedzia->addMenu(QStringLiteral("&Administracyjne"));
+    EksportdanychzTalvena1 = admin->addAction(QStringLiteral("&Eksport danych z Talvena"));
     admin->addSeparator();
-    Kopiazapasowa1 = admin->addAction(QStringLiteral("Kopia zapasowa bazy danych…"));
+    Kopiazapasowa1 = admin->addAction(QStringLiteral("&Kopia zapasowa bazy danych…"));
     Kopiazapasowa1->setObjectName(QStringLiteral("Kopiazapasowa1"));
     connect(Kopiazapasowa1, &QAction::triggered, this, guarded([this] { Kopiazapasowa1Click(); }));
-    Przywroczkopii1 = admin->addAction(QStringLiteral("Przywróć bazę danych z kopii…"));
+    Przywroczkopii1 = admin->addAction(QStringLiteral("&Przywróć bazę danych z kopii…"));
     Przywroczkopii1->setObjectName(QStringLiteral("Przywroczkopii1"));
     connect(Przywroczkopii1, &QAction::triggered, this, guarded([this] { Przywroczkopii1Click(); }));
     connect(EksportdanychzTalvena1, &QAction::triggered, this, guarded([this](bool) {
@@ -223,7 +225,7 @@ void TAOknoGl::utworzMenu()
     }));
 
     QMenu *pomoc = menuBar()->addMenu(QStringLiteral("P&omoc"));
-    Oprogramie1 = toggle(pomoc, QStringLiteral("O programie..."),
+    Oprogramie1 = toggle(pomoc, QStringLiteral("&O programie..."),
                          [this] { return static_cast<QWidget *>(m_moduly.Oprogramie); });
 }
 

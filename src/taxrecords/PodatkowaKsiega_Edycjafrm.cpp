@@ -61,6 +61,8 @@ TPodatkowaKsiega_Edycja::TPodatkowaKsiega_Edycja(Database &db, Dialogs &dialogs,
       m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("PodatkowaKsiega_Edycja"));
+    // Escape closes an entry being looked at; one being edited waits for its buttons.
+    closeOnEscape([this] { return Button2->isHidden(); });
     QWidget *tab = addTabPage(QStringLiteral("Wpis Księgi"));
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(12, 12, 12, 12);

@@ -75,9 +75,9 @@ TPodatkowaKsiega::TPodatkowaKsiega(Database &db, Dialogs &dialogs, const QString
       m_raport(frxReport1)
 {
     setObjectName(QStringLiteral("PodatkowaKsiega"));
-    addModuleMenu(QStringLiteral("&Moduł"), QStringLiteral("&Zamknij"));
+    addModuleMenu();
     QMenu *narzedzia = menuBar()->addMenu(QStringLiteral("&Narzędzia"));
-    EksportJpk1 = narzedzia->addAction(QStringLiteral("Eksportuj Księgę do pliku JPK_PKPIR…"));
+    EksportJpk1 = narzedzia->addAction(QStringLiteral("&Eksportuj Księgę do pliku JPK_PKPIR…"));
     EksportJpk1->setObjectName(QStringLiteral("EksportJpk1"));
     connect(EksportJpk1, &QAction::triggered, this, guarded([this] { EksportJpk1Click(); }));
 
@@ -122,7 +122,7 @@ TPodatkowaKsiega::TPodatkowaKsiega(Database &db, Dialogs &dialogs, const QString
     layout->addWidget(DBGrid1, 1);
 
     PopupMenu1 = new QMenu(this);
-    podgladedycjaWpisuKsiegi1 = PopupMenu1->addAction(QStringLiteral("podgląd/edycja Wpisu Księgu"));
+    podgladedycjaWpisuKsiegi1 = PopupMenu1->addAction(QStringLiteral("&podgląd/edycja Wpisu Księgu"));
     podgladedycjaWpisuKsiegi1->setObjectName(QStringLiteral("podgladedycjaWpisuKsiegi1"));
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {

@@ -1,5 +1,6 @@
 // The data export window: its checks and messages, the save dialog, both files written
 // through the window, and a folder that cannot take the file.
+#include "support/Klawiatura.h"
 #include "support/ProgramFixture.h"
 
 #include "admin/ExportDanychfrm.h"
@@ -68,6 +69,25 @@ TEST_F(ExportDanychTest, LooksAsDesigned)
     EXPECT_EQ(ExportDanych->Edit1->text(), QStringLiteral("nie wybrano pliku docelowego..."));
     EXPECT_TRUE(ExportDanych->Edit1->isReadOnly());
     EXPECT_EQ(ExportDanych->Button2->text(), QStringLiteral("eksportuj dane z Talvena do pliki CSV"));
+}
+
+TEST_F(ExportDanychTest, TabReadsTheBoxesRowByRowThenTheFileAndTheExport)
+{
+    start();
+    AOknoGl->EksportdanychzTalvena1->trigger();
+    ExportDanych->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ExportDanych));
+    QTabBar *zakladki = ExportDanych->PageControl1->tabBar();
+    const QStringList kontrahenci{"zakładki", "Nazwa kontrahenta", "NIP", "Rodzaj kontrahenta",
+                                  "Kod pocztowy", "Miejscowość", "Ulica z numerami domu/lokalu",
+                                  "Edit1", "Button1", "Button2"};
+    EXPECT_EQ(kolejnosc(przejdzTabem(zakladki)), kolejnosc(kontrahenci));
+    // On screen: "Nazwa towaru" | "Stawka VAT", "Rodzaj towaru" | "Cena netto", ...
+    ExportDanych->PageControl1->setCurrentIndex(1);
+    const QStringList towary{"zakładki", "Nazwa towaru", "Stawka VAT", "Rodzaj towaru",
+                             "Cena netto", "Jednostka miary", "Cena brutto", "Wartość VAT",
+                             "PKWiU", "Stan magazynowy", "Edit2", "Button3", "Button4"};
+    EXPECT_EQ(kolejnosc(przejdzTabem(zakladki)), kolejnosc(towary));
 }
 
 TEST_F(ExportDanychTest, ChecksComeFirstAndTouchNoFile)

@@ -1,4 +1,6 @@
-// The about box: its texts, fixed size and the check mark of its menu item.
+// The about box: its texts, fixed size, the check mark of its menu item, Escape and the
+// maker's addresses as links.
+#include "support/Klawiatura.h"
 #include "support/ProgramFixture.h"
 
 #include "admin/Oprogramiefrm.h"
@@ -6,8 +8,24 @@
 #include "shell/OknoGl.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTabWidget>
+#include <QTest>
+#include <QUrl>
+
+// Takes the addresses the program asks the system to open, instead of a browser or a
+// mail program.
+class Odnosniki : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> otwarte;
+
+public slots:
+    void otworz(const QUrl &url) { otwarte << url; }
+};
 
 namespace {
 
@@ -32,4 +50,52 @@ TEST_F(OprogramieTest, ShowsVersionAndBuildDateAndTogglesFromTheMenu)
     EXPECT_FALSE(AOknoGl->Oprogramie1->isChecked());
 }
 
+TEST_F(OprogramieTest, EscapeClosesItAsItsCloseBoxDoes)
+{
+    start();
+    AOknoGl->Oprogramie1->trigger();
+    Oprogramie->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Oprogramie));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(Oprogramie->isVisible());
+    EXPECT_FALSE(AOknoGl->Oprogramie1->isChecked());
+}
+
+TEST_F(OprogramieTest, WebSiteAndMailAreLinksReachedByTabAndOpenedByEnter)
+{
+    start();
+    EXPECT_TRUE(Oprogramie->Label5->openExternalLinks());
+    EXPECT_TRUE(Oprogramie->Label7->openExternalLinks());
+    EXPECT_EQ(Oprogramie->Label5->textFormat(), Qt::RichText);
+
+    Odnosniki odnosniki;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &odnosniki, "otworz");
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &odnosniki, "otworz");
+    const auto bezObslugi = qScopeGuard([] {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    });
+
+    AOknoGl->Oprogramie1->trigger();
+    Oprogramie->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Oprogramie));
+    // One stop for each link, after the tab of the page.
+    EXPECT_EQ(kolejnosc(przejdzTabem(Oprogramie->PageControl1->tabBar())),
+              kolejnosc(QStringList{"zakładki", "Label5", "Label7"}));
+
+    Oprogramie->PageControl1->tabBar()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(odnosniki.otwarte,
+              (QList<QUrl>{QUrl(QStringLiteral("https://www.korvix.pl")),
+                           QUrl(QStringLiteral("mailto:biuro@korvix.pl"))}));
+    // The texts read as before.
+    EXPECT_TRUE(Oprogramie->Label5->text().contains(QStringLiteral(">www.korvix.pl</a>")));
+    EXPECT_TRUE(Oprogramie->Label7->text().contains(QStringLiteral(">biuro@korvix.pl</a>")));
+}
+
 } // namespace
+
+#include "OprogramieTest.moc"

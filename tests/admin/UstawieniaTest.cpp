@@ -1,6 +1,7 @@
 // The settings window through its own boxes, navigators, grids, switches and menu: the
 // company and employee records, units and rates, the numbering example, the error markers,
 // the two switches and the restored table defaults.
+#include "support/Klawiatura.h"
 #include "support/ProgramFixture.h"
 
 #include "admin/EdycjaRekordu.h"
@@ -261,6 +262,39 @@ TEST_F(UstawieniaTest, TheBooksFileSettingsAreCheckedAndStoredWithTheCompany)
     press(Ustawienia->DBNavigator1, Nawigator::Zapisz);
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
     EXPECT_EQ(queryValue(QStringLiteral("SELECT Data_urodzenia IS NULL FROM Firma")).toInt(), 1);
+}
+
+TEST_F(UstawieniaTest, TabWalksEachPageTopToBottomWithEachRecordsButtonsUnderIt)
+{
+    start();
+    autoRun();
+    AOknoGl->Ustawieniaprogramu1->trigger();
+    Ustawienia->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Ustawienia));
+    // Both records in editing, so their post and cancel buttons take the focus too.
+    type(Ustawienia->DBEdit10, QStringLiteral("www.firma.pl"));
+    type(Ustawienia->DBEdit12, QStringLiteral("Anna"));
+
+    const QStringList daneFirmy{"zakładki", "DBMemo1", "DBEdit1", "DBEdit2", "DBEdit3",
+                                "DBEdit4", "DBEdit5", "DBEdit6", "DBEdit7", "DBEdit8", "DBEdit9",
+                                "DBEdit10", "DBEdit15", "DBEdit16", "DBEdit17", "DBEdit18",
+                                "DBEdit19", "DBEdit20", "DBNavigator1.Zapisz", "DBNavigator1.Anuluj",
+                                "DBEdit11", "DBEdit12", "DBNavigator2.Zapisz",
+                                "DBNavigator2.Anuluj"};
+    EXPECT_EQ(kolejnosc(przejdzTabem(Ustawienia->PageControl1->tabBar())), kolejnosc(daneFirmy));
+
+    // The second page: units, then rates, each with its navigator, then the numbering group
+    // and the switches.
+    Ustawienia->PageControl1->setCurrentIndex(1);
+    const QStringList wartosciStale{"zakładki", "DBGrid1", "DBNavigator3.Wstaw",
+                                    "DBNavigator3.Usun", "DBNavigator3.Edytuj", "DBGrid2",
+                                    "DBNavigator4.Wstaw", "DBNavigator4.Usun",
+                                    "DBNavigator4.Edytuj", "DBEdit13", "DBEdit14",
+                                    "DBNavigator5.Zapisz", "DBNavigator5.Anuluj",
+                                    "Zezwalaj na usunięcie faktur z bazy danych.",
+                                    "Pracuj z wydrukami w trybie projektowania."};
+    EXPECT_EQ(kolejnosc(przejdzTabem(Ustawienia->PageControl1->tabBar())),
+              kolejnosc(wartosciStale));
 }
 
 TEST_F(UstawieniaTest, MarkersFollowTheIdentifiersOnLeavingTheirBoxes)

@@ -2,6 +2,7 @@
 // sorting, deleting with the stock record, the stock commands, the editor's amounts, looks,
 // saving and cancelling.
 #include "TowaryFixture.h"
+#include "support/Menu.h"
 
 #include "goods/Magazynfrm.h"
 #include "goods/Towar_Edycjafrm.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -35,15 +35,7 @@ protected:
         ASSERT_GE(row, 0) << nazwa.toStdString();
         Towary->DBGrid1->setCurrentRecord(row);
     }
-    QAction *menu(const QString &tekst)
-    {
-        for (QAction *m : Towary->menuBar()->actions())
-            if (m->menu())
-                for (QAction *a : m->menu()->actions())
-                    if (a->text() == tekst)
-                        return a;
-        return nullptr;
-    }
+    QAction *menu(const QString &tekst) { return pozycjaMenu(Towary, tekst); }
 };
 
 TEST_F(TowaryTest, SearchesByNameFragmentOrDigitsAsIdentifier)

@@ -348,6 +348,25 @@ TEST_F(LiniaTest, TheRulesOfTheAutomaticAndTheManualMode)
     EXPECT_EQ(e->Edit7->text(), QStringLiteral("21,60"));
 }
 
+TEST_F(LiniaTest, EscapeIsCancelWhileTheLineIsAsOpenedAndKeepsWhatWasTyped)
+{
+    // Untouched: Escape closes as "anuluj" does, nothing written.
+    e->Edit1->setFocus();
+    QTest::keyClick(e->Edit1, Qt::Key_Escape);
+    EXPECT_FALSE(e->isVisible());
+
+    // Typed into: Escape leaves the window and the typed quantity; the buttons decide.
+    Faktura->Poprawpozycjfaktury1->trigger();
+    e->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+    wpisz(e->Edit1, QStringLiteral("4"));
+    QTest::keyClick(e->Edit1, Qt::Key_Escape);
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(e->Edit1->text(), QStringLiteral("4"));
+    EXPECT_EQ(e->Edit5->text(), QStringLiteral("40,00"));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
 TEST_F(LiniaTest, SaveAsksWritesTheLineAndRefusesTextsThatAreNoNumbers)
 {
     wpisz(e->Edit2, QStringLiteral("20"));

@@ -1,6 +1,7 @@
 // The main window through its own menu, buttons and start-up: windows in their order,
 // toggles with check marks, hover descriptions, the employee panel, first start and the
 // failures that must not stop the program.
+#include "support/Menu.h"
 #include "support/ProgramFixture.h"
 
 #include "app/Okna.h"
@@ -85,7 +86,8 @@ TEST_F(OknoGl, MenuLooksAsDesigned)
         menus << a->text();
     EXPECT_EQ(menus, (QStringList{"&Plik", "&Talvena", "&Ewidencje i Raporty", "&Narzędzia", "P&omoc"}));
     EXPECT_FALSE(AOknoGl->EksportdanychzTalvena1->isCheckable());
-    EXPECT_EQ(AOknoGl->EksportdanychzTalvena1->text(), QStringLiteral("Eksport danych z Talvena"));
+    EXPECT_EQ(bezAkceleratora(AOknoGl->EksportdanychzTalvena1->text()),
+              QStringLiteral("Eksport danych z Talvena"));
 }
 
 TEST_F(OknoGl, EveryToggleShowsAndHidesItsWindowWithTheCheckMarkInStep)

@@ -6,6 +6,7 @@
 // missing settings, an empty period) is said and writes nothing; and the command line
 // does the same without windows.
 #include "DanePodatkowe.h"
+#include "support/Menu.h"
 #include "support/Procesy.h"
 #include "support/ProgramFixture.h"
 
@@ -142,7 +143,7 @@ private:
 
 TEST_F(JpkPkpirTest, TheYearsFileValidatesAndHasTheBooksRowsAndSums)
 {
-    EXPECT_EQ(PodatkowaKsiega->EksportJpk1->text(), QStringLiteral("Eksportuj Księgę do pliku JPK_PKPIR…"));
+    EXPECT_EQ(bezAkceleratora(PodatkowaKsiega->EksportJpk1->text()), QStringLiteral("Eksportuj Księgę do pliku JPK_PKPIR…"));
     const QString sciezka = plik(QStringLiteral("ksiega.xml"));
     eksportuj(sciezka);
     ASSERT_EQ(dialogs.shown().size(), 2) << dialogs.lastText().toStdString();

@@ -4,6 +4,7 @@
 // already in the book refused.
 #include "DanePodatkowe.h"
 #include "support/PdfText.h"
+#include "support/Menu.h"
 #include "support/ProgramFixture.h"
 
 #include "datastore/Query.h"
@@ -445,7 +446,8 @@ TEST_F(KsiegowanieTest, TheMenuItemStandsLastAfterASeparator)
     const QList<QAction *> pozycje = ListaFaktur->PopupMenuListyFaktur->actions();
     ASSERT_GE(pozycje.size(), 2);
     EXPECT_EQ(pozycje.last(), ListaFaktur->DodajfakturedoKsiegi1);
-    EXPECT_EQ(pozycje.last()->text(), QStringLiteral("Dodaj fakturę do Podatkowej Księgi Przygochów i Rozchodów"));
+    EXPECT_EQ(bezAkceleratora(pozycje.last()->text()),
+              QStringLiteral("Dodaj fakturę do Podatkowej Księgi Przygochów i Rozchodów"));
     EXPECT_TRUE(pozycje.at(pozycje.size() - 2)->isSeparator());
     EXPECT_EQ(pozycje.at(pozycje.size() - 3), ListaFaktur->Usufakturzbazydanychprogramu1);
 }
