@@ -259,6 +259,35 @@ QString cellStylesAsRules(QString &html)
     return rules;
 }
 
+// A size in a template's markup or style sheet far beyond any page (a cell spacing of forty
+// digits) would keep the rich-text layout busy for minutes: a whole number of more than four
+// digits stands for 9999 there. Colours (#000000) and the text between tags are left alone.
+const QRegularExpression &hugeNumber()
+{
+    static const QRegularExpression re(QStringLiteral("(?<![#\\w.])\\d{5,}"));
+    return re;
+}
+
+QString tameSizesInSheet(const QString &css)
+{
+    return QString(css).replace(hugeNumber(), QStringLiteral("9999"));
+}
+
+QString tameSizesInTags(const QString &html)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(html).mid(from, m.capturedStart() - from);
+        out += m.captured().replace(hugeNumber(), QStringLiteral("9999"));
+        from = m.capturedEnd();
+    }
+    out += QStringView(html).mid(from);
+    return out;
+}
+
 class Run
 {
 public:
@@ -585,8 +614,8 @@ private:
         wrapping.setWrapMode(QTextOption::WordWrap);
         doc->setDefaultTextOption(wrapping);
         const QString cellRules = cellStylesAsRules(text);
-        doc->setDefaultStyleSheet(tpl.css + cellRules);
-        doc->setHtml(text);
+        doc->setDefaultStyleSheet(tameSizesInSheet(tpl.css + cellRules));
+        doc->setHtml(tameSizesInTags(text));
         doc->documentLayout()->setPaintDevice(layoutDevice());
         doc->setTextWidth(result.contentWidth());
         return doc;

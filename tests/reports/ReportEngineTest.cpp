@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QColor>
 #include <QFont>
 
 namespace {
@@ -308,6 +309,27 @@ TEST(ReportEngineTest, CellsWithTheirOwnStyleKeepTheBordersOfTheStyleSheet)
         EXPECT_EQ(f.rightBorderStyle() != QTextFrameFormat::BorderStyle_None && f.rightBorder() > 0, c.bordered) << c.column;
         EXPECT_EQ(table->cellAt(0, c.column).firstCursorPosition().charFormat().fontWeight(), c.weight) << c.column;
     }
+}
+
+TEST(ReportEngineTest, SizesBeyondAnyPageAreTamedAndColoursKept)
+{
+    // Forty digits of cell spacing and padding would keep the layout busy for minutes.
+    const PreparedReport r = ReportEngine::prepare(
+        QStringLiteral("@styl\ntd { border: 1px solid #000000; padding: 5555555555555555555555px; }\n"
+                       "@tekst\n<table cellspacing=\"0555555555555555555555555555555555555555555\" width=\"100%\">"
+                       "<tr><td>12345678 [1234567 | liczba]</td></tr></table>\n"),
+        {}, {}, nullptr);
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_GE(r.pageCount(), 1);
+    const QTextDocument &doc = *r.pages.first().bands.first().document;
+    // The text between tags is untouched; the colour of the borders is still black.
+    EXPECT_TRUE(printedText(doc).contains(QStringLiteral("12345678 1234567")));
+    QTextTable *table = nullptr;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd() && !table; ++it)
+        table = qobject_cast<QTextTable *>(it.currentFrame());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->cellAt(0, 0).format().toTableCellFormat().topBorderBrush().color(), QColor(Qt::black));
+    EXPECT_LE(table->format().cellSpacing(), 9999.0);
 }
 
 TEST(ReportEngineTest, GroupFootersSumTheirGroupAndEverythingSoFar)
