@@ -4,6 +4,7 @@
 #include "Kontrahent_Edycjafrm.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
+#include "platform/FormFields.h"
 #include "platform/Guard.h"
 
 #include <QAction>
@@ -58,10 +59,8 @@ TKontrahenci::TKontrahenci(Database &db, Dialogs &dialogs, QWidget *parent)
     Edit1 = new QLineEdit(tab);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMinimumWidth(240);
-    Button1 = new QPushButton(QStringLiteral("szukaj"), tab);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("dodaj nowego Kontrahenta"), tab);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    Button1 = pushButton(QStringLiteral("Button1"), QStringLiteral("szukaj"), tab);
+    Button2 = pushButton(QStringLiteral("Button2"), QStringLiteral("dodaj nowego Kontrahenta"), tab);
     Button2->setMinimumWidth(Button2->sizeHint().width() + 20);
     gora->addWidget(Edit1, 1);
     gora->addWidget(Button1);

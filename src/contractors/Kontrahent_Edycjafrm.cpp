@@ -79,10 +79,8 @@ TKontrahent_Edycja::TKontrahent_Edycja(Database &db, Dialogs &dialogs, MiastoZKo
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems({QStringLiteral("Dostawca"), QStringLiteral("Odbiorca"), QStringLiteral("Ogólny")});
     ComboBox1->setMinimumWidth(170);
-    Button1 = new QPushButton(kZapisz, tab);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("anuluj"), tab);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    Button1 = pushButton(QStringLiteral("Button1"), kZapisz, tab);
+    Button2 = pushButton(QStringLiteral("Button2"), QStringLiteral("anuluj"), tab);
     for (QPushButton *b : {Button1, Button2})
         b->setMinimumWidth(100);
 

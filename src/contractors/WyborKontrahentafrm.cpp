@@ -4,6 +4,7 @@
 #include "Kontrahent_Edycjafrm.h"
 #include "invoices/Fakturafrm.h"
 #include "platform/DataGrid.h"
+#include "platform/FormFields.h"
 #include "platform/Guard.h"
 
 #include <QHBoxLayout>
@@ -30,8 +31,7 @@ TWyborKontrahenta::TWyborKontrahenta(Database &db, QWidget *parent)
     szukaj->setSpacing(6);
     Edit1 = new QLineEdit(tab);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Button1 = new QPushButton(QStringLiteral("Szukaj"), tab);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = pushButton(QStringLiteral("Button1"), QStringLiteral("Szukaj"), tab);
     szukaj->addWidget(new QLabel(QStringLiteral("Szukaj:"), tab));
     szukaj->addWidget(Edit1, 1);
     szukaj->addWidget(Button1);
@@ -51,8 +51,7 @@ TWyborKontrahenta::TWyborKontrahenta(Database &db, QWidget *parent)
     layout->addSpacing(6);
 
     auto *baza = new QHBoxLayout;
-    Button2 = new QPushButton(QStringLiteral("dodaj nowego Kontrahenta"), tab);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2 = pushButton(QStringLiteral("Button2"), QStringLiteral("dodaj nowego Kontrahenta"), tab);
     Button2->setMinimumWidth(Button2->sizeHint().width() + 20);
     baza->addWidget(new QLabel(QStringLiteral("Baza kontrahentów:"), tab), 0, Qt::AlignBottom);
     baza->addStretch(1);
@@ -71,8 +70,7 @@ TWyborKontrahenta::TWyborKontrahenta(Database &db, QWidget *parent)
     layout->addWidget(DBGrid1, 1);
 
     auto *dol = new QHBoxLayout;
-    Button3 = new QPushButton(QStringLiteral("Wstaw do faktury"), tab);
-    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3 = pushButton(QStringLiteral("Button3"), QStringLiteral("Wstaw do faktury"), tab);
     Button3->setMinimumWidth(160);
     dol->addStretch(1);
     dol->addWidget(Button3);

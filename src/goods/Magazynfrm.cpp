@@ -7,6 +7,7 @@
 #include "datastore/Database.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
+#include "platform/FormFields.h"
 #include "platform/Guard.h"
 #include "reports/Raport.h"
 
@@ -64,8 +65,7 @@ TMagazyn::TMagazyn(Database &db, Dialogs &dialogs, ReportService &raporty,
     Edit1 = new QLineEdit(tab);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMaxLength(200);
-    Button4 = new QPushButton(QStringLiteral("szukaj"), tab);
-    Button4->setObjectName(QStringLiteral("Button4"));
+    Button4 = pushButton(QStringLiteral("Button4"), QStringLiteral("szukaj"), tab);
     gora->addWidget(new QLabel(QStringLiteral("Wyszukiwanie:"), tab));
     gora->addWidget(Edit1, 1);
     gora->addWidget(Button4);
@@ -92,8 +92,7 @@ TMagazyn::TMagazyn(Database &db, Dialogs &dialogs, ReportService &raporty,
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems({kRaportMagazynowy, QStringLiteral("arkusz spisu z natury")});
     raport->addWidget(ComboBox1);
-    BitBtn3 = new QPushButton(QStringLiteral("przygotuj raport Magazynu"), tab);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    BitBtn3 = pushButton(QStringLiteral("BitBtn3"), QStringLiteral("przygotuj raport Magazynu"), tab);
     raport->addWidget(BitBtn3);
     layout->addLayout(raport);
 

@@ -62,10 +62,8 @@ TTowar_Edycja::TTowar_Edycja(Database &db, Dialogs &dialogs, QWidget *parent)
     Edit6 = amountField(QStringLiteral("Edit6"), tab, true);
     Edit6->setReadOnly(true);
     EditorLook::view({Edit6});
-    Button1 = new QPushButton(QStringLiteral("zapisz"), tab);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("anuluj"), tab);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    Button1 = pushButton(QStringLiteral("Button1"), QStringLiteral("zapisz"), tab);
+    Button2 = pushButton(QStringLiteral("Button2"), QStringLiteral("anuluj"), tab);
 
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(14, 14, 14, 14);

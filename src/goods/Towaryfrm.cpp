@@ -8,6 +8,7 @@
 #include "datastore/Transaction.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
+#include "platform/FormFields.h"
 #include "platform/Guard.h"
 #include "shell/Walidatory.h"
 
@@ -56,10 +57,8 @@ TTowary::TTowary(Database &db, Dialogs &dialogs, QWidget *parent)
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMaxLength(200);
     Edit1->setPlaceholderText(QStringLiteral("fragment nazwy lub identyfikator"));
-    Button1 = new QPushButton(QStringLiteral("szukaj"), tab);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("dodaj nowy Towar"), tab);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    Button1 = pushButton(QStringLiteral("Button1"), QStringLiteral("szukaj"), tab);
+    Button2 = pushButton(QStringLiteral("Button2"), QStringLiteral("dodaj nowy Towar"), tab);
     gora->addWidget(new QLabel(QStringLiteral("Wyszukiwanie:"), tab));
     gora->addWidget(Edit1, 1);
     gora->addWidget(Button1);

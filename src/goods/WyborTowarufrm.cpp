@@ -70,8 +70,7 @@ TWyborTowaru::TWyborTowaru(Database &db, Dialogs &dialogs, QWidget *parent)
     Edit1 = new QLineEdit(tab);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMaxLength(200);
-    Button1 = new QPushButton(QStringLiteral("szukaj"), tab);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = pushButton(QStringLiteral("Button1"), QStringLiteral("szukaj"), tab);
     auto *sposob = new QLabel(QStringLiteral("Sposób wyszukiwania: po dowolnym fragmencie nazwy "
                                              "Towaru, lub Usługi"),
                               tab);
@@ -86,8 +85,7 @@ TWyborTowaru::TWyborTowaru(Database &db, Dialogs &dialogs, QWidget *parent)
     auto *naglowek = new QHBoxLayout;
     naglowek->addWidget(new QLabel(QStringLiteral("Baza Towarów i Usług:"), tab));
     naglowek->addStretch(1);
-    Button3 = new QPushButton(QStringLiteral("dodaj nowy towar"), tab);
-    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3 = pushButton(QStringLiteral("Button3"), QStringLiteral("dodaj nowy towar"), tab);
     naglowek->addWidget(Button3);
     layout->addLayout(naglowek);
 
@@ -142,8 +140,7 @@ TWyborTowaru::TWyborTowaru(Database &db, Dialogs &dialogs, QWidget *parent)
 
     auto *przyciski = new QHBoxLayout;
     przyciski->addStretch(1);
-    Button2 = new QPushButton(QStringLiteral("wstaw do faktury"), tab);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2 = pushButton(QStringLiteral("Button2"), QStringLiteral("wstaw do faktury"), tab);
     przyciski->addWidget(Button2);
     layout->addLayout(przyciski);
 

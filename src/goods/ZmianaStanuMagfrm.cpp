@@ -47,10 +47,8 @@ TZmianaStanuMag::TZmianaStanuMag(Database &db, Dialogs &dialogs, QWidget *parent
     Edit1 = amountField(QStringLiteral("Edit1"), tab);
     Edit1->setMaximumWidth(140);
     LabelJednostka2 = wartosc(QStringLiteral("LabelJednostka2"), tab);
-    Button1 = new QPushButton(QStringLiteral("zmień stan"), tab);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("anuluj"), tab);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    Button1 = pushButton(QStringLiteral("Button1"), QStringLiteral("zmień stan"), tab);
+    Button2 = pushButton(QStringLiteral("Button2"), QStringLiteral("anuluj"), tab);
 
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(14, 14, 14, 14);

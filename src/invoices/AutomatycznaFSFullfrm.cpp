@@ -6,6 +6,7 @@
 #include "datastore/Formats.h"
 #include "goods/WyborTowarufrm.h"
 #include "platform/Dialogs.h"
+#include "platform/FormFields.h"
 #include "platform/Guard.h"
 
 #include <QCheckBox>
@@ -45,8 +46,7 @@ TAutomatycznaFSFull::TAutomatycznaFSFull(Dialogs &dialogs, QWidget *parent)
     RadioButton1->setChecked(true);
     layout->addWidget(RadioButton1);
     layout->addStretch(1);
-    Button1 = new QPushButton(QStringLiteral("utwórz fakturę Sprzedaży (FS)"), strona);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = pushButton(QStringLiteral("Button1"), QStringLiteral("utwórz fakturę Sprzedaży (FS)"), strona);
     layout->addWidget(Button1, 0, Qt::AlignHCenter);
     ProgressBar1 = new QProgressBar(strona);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));

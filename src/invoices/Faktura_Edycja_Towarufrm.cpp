@@ -114,10 +114,8 @@ TFaktura_Edycja_Towaru::TFaktura_Edycja_Towaru(Database &db, Dialogs &dialogs, Q
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     layout->addWidget(CheckBox1);
     auto *przyciski = new QHBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("zapisz"), tab);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("anuluj"), tab);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    Button1 = pushButton(QStringLiteral("Button1"), QStringLiteral("zapisz"), tab);
+    Button2 = pushButton(QStringLiteral("Button2"), QStringLiteral("anuluj"), tab);
     przyciski->addStretch(1);
     przyciski->addWidget(Button1);
     przyciski->addWidget(Button2);

@@ -132,14 +132,12 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
     Edit2 = textField(QStringLiteral("Edit2"), tab, true);
     Edit3 = textField(QStringLiteral("Edit3"), tab, true);
     Edit4 = textField(QStringLiteral("Edit4"), tab, true);
-    Button1 = new QPushButton(QStringLiteral("..."), tab);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = pushButton(QStringLiteral("Button1"), QStringLiteral("..."), tab);
     Memo2 = nazwa(QStringLiteral("Memo2"), tab);
     Edit5 = textField(QStringLiteral("Edit5"), tab, true);
     Edit6 = textField(QStringLiteral("Edit6"), tab, true);
     Edit7 = textField(QStringLiteral("Edit7"), tab, true);
-    Button2 = new QPushButton(QStringLiteral("..."), tab);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2 = pushButton(QStringLiteral("Button2"), QStringLiteral("..."), tab);
     auto *strony = new QHBoxLayout;
     QGroupBox *sprzedajacy = strona(QStringLiteral("Sprzedający:"), Memo1, Edit1, Edit2, Edit3,
                                     Button1, tab);
@@ -215,12 +213,9 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
     Usupozycjfaktury1->setObjectName(QStringLiteral("Usupozycjfaktury1"));
 
     auto *przyciski = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("dodaj towar"), tab);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("zapisz fakturę"), tab);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn3 = new QPushButton(QStringLiteral("anuluj fakturę"), tab);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    BitBtn1 = pushButton(QStringLiteral("BitBtn1"), QStringLiteral("dodaj towar"), tab);
+    BitBtn2 = pushButton(QStringLiteral("BitBtn2"), QStringLiteral("zapisz fakturę"), tab);
+    BitBtn3 = pushButton(QStringLiteral("BitBtn3"), QStringLiteral("anuluj fakturę"), tab);
     przyciski->addWidget(BitBtn1);
     przyciski->addStretch(1);
     przyciski->addWidget(BitBtn2);

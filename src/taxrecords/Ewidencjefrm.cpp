@@ -5,6 +5,7 @@
 #include "datastore/Database.h"
 #include "datastore/Transaction.h"
 #include "platform/DataGrid.h"
+#include "platform/FormFields.h"
 #include "platform/Guard.h"
 #include "reports/Raport.h"
 
@@ -116,8 +117,7 @@ TEwidencje::TEwidencje(Database &db, ReportService &raporty, const QString &scie
     ComboBox1->setMinimumWidth(80);
     ComboBox2->setMinimumWidth(150);
     ComboBox3->setMinimumWidth(130);
-    Button1 = new QPushButton(QStringLiteral("przygotuj"), ustawienia);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = pushButton(QStringLiteral("Button1"), QStringLiteral("przygotuj"), ustawienia);
     Button1->setMinimumWidth(110);
     const std::pair<QString, QComboBox *> pola[] = {{QStringLiteral("rok:"), ComboBox1},
                                                    {QStringLiteral("miesiąc:"), ComboBox2},
@@ -147,8 +147,7 @@ TEwidencje::TEwidencje(Database &db, ReportService &raporty, const QString &scie
     ProgressBar1->setRange(0, 1);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
-    Button2 = new QPushButton(QStringLiteral("podgląd/wydruk ewidencji"), tab);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2 = pushButton(QStringLiteral("Button2"), QStringLiteral("podgląd/wydruk ewidencji"), tab);
     dol->addWidget(Label5);
     dol->addWidget(ProgressBar1, 1);
     dol->addSpacing(10);

@@ -77,8 +77,7 @@ TPodatkowaKsiega_Edycja::TPodatkowaKsiega_Edycja(Database &db, Dialogs &dialogs,
     Edit1->setAlignment(Qt::AlignCenter);
     DateTimePicker1 = dateField(QStringLiteral("DateTimePicker1"), tab);
     DateTimePicker1->setVisible(false);
-    Button1 = new QPushButton(QStringLiteral("..."), tab);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = pushButton(QStringLiteral("Button1"), QStringLiteral("..."), tab);
     Button1->setFixedWidth(40);
     Edit2 = textField(QStringLiteral("Edit2"), tab);
     Edit2->setAlignment(Qt::AlignCenter);
@@ -205,10 +204,8 @@ TPodatkowaKsiega_Edycja::TPodatkowaKsiega_Edycja(Database &db, Dialogs &dialogs,
     layout->addLayout(dodatkowe);
 
     auto *przyciski = new QHBoxLayout;
-    Button2 = new QPushButton(kDodaj, tab);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button3 = new QPushButton(QStringLiteral("anuluj"), tab);
-    Button3->setObjectName(QStringLiteral("Button3"));
+    Button2 = pushButton(QStringLiteral("Button2"), kDodaj, tab);
+    Button3 = pushButton(QStringLiteral("Button3"), QStringLiteral("anuluj"), tab);
     Button2->setMinimumWidth(110);
     Button3->setMinimumWidth(110);
     przyciski->addWidget(Label_ID);

@@ -6,6 +6,7 @@
 #include "PodatkowaKsiega_Edycjafrm.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
+#include "platform/FormFields.h"
 #include "platform/Guard.h"
 #include "reports/Raport.h"
 
@@ -98,8 +99,7 @@ TPodatkowaKsiega::TPodatkowaKsiega(Database &db, Dialogs &dialogs, const QString
     ComboBox2->addItems(Okres::miesiace());
     ComboBox2->setMaxVisibleItems(20);
     ComboBox2->setMinimumWidth(150);
-    Button1 = new QPushButton(QStringLiteral("ustaw"), filtr);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = pushButton(QStringLiteral("Button1"), QStringLiteral("ustaw"), filtr);
     f->addWidget(new QLabel(QStringLiteral("rok:"), filtr));
     f->addWidget(ComboBox1);
     f->addSpacing(10);
@@ -109,8 +109,7 @@ TPodatkowaKsiega::TPodatkowaKsiega(Database &db, Dialogs &dialogs, const QString
     f->addWidget(Button1);
     gora->addWidget(filtr);
     gora->addStretch(1);
-    Button2 = new QPushButton(QStringLiteral("dodaj nowy wpis do Księgi"), tab);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2 = pushButton(QStringLiteral("Button2"), QStringLiteral("dodaj nowy wpis do Księgi"), tab);
     gora->addWidget(Button2, 0, Qt::AlignVCenter);
     layout->addLayout(gora);
 
@@ -135,8 +134,7 @@ TPodatkowaKsiega::TPodatkowaKsiega(Database &db, Dialogs &dialogs, const QString
     ComboBox3 = new QComboBox(tab);
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
     ComboBox3->addItems({kStandardowa, kA4});
-    Button3 = new QPushButton(QStringLiteral("podgląd/wydruk"), tab);
-    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3 = pushButton(QStringLiteral("Button3"), QStringLiteral("podgląd/wydruk"), tab);
     Button3->setMinimumWidth(120);
     dol->addWidget(Label4);
     dol->addStretch(1);
