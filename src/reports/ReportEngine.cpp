@@ -719,6 +719,10 @@ private:
                 if (holds(band, r))
                     printedRows << r;
             QVector<int> starts(footers.size(), printedRows.isEmpty() ? 0 : printedRows.first());
+            // Each footer's group of the row being printed, read once per row.
+            QStringList groups;
+            for (const Band *footer : footers)
+                groups << (printedRows.isEmpty() ? QString() : groupOf(*footer, key, printedRows.first()));
             for (int i = 0; i < printedRows.size(); ++i) {
                 const int r = printedRows.at(i);
                 current[key] = r;
@@ -726,15 +730,18 @@ private:
                 place(layout(band), Band::Data);
                 pages[r] = pageIndex;
                 // A group ends with the last row or where the next row's group differs.
+                const bool last = i + 1 == printedRows.size();
                 for (int f = 0; f < footers.size(); ++f) {
-                    const bool last = i + 1 == printedRows.size();
-                    if (!last && groupOf(*footers.at(f), key, printedRows.at(i + 1)) == groupOf(*footers.at(f), key, r))
+                    const QString next = last ? QString() : groupOf(*footers.at(f), key, printedRows.at(i + 1));
+                    if (!last && next == groups.at(f))
                         continue;
                     current[key] = r;
                     groupStart[key] = starts[f];
                     place(layout(*footers.at(f)), Band::GroupFooter);
-                    if (!last)
+                    if (!last) {
                         starts[f] = printedRows.at(i + 1);
+                        groups[f] = next;
+                    }
                 }
                 current[key] = r;
             }
