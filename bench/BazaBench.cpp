@@ -4,13 +4,13 @@
 // materialised rows, grid) next to the bare statement stepped through by SQLite alone.
 // Not a test: run it by hand (cmake --build build --target talvena_bench &&
 // build/bench/talvena_bench [invoices [contractors]]).
-#include "datastore/Database.h"
-#include "datastore/Query.h"
-#include "datastore/Transaction.h"
-#include "invoices/Listafakturfrm.h"
-#include "platform/DataGrid.h"
-#include "platform/Dialogs.h"
-#include "shell/Konfiguracja.h"
+#include "Database.h"
+#include "Query.h"
+#include "Transaction.h"
+#include "Listafakturfrm.h"
+#include "DataGrid.h"
+#include "QtDialogs.h"
+#include "Konfiguracja.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,12 +2,12 @@
 // number (a whole number through its index, a part through `like`) with every third
 // invoice numbered, and the JPK_PKPIR file of the book's fullest year (building the
 // document and checking it against the schema).
-#include "datastore/Database.h"
-#include "datastore/Query.h"
-#include "invoices/Listafakturfrm.h"
-#include "platform/Dialogs.h"
-#include "shell/Konfiguracja.h"
-#include "taxrecords/JpkPkpir.h"
+#include "Database.h"
+#include "Query.h"
+#include "Listafakturfrm.h"
+#include "QtDialogs.h"
+#include "Konfiguracja.h"
+#include "JpkPkpir.h"
 
 #include <QDate>
 #include <QElapsedTimer>

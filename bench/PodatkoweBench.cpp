@@ -2,14 +2,14 @@
 // window against one raw grouped INSERT ... SELECT over the same rows stepped by SQLite
 // alone, and the book list of a year of 20,000 entries (the statement, and the window's
 // whole opening with its rows and grid).
-#include "datastore/Database.h"
-#include "datastore/Query.h"
-#include "datastore/Transaction.h"
-#include "platform/DataGrid.h"
-#include "platform/Dialogs.h"
-#include "reports/ReportService.h"
-#include "taxrecords/Ewidencjefrm.h"
-#include "taxrecords/PodatkowaKsiegafrm.h"
+#include "Database.h"
+#include "Query.h"
+#include "Transaction.h"
+#include "DataGrid.h"
+#include "QtDialogs.h"
+#include "QtReportUi.h"
+#include "Ewidencjefrm.h"
+#include "PodatkowaKsiegafrm.h"
 
 #include <QComboBox>
 #include <QDate>

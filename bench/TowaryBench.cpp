@@ -2,18 +2,18 @@
 // and times what the goods list, the goods picker and the warehouse run on it: each window's
 // own path (statement, materialised rows, grid) next to the bare statement stepped through
 // by SQLite alone. Called from the benchmark program's main().
-#include "app/Okna.h"
-#include "datastore/Database.h"
-#include "datastore/Query.h"
-#include "datastore/Transaction.h"
-#include "goods/Magazynfrm.h"
-#include "goods/Towaryfrm.h"
-#include "goods/WyborTowarufrm.h"
-#include "invoices/AutomatycznaFSFullfrm.h"
-#include "platform/Dialogs.h"
-#include "reports/ReportService.h"
-#include "shell/FolderDanych.h"
-#include "shell/OknoGl.h"
+#include "Okna.h"
+#include "Database.h"
+#include "Query.h"
+#include "Transaction.h"
+#include "Magazynfrm.h"
+#include "Towaryfrm.h"
+#include "WyborTowarufrm.h"
+#include "AutomatycznaFSFullfrm.h"
+#include "QtDialogs.h"
+#include "QtReportUi.h"
+#include "FolderDanych.h"
+#include "OknoGl.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>

@@ -1,14 +1,14 @@
 // The fuzzing targets (see Cele.h).
 #include "Cele.h"
 
-#include "datastore/Errors.h"
-#include "datastore/Formats.h"
-#include "invoices/KsefFa3.h"
-#include "platform/Dialogs.h"
-#include "reports/ReportEngine.h"
-#include "reports/ReportTemplate.h"
-#include "shell/KodyPocztowe.h"
-#include "shell/Konfiguracja.h"
+#include "Errors.h"
+#include "Formats.h"
+#include "KsefFa3.h"
+#include "Dialogs.h"
+#include "ReportEngine.h"
+#include "ReportTemplate.h"
+#include "KodyPocztowe.h"
+#include "Konfiguracja.h"
 
 #include <QFile>
 #include <QTemporaryDir>

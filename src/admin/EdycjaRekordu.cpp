@@ -2,8 +2,8 @@
 #include "EdycjaRekordu.h"
 
 #include "Nawigator.h"
-#include "datastore/Formats.h"
-#include "platform/Guard.h"
+#include "Formats.h"
+#include "Guard.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

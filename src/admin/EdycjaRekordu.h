@@ -4,7 +4,7 @@
 // database refuses raises its error and leaves the record in editing with the typed values.
 #pragma once
 
-#include "datastore/Query.h"
+#include "Query.h"
 
 #include <QList>
 #include <QObject>

@@ -2,10 +2,10 @@
 #include "EdycjaTabeli.h"
 
 #include "Nawigator.h"
-#include "datastore/Errors.h"
-#include "datastore/Formats.h"
-#include "platform/Dialogs.h"
-#include "platform/Guard.h"
+#include "Errors.h"
+#include "Formats.h"
+#include "Dialogs.h"
+#include "Guard.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>

@@ -4,7 +4,7 @@
 // the record in editing with the typed value.
 #pragma once
 
-#include "datastore/Query.h"
+#include "Query.h"
 
 #include <QTableView>
 

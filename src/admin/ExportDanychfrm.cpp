@@ -2,10 +2,10 @@
 #include "ExportDanychfrm.h"
 
 #include "EksportCsv.h"
-#include "datastore/Errors.h"
-#include "datastore/Query.h"
-#include "platform/Dialogs.h"
-#include "platform/Guard.h"
+#include "Errors.h"
+#include "Query.h"
+#include "Dialogs.h"
+#include "Guard.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // ticks. Each of its two pages is a three-step form: columns, file, export.
 #pragma once
 
-#include "platform/ModuleWindow.h"
+#include "ModuleWindow.h"
 
 #include <QList>
 

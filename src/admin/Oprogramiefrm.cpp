@@ -1,7 +1,7 @@
 // The about box (see Oprogramiefrm.h).
 #include "Oprogramiefrm.h"
 
-#include "platform/Guard.h"
+#include "Guard.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>

@@ -2,7 +2,7 @@
 // maker, version and build date, author and the maker's contact data.
 #pragma once
 
-#include "platform/ModuleWindow.h"
+#include "ModuleWindow.h"
 
 class QLabel;
 class QTabWidget;

@@ -5,7 +5,7 @@
 // stay open for the whole run; invoice numbering reads its surname and first-name boxes.
 #pragma once
 
-#include "platform/ModuleWindow.h"
+#include "ModuleWindow.h"
 
 class Database;
 class Dialogs;

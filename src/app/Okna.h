@@ -5,8 +5,8 @@
 // header; the program's start and the tests build the windows through it.
 #pragma once
 
-#include "datastore/Database.h"
-#include "reports/ReportService.h"
+#include "Database.h"
+#include "ReportService.h"
 
 #include <QList>
 #include <QString>

@@ -1,19 +1,19 @@
 // The command line (see WierszPolecen.h).
 #include "WierszPolecen.h"
 
-#include "datastore/Database.h"
-#include "datastore/Errors.h"
-#include "datastore/Formats.h"
-#include "datastore/Query.h"
-#include "invoices/KsefFa3.h"
-#include "invoices/Listafakturfrm.h"
-#include "platform/Dialogs.h"
-#include "reports/Raport.h"
-#include "reports/ReportService.h"
-#include "taxrecords/Ewidencjefrm.h"
-#include "taxrecords/Okres.h"
-#include "taxrecords/PodatkowaKsiegafrm.h"
-#include "taxrecords/JpkPkpir.h"
+#include "Database.h"
+#include "Errors.h"
+#include "Formats.h"
+#include "Query.h"
+#include "KsefFa3.h"
+#include "Listafakturfrm.h"
+#include "Dialogs.h"
+#include "ReportJob.h"
+#include "ReportService.h"
+#include "Ewidencjefrm.h"
+#include "Okres.h"
+#include "PodatkowaKsiegafrm.h"
+#include "JpkPkpir.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,7 +54,7 @@ QString folderSzablonow(const Database &db)
 
 // Lays out a report prepared as the window prepares it and writes its PDF, as the
 // preview's export does.
-QString zapiszPdf(Raport &raport, bool wczytany, const QString &plik)
+QString zapiszPdf(ReportJob &raport, bool wczytany, const QString &plik)
 {
     if (!wczytany)
         throw Error(QStringLiteral("Nie można odczytać szablonu wydruku:\r%1").arg(raport.fileName()));
@@ -78,7 +78,7 @@ QString pdfFaktury(Database &db, const QString &numer, const QString &plik)
                                    "wydrukować.").arg(numer).arg(q.recordCount()));
     BezOkien bezOkien;
     ReportService raporty(db, bezOkien, bezOkien);
-    Raport raport(raporty, false);
+    ReportJob raport(raporty, false);
     Query faktura(&db);
     const bool wczytany = TListaFaktur::przygotujWydruk(raport, faktura, q.field(QStringLiteral("ID_Faktury")).asInteger(),
                                                         q.field(QStringLiteral("Rodzaj_faktury")).asString(),
@@ -101,7 +101,7 @@ QString pdfEwidencji(Database &db, const QStringList &a)
     TEwidencje::otworzEwidencje(ewidencja);
     BezOkien bezOkien;
     ReportService raporty(db, bezOkien, bezOkien);
-    Raport raport(raporty, true);
+    ReportJob raport(raporty, true);
     const bool wczytany = TEwidencje::przygotujWydruk(raport, ewidencja, miesiac, QString::number(zakres.od.year()),
                                                       kod == QLatin1String("FS"), folderSzablonow(db));
     return zapiszPdf(raport, wczytany, a.at(2));
@@ -118,7 +118,7 @@ QString pdfKsiegi(Database &db, const QStringList &a)
         throw Error(QStringLiteral("W wybranym roku nie ma żadnych wpisów!\rWybierz inny rok rozliczeniowy!"));
     BezOkien bezOkien;
     ReportService raporty(db, bezOkien, bezOkien);
-    Raport raport(raporty, false);
+    ReportJob raport(raporty, false);
     const bool wczytany = TPodatkowaKsiega::przygotujWydruk(raport, ksiega, a.contains(kA4), folderSzablonow(db));
     return zapiszPdf(raport, wczytany, a.at(1));
 }

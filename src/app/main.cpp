@@ -1,9 +1,9 @@
 // Program entry: the application, its windows in their fixed order, the message loop; or,
 // with an option on the command line, one job without windows.
-#include "app/Okna.h"
-#include "app/WierszPolecen.h"
-#include "platform/Dialogs.h"
-#include "reports/ReportService.h"
+#include "Okna.h"
+#include "WierszPolecen.h"
+#include "QtDialogs.h"
+#include "QtReportUi.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -2,10 +2,10 @@
 #include "Kontrahencifrm.h"
 
 #include "Kontrahent_Edycjafrm.h"
-#include "platform/DataGrid.h"
-#include "platform/Dialogs.h"
-#include "platform/FormFields.h"
-#include "platform/Guard.h"
+#include "DataGrid.h"
+#include "Dialogs.h"
+#include "FormFields.h"
+#include "Guard.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -4,8 +4,8 @@
 // view or edit, starts the editor on a new contractor and deletes a contractor.
 #pragma once
 
-#include "datastore/Query.h"
-#include "platform/ModuleWindow.h"
+#include "Query.h"
+#include "ModuleWindow.h"
 
 class DataGrid;
 class Database;

@@ -3,15 +3,15 @@
 
 #include "Kontrahencifrm.h"
 #include "WyborKontrahentafrm.h"
-#include "datastore/Errors.h"
-#include "datastore/Query.h"
-#include "datastore/Transaction.h"
-#include "platform/ChoiceList.h"
-#include "platform/Dialogs.h"
-#include "platform/FormFields.h"
-#include "platform/EditorLook.h"
-#include "platform/Guard.h"
-#include "shell/Walidatory.h"
+#include "Errors.h"
+#include "Query.h"
+#include "Transaction.h"
+#include "ChoiceList.h"
+#include "Dialogs.h"
+#include "FormFields.h"
+#include "EditorLook.h"
+#include "Guard.h"
+#include "Walidatory.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

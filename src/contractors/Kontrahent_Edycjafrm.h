@@ -6,7 +6,7 @@
 // opened it (the contractor list or the picker of an invoice) searches for the saved name.
 #pragma once
 
-#include "platform/ModuleWindow.h"
+#include "ModuleWindow.h"
 
 #include <functional>
 

@@ -2,10 +2,10 @@
 #include "WyborKontrahentafrm.h"
 
 #include "Kontrahent_Edycjafrm.h"
-#include "invoices/Fakturafrm.h"
-#include "platform/DataGrid.h"
-#include "platform/FormFields.h"
-#include "platform/Guard.h"
+#include "Fakturafrm.h"
+#include "DataGrid.h"
+#include "FormFields.h"
+#include "Guard.h"
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>

@@ -5,8 +5,8 @@
 // contractor. Its list stays open with the last search's result between uses.
 #pragma once
 
-#include "datastore/Query.h"
-#include "platform/ModuleWindow.h"
+#include "Query.h"
+#include "ModuleWindow.h"
 
 class DataGrid;
 class Database;

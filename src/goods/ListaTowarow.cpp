@@ -2,8 +2,8 @@
 #include "ListaTowarow.h"
 
 #include "Magazynfrm.h"
-#include "datastore/Query.h"
-#include "platform/Dialogs.h"
+#include "Query.h"
+#include "Dialogs.h"
 
 namespace ListaTowarow {
 

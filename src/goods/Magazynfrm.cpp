@@ -4,12 +4,12 @@
 #include "ListaTowarow.h"
 #include "Towaryfrm.h"
 #include "ZmianaStanuMagfrm.h"
-#include "datastore/Database.h"
-#include "platform/DataGrid.h"
-#include "platform/Dialogs.h"
-#include "platform/FormFields.h"
-#include "platform/Guard.h"
-#include "reports/Raport.h"
+#include "Database.h"
+#include "DataGrid.h"
+#include "Dialogs.h"
+#include "FormFields.h"
+#include "Guard.h"
+#include "Raport.h"
 
 #include <QAction>
 #include <QCheckBox>

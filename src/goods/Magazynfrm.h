@@ -5,8 +5,8 @@
 // the stock report or the stocktaking sheet is printed.
 #pragma once
 
-#include "datastore/Query.h"
-#include "platform/ModuleWindow.h"
+#include "Query.h"
+#include "ModuleWindow.h"
 
 #include <QVariantList>
 

@@ -3,16 +3,16 @@
 
 #include "Towaryfrm.h"
 #include "WyborTowarufrm.h"
-#include "datastore/Database.h"
-#include "datastore/Errors.h"
-#include "datastore/Formats.h"
-#include "datastore/Query.h"
-#include "datastore/Transaction.h"
-#include "platform/FormFields.h"
-#include "platform/ChoiceList.h"
-#include "platform/Dialogs.h"
-#include "platform/EditorLook.h"
-#include "platform/Guard.h"
+#include "Database.h"
+#include "Errors.h"
+#include "Formats.h"
+#include "Query.h"
+#include "Transaction.h"
+#include "FormFields.h"
+#include "ChoiceList.h"
+#include "Dialogs.h"
+#include "EditorLook.h"
+#include "Guard.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -3,7 +3,7 @@
 // the goods list and the goods picker and, after saving, refreshes the one that started it.
 #pragma once
 
-#include "platform/ModuleWindow.h"
+#include "ModuleWindow.h"
 
 class Database;
 class Dialogs;

@@ -4,13 +4,13 @@
 #include "ListaTowarow.h"
 #include "Magazynfrm.h"
 #include "Towar_Edycjafrm.h"
-#include "datastore/Database.h"
-#include "datastore/Transaction.h"
-#include "platform/DataGrid.h"
-#include "platform/Dialogs.h"
-#include "platform/FormFields.h"
-#include "platform/Guard.h"
-#include "shell/Walidatory.h"
+#include "Database.h"
+#include "Transaction.h"
+#include "DataGrid.h"
+#include "Dialogs.h"
+#include "FormFields.h"
+#include "Guard.h"
+#include "Walidatory.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -5,8 +5,8 @@
 // record.
 #pragma once
 
-#include "datastore/Query.h"
-#include "platform/ModuleWindow.h"
+#include "Query.h"
+#include "ModuleWindow.h"
 
 #include <QVariantList>
 

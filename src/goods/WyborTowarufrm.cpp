@@ -2,14 +2,14 @@
 #include "WyborTowarufrm.h"
 
 #include "Towar_Edycjafrm.h"
-#include "datastore/Database.h"
-#include "datastore/Errors.h"
-#include "datastore/Formats.h"
-#include "invoices/Fakturafrm.h"
-#include "platform/DataGrid.h"
-#include "platform/Dialogs.h"
-#include "platform/FormFields.h"
-#include "platform/Guard.h"
+#include "Database.h"
+#include "Errors.h"
+#include "Formats.h"
+#include "Fakturafrm.h"
+#include "DataGrid.h"
+#include "Dialogs.h"
+#include "FormFields.h"
+#include "Guard.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "ListaTowarow.h"
-#include "datastore/Query.h"
-#include "platform/ModuleWindow.h"
+#include "Query.h"
+#include "ModuleWindow.h"
 
 class DataGrid;
 class Database;

@@ -2,11 +2,11 @@
 #include "ZmianaStanuMagfrm.h"
 
 #include "Magazynfrm.h"
-#include "datastore/Formats.h"
-#include "datastore/Query.h"
-#include "platform/Dialogs.h"
-#include "platform/FormFields.h"
-#include "platform/Guard.h"
+#include "Formats.h"
+#include "Query.h"
+#include "Dialogs.h"
+#include "FormFields.h"
+#include "Guard.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 // warehouse list.
 #pragma once
 
-#include "platform/ModuleWindow.h"
+#include "ModuleWindow.h"
 
 class Database;
 class Dialogs;

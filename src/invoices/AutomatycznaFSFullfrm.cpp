@@ -3,11 +3,11 @@
 
 #include "Fakturafrm.h"
 #include "Listafakturfrm.h"
-#include "datastore/Formats.h"
-#include "goods/WyborTowarufrm.h"
-#include "platform/Dialogs.h"
-#include "platform/FormFields.h"
-#include "platform/Guard.h"
+#include "Formats.h"
+#include "WyborTowarufrm.h"
+#include "Dialogs.h"
+#include "FormFields.h"
+#include "Guard.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 // insertion), so the result is an unsaved invoice in the invoice editor.
 #pragma once
 
-#include "platform/ModuleWindow.h"
+#include "ModuleWindow.h"
 
 class Dialogs;
 class QElapsedTimer;

@@ -2,14 +2,14 @@
 #include "Faktura_Edycja_Towarufrm.h"
 
 #include "Fakturafrm.h"
-#include "datastore/Formats.h"
-#include "datastore/Query.h"
-#include "platform/AmountKeyFilter.h"
-#include "platform/ChoiceList.h"
-#include "platform/Dialogs.h"
-#include "platform/EditorLook.h"
-#include "platform/FormFields.h"
-#include "platform/Guard.h"
+#include "Formats.h"
+#include "Query.h"
+#include "AmountKeyFilter.h"
+#include "ChoiceList.h"
+#include "Dialogs.h"
+#include "EditorLook.h"
+#include "FormFields.h"
+#include "Guard.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // with "Nie obliczaj kwot automatycznie", lets them be typed), and writes the line back.
 #pragma once
 
-#include "platform/ModuleWindow.h"
+#include "ModuleWindow.h"
 
 class Database;
 class Dialogs;

@@ -5,16 +5,16 @@
 #include "KsefPliki.h"
 #include "Listafakturfrm.h"
 #include "ZapisFaktury.h"
-#include "admin/Ustawieniafrm.h"
-#include "contractors/WyborKontrahentafrm.h"
-#include "goods/WyborTowarufrm.h"
-#include "datastore/Formats.h"
-#include "platform/ChoiceList.h"
-#include "platform/DataGrid.h"
-#include "platform/Dialogs.h"
-#include "platform/EditorLook.h"
-#include "platform/FormFields.h"
-#include "platform/Guard.h"
+#include "Ustawieniafrm.h"
+#include "WyborKontrahentafrm.h"
+#include "WyborTowarufrm.h"
+#include "Formats.h"
+#include "ChoiceList.h"
+#include "DataGrid.h"
+#include "Dialogs.h"
+#include "EditorLook.h"
+#include "FormFields.h"
+#include "Guard.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -32,7 +32,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "shell/Slownie.h"
+#include "Slownie.h"
 
 namespace {
 

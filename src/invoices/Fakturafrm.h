@@ -5,8 +5,8 @@
 // contractor picker fills the seller or the buyer, the goods picker adds lines.
 #pragma once
 
-#include "datastore/Query.h"
-#include "platform/ModuleWindow.h"
+#include "Query.h"
+#include "ModuleWindow.h"
 
 #include <functional>
 

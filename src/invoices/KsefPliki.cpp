@@ -1,7 +1,7 @@
 // FA(3) files from the invoice windows (see KsefPliki.h).
 #include "KsefPliki.h"
 
-#include "platform/Dialogs.h"
+#include "Dialogs.h"
 
 
 namespace KsefPliki {

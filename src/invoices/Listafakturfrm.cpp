@@ -5,19 +5,19 @@
 #include "Fakturafrm.h"
 #include "KsefPliki.h"
 #include "Numeracja.h"
-#include "admin/Ustawieniafrm.h"
-#include "datastore/Database.h"
-#include "datastore/Errors.h"
-#include "datastore/Formats.h"
-#include "datastore/Transaction.h"
-#include "platform/DataGrid.h"
-#include "platform/FormFields.h"
-#include "platform/Dialogs.h"
-#include "platform/Guard.h"
-#include "reports/Raport.h"
-#include "shell/Konfiguracja.h"
-#include "shell/Walidatory.h"
-#include "taxrecords/PodatkowaKsiega_Edycjafrm.h"
+#include "Ustawieniafrm.h"
+#include "Database.h"
+#include "Errors.h"
+#include "Formats.h"
+#include "Transaction.h"
+#include "DataGrid.h"
+#include "FormFields.h"
+#include "Dialogs.h"
+#include "Guard.h"
+#include "Raport.h"
+#include "Konfiguracja.h"
+#include "Walidatory.h"
+#include "PodatkowaKsiega_Edycjafrm.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -582,7 +582,7 @@ void TListaFaktur::BitBtn3Click()
     m_raport->showReport();
 }
 
-bool TListaFaktur::przygotujWydruk(Raport &raport, Query &faktura, qint64 id, const QString &rodzaj,
+bool TListaFaktur::przygotujWydruk(ReportJob &raport, Query &faktura, qint64 id, const QString &rodzaj,
                                    const QString &sciezka_dane)
 {
     faktura.close();

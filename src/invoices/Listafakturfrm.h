@@ -7,8 +7,8 @@
 // "tabela_faktur.dat".
 #pragma once
 
-#include "datastore/Query.h"
-#include "platform/ModuleWindow.h"
+#include "Query.h"
+#include "ModuleWindow.h"
 
 #include <functional>
 
@@ -24,6 +24,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class Raport;
+class ReportJob;
 class TAutomatycznaFSFull;
 class TFaktura;
 class TPodatkowaKsiega_Edycja;
@@ -104,7 +105,7 @@ public:
     // its rows as the data set "Faktura" and the template of the kind from the data folder
     // loaded into `raport`; false when the template cannot be read. The list's print and
     // the command line's PDF both start here.
-    static bool przygotujWydruk(Raport &raport, Query &faktura, qint64 id, const QString &rodzaj,
+    static bool przygotujWydruk(ReportJob &raport, Query &faktura, qint64 id, const QString &rodzaj,
                                 const QString &sciezka_dane);
     void BitBtn3Click();
     // Empties the temporary invoice (the lines of a new invoice not yet saved).

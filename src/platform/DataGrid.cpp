@@ -2,9 +2,9 @@
 #include "DataGrid.h"
 
 #include "Guard.h"
-#include "datastore/Errors.h"
-#include "datastore/Formats.h"
-#include "datastore/Query.h"
+#include "Errors.h"
+#include "Formats.h"
+#include "Query.h"
 
 #include <QFile>
 #include <QHeaderView>

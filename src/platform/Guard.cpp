@@ -2,7 +2,7 @@
 #include "Guard.h"
 
 #include "Dialogs.h"
-#include "datastore/Errors.h"
+#include "Errors.h"
 
 #include <cstdio>
 #include <exception>

@@ -2,7 +2,7 @@
 #include "ReportContent.h"
 
 #include "ReportEngine.h"
-#include "datastore/Errors.h"
+#include "Errors.h"
 
 #include <QRegularExpression>
 #include <QTextBlock>

@@ -1,10 +1,10 @@
 // Evaluation of the template's expressions and the banded page layout (see ReportEngine.h).
 #include "ReportEngine.h"
 
-#include "datastore/Database.h"
-#include "datastore/Errors.h"
-#include "datastore/Formats.h"
-#include "datastore/Query.h"
+#include "Database.h"
+#include "Errors.h"
+#include "Formats.h"
+#include "Query.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>

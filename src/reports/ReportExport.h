@@ -1,12 +1,11 @@
-// Writing a prepared report out: PDF (ReportPdf.cpp, with printing), XLSX (ReportXlsx.cpp)
-// and DOCX (ReportDocx.cpp) files, and the system's printer.
+// Writing a prepared report out: PDF (ReportPdf.cpp), XLSX (ReportXlsx.cpp) and DOCX
+// (ReportDocx.cpp) files. Printing on a printer belongs to the windows (ReportPrint.h).
 // Every function throws Error with a Polish message when the file cannot be written.
 #pragma once
 
 #include <QString>
 
 class PreparedReport;
-class QPrinter;
 
 namespace ReportExport {
 
@@ -19,7 +18,5 @@ void xlsx(const PreparedReport &report, const QString &path, const QString &titl
 // A Word document: paragraphs and tables of the bands, a page break between pages,
 // pictures as PNG.
 void docx(const PreparedReport &report, const QString &path, const QString &title);
-// Prints the pages the printer's settings ask for (range and copies) on `printer`.
-void print(const PreparedReport &report, QPrinter *printer);
 
 } // namespace ReportExport

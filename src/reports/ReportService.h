@@ -21,14 +21,6 @@ public:
     virtual void runDesigner(QDialog &designer) = 0;
 };
 
-// The system's print dialog and a modal designer.
-class QtReportUi final : public ReportUi
-{
-public:
-    bool choosePrinter(QPrinter &printer, int pageCount, QWidget *parent) override;
-    void runDesigner(QDialog &designer) override;
-};
-
 class ReportService
 {
 public:

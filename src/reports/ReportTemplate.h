@@ -71,7 +71,7 @@
 //        Sections may nest; each must close in the band it opens in.
 #pragma once
 
-#include "datastore/Errors.h"
+#include "Errors.h"
 
 #include <QMarginsF>
 #include <QPageLayout>

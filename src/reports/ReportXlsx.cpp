@@ -3,7 +3,7 @@
 
 #include "ReportContent.h"
 #include "ReportEngine.h"
-#include "datastore/Errors.h"
+#include "Errors.h"
 
 #include <QFile>
 #include <QHash>

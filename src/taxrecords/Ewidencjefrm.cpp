@@ -2,12 +2,12 @@
 #include "Ewidencjefrm.h"
 
 #include "Okres.h"
-#include "datastore/Database.h"
-#include "datastore/Transaction.h"
-#include "platform/DataGrid.h"
-#include "platform/FormFields.h"
-#include "platform/Guard.h"
-#include "reports/Raport.h"
+#include "Database.h"
+#include "Transaction.h"
+#include "DataGrid.h"
+#include "FormFields.h"
+#include "Guard.h"
+#include "Raport.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -163,7 +163,9 @@ TEwidencje::TEwidencje(Database &db, ReportService &raporty, const QString &scie
 
 void TEwidencje::FormCreate()
 {
-    Okres::wypelnijLata(ComboBox1);
+    ComboBox1->clear();
+    ComboBox1->addItems(Okres::lata()); // this year first, and chosen
+    ComboBox1->setCurrentIndex(0);
     ComboBox2->setCurrentIndex(0);
     ComboBox3->setCurrentIndex(0);
     Label5->clear();
@@ -261,7 +263,7 @@ void TEwidencje::Button2Click()
     RaportEwidencji->showReport();
 }
 
-bool TEwidencje::przygotujWydruk(Raport &raport, const Query &ewidencja, const QString &miesiac,
+bool TEwidencje::przygotujWydruk(ReportJob &raport, const Query &ewidencja, const QString &miesiac,
                                  const QString &rok, bool sprzedaz, const QString &sciezka_dane)
 {
     raport.setDataSet(QStringLiteral("Ewidencja"), &ewidencja);

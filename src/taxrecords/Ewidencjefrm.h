@@ -4,8 +4,8 @@
 // prints it through its own report object.
 #pragma once
 
-#include "datastore/Query.h"
-#include "platform/ModuleWindow.h"
+#include "Query.h"
+#include "ModuleWindow.h"
 
 #include <QDate>
 
@@ -18,6 +18,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class Raport;
+class ReportJob;
 class ReportService;
 
 class TEwidencje : public ModuleWindow
@@ -68,7 +69,7 @@ public:
     // set "Ewidencja", the template for rows or for none from the data folder, and the
     // period ("miesiąc:" choice and year) and kind as the variables; false when the
     // template cannot be read. The window's print and the command line's PDF start here.
-    static bool przygotujWydruk(Raport &raport, const Query &ewidencja, const QString &miesiac,
+    static bool przygotujWydruk(ReportJob &raport, const Query &ewidencja, const QString &miesiac,
                                 const QString &rok, bool sprzedaz, const QString &sciezka_dane);
 
 protected:

@@ -3,17 +3,17 @@
 
 #include "WpisKsiegi.h"
 
-#include "datastore/Database.h"
-#include "datastore/Errors.h"
-#include "datastore/Formats.h"
-#include "datastore/Query.h"
-#include "platform/AmountKeyFilter.h"
-#include "platform/ChoiceList.h"
-#include "platform/FormFields.h"
-#include "platform/Dialogs.h"
-#include "platform/EditorLook.h"
-#include "platform/Guard.h"
-#include "shell/Walidatory.h"
+#include "Database.h"
+#include "Errors.h"
+#include "Formats.h"
+#include "Query.h"
+#include "AmountKeyFilter.h"
+#include "ChoiceList.h"
+#include "FormFields.h"
+#include "Dialogs.h"
+#include "EditorLook.h"
+#include "Guard.h"
+#include "Walidatory.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -6,7 +6,7 @@
 // written until the user saves.
 #pragma once
 
-#include "platform/ModuleWindow.h"
+#include "ModuleWindow.h"
 
 class Database;
 class Dialogs;

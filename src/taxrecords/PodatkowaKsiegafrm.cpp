@@ -4,11 +4,11 @@
 #include "JpkPkpir.h"
 #include "Okres.h"
 #include "PodatkowaKsiega_Edycjafrm.h"
-#include "platform/DataGrid.h"
-#include "platform/Dialogs.h"
-#include "platform/FormFields.h"
-#include "platform/Guard.h"
-#include "reports/Raport.h"
+#include "DataGrid.h"
+#include "Dialogs.h"
+#include "FormFields.h"
+#include "Guard.h"
+#include "Raport.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -155,7 +155,9 @@ TPodatkowaKsiega::TPodatkowaKsiega(Database &db, Dialogs &dialogs, const QString
 
 void TPodatkowaKsiega::FormCreate()
 {
-    Okres::wypelnijLata(ComboBox1);
+    ComboBox1->clear();
+    ComboBox1->addItems(Okres::lata()); // this year first, and chosen
+    ComboBox1->setCurrentIndex(0);
     ComboBox2->setCurrentIndex(0);
     ComboBox3->setCurrentText(kA4);
 }
@@ -211,7 +213,7 @@ void TPodatkowaKsiega::otworzOkres(Query &ksiega, const Okres::Zakres &okres)
     ksiega.open();
 }
 
-bool TPodatkowaKsiega::przygotujWydruk(Raport &raport, const Query &ksiega, bool a4, const QString &sciezka_dane)
+bool TPodatkowaKsiega::przygotujWydruk(ReportJob &raport, const Query &ksiega, bool a4, const QString &sciezka_dane)
 {
     raport.setDataSet(QStringLiteral("KsiegaPodatkowa"), &ksiega);
     return raport.loadFromFile(sciezka_dane + (a4 ? QStringLiteral("PodatkowaKsiegaA4.fr3")

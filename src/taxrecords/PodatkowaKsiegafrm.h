@@ -6,8 +6,8 @@
 #pragma once
 
 #include "Okres.h"
-#include "datastore/Query.h"
-#include "platform/ModuleWindow.h"
+#include "Query.h"
+#include "ModuleWindow.h"
 
 class DataGrid;
 class Database;
@@ -18,6 +18,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class Raport;
+class ReportJob;
 class TPodatkowaKsiega_Edycja;
 
 class TPodatkowaKsiega : public ModuleWindow
@@ -59,7 +60,7 @@ public:
     // The print of the book `ksiega` on `raport`: the data set "KsiegaPodatkowa" and the
     // standard or the A4 template from the data folder; false when the template cannot be
     // read. The window's print and the command line's PDF start here.
-    static bool przygotujWydruk(Raport &raport, const Query &ksiega, bool a4, const QString &sciezka_dane);
+    static bool przygotujWydruk(ReportJob &raport, const Query &ksiega, bool a4, const QString &sciezka_dane);
 
 protected:
     void FormShow() override;

@@ -3,10 +3,10 @@
 #include "support/Klawiatura.h"
 #include "support/ProgramFixture.h"
 
-#include "admin/ExportDanychfrm.h"
-#include "app/Okna.h"
-#include "platform/Dialogs.h"
-#include "shell/OknoGl.h"
+#include "ExportDanychfrm.h"
+#include "Okna.h"
+#include "Dialogs.h"
+#include "OknoGl.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,9 +3,9 @@
 #include "support/Klawiatura.h"
 #include "support/ProgramFixture.h"
 
-#include "admin/Oprogramiefrm.h"
-#include "app/Okna.h"
-#include "shell/OknoGl.h"
+#include "Oprogramiefrm.h"
+#include "Okna.h"
+#include "OknoGl.h"
 
 #include <QAction>
 #include <QDesktopServices>

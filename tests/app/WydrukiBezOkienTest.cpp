@@ -1,7 +1,7 @@
 // Printouts from the command line: the program run as a script runs it, each PDF read back
 // with pdftotext; refusals with their exit code and message, and no file left behind.
-#include "datastore/Database.h"
-#include "datastore/Query.h"
+#include "Database.h"
+#include "Query.h"
 #include "reports/ReportSamples.h"
 #include "support/PdfText.h"
 #include "support/Procesy.h"

@@ -4,9 +4,9 @@
 
 #include "support/ProgramFixture.h"
 
-#include "datastore/Query.h"
-#include "platform/DataGrid.h"
-#include "shell/OknoGl.h"
+#include "Query.h"
+#include "DataGrid.h"
+#include "OknoGl.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>

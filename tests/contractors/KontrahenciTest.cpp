@@ -3,9 +3,9 @@
 // opened and following the selection, and deleting with its question.
 #include "KontrahenciFixture.h"
 
-#include "contractors/Kontrahencifrm.h"
-#include "contractors/Kontrahent_Edycjafrm.h"
-#include "platform/Dialogs.h"
+#include "Kontrahencifrm.h"
+#include "Kontrahent_Edycjafrm.h"
+#include "Dialogs.h"
 
 #include <QAction>
 #include <QLabel>

@@ -3,10 +3,10 @@
 // warning, saving and cancelling, and the input it refuses.
 #include "KontrahenciFixture.h"
 
-#include "contractors/Kontrahencifrm.h"
-#include "contractors/Kontrahent_Edycjafrm.h"
-#include "datastore/Cp1250.h"
-#include "platform/EditorLook.h"
+#include "Kontrahencifrm.h"
+#include "Kontrahent_Edycjafrm.h"
+#include "Cp1250.h"
+#include "EditorLook.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -3,10 +3,10 @@
 // buyer, the insert that has nothing to insert, and a new contractor added from here.
 #include "KontrahenciFixture.h"
 
-#include "contractors/Kontrahencifrm.h"
-#include "contractors/Kontrahent_Edycjafrm.h"
-#include "contractors/WyborKontrahentafrm.h"
-#include "invoices/Fakturafrm.h"
+#include "Kontrahencifrm.h"
+#include "Kontrahent_Edycjafrm.h"
+#include "WyborKontrahentafrm.h"
+#include "Fakturafrm.h"
 
 #include <QItemSelectionModel>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 // The data store on a fresh database: schema, Polish text rules, limits, bound values,
 // transactions, reading fields, and files that are not databases.
-#include "datastore/Database.h"
-#include "datastore/Errors.h"
-#include "datastore/Query.h"
-#include "datastore/Schema.h"
-#include "datastore/Transaction.h"
+#include "Database.h"
+#include "Errors.h"
+#include "Query.h"
+#include "Schema.h"
+#include "Transaction.h"
 
 #include <gtest/gtest.h>
 

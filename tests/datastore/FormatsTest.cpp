@@ -1,7 +1,7 @@
 // Number and date texts: rounding of amounts, grouping, stock levels, the general
 // format, and conversions that must fail with a clear message.
-#include "datastore/Errors.h"
-#include "datastore/Formats.h"
+#include "Errors.h"
+#include "Formats.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // replaced file and brings every open window up to date.
 #include "support/ProgramFixture.h"
 
-#include "contractors/Kontrahencifrm.h"
-#include "datastore/Database.h"
-#include "datastore/Errors.h"
-#include "datastore/Query.h"
-#include "shell/OknoGl.h"
+#include "Kontrahencifrm.h"
+#include "Database.h"
+#include "Errors.h"
+#include "Query.h"
+#include "OknoGl.h"
 
 #include <QAction>
 #include <QCryptographicHash>

@@ -1,9 +1,9 @@
 // Schema versions: a file of an older version is brought up to date on opening, keeping
 // its rows; a file of a newer version or of another program is refused untouched.
-#include "datastore/Database.h"
-#include "datastore/Errors.h"
-#include "datastore/Query.h"
-#include "datastore/Schema.h"
+#include "Database.h"
+#include "Errors.h"
+#include "Query.h"
+#include "Schema.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // zeroing the negative levels, finding the item in the goods list, the two reports.
 #include "TowaryFixture.h"
 
-#include "goods/Magazynfrm.h"
-#include "goods/Towaryfrm.h"
-#include "goods/ZmianaStanuMagfrm.h"
-#include "platform/DataGrid.h"
-#include "reports/Raport.h"
-#include "reports/ReportPreview.h"
+#include "Magazynfrm.h"
+#include "Towaryfrm.h"
+#include "ZmianaStanuMagfrm.h"
+#include "DataGrid.h"
+#include "Raport.h"
+#include "ReportPreview.h"
 
 #include <QAction>
 #include <QCheckBox>

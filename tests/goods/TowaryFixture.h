@@ -4,8 +4,8 @@
 
 #include "support/ProgramFixture.h"
 
-#include "datastore/Query.h"
-#include "shell/OknoGl.h"
+#include "Query.h"
+#include "OknoGl.h"
 
 #include <QStringList>
 

@@ -4,13 +4,13 @@
 #include "TowaryFixture.h"
 #include "support/Menu.h"
 
-#include "goods/Magazynfrm.h"
-#include "goods/Towar_Edycjafrm.h"
-#include "goods/Towaryfrm.h"
-#include "goods/WyborTowarufrm.h"
-#include "invoices/Fakturafrm.h"
-#include "platform/DataGrid.h"
-#include "platform/EditorLook.h"
+#include "Magazynfrm.h"
+#include "Towar_Edycjafrm.h"
+#include "Towaryfrm.h"
+#include "WyborTowarufrm.h"
+#include "Fakturafrm.h"
+#include "DataGrid.h"
+#include "EditorLook.h"
 
 #include <QAction>
 #include <QComboBox>

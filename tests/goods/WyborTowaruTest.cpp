@@ -2,11 +2,11 @@
 // values, the question before selling beyond the stock, and what it refuses to insert.
 #include "TowaryFixture.h"
 
-#include "goods/Magazynfrm.h"
-#include "goods/WyborTowarufrm.h"
-#include "invoices/Fakturafrm.h"
-#include "invoices/Listafakturfrm.h"
-#include "platform/DataGrid.h"
+#include "Magazynfrm.h"
+#include "WyborTowarufrm.h"
+#include "Fakturafrm.h"
+#include "Listafakturfrm.h"
+#include "DataGrid.h"
 
 #include <QCheckBox>
 #include <QLabel>

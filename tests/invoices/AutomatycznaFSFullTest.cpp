@@ -2,10 +2,10 @@
 // per stocked item with a positive whole level, the result left unsaved in the editor.
 #include "goods/TowaryFixture.h"
 
-#include "goods/WyborTowarufrm.h"
-#include "invoices/AutomatycznaFSFullfrm.h"
-#include "invoices/Fakturafrm.h"
-#include "invoices/Listafakturfrm.h"
+#include "WyborTowarufrm.h"
+#include "AutomatycznaFSFullfrm.h"
+#include "Fakturafrm.h"
+#include "Listafakturfrm.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,17 +3,17 @@
 // failed save, the due-date rule and the amount in words.
 #include "support/ProgramFixture.h"
 
-#include "admin/Ustawieniafrm.h"
-#include "datastore/Formats.h"
-#include "datastore/Query.h"
-#include "contractors/WyborKontrahentafrm.h"
-#include "goods/WyborTowarufrm.h"
-#include "invoices/Fakturafrm.h"
-#include "invoices/Listafakturfrm.h"
-#include "invoices/Numeracja.h"
-#include "platform/DataGrid.h"
-#include "shell/OknoGl.h"
-#include "shell/Slownie.h"
+#include "Ustawieniafrm.h"
+#include "Formats.h"
+#include "Query.h"
+#include "WyborKontrahentafrm.h"
+#include "WyborTowarufrm.h"
+#include "Fakturafrm.h"
+#include "Listafakturfrm.h"
+#include "Numeracja.h"
+#include "DataGrid.h"
+#include "OknoGl.h"
+#include "Slownie.h"
 
 #include <QComboBox>
 #include <QDateEdit>

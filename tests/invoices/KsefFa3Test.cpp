@@ -6,16 +6,16 @@
 #include "support/Procesy.h"
 #include "support/ProgramFixture.h"
 
-#include "datastore/Database.h"
-#include "datastore/Errors.h"
-#include "datastore/Query.h"
-#include "invoices/Fakturafrm.h"
-#include "invoices/KsefFa3.h"
-#include "invoices/Listafakturfrm.h"
-#include "platform/DataGrid.h"
-#include "platform/Dialogs.h"
-#include "shell/OknoGl.h"
-#include "shell/Slownie.h"
+#include "Database.h"
+#include "Errors.h"
+#include "Query.h"
+#include "Fakturafrm.h"
+#include "KsefFa3.h"
+#include "Listafakturfrm.h"
+#include "DataGrid.h"
+#include "Dialogs.h"
+#include "OknoGl.h"
+#include "Slownie.h"
 
 #include <QAction>
 #include <QFile>

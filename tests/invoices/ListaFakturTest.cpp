@@ -3,15 +3,15 @@
 // line editor's computations.
 #include "support/ProgramFixture.h"
 
-#include "datastore/Formats.h"
-#include "datastore/Query.h"
-#include "datastore/Transaction.h"
-#include "invoices/Faktura_Edycja_Towarufrm.h"
-#include "invoices/Fakturafrm.h"
-#include "invoices/Listafakturfrm.h"
-#include "platform/DataGrid.h"
-#include "reports/Raport.h"
-#include "shell/OknoGl.h"
+#include "Formats.h"
+#include "Query.h"
+#include "Transaction.h"
+#include "Faktura_Edycja_Towarufrm.h"
+#include "Fakturafrm.h"
+#include "Listafakturfrm.h"
+#include "DataGrid.h"
+#include "Raport.h"
+#include "OknoGl.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,13 +1,13 @@
 // The window layer: the handler guard, the amount key filter and the grid component.
-#include "datastore/Database.h"
-#include "datastore/Errors.h"
-#include "datastore/Query.h"
-#include "platform/AmountKeyFilter.h"
-#include "platform/DataGrid.h"
-#include "platform/Dialogs.h"
+#include "Database.h"
+#include "Errors.h"
+#include "Query.h"
+#include "AmountKeyFilter.h"
+#include "DataGrid.h"
+#include "Dialogs.h"
 #include "support/ScriptedDialogs.h"
-#include "platform/Guard.h"
-#include "platform/MonthCalendar.h"
+#include "Guard.h"
+#include "MonthCalendar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The keyboard order of a form follows its layouts, whatever order the fields were made in.
-#include "platform/FormFields.h"
-#include "platform/TabOrder.h"
+#include "FormFields.h"
+#include "TabOrder.h"
 #include "support/Klawiatura.h"
 
 #include <gtest/gtest.h>

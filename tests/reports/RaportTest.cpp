@@ -1,12 +1,12 @@
 // The report object over the real templates: each is rendered on a small database to PDF
 // and its text read back with pdftotext; exports, the designer and broken templates.
 #include "ReportSamples.h"
-#include "reports/Raport.h"
+#include "Raport.h"
 
-#include "datastore/Database.h"
-#include "datastore/Query.h"
-#include "datastore/Transaction.h"
-#include "platform/Dialogs.h"
+#include "Database.h"
+#include "Query.h"
+#include "Transaction.h"
+#include "Dialogs.h"
 #include "support/PdfText.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestReportUi.h"

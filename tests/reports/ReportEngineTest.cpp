@@ -1,8 +1,8 @@
 // The template language evaluated on an in-memory data set: expressions, formats, sums and
 // the layout of data bands over pages.
-#include "reports/ReportEngine.h"
+#include "ReportEngine.h"
 
-#include "datastore/Formats.h"
+#include "Formats.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // at several rates, stocked goods, a built VAT register and a year of the book.
 #pragma once
 
-#include "datastore/Database.h"
-#include "datastore/Query.h"
+#include "Database.h"
+#include "Query.h"
 
 #include <QDate>
 #include <QFile>

@@ -4,11 +4,11 @@
 // and document number stands whole on one line, page sums carry over, and what a sheet
 // must not show is not there. TALVENA_WYDRUKI=folder keeps the PDF files to look at.
 #include "ReportSamples.h"
-#include "reports/Raport.h"
+#include "Raport.h"
 
-#include "datastore/Database.h"
-#include "datastore/Formats.h"
-#include "datastore/Query.h"
+#include "Database.h"
+#include "Formats.h"
+#include "Query.h"
 #include "support/PdfText.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestReportUi.h"

@@ -2,11 +2,11 @@
 // size at start-up, and the failures that must not stop the rest of the start-up.
 #include "support/ProgramFixture.h"
 
-#include "app/Okna.h"
-#include "invoices/Listafakturfrm.h"
-#include "platform/Dialogs.h"
-#include "shell/Konfiguracja.h"
-#include "shell/OknoGl.h"
+#include "Okna.h"
+#include "Listafakturfrm.h"
+#include "Dialogs.h"
+#include "Konfiguracja.h"
+#include "OknoGl.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,13 +3,13 @@
 // sets opened for the whole run, and the postal-code dictionary of the data folder.
 #include "support/ProgramFixture.h"
 
-#include "admin/EdycjaRekordu.h"
-#include "admin/Ustawieniafrm.h"
-#include "app/Okna.h"
-#include "goods/Towar_Edycjafrm.h"
-#include "invoices/Faktura_Edycja_Towarufrm.h"
-#include "platform/Dialogs.h"
-#include "shell/OknoGl.h"
+#include "EdycjaRekordu.h"
+#include "Ustawieniafrm.h"
+#include "Okna.h"
+#include "Towar_Edycjafrm.h"
+#include "Faktura_Edycja_Towarufrm.h"
+#include "Dialogs.h"
+#include "OknoGl.h"
 
 #include <QComboBox>
 #include <QLineEdit>

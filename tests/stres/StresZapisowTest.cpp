@@ -8,12 +8,12 @@
 // register one whole build. TALVENA_STRES_PROB sets the number of kills (50 by default).
 #include "StresZapisow.h"
 
-#include "datastore/Database.h"
-#include "datastore/Query.h"
-#include "invoices/ZapisFaktury.h"
-#include "taxrecords/Ewidencjefrm.h"
-#include "taxrecords/Okres.h"
-#include "taxrecords/WpisKsiegi.h"
+#include "Database.h"
+#include "Query.h"
+#include "ZapisFaktury.h"
+#include "Ewidencjefrm.h"
+#include "Okres.h"
+#include "WpisKsiegi.h"
 
 #include <gtest/gtest.h>
 

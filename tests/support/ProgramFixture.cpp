@@ -1,11 +1,11 @@
 // Program folder fixture (see ProgramFixture.h).
 #include "ProgramFixture.h"
 
-#include "datastore/Database.h"
-#include "datastore/Query.h"
-#include "platform/Guard.h"
-#include "shell/FolderDanych.h"
-#include "shell/OknoGl.h"
+#include "Database.h"
+#include "Query.h"
+#include "Guard.h"
+#include "FolderDanych.h"
+#include "OknoGl.h"
 
 #include <QFile>
 #include <QTimer>

@@ -6,7 +6,7 @@
 
 #include "ScriptedDialogs.h"
 #include "TestReportUi.h"
-#include "app/Okna.h"
+#include "Okna.h"
 
 #include <gtest/gtest.h>
 

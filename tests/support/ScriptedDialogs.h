@@ -2,7 +2,7 @@
 // and every box that would have been shown is recorded.
 #pragma once
 
-#include "platform/Dialogs.h"
+#include "Dialogs.h"
 
 #include <QList>
 #include <QQueue>

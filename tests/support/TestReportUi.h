@@ -2,7 +2,7 @@
 // (or is cancelled), the designer opens without a modal loop so a test can drive it.
 #pragma once
 
-#include "reports/ReportService.h"
+#include "ReportService.h"
 
 #include <QDialog>
 #include <QPrinter>

@@ -2,8 +2,8 @@
 // written straight into the program's database.
 #pragma once
 
-#include "datastore/Database.h"
-#include "datastore/Query.h"
+#include "Database.h"
+#include "Query.h"
 
 #include <QDate>
 #include <QString>

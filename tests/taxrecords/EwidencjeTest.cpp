@@ -5,13 +5,13 @@
 #include "support/PdfText.h"
 #include "support/ProgramFixture.h"
 
-#include "datastore/Formats.h"
-#include "datastore/Query.h"
-#include "platform/DataGrid.h"
-#include "reports/Raport.h"
-#include "shell/OknoGl.h"
-#include "taxrecords/Ewidencjefrm.h"
-#include "taxrecords/Okres.h"
+#include "Formats.h"
+#include "Query.h"
+#include "DataGrid.h"
+#include "Raport.h"
+#include "OknoGl.h"
+#include "Ewidencjefrm.h"
+#include "Okres.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -10,9 +10,9 @@
 #include "support/Procesy.h"
 #include "support/ProgramFixture.h"
 
-#include "datastore/Query.h"
-#include "shell/OknoGl.h"
-#include "taxrecords/PodatkowaKsiegafrm.h"
+#include "Query.h"
+#include "OknoGl.h"
+#include "PodatkowaKsiegafrm.h"
 
 #include <QAction>
 #include <QComboBox>

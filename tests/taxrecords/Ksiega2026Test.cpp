@@ -6,13 +6,13 @@
 #include "DanePodatkowe.h"
 #include "support/ProgramFixture.h"
 
-#include "datastore/Query.h"
-#include "invoices/Listafakturfrm.h"
-#include "platform/DataGrid.h"
-#include "platform/EditorLook.h"
-#include "shell/OknoGl.h"
-#include "taxrecords/PodatkowaKsiega_Edycjafrm.h"
-#include "taxrecords/PodatkowaKsiegafrm.h"
+#include "Query.h"
+#include "Listafakturfrm.h"
+#include "DataGrid.h"
+#include "EditorLook.h"
+#include "OknoGl.h"
+#include "PodatkowaKsiega_Edycjafrm.h"
+#include "PodatkowaKsiegafrm.h"
 
 #include <QAction>
 #include <QComboBox>

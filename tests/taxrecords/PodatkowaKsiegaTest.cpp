@@ -7,15 +7,15 @@
 #include "support/Menu.h"
 #include "support/ProgramFixture.h"
 
-#include "datastore/Query.h"
-#include "invoices/Listafakturfrm.h"
-#include "platform/DataGrid.h"
-#include "platform/EditorLook.h"
-#include "platform/Guard.h"
-#include "reports/Raport.h"
-#include "shell/OknoGl.h"
-#include "taxrecords/PodatkowaKsiega_Edycjafrm.h"
-#include "taxrecords/PodatkowaKsiegafrm.h"
+#include "Query.h"
+#include "Listafakturfrm.h"
+#include "DataGrid.h"
+#include "EditorLook.h"
+#include "Guard.h"
+#include "Raport.h"
+#include "OknoGl.h"
+#include "PodatkowaKsiega_Edycjafrm.h"
+#include "PodatkowaKsiegafrm.h"
 
 #include <QAction>
 #include <QComboBox>

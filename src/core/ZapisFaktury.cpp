@@ -1,11 +1,11 @@
 // Saving an invoice (see ZapisFaktury.h).
 #include "ZapisFaktury.h"
 
-#include "datastore/Database.h"
-#include "datastore/Formats.h"
-#include "datastore/Query.h"
-#include "datastore/Transaction.h"
-#include "shell/Walidatory.h"
+#include "Database.h"
+#include "Formats.h"
+#include "Query.h"
+#include "Transaction.h"
+#include "Walidatory.h"
 
 namespace ZapisFaktury {
 

@@ -1,10 +1,10 @@
 // CSV files of the data export (see EksportCsv.h).
 #include "EksportCsv.h"
 
-#include "datastore/Cp1250.h"
-#include "datastore/Errors.h"
-#include "datastore/Formats.h"
-#include "datastore/Query.h"
+#include "Cp1250.h"
+#include "Errors.h"
+#include "Formats.h"
+#include "Query.h"
 
 #include <QIODevice>
 

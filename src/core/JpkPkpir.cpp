@@ -2,12 +2,12 @@
 // so the control sum is the sum of the amounts as the file writes them.
 #include "JpkPkpir.h"
 
-#include "datastore/Database.h"
-#include "datastore/Errors.h"
-#include "datastore/Formats.h"
-#include "datastore/Query.h"
-#include "invoices/KsefXml.h"
-#include "shell/Walidatory.h"
+#include "Database.h"
+#include "Errors.h"
+#include "Formats.h"
+#include "Query.h"
+#include "KsefXml.h"
+#include "Walidatory.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,11 +1,11 @@
 // Book entries (see WpisKsiegi.h).
 #include "WpisKsiegi.h"
 
-#include "datastore/Database.h"
-#include "datastore/Errors.h"
-#include "datastore/Formats.h"
-#include "datastore/Query.h"
-#include "shell/Walidatory.h"
+#include "Database.h"
+#include "Errors.h"
+#include "Formats.h"
+#include "Query.h"
+#include "Walidatory.h"
 
 #include <QVariantList>
 

@@ -1,9 +1,8 @@
-// The message and file dialog service (see Dialogs.h).
-#include "Dialogs.h"
+// The real message boxes and file dialogs (see QtDialogs.h).
+#include "QtDialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
@@ -29,14 +28,6 @@ QString caption(const QString &title)
 QWidget *parentWindow() { return QApplication::activeWindow(); }
 
 } // namespace
-
-QString Dialogs::displayText(const QString &text)
-{
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return t;
-}
 
 void QtDialogs::information(const QString &text, const QString &title)
 {
@@ -79,18 +70,6 @@ QString QtDialogs::saveFile(const QString &title, const QString &filter,
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
-}
-
-QString Dialogs::saveFileReplacing(const QString &title, const QString &filter, const QString &defaultExt,
-                                   const QString &initialName, const QString &questionTitle)
-{
-    const QString path = saveFile(title, filter, defaultExt, initialName);
-    if (path.isEmpty())
-        return QString();
-    if (QFileInfo::exists(path)
-        && !question(questionTitle, QStringLiteral("Plik:\r%1\rjuż istnieje. Czy zastąpić go nowym?").arg(path)))
-        return QString();
-    return path;
 }
 
 QString QtDialogs::openFile(const QString &title, const QString &filter,

@@ -3,8 +3,8 @@
 
 #include "Raport.h"
 #include "ReportPreview.h"
-#include "platform/Dialogs.h"
-#include "platform/Guard.h"
+#include "Dialogs.h"
+#include "Guard.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>

@@ -1,51 +1,37 @@
-// A report object: loads a template, takes data sets and variables, then shows the
-// preview (or the designer while design mode is on).
+// A report job: a template with its data sets and variables, prepared into pages and
+// written to a PDF, XLSX or DOCX file, without a window. The command line and the print
+// setups of the documents use it as it is; the windows' report object (`Raport`, in the
+// window layer) adds the preview, the designer and the printer.
 //
-// The windows print in this order:
+// The order of use:
 //
-//   // an invoice (main window's frxReport1 = new Raport(raporty, false, this))
-//   faktura.setSql("SELECT * FROM Zestawienie_Faktur WHERE ID_Faktury=?");
-//   faktura.bind(id);
-//   faktura.open();
-//   frxReport1->setDataSet("Faktura", &faktura);   // read when the report is shown
-//   frxReport1->loadFromFile(sciezka_dane + "FakturaQZ.fr3");
-//   frxReport1->showReport();
-//
-//   // the VAT register (RaportEwidencji = new Raport(raporty, true, this)): EwidencjaVAT.fr3
-//   // with rows, EwidencjaVATPusty.fr3 without; both name the period from the variables
-//   RaportEwidencji->setDataSet("Ewidencja", &ewidencja);
-//   RaportEwidencji->loadFromFile(sciezka_dane + "EwidencjaVATPusty.fr3");
-//   RaportEwidencji->setVariable("DataEwidencji", "miesiac", "'luty 2016'");
-//   RaportEwidencji->setVariable("DataEwidencji", "rodzaj", "'Sprzedaż'");
-//   RaportEwidencji->showReport();
+//   job.loadFromFile(folder + "FakturaQZ.fr3");
+//   job.setDataSet("Faktura", "SELECT * FROM Zestawienie_Faktur WHERE ID_Faktury = ?", {id});
+//   job.setVariable("DataEwidencji", "miesiac", "'luty 2016'");
+//   if (job.prepare()) job.exportPdf(path);
 //
 // The data sets "Firma" and "Pracownik" are read from the connection for every template.
 // The template language is described in ReportTemplate.h.
 #pragma once
 
-#include "ReportDesigner.h"
 #include "ReportEngine.h"
-#include "ReportPreview.h"
 #include "ReportService.h"
 
 #include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 
 class Database;
 class Query;
-class QPrinter;
-class QWidget;
 
-class Raport : public QObject
+class ReportJob : public QObject
 {
     Q_OBJECT
 public:
     // zEdycjaSzablonu: the preview also offers loading, saving and editing a template.
-    Raport(ReportService &service, bool zEdycjaSzablonu, QObject *parent = nullptr);
-    ~Raport() override;
+    ReportJob(ReportService &service, bool zEdycjaSzablonu, QObject *parent = nullptr);
+    ~ReportJob() override;
 
     ReportService &service() const { return m_service; }
     Dialogs &dialogs() const { return m_service.dialogs(); }
@@ -62,7 +48,6 @@ public:
 
     // 2. Variables: category, name and a report expression as the value ("'Sprzedaż'").
     void setVariable(const QString &category, const QString &name, const QString &expression);
-    void clearVariables() { m_variables.clear(); }
 
     // Data sets by user name: the rows of an open query, or an SQL text run with its values
     // bound. They are read when the report is shown (showReport, showPreview, design) and
@@ -71,15 +56,6 @@ public:
     // and after a data set is set again, every prepare reads them afresh.
     void setDataSet(const QString &userName, const Query *query);
     void setDataSet(const QString &userName, const QString &sql, const QVariantList &values = {});
-    void removeDataSet(const QString &userName);
-
-    // 3. Shows the designer (modal) while design mode is on, otherwise prepares the report
-    // afresh and shows the preview window. Each reads the data sets anew.
-    void showReport();
-    void showPreview();
-    void design();
-    // The designer over the rows kept when the report was shown ("Edytuj szablon...").
-    void openDesigner();
 
     // A template with copies (ORYGINAŁ, KOPIA) prints the first alone unless all are asked
     // for; the preview offers the choice, and each showing starts with the original alone.
@@ -97,16 +73,17 @@ public:
     void exportPdf(const QString &path);
     void exportXlsx(const QString &path);
     void exportDocx(const QString &path);
-    void print(QPrinter *printer);
 
     bool offersTemplateEditing() const { return m_zEdycja; }
-    ReportPreview *previewWindow() const { return m_preview; }
-    ReportDesigner *designerWindow() const { return m_designer; }
+
+protected:
+    // The rows of the data sets are read now and kept for every later prepare (the
+    // preview and the designer print what was shown); forgetting them reads afresh.
+    void keepDataSets();
+    void forgetDataSets();
 
 private:
     QHash<QString, DataSet> readDataSets() const;
-    void keepDataSets();
-    void forgetDataSets();
     QString title() const;
 
     ReportService &m_service;
@@ -126,6 +103,4 @@ private:
     bool m_hasKept = false;
     bool m_allCopies = false;
     PreparedReport m_prepared;
-    QPointer<ReportPreview> m_preview;
-    QPointer<ReportDesigner> m_designer;
 };

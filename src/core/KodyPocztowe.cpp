@@ -2,8 +2,8 @@
 // code, so the entries are kept in a hash by code rather than scanned.
 #include "KodyPocztowe.h"
 
-#include "datastore/Cp1250.h"
-#include "datastore/Errors.h"
+#include "Cp1250.h"
+#include "Errors.h"
 
 #include <QFile>
 

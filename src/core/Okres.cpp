@@ -1,10 +1,9 @@
 // The period of the tax records' windows (see Okres.h).
 #include "Okres.h"
 
-#include "datastore/Errors.h"
-#include "datastore/Formats.h"
+#include "Errors.h"
+#include "Formats.h"
 
-#include <QComboBox>
 #include <QRegularExpression>
 
 namespace Okres {
@@ -17,13 +16,13 @@ QStringList miesiace()
     return out;
 }
 
-void wypelnijLata(QComboBox *lata)
+QStringList lata()
 {
-    lata->clear();
+    QStringList out;
     const int rok = Formats::today().left(4).toInt();
     for (int r = rok; r >= 2011 || r == rok; --r)
-        lata->addItem(QString::number(r));
-    lata->setCurrentIndex(0);
+        out << QString::number(r);
+    return out;
 }
 
 QString nazwaMiesiaca(const QString &miesiac)

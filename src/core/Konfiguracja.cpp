@@ -1,8 +1,8 @@
 // The configuration file (see Konfiguracja.h).
 #include "Konfiguracja.h"
 
-#include "datastore/Cp1250.h"
-#include "platform/Dialogs.h"
+#include "Cp1250.h"
+#include "Dialogs.h"
 
 #include <QFile>
 #include <QRegularExpression>

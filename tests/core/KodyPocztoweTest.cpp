@@ -1,6 +1,6 @@
 // Postal-code dictionary: loading small files (Windows-1250, odd lines, too many lines)
 // and looking codes up; the dictionary shipped with the program.
-#include "shell/KodyPocztowe.h"
+#include "KodyPocztowe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Identifier checks: NIP, REGON, account number and digits-only, as tables of cases.
-#include "shell/Walidatory.h"
+#include "Walidatory.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 #include "KsefFa3.h"
 
 #include "KsefXml.h"
-#include "datastore/Database.h"
-#include "datastore/Errors.h"
-#include "datastore/Formats.h"
-#include "datastore/Query.h"
-#include "shell/Slownie.h"
-#include "shell/Walidatory.h"
+#include "Database.h"
+#include "Errors.h"
+#include "Formats.h"
+#include "Query.h"
+#include "Slownie.h"
+#include "Walidatory.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
 // XML of the FA(3) e-invoice files (see KsefXml.h).
 #include "KsefXml.h"
 
-#include "datastore/Errors.h"
+#include "Errors.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,5 +1,5 @@
 // Amount in words: the whole table of numbers and their exact Polish words.
-#include "shell/Slownie.h"
+#include "Slownie.h"
 
 #include <gtest/gtest.h>
 

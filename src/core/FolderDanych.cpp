@@ -1,8 +1,8 @@
 // First start of a data folder (see FolderDanych.h).
 #include "FolderDanych.h"
 
-#include "datastore/Database.h"
-#include "datastore/Errors.h"
+#include "Database.h"
+#include "Errors.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,5 +1,5 @@
-// The modal steps of printing on the real screen (see ReportService.h).
-#include "ReportService.h"
+// The modal steps of printing on the real screen (see QtReportUi.h).
+#include "QtReportUi.h"
 
 #include <QDialog>
 #include <QPrintDialog>

@@ -1,10 +1,10 @@
 // CSV export files byte for byte: Windows-1250, CR LF, every field quoted (inner quotes
 // doubled), the fixed column order, and the value rules of each column.
-#include "admin/EksportCsv.h"
+#include "EksportCsv.h"
 
-#include "datastore/Database.h"
-#include "datastore/Errors.h"
-#include "datastore/Query.h"
+#include "Database.h"
+#include "Errors.h"
+#include "Query.h"
 
 #include <gtest/gtest.h>
 

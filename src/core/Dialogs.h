@@ -1,7 +1,7 @@
 // The message boxes and file dialogs of the program: one service, handed to every window
-// that asks the user something. Texts are kept exactly as the program gives them, with
-// "\r" line breaks; the boxes show them as line breaks. QtDialogs shows the real, modal
-// boxes; tests hand the windows a scripted service of their own instead.
+// and core service that asks the user something. Texts are kept exactly as the program gives them, with
+// "\r" line breaks; the boxes show them as line breaks. The windows' QtDialogs shows the real,
+// modal boxes; the command line answers without a window; tests hand the windows a scripted service of their own instead.
 #pragma once
 
 #include <QString>
@@ -34,17 +34,4 @@ public:
 
     // "\r" and "\r\n" line breaks as the widgets want them.
     static QString displayText(const QString &text);
-};
-
-// The real boxes, modal over the active window.
-class QtDialogs final : public Dialogs
-{
-public:
-    void information(const QString &text, const QString &title = QString()) override;
-    bool question(const QString &title, const QString &text) override;
-    void error(const QString &text) override;
-    QString saveFile(const QString &title, const QString &filter, const QString &defaultExt,
-                     const QString &initialName, const QString &initialDir = QString()) override;
-    QString openFile(const QString &title, const QString &filter,
-                     const QString &initialDir = QString()) override;
 };

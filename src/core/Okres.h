@@ -8,15 +8,13 @@
 #include <QString>
 #include <QStringList>
 
-class QComboBox;
-
 namespace Okres {
 
 // "wszystkie" and the twelve months, "MM - name".
 QStringList miesiace();
 // This year (the first four characters of today's date) and every earlier one down to
-// 2011, newest first; this year alone when it is earlier than 2011. This year is chosen.
-void wypelnijLata(QComboBox *lata);
+// 2011, newest first; this year alone when it is earlier than 2011.
+QStringList lata();
 // The month name of a month number "01".."12"; any other text gives an empty name.
 QString nazwaMiesiaca(const QString &miesiac);
 

@@ -1,0 +1,16 @@
+// The real message boxes and file dialogs (see Dialogs.h), modal over the active window.
+#pragma once
+
+#include "Dialogs.h"
+
+class QtDialogs final : public Dialogs
+{
+public:
+    void information(const QString &text, const QString &title = QString()) override;
+    bool question(const QString &title, const QString &text) override;
+    void error(const QString &text) override;
+    QString saveFile(const QString &title, const QString &filter, const QString &defaultExt,
+                     const QString &initialName, const QString &initialDir = QString()) override;
+    QString openFile(const QString &title, const QString &filter,
+                     const QString &initialDir = QString()) override;
+};
