@@ -141,13 +141,6 @@ QDate Field::asDate() const
     return Formats::toDate(m_value.toString());
 }
 
-QDateTime Field::asDateTime() const
-{
-    if (m_value.isNull() || m_value.toString().isEmpty())
-        return QDateTime();
-    return Formats::toDateTime(m_value.toString());
-}
-
 void Query::clear()
 {
     close();

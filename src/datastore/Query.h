@@ -32,7 +32,6 @@ public:
     double asFloat() const;
     int asInteger() const;
     QDate asDate() const;
-    QDateTime asDateTime() const;
     bool isNull() const { return m_value.isNull(); }
     const QVariant &value() const { return m_value; }
     const QString &name() const { return m_name; }
@@ -80,7 +79,6 @@ public:
     void first() { m_row = 0; }
     void next() { if (m_row < m_rowCount) ++m_row; }
     void last() { m_row = m_rowCount == 0 ? 0 : m_rowCount - 1; }
-    void moveTo(int row) { m_row = row; }
     bool eof() const { return m_row >= m_rowCount; }
     bool isEmpty() const { return m_rowCount == 0; }
     int recNo() const { return m_row; }
@@ -89,7 +87,6 @@ public:
     // Fields of the current row; a name the result does not have raises an error.
     Field field(const QString &name) const;
     Field operator[](const QString &name) const { return field(name); }
-    bool hasField(const QString &name) const { return columnIndex(name) >= 0; }
 
     // The materialised rows, for grids.
     int columnCount() const { return int(m_columns.size()); }

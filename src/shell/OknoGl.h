@@ -4,10 +4,10 @@
 // utilities of the program are its methods.
 #pragma once
 
-#include "datastore/Database.h"
-#include "datastore/Query.h"
-#include "shell/KodyPocztowe.h"
-#include "shell/Konfiguracja.h"
+#include "Database.h"
+#include "Query.h"
+#include "KodyPocztowe.h"
+#include "Konfiguracja.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -120,15 +120,10 @@ public:
     void Wczytaj_konfiguracje();
     QString sciezkaKonfiguracji() const { return sciezka_dane + QStringLiteral("konfiguracja.dat"); }
 
-    // Auxiliary lists, postal codes, validators and amount in words.
+    // Auxiliary lists and postal codes.
     void Wczytaj_listy_pomocnicze();
     void Wczytaj_kody();
     QString Miasto_z_kodu(const QString &kod_pocztowy) const;
-    int AnalizaNIP(const QString &ciagNIP) const;
-    int AnalizaREGON(const QString &ciagREGON) const;
-    bool TestIBAN(const QString &numer_konta) const;
-    bool Czy_same_cyfry(const QString &ciag) const;
-    QString Liczba_na_Slowa(const QString &liczbaIn) const;
 
     // A backup of the database to a file the user chooses; a restore from such a copy,
     // after which every open window shows the restored data.
@@ -154,7 +149,6 @@ private:
     void utworzPrzyciski(QWidget *parent);
     void wczytajTapete();
     void wczytajPracownika();
-    void ulozKontrolki();
 
     Dialogs &m_dialogs;
     ReportService &m_raporty;

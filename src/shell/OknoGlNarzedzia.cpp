@@ -1,12 +1,9 @@
-// Shared utilities of the main window: auxiliary lists, postal codes, validators and the
-// amount in words.
+// Shared utilities of the main window: auxiliary lists and postal codes.
 #include "OknoGl.h"
 
-#include "admin/Ustawieniafrm.h"
-#include "goods/Towar_Edycjafrm.h"
-#include "invoices/Faktura_Edycja_Towarufrm.h"
-#include "shell/Slownie.h"
-#include "shell/Walidatory.h"
+#include "Ustawieniafrm.h"
+#include "Towar_Edycjafrm.h"
+#include "Faktura_Edycja_Towarufrm.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -37,19 +34,4 @@ void TAOknoGl::Wczytaj_kody()
 QString TAOknoGl::Miasto_z_kodu(const QString &kod_pocztowy) const
 {
     return kody_pocztowe.miasto(kod_pocztowy);
-}
-
-int TAOknoGl::AnalizaNIP(const QString &ciagNIP) const { return Walidatory::AnalizaNIP(ciagNIP); }
-int TAOknoGl::AnalizaREGON(const QString &ciagREGON) const
-{
-    return Walidatory::AnalizaREGON(ciagREGON);
-}
-bool TAOknoGl::TestIBAN(const QString &numer_konta) const
-{
-    return Walidatory::TestIBAN(numer_konta);
-}
-bool TAOknoGl::Czy_same_cyfry(const QString &ciag) const { return Walidatory::Czy_same_cyfry(ciag); }
-QString TAOknoGl::Liczba_na_Slowa(const QString &liczbaIn) const
-{
-    return Slownie::Liczba_na_Slowa(liczbaIn);
 }
