@@ -191,6 +191,7 @@ void EdycjaTabeli::usun()
     q.bind(m_dane.value(row, QStringLiteral("Wiersz")));
     q.exec();
     ustawStan(Stan::Przegladanie);
+    emit zmieniono();
     // The record after the deleted one (or the new last one) becomes current.
     const int next = qMin(row + 1, m_dane.recordCount() - 1);
     wczytaj(next > row ? m_dane.value(next, QStringLiteral("Wiersz")) : QVariant());
@@ -255,6 +256,7 @@ void EdycjaTabeli::zapisz()
     m_stan = Stan::Przegladanie;
     m_wierszEdycji = -1;
     wczytaj(wiersz);
+    emit zmieniono();
 }
 
 void EdycjaTabeli::anuluj()

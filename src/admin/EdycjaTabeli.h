@@ -33,6 +33,12 @@ public:
     EdycjaTabeli(Database *db, Dialogs &dialogs, const QString &tabela, const QString &kolumna,
                  const QString &tytul, const Wartosc &wartosc, QWidget *parent = nullptr);
 
+signals:
+    // A record was stored or deleted.
+    void zmieniono();
+
+public:
+
     void dolacz(Nawigator *nawigator);
 
     void otworz();  // opens the data set when it is closed

@@ -242,6 +242,7 @@ QWidget *TUstawienia::utworzJednostkiIStawki()
                             tab);
         grid->dolacz(nav);
         lewa->addWidget(nav);
+        connect(grid, &EdycjaTabeli::zmieniono, this, &TUstawienia::listyZmienione);
     };
     siatka(QStringLiteral("Jednostki miary:"), DBGrid1, DBNavigator3, QStringLiteral("DBGrid1"),
            QStringLiteral("Miary"), QStringLiteral("Nazwa"), QStringLiteral("Nazwa"),

@@ -114,6 +114,8 @@ signals:
     // The table defaults were restored: the layout file is gone and is not to be written
     // again in this run.
     void przywroconoDomyslneTabele();
+    // A VAT rate or a unit of measure was stored or deleted.
+    void listyZmienione();
 
 protected:
     void FormShow() override;

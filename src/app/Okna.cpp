@@ -17,6 +17,7 @@
 #include "Fakturafrm.h"
 #include "Listafakturfrm.h"
 #include "Guard.h"
+#include "Pracownik.h"
 #include "OknoGl.h"
 #include "Ewidencjefrm.h"
 #include "PodatkowaKsiega_Edycjafrm.h"
@@ -73,14 +74,31 @@ void Okna::polacz()
     moduly.PodatkowaKsiega = PodatkowaKsiega;
     moduly.Oprogramie = Oprogramie;
     moduly.ExportDanych = ExportDanych;
-    moduly.Towar_Edycja = Towar_Edycja;
-    moduly.Faktura_Edycja_Towaru = Faktura_Edycja_Towaru;
+    TListaFaktur *lista = ListaFaktur;
+    TTowary *towary = Towary;
+    TKontrahenci *kontrahenci = Kontrahenci;
+    moduly.nowaFakturaSprzedazy = [lista] { lista->nowaFakturaSprzedazy(); };
+    moduly.nowaFakturaZakupu = [lista] { lista->nowaFakturaZakupu(); };
+    moduly.nowyTowar = [towary] { towary->dodajTowar(); };
+    moduly.nowyKontrahent = [kontrahenci] { kontrahenci->dodajKontrahenta(); };
+    moduly.zapiszUkladTabeli = [lista](const QString &plik) { lista->zapiszUkladTabeli(plik); };
+    // The rates and units the editors offer are the settings' tables (the company and
+    // employee data sets open with them and stay open for reports and numbering).
+    moduly.wczytajListyPomocnicze = [this] {
+        Ustawienia->otworzDaneStale();
+        const QStringList stawki = Ustawienia->stawki();
+        Towar_Edycja->odswiezListy(stawki, Ustawienia->jednostki());
+        Faktura_Edycja_Towaru->odswiezStawki(stawki);
+    };
     AOknoGl->polacz(moduly);
     TAOknoGl *glowne = AOknoGl;
-    Faktura->polacz({ListaFaktur, Ustawienia, WyborKontrahenta, Faktura_Edycja_Towaru, WyborTowaru,
-                     [glowne] { return glowne->pracownik; }});
+    // A sales invoice is signed by the employee stored at the moment of its save.
+    Database *baza = &m_baza;
+    Faktura->polacz({ListaFaktur, &m_zmiany, WyborKontrahenta, Faktura_Edycja_Towaru, WyborTowaru,
+                     [baza] { return Pracownik::biezacy(*baza).nazwiskoImie(); }});
     Faktura_Edycja_Towaru->polacz(Faktura);
-    ListaFaktur->polacz(Faktura, Ustawienia, PodatkowaKsiega_Edycja, AutomatycznaFSFull);
+    TPodatkowaKsiega_Edycja *ksiega = PodatkowaKsiega_Edycja;
+    ListaFaktur->polacz(Faktura, [ksiega](qint64 id) { ksiega->Dodaj_fakture(id); }, AutomatycznaFSFull);
     PodatkowaKsiega->polacz(PodatkowaKsiega_Edycja);
     WyborKontrahenta->polacz(Faktura);
     WyborKontrahenta->polacz(Kontrahent_Edycja);
@@ -102,6 +120,14 @@ void Okna::polacz()
                      &TListaFaktur::pozwolUsuwanieFaktur);
     QObject::connect(Ustawienia, &TUstawienia::przywroconoDomyslneTabele, AOknoGl,
                      [glowne] { glowne->czyszczenie_ustawien = true; });
+    QObject::connect(Ustawienia, &TUstawienia::listyZmienione, &m_zmiany, &Zmiany::listyZmienione);
+
+    // Who shows what a change touches refreshes itself.
+    QObject::connect(&m_zmiany, &Zmiany::fakturyZmienione, ListaFaktur, [lista] { lista->odswiez(); });
+    TUstawienia *ustawienia = Ustawienia;
+    QObject::connect(&m_zmiany, &Zmiany::firmaZmieniona, Ustawienia, [ustawienia] { ustawienia->odswiezFirme(); });
+    QObject::connect(&m_zmiany, &Zmiany::listyZmienione, AOknoGl,
+                     [glowne] { Guard::run([glowne] { glowne->Wczytaj_listy_pomocnicze(); }); });
 }
 
 QList<QWidget *> Okna::wszystkie() const

@@ -7,6 +7,7 @@
 
 #include "Database.h"
 #include "ReportService.h"
+#include "Zmiany.h"
 
 #include <QList>
 #include <QString>
@@ -75,6 +76,7 @@ public:
 
     Database &baza() { return m_baza; }
     ReportService &raporty() { return m_raporty; }
+    Zmiany &zmiany() { return m_zmiany; }
 
 private:
     void polacz();
@@ -82,4 +84,5 @@ private:
     Dialogs &m_dialogs;
     Database m_baza;
     ReportService m_raporty;
+    Zmiany m_zmiany;
 };

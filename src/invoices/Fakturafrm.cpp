@@ -5,7 +5,7 @@
 #include "KsefPliki.h"
 #include "Listafakturfrm.h"
 #include "ZapisFaktury.h"
-#include "Ustawieniafrm.h"
+#include "Zmiany.h"
 #include "WyborKontrahentafrm.h"
 #include "WyborTowarufrm.h"
 #include "Formats.h"
@@ -535,11 +535,11 @@ void TFaktura::BitBtn2Click()
         tryb_pracy = QStringLiteral("Edycja");
         ID_edytowanej_faktury = QString::number(nowe);
         ustawPozycje(ID_edytowanej_faktury);
-        if (n.rodzaj_faktury == QLatin1String("FS") && m_peers.Ustawienia)
-            m_peers.Ustawienia->odswiezFirme();
+        if (n.rodzaj_faktury == QLatin1String("FS") && m_peers.zmiany)
+            emit m_peers.zmiany->firmaZmieniona();
     }
-    if (m_peers.ListaFaktur)
-        m_peers.ListaFaktur->odswiez();
+    if (m_peers.zmiany)
+        emit m_peers.zmiany->fakturyZmienione(id > 0 ? id : ID_edytowanej_faktury.toLongLong());
     close();
 }
 

@@ -24,7 +24,7 @@ class QPushButton;
 class QTabWidget;
 class TFaktura_Edycja_Towaru;
 class TListaFaktur;
-class TUstawienia;
+class Zmiany;
 class TWyborKontrahenta;
 class TWyborTowaru;
 
@@ -39,7 +39,7 @@ public:
     struct Peers
     {
         TListaFaktur *ListaFaktur = nullptr;
-        TUstawienia *Ustawienia = nullptr;
+        Zmiany *zmiany = nullptr; // told of a saved invoice and the advanced counter
         TWyborKontrahenta *WyborKontrahenta = nullptr;
         TFaktura_Edycja_Towaru *Faktura_Edycja_Towaru = nullptr;
         TWyborTowaru *WyborTowaru = nullptr;

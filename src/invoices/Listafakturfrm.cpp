@@ -5,7 +5,6 @@
 #include "Fakturafrm.h"
 #include "KsefPliki.h"
 #include "Numeracja.h"
-#include "Ustawieniafrm.h"
 #include "Database.h"
 #include "Errors.h"
 #include "Formats.h"
@@ -17,7 +16,7 @@
 #include "Raport.h"
 #include "Konfiguracja.h"
 #include "Walidatory.h"
-#include "PodatkowaKsiega_Edycjafrm.h"
+#include "Pracownik.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -283,13 +282,11 @@ void TListaFaktur::FormCreate(const QString &sciezka_tabela_faktur)
         DBGrid1->loadLayout(sciezka_tabela_faktur);
 }
 
-void TListaFaktur::polacz(TFaktura *faktura, TUstawienia *ustawienia,
-                          TPodatkowaKsiega_Edycja *ksiega_edycja,
+void TListaFaktur::polacz(TFaktura *faktura, std::function<void(qint64)> dodajDoKsiegi,
                           TAutomatycznaFSFull *automatycznaFs)
 {
     m_faktura = faktura;
-    m_ustawienia = ustawienia;
-    m_ksiega_edycja = ksiega_edycja;
+    m_dodajDoKsiegi = std::move(dodajDoKsiegi);
     m_automatycznaFs = automatycznaFs;
 }
 
@@ -521,8 +518,8 @@ void TListaFaktur::Usufakturzbazydanychprogramu1Click()
 void TListaFaktur::DodajfakturedoKsiegi1Click()
 {
     const qint64 id = wybranaFaktura();
-    if (id > 0 && m_ksiega_edycja)
-        m_ksiega_edycja->Dodaj_fakture(id);
+    if (id > 0 && m_dodajDoKsiegi)
+        m_dodajDoKsiegi(id);
 }
 
 namespace {
@@ -544,10 +541,11 @@ void TListaFaktur::BitBtn1Click()
     const Query firma = daneFirmy(m_db);
     // A counter that is not a whole number stops here, before the editor shows.
     const int n = Formats::toInteger(firma.field(QStringLiteral("Ostatni_Numer_Faktury")).asString()) + 1;
-    const QString numer = Numeracja::numerFaktury(
-        firma.field(QStringLiteral("Format_Numeru")).asString(), QString::number(n),
-        Formats::today(), m_ustawienia ? m_ustawienia->nazwiskoPracownika() : QString(),
-        m_ustawienia ? m_ustawienia->imiePracownika() : QString());
+    // The initials are those of the stored employee.
+    const Pracownik pracownik = Pracownik::biezacy(m_db);
+    const QString numer = Numeracja::numerFaktury(firma.field(QStringLiteral("Format_Numeru")).asString(),
+                                                  QString::number(n), Formats::today(), pracownik.nazwisko,
+                                                  pracownik.imie);
     m_faktura->nowaSprzedaz(TFaktura::DaneFirmy::z(firma), numer, n);
 }
 

@@ -27,8 +27,6 @@ class Raport;
 class ReportJob;
 class TAutomatycznaFSFull;
 class TFaktura;
-class TPodatkowaKsiega_Edycja;
-class TUstawienia;
 
 class TListaFaktur : public ModuleWindow
 {
@@ -48,9 +46,9 @@ public:
     };
     explicit TListaFaktur(const Uslugi &uslugi, QWidget *parent = nullptr);
 
-    // Peers, given once after all windows exist.
-    void polacz(TFaktura *faktura, TUstawienia *ustawienia,
-                TPodatkowaKsiega_Edycja *ksiega_edycja = nullptr,
+    // Peers, given once after all windows exist; dodajDoKsiegi posts an invoice (its key)
+    // to the book.
+    void polacz(TFaktura *faktura, std::function<void(qint64)> dodajDoKsiegi = {},
                 TAutomatycznaFSFull *automatycznaFs = nullptr);
 
     // State
@@ -152,8 +150,7 @@ private:
     QString m_sciezka_dane;
     Raport *m_raport;
     TFaktura *m_faktura = nullptr;
-    TUstawienia *m_ustawienia = nullptr;
-    TPodatkowaKsiega_Edycja *m_ksiega_edycja = nullptr;
+    std::function<void(qint64)> m_dodajDoKsiegi;
     TAutomatycznaFSFull *m_automatycznaFs = nullptr;
     // Values of the conditions in SQL_where, in order.
     QVariantList m_wartosci;

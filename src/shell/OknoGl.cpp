@@ -1,15 +1,8 @@
 // The main window (see OknoGl.h).
 #include "OknoGl.h"
 
-#include "ExportDanychfrm.h"
-#include "Oprogramiefrm.h"
-#include "Ustawieniafrm.h"
-#include "Kontrahencifrm.h"
 #include "Errors.h"
 #include "Formats.h"
-#include "Magazynfrm.h"
-#include "Towaryfrm.h"
-#include "Listafakturfrm.h"
 #include "Dialogs.h"
 #include "Guard.h"
 #include "MonthCalendar.h"
@@ -18,8 +11,6 @@
 #include "ReportService.h"
 #include "Raport.h"
 #include "FolderDanych.h"
-#include "Ewidencjefrm.h"
-#include "PodatkowaKsiegafrm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -454,40 +445,30 @@ void TAOknoGl::Przelacz(QWidget *okno, QAction *pozycja)
     }
 }
 
+void TAOknoGl::pokazIWykonaj(QWidget *okno, QAction *pozycja, const std::function<void()> &praca)
+{
+    if (!okno || !praca)
+        return;
+    if (!okno->isVisible())
+        Przelacz(okno, pozycja);
+    praca();
+}
+
 void TAOknoGl::dodajFaktureSprzedazy()
 {
-    if (!m_moduly.ListaFaktur)
-        return;
-    if (!m_moduly.ListaFaktur->isVisible())
-        Przelacz(m_moduly.ListaFaktur, BazaFaktur1);
-    m_moduly.ListaFaktur->nowaFakturaSprzedazy();
+    pokazIWykonaj(m_moduly.ListaFaktur, BazaFaktur1, m_moduly.nowaFakturaSprzedazy);
 }
 
 void TAOknoGl::dodajFaktureZakupu()
 {
-    if (!m_moduly.ListaFaktur)
-        return;
-    if (!m_moduly.ListaFaktur->isVisible())
-        Przelacz(m_moduly.ListaFaktur, BazaFaktur1);
-    m_moduly.ListaFaktur->nowaFakturaZakupu();
+    pokazIWykonaj(m_moduly.ListaFaktur, BazaFaktur1, m_moduly.nowaFakturaZakupu);
 }
 
-void TAOknoGl::dodajTowar()
-{
-    if (!m_moduly.Towary)
-        return;
-    if (!m_moduly.Towary->isVisible())
-        Przelacz(m_moduly.Towary, BazaTowarowiUslug1);
-    m_moduly.Towary->dodajTowar();
-}
+void TAOknoGl::dodajTowar() { pokazIWykonaj(m_moduly.Towary, BazaTowarowiUslug1, m_moduly.nowyTowar); }
 
 void TAOknoGl::dodajKontrahenta()
 {
-    if (!m_moduly.Kontrahenci)
-        return;
-    if (!m_moduly.Kontrahenci->isVisible())
-        Przelacz(m_moduly.Kontrahenci, BazaKontrahentow1);
-    m_moduly.Kontrahenci->dodajKontrahenta();
+    pokazIWykonaj(m_moduly.Kontrahenci, BazaKontrahentow1, m_moduly.nowyKontrahent);
 }
 
 bool TAOknoGl::eventFilter(QObject *watched, QEvent *event)
@@ -513,8 +494,8 @@ void TAOknoGl::resizeEvent(QResizeEvent *event)
 
 void TAOknoGl::FormClose()
 {
-    if (!czyszczenie_ustawien && m_moduly.ListaFaktur)
-        m_moduly.ListaFaktur->zapiszUkladTabeli(sciezka_tabela_faktur);
+    if (!czyszczenie_ustawien && m_moduly.zapiszUkladTabeli)
+        m_moduly.zapiszUkladTabeli(sciezka_tabela_faktur);
 }
 
 void TAOknoGl::closeEvent(QCloseEvent *event)
@@ -536,7 +517,7 @@ void TAOknoGl::Wczytaj_konfiguracje()
 {
     if (!m_moduly.ListaFaktur)
         return;
-    TListaFaktur *lista = m_moduly.ListaFaktur;
+    QWidget *lista = m_moduly.ListaFaktur;
     lista->resize(lista->width(),
                   konfiguracja.number(QStringLiteral("[lista_faktur_height]"), lista->height()));
     lista->resize(konfiguracja.number(QStringLiteral("[lista_faktur_width]"), lista->width()),

@@ -12,6 +12,8 @@
 #include <QMainWindow>
 #include <QPixmap>
 
+#include <functional>
+
 class QAction;
 class MonthCalendar;
 class QGroupBox;
@@ -19,19 +21,9 @@ class QLabel;
 class QTimer;
 class QToolButton;
 class Dialogs;
+class ModuleWindow;
 class Raport;
 class ReportService;
-class TUstawienia;
-class TKontrahenci;
-class TTowary;
-class TMagazyn;
-class TListaFaktur;
-class TEwidencje;
-class TPodatkowaKsiega;
-class TOprogramie;
-class TExportDanych;
-class TTowar_Edycja;
-class TFaktura_Edycja_Towaru;
 
 class TAOknoGl : public QMainWindow
 {
@@ -43,20 +35,24 @@ public:
              QWidget *parent = nullptr);
     ~TAOknoGl() override;
 
-    // The windows the main window shows, hides and fills; given once, after they exist.
+    // The windows the main window shows and hides, and what its quick buttons start in
+    // them; given once by the composition root, after they exist.
     struct Moduly
     {
-        TUstawienia *Ustawienia = nullptr;
-        TKontrahenci *Kontrahenci = nullptr;
-        TTowary *Towary = nullptr;
-        TMagazyn *Magazyn = nullptr;
-        TListaFaktur *ListaFaktur = nullptr;
-        TEwidencje *Ewidencje = nullptr;
-        TPodatkowaKsiega *PodatkowaKsiega = nullptr;
-        TOprogramie *Oprogramie = nullptr;
-        TExportDanych *ExportDanych = nullptr;
-        TTowar_Edycja *Towar_Edycja = nullptr;
-        TFaktura_Edycja_Towaru *Faktura_Edycja_Towaru = nullptr;
+        ModuleWindow *Ustawienia = nullptr;
+        ModuleWindow *Kontrahenci = nullptr;
+        ModuleWindow *Towary = nullptr;
+        ModuleWindow *Magazyn = nullptr;
+        ModuleWindow *ListaFaktur = nullptr;
+        ModuleWindow *Ewidencje = nullptr;
+        ModuleWindow *PodatkowaKsiega = nullptr;
+        ModuleWindow *Oprogramie = nullptr;
+        QWidget *ExportDanych = nullptr;
+        std::function<void()> nowaFakturaSprzedazy, nowaFakturaZakupu, nowyTowar, nowyKontrahent;
+        // Reads the rates and units of the settings into the editors' lists.
+        std::function<void()> wczytajListyPomocnicze;
+        // Writes the invoice list's column layout to a file, at the end of the run.
+        std::function<void(const QString &)> zapiszUkladTabeli;
     };
     void polacz(const Moduly &moduly);
 
@@ -136,6 +132,8 @@ public:
     void dodajFaktureZakupu();
     void dodajTowar();
     void dodajKontrahenta();
+    // Shows a module window that is hidden, then starts the work in it.
+    void pokazIWykonaj(QWidget *okno, QAction *pozycja, const std::function<void()> &praca);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,28 +1,17 @@
 // Shared utilities of the main window: auxiliary lists and postal codes.
 #include "OknoGl.h"
 
-#include "Ustawieniafrm.h"
-#include "Towar_Edycjafrm.h"
-#include "Faktura_Edycja_Towarufrm.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 
 // The choice lists of the goods editor and the invoice line editor come from the settings
-// window's data sets, which this also opens: the company and employee ones stay open for
-// reports and invoice numbering. Rates and units changed later reach the lists at the next
-// start.
+// (the composition root says how); rates and units changed later reach them through the
+// change notifications.
 void TAOknoGl::Wczytaj_listy_pomocnicze()
 {
-    if (!m_moduly.Ustawienia)
-        return;
-    m_moduly.Ustawienia->otworzDaneStale();
-    const QStringList stawki = m_moduly.Ustawienia->stawki();
-    const QStringList jednostki = m_moduly.Ustawienia->jednostki();
-    if (m_moduly.Towar_Edycja)
-        m_moduly.Towar_Edycja->odswiezListy(stawki, jednostki);
-    if (m_moduly.Faktura_Edycja_Towaru)
-        m_moduly.Faktura_Edycja_Towaru->odswiezStawki(stawki);
+    if (m_moduly.wczytajListyPomocnicze)
+        m_moduly.wczytajListyPomocnicze();
 }
 
 void TAOknoGl::Wczytaj_kody()
