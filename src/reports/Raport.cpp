@@ -26,6 +26,7 @@ Raport::~Raport()
 bool Raport::loadFromFile(const QString &path)
 {
     m_fileName = path;
+    m_documentName.clear();
     m_text.clear();
     m_variables.clear();
     QFile file(path);
