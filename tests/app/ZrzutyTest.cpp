@@ -137,6 +137,15 @@ TEST_F(Zrzuty, EveryWindowAtItsDefaultSize)
         podglad->close();
     }
     PodatkowaKsiega->hide();
+    // The register's preview, which also offers its template's tools.
+    Ewidencje->show();
+    Ewidencje->Button1->click();
+    Ewidencje->Button2->click();
+    if (ReportPreview *podglad = Ewidencje->RaportEwidencji->previewWindow()) {
+        pokaz(podglad, rozmiar + QStringLiteral("20-PodgladEwidencji"));
+        podglad->close();
+    }
+    Ewidencje->hide();
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
 }
 
