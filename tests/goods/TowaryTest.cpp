@@ -385,7 +385,7 @@ TEST_F(TowarEdycjaTest, ANewItemFromThePickerLeavesThePickerOnItAndCloses)
     Faktura->BitBtn1->click();
     ASSERT_TRUE(WyborTowaru->isVisible());
     WyborTowaru->szukaj(QString());
-    WyborTowaru->dodajnowytowar1Click();
+    WyborTowaru->Button3->click(); // "dodaj nowy towar"
     ASSERT_TRUE(Towar_Edycja->isVisible());
     EXPECT_EQ(Towar_Edycja->okno_wywolujace, QStringLiteral("faktura"));
     Towar_Edycja->Edit2->setText(QStringLiteral("Wiertło 6"));
