@@ -233,7 +233,7 @@ TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
         }
     });
 
-    resize(1100, 640);
+    resize(1140, 640); // every column in sight
     Guard::run([&] { FormCreate(uslugi.sciezka_tabela_faktur); });
 }
 
