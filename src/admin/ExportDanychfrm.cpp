@@ -125,7 +125,7 @@ QWidget *TExportDanych::utworzStrone(const QStringList &etykiety, const QList<in
     auto *krok3 = new QGroupBox(QStringLiteral("Krok 3) - Wykonaj eksport danych z Talvena:"), tab);
     auto *eksport = new QHBoxLayout(krok3);
     strona.eksport->setParent(krok3);
-    strona.eksport->setText(QStringLiteral("eksportuj dane z Talvena do pliki CSV"));
+    strona.eksport->setText(QStringLiteral("eksportuj dane z Talvena do pliku CSV"));
     eksport->addWidget(strona.eksport);
     eksport->addStretch();
     layout->addWidget(krok3);

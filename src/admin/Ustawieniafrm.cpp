@@ -77,6 +77,21 @@ TUstawienia::TUstawienia(Database &db, Dialogs &dialogs, ReportService &raporty,
     connect(DanePracownika, &EdycjaRekordu::zapisano, this, [this] {
         emit pracownikZapisany(DBEdit11->text() + QLatin1Char(' ') + DBEdit12->text());
     });
+    // Closing with a change not posted asks whether to save it: Tak posts every record and
+    // table left in editing, Nie cancels them.
+    const auto tabelaWEdycji = [](const EdycjaTabeli *t) { return t->stan() != EdycjaTabeli::Stan::Przegladanie; };
+    const auto wEdycji = [=, this] {
+        return DaneFirmy->wEdycji() || DanePracownika->wEdycji() || tabelaWEdycji(DBGrid1) || tabelaWEdycji(DBGrid2);
+    };
+    const auto zakoncz = [=, this](bool zapisz) {
+        for (EdycjaRekordu *r : {DaneFirmy, DanePracownika})
+            if (r->wEdycji())
+                zapisz ? r->zapisz() : r->anuluj();
+        for (EdycjaTabeli *t : {DBGrid1, DBGrid2})
+            if (tabelaWEdycji(t))
+                zapisz ? t->zapisz() : t->anuluj();
+    };
+    askToSave(m_dialogs, wEdycji, [zakoncz] { zakoncz(true); }, [zakoncz] { zakoncz(false); });
     // Tall enough for every field of the company page.
     setMinimumSize(760, qMax(600, minimumSizeHint().height()));
     resize(820, qMax(660, sizeHint().height()));
@@ -119,10 +134,6 @@ QWidget *TUstawienia::utworzDaneFirmy()
     DBEdit18->setMaxLength(10);
     DBEdit18->setPlaceholderText(QStringLiteral("RRRR-MM-DD"));
     DBEdit18->setMaximumWidth(120);
-    DBEdit19 = amountField(QStringLiteral("DBEdit19"), tab);
-    DBEdit19->setMaximumWidth(130);
-    DBEdit20 = amountField(QStringLiteral("DBEdit20"), tab);
-    DBEdit20->setMaximumWidth(130);
     DBEdit11 = textField(QStringLiteral("DBEdit11"), tab);
     DBEdit12 = textField(QStringLiteral("DBEdit12"), tab);
     Label20 = znacznikBledu(QStringLiteral("Label20"), tab);
@@ -172,8 +183,6 @@ QWidget *TUstawienia::utworzDaneFirmy()
     dodaj(QStringLiteral("Imię właściciela:"), DBEdit16);
     dodaj(QStringLiteral("Nazwisko właściciela:"), DBEdit17);
     dodaj(QStringLiteral("Data urodzenia właściciela:"), DBEdit18);
-    dodaj(QStringLiteral("Spis z natury na początek roku:"), DBEdit19);
-    dodaj(QStringLiteral("Spis z natury na koniec roku:"), DBEdit20);
     DBNavigator1 = new Nawigator({Nawigator::Zapisz, Nawigator::Anuluj}, tab);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     grid->addWidget(DBNavigator1, row++, 1);
@@ -208,11 +217,16 @@ QWidget *TUstawienia::utworzDaneFirmy()
     DaneFirmy->powiaz(DBEdit17, QStringLiteral("Nazwisko"), QStringLiteral("Nazwisko właściciela"));
     DaneFirmy->powiaz(DBEdit18, QStringLiteral("Data_urodzenia"), QStringLiteral("Data urodzenia właściciela"),
                       EdycjaRekordu::Typ::Data);
-    DaneFirmy->powiaz(DBEdit19, QStringLiteral("Spis_z_natury_poczatek"), QStringLiteral("Spis z natury na początek roku"),
-                      EdycjaRekordu::Typ::Kwota);
-    DaneFirmy->powiaz(DBEdit20, QStringLiteral("Spis_z_natury_koniec"), QStringLiteral("Spis z natury na koniec roku"),
-                      EdycjaRekordu::Typ::Kwota);
     connect(DBEdit15, &QLineEdit::textChanged, this, guarded([this] { pokazUrzad(); }));
+    // Only a code the user types fills in the city; the stored record shows as it is.
+    connect(DBEdit1, &QLineEdit::textEdited, this, guarded([this](const QString &tekst) {
+                const QString kod = tekst.trimmed();
+                if (kod.size() != 6 || !m_miastoZKodu)
+                    return;
+                const QString miasto = m_miastoZKodu(kod);
+                if (!miasto.isEmpty())
+                    DBEdit2->setText(miasto);
+            }));
     DaneFirmy->dolacz(DBNavigator1);
     DanePracownika->powiaz(DBEdit11, QStringLiteral("Nazwisko"), QStringLiteral("Nazwisko pracownika"));
     DanePracownika->powiaz(DBEdit12, QStringLiteral("Imie"), QStringLiteral("Imię pracownika"));
@@ -444,10 +458,6 @@ void TUstawienia::sprawdzDaneJpk() const
         throw Error(QStringLiteral("Data urodzenia „%1” nie jest datą w postaci RRRR-MM-DD (na przykład "
                                    "1980-05-17).")
                         .arg(urodzenie));
-    for (const QLineEdit *spis : {DBEdit19, DBEdit20})
-        if (!spis->text().trimmed().isEmpty() && !Formats::isNumber(spis->text()))
-            throw Error(QStringLiteral("Wartość spisu z natury „%1” nie jest kwotą (na przykład 12500,00).")
-                            .arg(spis->text()));
 }
 
 void TUstawienia::DBEdit4Exit()

@@ -7,6 +7,8 @@
 
 #include "ModuleWindow.h"
 
+#include <functional>
+
 class Database;
 class Dialogs;
 class EdycjaRekordu;
@@ -51,8 +53,6 @@ public:
     QLineEdit *DBEdit16 = nullptr;     // Imie (a sole trader's first name)
     QLineEdit *DBEdit17 = nullptr;     // Nazwisko
     QLineEdit *DBEdit18 = nullptr;     // Data_urodzenia, yyyy-mm-dd
-    QLineEdit *DBEdit19 = nullptr;     // Spis_z_natury_poczatek, an amount
-    QLineEdit *DBEdit20 = nullptr;     // Spis_z_natury_koniec, an amount
     QLineEdit *DBEdit11 = nullptr;     // Pracownicy.Nazwisko
     QLineEdit *DBEdit12 = nullptr;     // Pracownicy.Imie
     QLabel *Label20 = nullptr;         // "Błędny!" beside the NIP
@@ -78,6 +78,12 @@ public:
 
     QAction *Przywrocdomyslneustawienia1 = nullptr;
 
+    // The city of a postal code, empty when the code is not known: a complete code typed
+    // into the company's data fills in its city, as in the contractor editor.
+    void ustawMiastoZKodu(std::function<QString(const QString &kod_pocztowy)> miastoZKodu)
+    {
+        m_miastoZKodu = std::move(miastoZKodu);
+    }
     // Opens the company, employee and rate data sets (start-up; they stay open).
     void otworzDaneStale();
     // Reads the company record again (after its last invoice number changed elsewhere).
@@ -125,8 +131,8 @@ protected:
 private:
     // Refuses (throws) a numbering pattern whose numbers do not fit the invoice number.
     void sprawdzNumeracje() const;
-    // Refuses (throws) a tax office code not on the schema's list, a date of birth that is
-    // no date and a stocktaking value that is no amount.
+    // Refuses (throws) a tax office code not on the schema's list and a date of birth that
+    // is no date.
     void sprawdzDaneJpk() const;
     // Shows the name of the tax office whose code the box holds.
     void pokazUrzad();
@@ -135,5 +141,6 @@ private:
     Dialogs &m_dialogs;
     ReportService &m_raporty;
     QString m_sciezka_tabela_faktur;
+    std::function<QString(const QString &)> m_miastoZKodu;
     QWidget *utworzJednostkiIStawki();
 };

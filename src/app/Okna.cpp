@@ -25,6 +25,7 @@
 
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 Okna::Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi)
     : m_dialogs(dialogs), m_raporty(m_baza, dialogs, reportUi)
@@ -54,9 +55,20 @@ Okna::Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi)
     TAOknoGl *glowne = AOknoGl;
     Kontrahent_Edycja = new TKontrahent_Edycja(
         m_baza, dialogs, [glowne](const QString &kod) { return glowne->Miasto_z_kodu(kod); });
+    Ustawienia->ustawMiastoZKodu([glowne](const QString &kod) { return glowne->Miasto_z_kodu(kod); });
     PodatkowaKsiega = new TPodatkowaKsiega(m_baza, dialogs, AOknoGl->sciezka_dane, AOknoGl->frxReport1);
     PodatkowaKsiega_Edycja = new TPodatkowaKsiega_Edycja(m_baza, dialogs);
     polacz();
+    // The main window owns the others (each is its transient window): they stay above it
+    // and never vanish behind it. They are no children of it, so each keeps its own Tab
+    // chain.
+    AOknoGl->winId();
+    for (QWidget *okno : wszystkie()) {
+        if (okno == AOknoGl)
+            continue;
+        okno->winId();
+        okno->windowHandle()->setTransientParent(AOknoGl->windowHandle());
+    }
 
     // The start-up work that needs every window runs once the message loop turns.
     AOknoGl->AutoRun->start();

@@ -34,7 +34,6 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Talvena"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Talvena"));
     // The program speaks Polish whatever the machine's settings: Qt's own texts (file
     // dialog, standard buttons) too.
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));

@@ -135,12 +135,12 @@ void TKontrahenci::szukaj(const QString &tekst)
 void TKontrahenci::Button1Click()
 {
     ADOQuery1.close();
-    // The text is taken as typed: its % and _ act as in any like pattern.
+    // The text is taken as typed, its % and _ too, as in every search of the program.
     const QString tekst = Edit1->text();
     if (!tekst.isEmpty()) {
-        ADOQuery1.setSql(kWszyscy + QStringLiteral(" WHERE Nazwa like ?")
+        ADOQuery1.setSql(kWszyscy + QStringLiteral(" WHERE Nazwa LIKE ? ESCAPE '\\'")
                          + porzadek(kolumna_sortowania, kierunek_sortowania));
-        ADOQuery1.bind(QLatin1Char('%') + tekst + QLatin1Char('%'));
+        ADOQuery1.bind(likeContains(tekst));
     } else {
         ADOQuery1.setSql(kWszyscy + porzadek(kolumna_sortowania, kierunek_sortowania));
     }

@@ -75,6 +75,11 @@ TKontrahent_Edycja::TKontrahent_Edycja(Database &db, Dialogs &dialogs, MiastoZKo
     Edit2->setFixedWidth(80);
     Edit3 = textField(QStringLiteral("Edit3"), tab);
     Edit4 = textField(QStringLiteral("Edit4"), tab);
+    // The boxes hold what their columns hold, as the goods editor's do.
+    limitLength(Edit1, 15);
+    limitLength(Edit2, 6);
+    limitLength(Edit3, 50);
+    limitLength(Edit4, 60);
     ComboBox1 = new QComboBox(tab);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->addItems({QStringLiteral("Dostawca"), QStringLiteral("Odbiorca"), QStringLiteral("Ogólny")});
@@ -135,6 +140,11 @@ TKontrahent_Edycja::TKontrahent_Edycja(Database &db, Dialogs &dialogs, MiastoZKo
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
 
+    // Closing with something typed asks whether to save it.
+    askToSave(
+        dialogs, [this] { return m_zmieniony; }, [this] { Button1Click(); },
+        [this] { m_zmieniony = false; });
+
     resize(600, 340);
     setMinimumSize(500, 320);
 }
@@ -160,6 +170,7 @@ void TKontrahent_Edycja::Wyswietl_kontrahenta(const QString &id_kontrahenta_in,
     }
 
     kontrahent_wczytany = false;
+    m_zmieniony = false;
     tryb_uruchomienia = tryb;
     okno_wywolujace = okno;
     show();
@@ -201,8 +212,10 @@ void TKontrahent_Edycja::Zmiana_trybu(const QString &tryb)
 
 void TKontrahent_Edycja::zmiana()
 {
-    if (kontrahent_wczytany)
-        Zmiana_trybu(QStringLiteral("edycja"));
+    if (!kontrahent_wczytany)
+        return;
+    m_zmieniony = true;
+    Zmiana_trybu(QStringLiteral("edycja"));
 }
 
 void TKontrahent_Edycja::Edit2Change()
@@ -226,12 +239,13 @@ void TKontrahent_Edycja::Sprawdz_NIP()
     cyfry.remove(QLatin1Char('-'));
     Panel1->setVisible(Walidatory::AnalizaNIP(cyfry) != 0);
 
-    // A duplicate is looked up as typed, dashes included; it is advice, not a refusal.
-    if (Button1->text() != kDodaj)
+    // A duplicate is the same number with or without dashes, blanks or "PL"; it is advice,
+    // not a refusal.
+    if (Button1->text() != kDodaj || taxNumberKey(nip).isEmpty())
         return;
     Query q(&m_db);
-    q.setSql(QStringLiteral("SELECT * FROM Kontraheci WHERE NIP=? LIMIT 1"));
-    q.bind(nip);
+    q.setSql(QStringLiteral("SELECT * FROM Kontraheci WHERE klucz_nip(NIP) = ? LIMIT 1"));
+    q.bind(taxNumberKey(nip));
     q.open();
     if (q.isEmpty())
         return;
@@ -289,6 +303,7 @@ void TKontrahent_Edycja::Button1Click()
     q.exec();
     const QString id = QString::number(q.lastInsertId());
     t.commit();
+    m_zmieniony = false;
     Button1->setText(kZapisz);
     odswiezWywolujace(nazwa);
     if (okno_wywolujace == QLatin1String("faktura"))

@@ -67,6 +67,7 @@ private:
     void Button2Click();
     void Edit2Change();
     void zmiana();
+    bool m_zmieniony = false; // something typed since the contractor was shown
     // Refreshes the opener with the saved name.
     void odswiezWywolujace(const QString &nazwa);
 

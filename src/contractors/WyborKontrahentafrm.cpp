@@ -102,12 +102,16 @@ void TWyborKontrahenta::szukaj(const QString &tekst)
 
 void TWyborKontrahenta::Button1Click()
 {
-    // The text as typed, blanks too: a fragment of the name or the start of the tax number.
+    // The text as typed, blanks, % and _ too: a fragment of the name, or the start of the
+    // tax number compared by its digits (and country), dashes or none.
     const QString tekst = Edit1->text();
-    ADOQuery1.setSql(QStringLiteral("SELECT * FROM Kontraheci WHERE Nazwa like ? OR NIP like ? "
+    const QString nip = taxNumberKey(tekst);
+    ADOQuery1.setSql(QStringLiteral("SELECT * FROM Kontraheci WHERE Nazwa LIKE ? ESCAPE '\\' "
+                                    "OR (? <> '' AND klucz_nip(NIP) LIKE ?) "
                                     "ORDER BY Nazwa ASC, ID_Kontrahenta ASC"));
-    ADOQuery1.bind(QLatin1Char('%') + tekst + QLatin1Char('%'));
-    ADOQuery1.bind(tekst + QLatin1Char('%'));
+    ADOQuery1.bind(likeContains(tekst));
+    // The key holds only letters and digits, so it needs no escaping.
+    ADOQuery1.bind(nip).bind(nip + QLatin1Char('%'));
     ADOQuery1.open();
     DBGrid1->refresh();
 }
@@ -147,9 +151,9 @@ void TWyborKontrahenta::Button3Click()
         m_faktura->wpiszSprzedajacego(strona);
         // The place of issue of this seller's latest invoice.
         Query miejsce(&m_db);
-        miejsce.setSql(QStringLiteral("SELECT Miejsce_wystawienia FROM Faktury WHERE Sprz_NIP=? "
+        miejsce.setSql(QStringLiteral("SELECT Miejsce_wystawienia FROM Faktury WHERE klucz_nip(Sprz_NIP) = ? "
                                       "ORDER BY Data_wystawienia DESC, ID_Faktury DESC LIMIT 1"));
-        miejsce.bind(strona.nip);
+        miejsce.bind(taxNumberKey(strona.nip));
         miejsce.open();
         const QString ostatnie =
             miejsce.isEmpty() ? QString()

@@ -17,6 +17,13 @@ public:
     virtual void information(const QString &text, const QString &title = QString()) = 0;
     // Yes/No question with the question icon; true only for Yes.
     virtual bool question(const QString &title, const QString &text) = 0;
+    // "Zapisać zmiany?" with Tak / Nie / Anuluj: save what was typed, throw it away, or
+    // stay where one was. The base asks the Yes/No question (no Cancel there).
+    enum class SaveChoice { Save, Discard, Cancel };
+    virtual SaveChoice saveChanges(const QString &title, const QString &text)
+    {
+        return question(title, text) ? SaveChoice::Save : SaveChoice::Discard;
+    }
     // The standard error box.
     virtual void error(const QString &text) = 0;
     // Save dialog. filter is "Description|*.ext" pairs joined by "|"; defaultExt is added

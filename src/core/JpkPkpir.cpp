@@ -2,6 +2,7 @@
 // so the control sum is the sum of the amounts as the file writes them.
 #include "JpkPkpir.h"
 
+#include "SpisyZNatury.h"
 #include "Database.h"
 #include "Errors.h"
 #include "Formats.h"
@@ -12,6 +13,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+
+#include <array>
+#include <optional>
 
 namespace JpkPkpir {
 
@@ -33,7 +37,6 @@ struct Podatnik
 {
     QString nip, nazwa, imie, nazwisko, email, telefon, urzad;
     QDate urodzenie;
-    qint64 spisPoczatek = 0, spisKoniec = 0;
 };
 
 Podatnik podatnik(Database &db)
@@ -53,8 +56,6 @@ Podatnik podatnik(Database &db)
     p.email = tekst("E-mail");
     p.telefon = tekst("Telefon");
     p.urzad = tekst("Kod_urzedu_skarbowego");
-    p.spisPoczatek = cents(q.field(QStringLiteral("Spis_z_natury_poczatek")).asFloat());
-    p.spisKoniec = cents(q.field(QStringLiteral("Spis_z_natury_koniec")).asFloat());
 
     const QString gdzie = QStringLiteral(" (okno ustawień programu, zakładka „Dane firmy”)");
     if (p.urzad.isEmpty())
@@ -124,14 +125,29 @@ void piszPodatnika(KsefXml::Pisarz &p, const Podatnik &d)
 }
 
 // A contractor's tax number: two letters in front name the country, otherwise it is
-// Polish; blanks and dashes are dropped.
-std::pair<QString, QString> identyfikator(const QString &nip)
+// Polish; blanks and dashes are dropped. A text without a digit ("brak") is no number and
+// is left out of the file; a Polish number must pass its check digit and a foreign one
+// hold letters and digits only, or the entry is refused (the error names the number).
+std::optional<std::pair<QString, QString>> identyfikator(const QString &nip)
 {
     static const QRegularExpression inne(QStringLiteral("[\\s-]"));
+    static const QRegularExpression cyfra(QStringLiteral("\\d"));
+    static const QRegularExpression zagraniczny(QStringLiteral("^[A-Z]{2}[0-9A-Z]{2,48}$"));
     const QString s = nip.toUpper().remove(inne);
-    if (s.size() > 2 && s.at(0).isLetter() && s.at(1).isLetter())
-        return {s.left(2), s.mid(2)};
-    return {QStringLiteral("PL"), s};
+    if (!s.contains(cyfra))
+        return std::nullopt;
+    const bool kraj = s.size() > 2 && s.at(0).isLetter() && s.at(1).isLetter();
+    if (!kraj || s.startsWith(QLatin1String("PL"))) {
+        const QString numer = kraj ? s.mid(2) : s;
+        if (Walidatory::AnalizaNIP(numer) != 0)
+            throw Error(QStringLiteral("NIP kontrahenta „%1” jest błędny (zła długość, znaki inne niż cyfry albo zła "
+                                       "cyfra kontrolna).").arg(nip));
+        return std::make_pair(QStringLiteral("PL"), numer);
+    }
+    if (!zagraniczny.match(s).hasMatch())
+        throw Error(QStringLiteral("Numer podatkowy kontrahenta „%1” nie ma postaci kodu kraju i numeru "
+                                   "(litery i cyfry).").arg(nip));
+    return std::make_pair(s.left(2), s.mid(2));
 }
 
 // The sums of the period's entries, as the file writes their amounts.
@@ -146,14 +162,27 @@ qint64 kwota(const Query &q, int r, const char *kolumna)
     return cents(q.value(r, QLatin1String(kolumna)).toDouble());
 }
 
+// The eight amounts of an entry, K_7 ... K_14. The totals are their parts added (revenue
+// K_7 + K_8, expenses K_12 + K_13), whatever an entry of an earlier version stored.
+std::array<qint64, 8> kwotyWpisu(const Query &q, int r)
+{
+    std::array<qint64, 8> k{};
+    for (int i = 0; i < 8; ++i)
+        k[i] = kwota(q, r, kKwoty[i]);
+    k[2] = k[0] + k[1];
+    k[7] = k[5] + k[6];
+    return k;
+}
+
 Sumy sumy(const Query &q)
 {
     Sumy s;
     for (int r = 0; r < q.recordCount(); ++r) {
+        const std::array<qint64, 8> k = kwotyWpisu(q, r);
         ++s.wierszy;
-        s.przychody += kwota(q, r, "Przychod_razem");
-        s.zakupy += kwota(q, r, "Zakup") + kwota(q, r, "Koszty");
-        s.wydatki += kwota(q, r, "Razem_wydatki");
+        s.przychody += k[2];
+        s.zakupy += k[3] + k[4];
+        s.wydatki += k[7];
     }
     return s;
 }
@@ -192,17 +221,22 @@ void piszWiersz(KsefXml::Pisarz &p, const Query &q, int r, int lp)
     p.pole("K_3A", numer);
     if (!ksef.isEmpty())
         p.pole("K_3B", ksef);
-    const QString nip = tekst("NIP");
-    if (!nip.isEmpty()) {
-        const auto [kraj, numerPodatkowy] = identyfikator(nip);
-        p.pole("K_4A", kraj);
-        p.pole("K_4B", numerPodatkowy);
+    std::optional<std::pair<QString, QString>> nip;
+    try {
+        nip = identyfikator(tekst("NIP"));
+    } catch (const Error &e) {
+        throw Error(wpis + QStringLiteral(":\r") + e.message());
+    }
+    if (nip) {
+        p.pole("K_4A", nip->first);
+        p.pole("K_4B", nip->second);
     }
     p.pole("K_5A", tekst("Nazwa"));
     p.pole("K_5B", tekst("Adres"));
     p.pole("K_6", tekst("Opis"));
+    const std::array<qint64, 8> kwoty = kwotyWpisu(q, r);
     for (int k = 0; k < 8; ++k)
-        p.pole(kPolaKwot[k], Formats::xmlAmount(kwota(q, r, kKwoty[k])));
+        p.pole(kPolaKwot[k], Formats::xmlAmount(kwoty[k]));
     if (!opisBR.isEmpty()) {
         p.pole("K_16A", opisBR);
         p.pole("K_16B", Formats::xmlAmount(wartoscBR));
@@ -241,15 +275,24 @@ QByteArray zbuduj(Database &db, const Okres::Zakres &okres, const QDateTime &wyt
     piszPodatnika(p, d);
 
     // Costs: stocktaking at the start, purchases and incidental costs, expenses, less the
-    // stocktaking at the end; income: revenue less costs.
+    // stocktaking at the end; income: revenue less costs. The stocktakings are those dated
+    // within the period: a month's file has the year's opening one only in January and its
+    // closing one only in December.
     sumyOkresu = sumy(q);
-    const qint64 koszty = d.spisPoczatek + sumyOkresu.zakupy + sumyOkresu.wydatki - d.spisKoniec;
+    const SpisyZNatury::Okresu spisy = SpisyZNatury::dlaOkresu(db, okres);
+    const qint64 koszty = spisy.poczatek + sumyOkresu.zakupy + sumyOkresu.wydatki - spisy.koniec;
     p.start("PKPIRInfo");
-    p.pole("P_1", Formats::xmlAmount(d.spisPoczatek));
-    p.pole("P_2", Formats::xmlAmount(d.spisKoniec));
+    p.pole("P_1", Formats::xmlAmount(spisy.poczatek));
+    p.pole("P_2", Formats::xmlAmount(spisy.koniec));
     p.pole("P_3", Formats::xmlAmount(koszty));
     p.pole("P_4", Formats::xmlAmount(sumyOkresu.przychody - koszty));
     p.koniec();
+    for (const SpisyZNatury::Spis &s : spisy.wCiagu) {
+        p.start("PKPIRSpis");
+        p.pole("P_5A", Formats::date(s.data));
+        p.pole("P_5B", Formats::xmlAmount(s.grosze));
+        p.koniec();
+    }
     for (int r = 0; r < q.recordCount(); ++r)
         piszWiersz(p, q, r, poprzednie + r + 1);
     p.start("PKPIRCtrl");

@@ -1,8 +1,11 @@
 // The revenue and expense book as the structured file of the tax administration,
 // JPK_PKPIR (3): the entries of a year or a month with the company as the taxpayer, its
-// tax office and the stocktaking values of the year from the settings, and the control
+// tax office, the stocktakings dated within the period (SpisyZNatury) and the control
 // sums. The entries are numbered from the start of the year; the costs and income of
-// PKPIRInfo are those of the file's entries with the year's stocktaking values. The document is checked against the shipped schema before it is written; a
+// PKPIRInfo are those of the file's entries with the period's opening and closing
+// stocktakings, and those made within the year follow as PKPIRSpis. An entry's total
+// revenue and total expenses are its parts added. The document is checked against the
+// shipped schema before it is written; a
 // refusal is an Error with a Polish text that says why (naming the entry, or the element
 // the schema refuses), and nothing is written then. The book window and the command line
 // call these same functions.

@@ -58,8 +58,14 @@ int AnalizaREGON(const QString &ciagREGON)
     return zerosOrValid(ciagREGON);
 }
 
-bool TestIBAN(const QString &numer_konta)
+bool TestIBAN(const QString &numer)
 {
+    // Blanks group the digits; "PL" in front is the country of the number, as printed
+    // on a bank statement.
+    QString numer_konta = numer;
+    numer_konta.remove(QLatin1Char(' ')).remove(QChar(0x00A0));
+    if (numer_konta.startsWith(QLatin1String("PL"), Qt::CaseInsensitive))
+        numer_konta.remove(0, 2);
     if (numer_konta.size() != 26)
         return false;
     // A letter or sign among the 26 characters is simply an invalid number.

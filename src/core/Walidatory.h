@@ -11,8 +11,9 @@ namespace Walidatory {
 // 10 all zeros.
 int AnalizaNIP(const QString &ciagNIP);
 int AnalizaREGON(const QString &ciagREGON);
-// The MOD 97-10 check of a 26-digit Polish account number; any other length or a character
-// other than a digit makes the number invalid.
+// The MOD 97-10 check of a 26-digit Polish account number, written with or without "PL"
+// in front and blanks between its groups; any other length or another character makes the
+// number invalid.
 bool TestIBAN(const QString &numer_konta);
 // True when every character is a digit 0-9 (the empty text included).
 bool Czy_same_cyfry(const QString &ciag);

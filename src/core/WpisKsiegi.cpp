@@ -40,6 +40,21 @@ const QStringList &naglowkiKwot()
 
 QString naglowekWartosciBR() { return QStringLiteral("Koszty działalności badawczo-rozwojowej: wartość"); }
 
+QString razem(const QString &a, const QString &b)
+{
+    const auto grosze = [](const QString &t) -> std::optional<qint64> {
+        if (t.trimmed().isEmpty())
+            return 0;
+        if (!Formats::isNumber(t))
+            return std::nullopt;
+        return Formats::cents(Formats::toNumber(t));
+    };
+    const std::optional<qint64> x = grosze(a), y = grosze(b);
+    if (!x || !y)
+        return QString();
+    return Formats::amount(double(*x + *y) / 100);
+}
+
 QString blad(const Wpis &w)
 {
     if (w.data.isEmpty() || w.numer.isEmpty() || w.nazwa.isEmpty() || w.adres.isEmpty()
@@ -72,9 +87,19 @@ QString blad(const Wpis &w)
 qint64 zapisz(Database &db, const Wpis &w, qint64 id)
 {
     // Every amount converts before anything is written.
+    // The totals are their parts added in grosze: revenue 7 + 8, expenses 14 + 15.
     QVariantList wartosci;
-    for (int i = 0; i < w.kwoty.size(); ++i)
-        wartosci << Formats::fieldNumber(w.kwoty.at(i), naglowkiKwot().value(i));
+    QList<qint64> grosze;
+    for (int i = 0; i < w.kwoty.size(); ++i) {
+        if (i == PrzychodRazem || i == RazemWydatki)
+            grosze << 0;
+        else
+            grosze << Formats::cents(Formats::fieldNumber(w.kwoty.at(i), naglowkiKwot().value(i)));
+    }
+    grosze[PrzychodRazem] = grosze[PrzychodWartosc] + grosze[PrzychodPozostale];
+    grosze[RazemWydatki] = grosze[Wynagrodzenia] + grosze[Pozostale];
+    for (const qint64 g : std::as_const(grosze))
+        wartosci << double(g) / 100;
     wartosci << Formats::fieldNumber(w.wartoscBR, naglowekWartosciBR());
 
     Query q(&db);
@@ -156,7 +181,7 @@ std::optional<Ksiegowanie> zFaktury(Database &db, qint64 id_faktury)
 
     const QString netto = Formats::amount(s.field(QStringLiteral("Netto")).asFloat());
     const QString brutto = Formats::amount(s.field(QStringLiteral("Brutto")).asFloat());
-    enum { PrzychodWartosc = 0, PrzychodRazem = 2, Zakup = 3, Pozostale = 6, RazemWydatki = 7 };
+    enum { Zakup = 3 };
     // By the kind of the invoice and of its revenue or expense; a later rule overwrites
     // what an earlier one wrote.
     if (sprzedaz) {

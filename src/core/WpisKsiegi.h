@@ -17,7 +17,9 @@ struct Wpis
     QString data; // yyyy-mm-dd
     QString numer, nazwa, adres, opis;
     // The eight amounts in the column order Przychod_wartosc, Przychod_pozostale,
-    // Przychod_razem, Zakup, Koszty, Wynagrodzenia, Pozostale, Razem_wydatki.
+    // Przychod_razem, Zakup, Koszty, Wynagrodzenia, Pozostale, Razem_wydatki. The two
+    // totals are never taken as given: zapisz stores revenue 7 + 8 and expenses 14 + 15
+    // (see razem).
     QStringList kwoty = QStringList(8, QStringLiteral("0,00"));
     // The columns of the book's 2026 form; an empty text is stored as none.
     QString ksef, nip, opisBR, uwagi;
@@ -29,6 +31,13 @@ struct Wpis
 const QStringList &naglowkiKwot();
 // The caption of the research and development value.
 QString naglowekWartosciBR();
+
+// The positions of the two totals in Wpis::kwoty and of the parts each adds up.
+enum Kwota { PrzychodWartosc = 0, PrzychodPozostale = 1, PrzychodRazem = 2, Wynagrodzenia = 5,
+             Pozostale = 6, RazemWydatki = 7 };
+// A total of two amount texts to the grosz, as an amount text ("0,00" for none); empty
+// while either is no number (a field being typed).
+QString razem(const QString &a, const QString &b);
 
 // The message that refuses an entry (missing basic data, a text longer than its column, a
 // KSeF number of the wrong form, a research value without its description), empty when

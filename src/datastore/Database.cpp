@@ -267,6 +267,19 @@ void generalValueFunction(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_result_double(context, Formats::generalValue(sqlite3_value_double(argv[0])));
 }
 
+// klucz_nip(x): a tax number as taxNumberKey gives it; NULL stays NULL.
+void taxNumberKeyFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const QByteArray key =
+        taxNumberKey(QString::fromUtf8(bytes, sqlite3_value_bytes(argv[0]))).toUtf8();
+    sqlite3_result_text(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+}
+
 // What a statement that may only read needs from the engine; everything else is denied.
 int readOnlyAuthorizer(void *denied, int action, const char *, const char *, const char *,
                        const char *)
@@ -736,6 +749,8 @@ void Database::registerPolishText()
     sqlite3_create_function_v2(m_db, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr,
                                nullptr);
     sqlite3_create_function_v2(m_db, "liczba_ogolna", 1, flags, nullptr, generalValueFunction,
+                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "klucz_nip", 1, flags, nullptr, taxNumberKeyFunction,
                                nullptr, nullptr, nullptr);
 }
 

@@ -86,6 +86,24 @@ QString likeContains(const QString &text)
     return QLatin1Char('%') + wzor + QLatin1Char('%');
 }
 
+QString taxNumberKey(const QString &text)
+{
+    QString key;
+    key.reserve(text.size());
+    for (const QChar c : text.toUpper())
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')))
+            key += c;
+    // "PL" in front of digits is the Polish tax number itself.
+    if (key.startsWith(QLatin1String("PL")) && key.size() > 2 && key.at(2).isDigit()) {
+        bool digits = true;
+        for (qsizetype i = 2; i < key.size() && digits; ++i)
+            digits = key.at(i).isDigit();
+        if (digits)
+            key.remove(0, 2);
+    }
+    return key;
+}
+
 QString Field::text(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())

@@ -19,6 +19,12 @@ class Database;
 // backslash match only themselves. Use it with "LIKE ? ESCAPE '\'".
 QString likeContains(const QString &text);
 
+// A tax number as it is compared wherever the program looks one up (search, duplicates,
+// the seller's last place of issue): its letters and digits only, in capitals, with a
+// Polish number's "PL" dropped ("PL 526-025-02-74" and "5260250274" are one number; a
+// foreign "DE123456789" keeps its country). The connection has it as klucz_nip(x).
+QString taxNumberKey(const QString &text);
+
 // One value of the current row, read as text, number, whole number or date.
 class Field
 {

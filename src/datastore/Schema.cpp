@@ -321,11 +321,38 @@ void toVersion4(Database &db)
             db.execScript(index);
 }
 
+// Version 5: the stocktakings of the book (spis z natury) are dated records of their own,
+// at the start of a year, at its end and within it, so each period's JPK_PKPIR file takes
+// those of its period. The one undated pair the company record held is carried over,
+// dated in the year of the book's latest entry (the current year in a book without
+// entries); the company's two columns stay but are no longer read.
+void toVersion5(Database &db)
+{
+    db.execScript(QStringLiteral(
+        "CREATE TABLE Spisy_z_natury (\n"
+        "  \"ID_Spisu\" INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+        "  \"Data\" TEXT NOT NULL CONSTRAINT \"data_Data\" CHECK (date(\"Data\", '+0 days') IS \"Data\"),\n"
+        "  \"Rodzaj\" TEXT NOT NULL COLLATE PL CONSTRAINT \"rodzaj_Rodzaj\" CHECK (\"Rodzaj\" IN "
+        "('na początek roku', 'na koniec roku', 'w ciągu roku')),\n"
+        "  \"Wartosc\" REAL NOT NULL CONSTRAINT \"zakres_Wartosc\" CHECK (\"Wartosc\" >= 0)\n"
+        ") STRICT;\n"
+        "CREATE INDEX Spisy_z_natury_Data ON Spisy_z_natury (Data);\n"
+        "INSERT INTO Spisy_z_natury (Data, Rodzaj, Wartosc)\n"
+        "  SELECT r.rok || s.dzien, s.rodzaj, s.wartosc FROM\n"
+        "    (SELECT coalesce(max(substr(Data, 1, 4)), strftime('%Y', 'now', 'localtime')) AS rok\n"
+        "       FROM Ksiega_podatkowa WHERE Data IS NOT NULL) r,\n"
+        "    (SELECT '-01-01' AS dzien, 'na początek roku' AS rodzaj, Spis_z_natury_poczatek AS wartosc, 1 AS n\n"
+        "       FROM (SELECT * FROM Firma LIMIT 1)\n"
+        "     UNION ALL\n"
+        "     SELECT '-12-31', 'na koniec roku', Spis_z_natury_koniec, 2 FROM (SELECT * FROM Firma LIMIT 1)) s\n"
+        "  WHERE coalesce(s.wartosc, 0) > 0 ORDER BY s.n"));
+}
+
 // Migration steps: the step at index i takes a file from version i + 1 to i + 2.
 using Step = void (*)(Database &);
 const QList<Step> &steps()
 {
-    static const QList<Step> list = {&toVersion2, &toVersion3, &toVersion4};
+    static const QList<Step> list = {&toVersion2, &toVersion3, &toVersion4, &toVersion5};
     return list;
 }
 

@@ -37,7 +37,7 @@ QVector<ColumnSpec> kolumny()
         {QStringLiteral("Stan"), QStringLiteral("Stan Magazynowy"), 120, Qt::AlignCenter, {}, 0, true},
         {QStringLiteral("Netto"), QStringLiteral("Netto"), 110, right, kwota, 0, true},
         {QStringLiteral("Brutto"), QStringLiteral("Brutto"), 110, right, kwota, 0, true},
-        {QStringLiteral("Stawka_VAT"), QStringLiteral("Stawka VAT"), 90, Qt::AlignCenter, {}, 0, true},
+        {QStringLiteral("Stawka_VAT"), QStringLiteral("Stawka VAT"), 100, Qt::AlignCenter, {}, 0, true},
     };
 }
 
@@ -115,7 +115,7 @@ TMagazyn::TMagazyn(Database &db, Dialogs &dialogs, ReportService &raporty,
             guarded([this](const QString &pole) { DBGrid1TitleClick(pole); }));
 
     RaportStanuMagazynu = new Raport(raporty, true, this);
-    resize(900, 600);
+    resize(980, 600); // every column in sight
     // The list at creation: every stock record, the largest stock first.
     ustaw(QString(), {});
 }
@@ -203,7 +203,7 @@ void TMagazyn::Zmiestanmagazynowy1Click()
 
 void TMagazyn::Wyzerujujemnestanymagazynowe1Click()
 {
-    if (!m_dialogs.question(QStringLiteral("Zerowanie ujemnych sttanów magazynowych."),
+    if (!m_dialogs.question(QStringLiteral("Zerowanie ujemnych stanów magazynowych."),
                             QStringLiteral("Uwaga!!!\rCzy na pewno chcesz wyzerować ujemne stany "
                                            "magazynowe?")))
         return;

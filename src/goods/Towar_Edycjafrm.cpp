@@ -116,6 +116,10 @@ TTowar_Edycja::TTowar_Edycja(Database &db, Dialogs &dialogs, QWidget *parent)
     Edit5->installEventFilter(this);
 
     Zmiana_trybu(kPodglad);
+    // Closing with something typed asks whether to save it.
+    askToSave(
+        dialogs, [this] { return m_zmieniony; }, [this] { Button1Click(); },
+        [this] { m_zmieniony = false; });
     // Room for the edit look's buttons; the size stays fixed.
     setFixedSize(560, 400);
 }
@@ -148,6 +152,7 @@ void TTowar_Edycja::Wyswietl_towar(const QString &id_towaru_in, const QString &t
                             .arg(id_towaru_in));
     }
     towar_wczytany = false;
+    m_zmieniony = false;
     tryb_uruchomienia = tryb;
     okno_wywolujace = okno;
     show();
@@ -195,8 +200,10 @@ void TTowar_Edycja::Zmiana_trybu(const QString &tryb)
 
 void TTowar_Edycja::zmiana()
 {
-    if (towar_wczytany)
-        Zmiana_trybu(QStringLiteral("edycja"));
+    if (!towar_wczytany)
+        return;
+    m_zmieniony = true;
+    Zmiana_trybu(QStringLiteral("edycja"));
 }
 
 void TTowar_Edycja::wpiszKwoty(double netto, double vat, double brutto)
@@ -249,6 +256,7 @@ void TTowar_Edycja::ComboBox1Change()
         return;
     if (!Edit4->text().isEmpty() && !ComboBox1->currentText().isEmpty())
         Oblicz_kwoty_z_netto();
+    m_zmieniony = true;
     Zmiana_trybu(QStringLiteral("edycja"));
 }
 
@@ -325,6 +333,7 @@ void TTowar_Edycja::Button1Click()
         }
         t.commit();
     }
+    m_zmieniony = false;
     if (zFaktury) {
         if (m_wyborTowaru)
             m_wyborTowaru->szukaj(nazwa);
@@ -338,6 +347,8 @@ void TTowar_Edycja::Button1Click()
 
 void TTowar_Edycja::Button2Click()
 {
+    // "anuluj" throws the typing away without asking.
+    m_zmieniony = false;
     if (Button1->text() == QLatin1String("dodaj"))
         close();
     else

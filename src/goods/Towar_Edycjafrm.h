@@ -68,6 +68,7 @@ protected:
 
 private:
     void zmiana();
+    bool m_zmieniony = false; // something typed since the item was shown
     // Puts the three amounts into their fields, each from its own unrounded value.
     void wpiszKwoty(double netto, double vat, double brutto);
 

@@ -2,6 +2,7 @@
 #include "ZmianaStanuMagfrm.h"
 
 #include "Magazynfrm.h"
+#include "Errors.h"
 #include "Formats.h"
 #include "Query.h"
 #include "Dialogs.h"
@@ -112,7 +113,11 @@ void TZmianaStanuMag::Button1Click()
     Query q(&m_db);
     q.setSql(QStringLiteral("UPDATE Magazyn SET Stan = ? WHERE ID_Towaru = ?"));
     q.bind(stan).bind(m_id);
-    q.exec();
+    // An item deleted meanwhile has no level to change: nothing is reported as changed.
+    if (q.exec() == 0)
+        throw Error(QStringLiteral("Towaru o numerze %1 nie ma już w bazie danych; "
+                                   "stanu magazynowego nie zmieniono.")
+                        .arg(m_id));
     if (m_magazyn)
         m_magazyn->odswiez();
     close();

@@ -82,7 +82,7 @@ QVector<ColumnSpec> kolumnyPozycji()
         {QStringLiteral("Cena_jednostkowa"), QStringLiteral("Cena jednostkowa"), 125, right, kwota, 0, true},
         {QStringLiteral("VAT"), QStringLiteral("VAT"), 45, centre, {}, 0, true},
         {QStringLiteral("Wartosc_Netto"), QStringLiteral("Wartość Netto"), 105, right, kwota, 0, true},
-        {QStringLiteral("Wartosc_VAT"), QStringLiteral("Watość VAT"), 95, right, kwota, 0, true},
+        {QStringLiteral("Wartosc_VAT"), QStringLiteral("Wartość VAT"), 95, right, kwota, 0, true},
         {QStringLiteral("Wartosc_Brutto"), QStringLiteral("Wartość Brutto"), 110, right, kwota, 0, true},
     };
 }

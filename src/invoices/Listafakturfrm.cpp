@@ -49,7 +49,7 @@ QVector<ColumnSpec> kolumnyProjektowe()
         {QStringLiteral("Numer_faktury"), QStringLiteral("Numer Faktury"), 130, left, {}, 0, true},
         {QStringLiteral("Sprz_Nazwa"), QStringLiteral("Sprzedający"), 175, left, {}, 50, true},
         {QStringLiteral("Kup_Nazwa"), QStringLiteral("Kupujący"), 175, left, {}, 50, true},
-        {QStringLiteral("Data_sprzedazy"), QStringLiteral("Data sprzedaży"), 95, centre, {}, 0, true},
+        {QStringLiteral("Data_sprzedazy"), QStringLiteral("Data sprzedaży"), 110, centre, {}, 0, true},
         {QStringLiteral("Termin_zaplaty"), QStringLiteral("Termin zapłaty"), 95, centre, {}, 0, true},
         {QStringLiteral("Rodzaj_faktury"), QStringLiteral("Rodzaj"), 55, centre, {}, 0, true},
         {QStringLiteral("Zaplacono"), QStringLiteral("Zapłacono"), 70, centre, {}, 0, true},
@@ -60,13 +60,18 @@ QVector<ColumnSpec> kolumnyProjektowe()
     };
 }
 
-// The "yes" and "no" marks of the book and register columns.
+// The "yes" and "no" marks of the book and register columns, each on a white disc so it
+// shows on any row colour (a red ✗ on the red row of an overdue invoice too).
 QPixmap znak(bool tak)
 {
     QPixmap pix(14, 14);
     pix.fill(Qt::transparent);
     QPainter p(&pix);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(150, 150, 150), 1));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(0.5, 0.5, 13, 13));
+    p.setBrush(Qt::NoBrush);
     QPen pen(tak ? QColor(30, 140, 50) : QColor(200, 40, 40), 2.4);
     pen.setCapStyle(Qt::RoundCap);
     p.setPen(pen);
@@ -180,7 +185,7 @@ TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
     utworzMenuKsef(narzedzia);
     PopupMenuListyFaktur->addSeparator();
     DodajfakturedoKsiegi1 = PopupMenuListyFaktur->addAction(
-        QStringLiteral("Dodaj fakturę do &Podatkowej Księgi Przygochów i Rozchodów"));
+        QStringLiteral("Dodaj fakturę do &Podatkowej Księgi Przychodów i Rozchodów"));
     DodajfakturedoKsiegi1->setObjectName(QStringLiteral("DodajfakturedoKsiegi1"));
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -227,7 +232,7 @@ TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
         }
     });
 
-    resize(1100, 640);
+    resize(1140, 640); // every column in sight
     Guard::run([&] { FormCreate(uslugi.sciezka_tabela_faktur); });
 }
 
@@ -588,8 +593,12 @@ bool TListaFaktur::przygotujWydruk(ReportJob &raport, Query &faktura, qint64 id,
     faktura.bind(id);
     faktura.open();
     raport.setDataSet(QStringLiteral("Faktura"), &faktura);
-    return raport.loadFromFile(sciezka_dane + (rodzaj == QLatin1String("FS") ? QStringLiteral("FakturaQZ.fr3")
-                                                                             : QStringLiteral("FakturaQZKupno.fr3")));
+    const bool wczytany = raport.loadFromFile(sciezka_dane + (rodzaj == QLatin1String("FS") ? QStringLiteral("FakturaQZ.fr3")
+                                                                                            : QStringLiteral("FakturaQZKupno.fr3")));
+    // An export proposes the invoice's number as the file's name.
+    if (!faktura.isEmpty())
+        raport.setDocumentName(QStringLiteral("Faktura ") + faktura.field(QStringLiteral("Numer_faktury")).asString());
+    return wczytany;
 }
 
 void TListaFaktur::Czysc_tymczasowa_fakture()

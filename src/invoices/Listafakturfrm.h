@@ -80,7 +80,7 @@ public:
     QAction *WydrukujFakture1 = nullptr;
     // "Usuń fakturę z bazy danych programu": hidden unless the settings allow deleting.
     QAction *Usufakturzbazydanychprogramu1 = nullptr;
-    // "Dodaj fakturę do Podatkowej Księgi Przygochów i Rozchodów"
+    // "Dodaj fakturę do Podatkowej Księgi Przychodów i Rozchodów"
     QAction *DodajfakturedoKsiegi1 = nullptr;
     // FA(3) e-invoice files: the selected sales invoice out, a purchase invoice in.
     QAction *EksportKsef1 = nullptr;

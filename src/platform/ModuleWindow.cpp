@@ -1,10 +1,13 @@
 // Module window base (see ModuleWindow.h).
 #include "ModuleWindow.h"
 
+#include "Dialogs.h"
 #include "Guard.h"
 #include "TabOrder.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
@@ -23,8 +26,43 @@ QMenu *ModuleWindow::addModuleMenu()
     QMenu *m = menuBar()->addMenu(QStringLiteral("&Moduł"));
     QAction *zamknij = m->addAction(QStringLiteral("&Zamknij"));
     zamknij->setObjectName(QStringLiteral("Zamknij1"));
-    connect(zamknij, &QAction::triggered, this, guarded([this] { hide(); }));
+    connect(zamknij, &QAction::triggered, this, guarded([this] { close(); }));
     return m;
+}
+
+namespace {
+quint64 g_frontCounter = 0;
+}
+
+bool ModuleWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        m_frontStamp = ++g_frontCounter;
+    return QMainWindow::event(event);
+}
+
+bool ModuleWindow::isCovered() const
+{
+    if (!isVisible())
+        return false;
+    const QRect here = frameGeometry();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        const auto *other = qobject_cast<const ModuleWindow *>(w);
+        if (other && other != this && other->isVisible() && !other->isMinimized()
+            && other->m_frontStamp > m_frontStamp && other->frameGeometry().intersects(here))
+            return true;
+    }
+    return false;
+}
+
+void ModuleWindow::bringForward()
+{
+    show();
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    m_frontStamp = ++g_frontCounter;
 }
 
 void ModuleWindow::showEvent(QShowEvent *event)
@@ -32,6 +70,7 @@ void ModuleWindow::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
+    m_frontStamp = ++g_frontCounter;
     // However the window came up (its menu item, a quick button, another window), the
     // main-menu item's check mark shows it.
     if (m_menuItem)
@@ -43,6 +82,15 @@ void ModuleWindow::showEvent(QShowEvent *event)
         // later showings keep wherever the user moved it.
         m_placed = true;
         if (QScreen *s = screen()) {
+            // A window larger than the screen's work area is made to fit it, frame and all
+            // (a frame the window manager has not drawn yet is taken as a title bar's).
+            const QRect area = s->availableGeometry();
+            QSize ramka = frameGeometry().size() - size();
+            if (ramka.isEmpty())
+                ramka = QSize(10, 40);
+            const QSize miesci = size().boundedTo(area.size() - ramka).expandedTo(minimumSize());
+            if (miesci != size())
+                resize(miesci);
             QRect frame = frameGeometry();
             frame.moveCenter(s->availableGeometry().center());
             move(frame.topLeft());
@@ -65,6 +113,44 @@ void ModuleWindow::closeOnEscape(std::function<bool()> nothingToLose)
 {
     m_closeOnEscape = true;
     m_nothingToLose = std::move(nothingToLose);
+}
+
+void ModuleWindow::askToSave(Dialogs &dialogs, std::function<bool()> changed, std::function<void()> save,
+                             std::function<void()> discard)
+{
+    m_saveDialogs = &dialogs;
+    m_changed = std::move(changed);
+    m_save = std::move(save);
+    m_discard = std::move(discard);
+}
+
+void ModuleWindow::closeEvent(QCloseEvent *event)
+{
+    bool close = true;
+    if (m_changed && isVisible()) {
+        Guard::run([&] {
+            if (!m_changed())
+                return;
+            switch (m_saveDialogs->saveChanges(windowTitle(), QStringLiteral("Zapisać zmiany?"))) {
+            case Dialogs::SaveChoice::Save:
+                close = false;
+                m_save();
+                close = !m_changed();
+                break;
+            case Dialogs::SaveChoice::Discard:
+                if (m_discard)
+                    m_discard();
+                break;
+            case Dialogs::SaveChoice::Cancel:
+                close = false;
+                break;
+            }
+        });
+    }
+    if (close)
+        QMainWindow::closeEvent(event);
+    else
+        event->ignore();
 }
 
 void ModuleWindow::keyPressEvent(QKeyEvent *event)

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class Dialogs;
 class QAction;
 class QMenu;
 class QTabWidget;
@@ -33,6 +34,19 @@ public:
     // does nothing, and the window's own buttons decide.
     void closeOnEscape(std::function<bool()> nothingToLose = {});
 
+    // Closing the window (its close box, "&Zamknij", close()) while `changed` says that
+    // something typed would be lost asks "Zapisać zmiany?": Tak runs `save` and closes
+    // only when nothing is left unsaved after it (a refused save keeps the window), Nie
+    // runs `discard` and closes, Anuluj keeps the window as it is.
+    void askToSave(Dialogs &dialogs, std::function<bool()> changed, std::function<void()> save,
+                   std::function<void()> discard = {});
+
+    // Whether another module window that came to the front after this one lies over it
+    // (the main window owns them all, so it never covers one).
+    bool isCovered() const;
+    // Shows the window at the front, with the focus.
+    void bringForward();
+
 protected:
     // Run through the guard on every show and hide done by the program or the user
     // (not when the window is only minimised or restored).
@@ -41,6 +55,8 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -48,4 +64,8 @@ private:
     bool m_placed = false;
     bool m_closeOnEscape = false;
     std::function<bool()> m_nothingToLose;
+    quint64 m_frontStamp = 0; // when the window last came to the front
+    Dialogs *m_saveDialogs = nullptr;
+    std::function<bool()> m_changed;
+    std::function<void()> m_save, m_discard;
 };

@@ -47,6 +47,25 @@ bool QtDialogs::question(const QString &title, const QString &text)
     return box.exec() == QMessageBox::Yes;
 }
 
+Dialogs::SaveChoice QtDialogs::saveChanges(const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, caption(title), displayText(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parentWindow());
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Tak"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Nie"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Anuluj"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return SaveChoice::Save;
+    case QMessageBox::No:
+        return SaveChoice::Discard;
+    default:
+        return SaveChoice::Cancel;
+    }
+}
+
 void QtDialogs::error(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, caption(QString()), displayText(text), QMessageBox::Ok,

@@ -8,6 +8,7 @@ class QtDialogs final : public Dialogs
 public:
     void information(const QString &text, const QString &title = QString()) override;
     bool question(const QString &title, const QString &text) override;
+    SaveChoice saveChanges(const QString &title, const QString &text) override;
     void error(const QString &text) override;
     QString saveFile(const QString &title, const QString &filter, const QString &defaultExt,
                      const QString &initialName, const QString &initialDir = QString()) override;

@@ -7,14 +7,20 @@
 #include "Guard.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 ReportPageView::ReportPageView(QWidget *parent) : QScrollArea(parent), m_label(new QLabel)
 {
@@ -98,11 +104,10 @@ void ReportPageView::refresh()
 ReportPreview::ReportPreview(Raport *report, bool templateEditing, QWidget *parent)
     : QWidget(parent, Qt::Window), m_report(report), m_templateEditing(templateEditing),
       m_view(new ReportPageView), m_error(new QLabel), m_pages(new QLabel),
-      m_pageBox(new QSpinBox), m_zoom(new QComboBox), m_copies(new QComboBox)
+      m_pageBox(new QSpinBox), m_zoom(new QComboBox), m_copies(new QComboBox), m_status(new QStatusBar)
 {
     setObjectName(QStringLiteral("PodgladWydruku"));
     setWindowTitle(QStringLiteral("Talvena - Podgląd wydruku"));
-    resize(900, 1000);
 
     auto *bar = new QToolBar;
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -168,6 +173,27 @@ ReportPreview::ReportPreview(Raport *report, bool templateEditing, QWidget *pare
     layout->addWidget(bar);
     layout->addWidget(m_error);
     layout->addWidget(m_view, 1);
+    m_status->setObjectName(QStringLiteral("pasekStanu"));
+    m_status->setSizeGripEnabled(false);
+    layout->addWidget(m_status);
+    // The whole toolbar in sight ("Zamknij" never behind its "»") and the window within
+    // the screen's work area.
+    QSize rozmiar(std::max(900, bar->sizeHint().width()), 1000);
+    if (QScreen *s = screen())
+        rozmiar = rozmiar.boundedTo(s->availableGeometry().size() - QSize(20, 60));
+    resize(rozmiar);
+}
+
+QString ReportPreview::proposedName(const QString &extension) const
+{
+    QString base = m_report->documentName().trimmed();
+    if (base.isEmpty())
+        base = QFileInfo(m_report->fileName()).completeBaseName();
+    if (base.isEmpty())
+        base = QStringLiteral("wydruk");
+    static const QRegularExpression niedozwolone(QStringLiteral("[/\\\\:*?\"<>|]"));
+    base.replace(niedozwolone, QStringLiteral("-"));
+    return base + QLatin1Char('.') + extension;
 }
 
 QString ReportPreview::errorText() const { return m_error->text(); }
@@ -209,7 +235,6 @@ void ReportPreview::updatePaging()
 
 void ReportPreview::exportTo(const QString &kind)
 {
-    const QString base = QFileInfo(m_report->fileName()).completeBaseName();
     QString filter;
     if (kind == QLatin1String("pdf"))
         filter = QStringLiteral("Dokument PDF|*.pdf");
@@ -218,15 +243,17 @@ void ReportPreview::exportTo(const QString &kind)
     else
         filter = QStringLiteral("Dokument Word|*.docx");
     const QString path = m_report->dialogs().saveFile(QStringLiteral("Eksport wydruku"), filter, kind,
-                                           (base.isEmpty() ? QStringLiteral("wydruk") : base) + QLatin1Char('.') + kind);
+                                                      proposedName(kind));
     if (path.isEmpty())
         return;
+    m_status->clearMessage();
     if (kind == QLatin1String("pdf"))
         m_report->exportPdf(path);
     else if (kind == QLatin1String("xlsx"))
         m_report->exportXlsx(path);
     else
         m_report->exportDocx(path);
+    m_status->showMessage(QStringLiteral("Zapisano plik: %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void ReportPreview::printReport()

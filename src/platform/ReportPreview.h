@@ -11,6 +11,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QSpinBox;
+class QStatusBar;
 class Raport;
 
 // One page of a prepared report, at a zoom, in a scroll area.
@@ -56,6 +57,11 @@ public:
     ReportPageView *view() const { return m_view; }
     QString errorText() const;
     bool offersTemplateEditing() const { return m_templateEditing; }
+    // The bar at the bottom that confirms an export.
+    QStatusBar *statusBar() const { return m_status; }
+    // The file name an export proposes: the report's document name (or its template's
+    // name) with the characters a file name cannot hold ("/", "\", ":" ...) as "-".
+    QString proposedName(const QString &extension) const;
 
 private:
     void goTo(int page);
@@ -75,4 +81,5 @@ private:
     QComboBox *m_zoom;
     QComboBox *m_copies; // "Oryginał", "Oryginał i kopia"
     QAction *m_copiesAction = nullptr;
+    QStatusBar *m_status;
 };

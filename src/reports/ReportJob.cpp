@@ -19,6 +19,7 @@ ReportJob::~ReportJob() = default;
 bool ReportJob::loadFromFile(const QString &path)
 {
     m_fileName = path;
+    m_documentName.clear();
     m_text.clear();
     m_variables.clear();
     QFile file(path);

@@ -46,6 +46,12 @@ public:
     // Writes the template text (UTF-8); throws Error when the file cannot be written.
     void saveToFile(const QString &path);
 
+    // The name an export proposes for its file, without extension ("Faktura FS-3-2024"):
+    // given by the caller after loading (loading forgets it); none proposes the
+    // template's name.
+    void setDocumentName(const QString &name) { m_documentName = name; }
+    QString documentName() const { return m_documentName; }
+
     // 2. Variables: category, name and a report expression as the value ("'Sprzedaż'").
     void setVariable(const QString &category, const QString &name, const QString &expression);
 
@@ -90,6 +96,7 @@ private:
     Database *m_db;
     bool m_zEdycja;
     QString m_fileName;
+    QString m_documentName;
     QString m_text;
     QVector<Variable> m_variables;
     struct Source

@@ -432,6 +432,14 @@ void TAOknoGl::Przelacz(QWidget *okno, QAction *pozycja)
 {
     if (!okno)
         return;
+    // A window shown but covered by another comes forward; only one in sight is hidden.
+    auto *modul = qobject_cast<ModuleWindow *>(okno);
+    if (modul && modul->isVisible() && modul->isCovered()) {
+        modul->bringForward();
+        if (pozycja)
+            pozycja->setChecked(true);
+        return;
+    }
     if (okno->isVisible()) {
         okno->hide();
         if (pozycja)

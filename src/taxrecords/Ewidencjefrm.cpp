@@ -24,7 +24,7 @@ namespace {
 const QString kSprzedaz = QStringLiteral("dla sprzedaży");
 
 // One invoice a row: the counterparty (%1: "Kup" in the sales register, "Sprz" in the
-// purchase one), the gross over all lines and the net and VAT of the four rate groups,
+// purchase one; its address is the city, a comma and the street as the user typed it), the gross over all lines and the net and VAT of the four rate groups,
 // each sum stored as its general text (15 significant digits) reads back; Netto and VAT
 // add those four stored sums in the group order and are stored the same way. A group
 // without lines, and the gross of an invoice without lines, is 0. The invoices come in
@@ -41,7 +41,9 @@ FROM (
     SELECT F.ID_Faktury AS ID_Faktury, F.Data_wystawienia AS Data_wystawienia,
         F.Data_sprzedazy AS Data_sprzedazy, coalesce(F.Numer_faktury, '') AS Numer_faktury,
         coalesce(F.%1_NIP, '') AS NIP, coalesce(F.%1_Nazwa, '') AS Nazwa,
-        coalesce(F.%1_Miasto, '') || ' ul. ' || coalesce(F.%1_Ulica, '') AS Adres,
+        trim(coalesce(F.%1_Miasto, '') || CASE WHEN trim(coalesce(F.%1_Miasto, '')) <> ''
+            AND trim(coalesce(F.%1_Ulica, '')) <> '' THEN ', ' ELSE ' ' END
+            || coalesce(F.%1_Ulica, '')) AS Adres,
         liczba_ogolna(coalesce(sum(D.Wartosc_Brutto), 0)) AS Brutto,
         liczba_ogolna(coalesce(sum(CASE WHEN D.VAT IN (23, 22) THEN D.Wartosc_Netto END), 0)) AS n23,
         liczba_ogolna(coalesce(sum(CASE WHEN D.VAT IN (23, 22) THEN D.Wartosc_VAT END), 0)) AS v23,
@@ -131,7 +133,7 @@ TEwidencje::TEwidencje(Database &db, ReportService &raporty, const QString &scie
     u->addWidget(Button1);
     layout->addWidget(ustawienia);
 
-    layout->addWidget(new QLabel(QStringLiteral("Lista Fakturw ewidencji:"), tab));
+    layout->addWidget(new QLabel(QStringLiteral("Lista Faktur w ewidencji:"), tab));
     DBGrid1 = new DataGrid(tab);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setColumns(kolumny());
@@ -275,6 +277,12 @@ bool TEwidencje::przygotujWydruk(ReportJob &raport, const Query &ewidencja, cons
                        QLatin1Char('\'') + zamien_miesiac(miesiac.left(2)) + QLatin1Char(' ') + rok + QLatin1Char('\''));
     raport.setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("rodzaj"),
                        sprzedaz ? QStringLiteral("'Sprzedaż'") : QStringLiteral("'Zakup'"));
+    // An export proposes the register and its period as the file's name.
+    const QString mm = miesiac.left(2);
+    const bool jedenMiesiac = mm.size() == 2 && mm.at(0).isDigit() && mm.at(1).isDigit();
+    raport.setDocumentName(QStringLiteral("Ewidencja VAT %1 %2")
+                               .arg(sprzedaz ? QStringLiteral("sprzedaży") : QStringLiteral("zakupu"),
+                                    jedenMiesiac ? rok + QLatin1Char('-') + mm : rok));
     return wczytany;
 }
 

@@ -148,6 +148,11 @@ TPodatkowaKsiega_Edycja::TPodatkowaKsiega_Edycja(Database &db, Dialogs &dialogs,
     Edit9 = k[5];
     Edit10 = k[6];
     Edit11 = k[7];
+    // The totals are added from their parts, never typed.
+    for (QLineEdit *e : {Edit6, Edit11}) {
+        e->setReadOnly(true);
+        e->removeEventFilter(this);
+    }
     auto *grupy = new QHBoxLayout;
     grupy->setSpacing(10);
     grupy->addWidget(grupaKwot(QStringLiteral("PRZYCHÓD"),
@@ -231,6 +236,8 @@ TPodatkowaKsiega_Edycja::TPodatkowaKsiega_Edycja(Database &db, Dialogs &dialogs,
         connect(e, &QLineEdit::textChanged, this, guarded([this] { PoleChange(); }));
         connect(e, &QLineEdit::returnPressed, this, guarded([this] { KwotaEnter(); }));
     }
+    for (QLineEdit *e : {Edit4, Edit5, Edit9, Edit10})
+        connect(e, &QLineEdit::textChanged, this, guarded([this] { dodajRazem(); }));
     connect(Memo1, &QPlainTextEdit::textChanged, this, guarded([this] { PoleChange(); }));
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, guarded([this] { PoleChange(); }));
 
@@ -256,14 +263,27 @@ QList<QWidget *> TPodatkowaKsiega_Edycja::pola() const
 {
     QList<QWidget *> out{Edit1, Edit2, Edit12, Edit13, Edit3, Memo1, Edit14, Edit16};
     for (QLineEdit *e : wszystkieKwoty())
-        out << e;
+        if (e != Edit6 && e != Edit11)
+            out << e;
     return out;
+}
+
+void TPodatkowaKsiega_Edycja::dodajRazem()
+{
+    // A part being typed that is no number yet leaves its total as it was.
+    const QString przychod = WpisKsiegi::razem(Edit4->text(), Edit5->text());
+    if (!przychod.isEmpty())
+        Edit6->setText(przychod);
+    const QString wydatki = WpisKsiegi::razem(Edit9->text(), Edit10->text());
+    if (!wydatki.isEmpty())
+        Edit11->setText(wydatki);
 }
 
 void TPodatkowaKsiega_Edycja::Zmiana_trybu(const QString &tryb)
 {
     const bool podglad = tryb == QLatin1String("podglad");
     EditorLook::apply(pola(), podglad ? EditorLook::kView : EditorLook::kEdit);
+    EditorLook::view({Edit6, Edit11});
     Button1->setVisible(!podglad);
     Button2->setVisible(!podglad);
     Button3->setVisible(!podglad);

@@ -51,12 +51,12 @@ public:
     // Wynagrodzenia, Pozostale, Razem_wydatki.
     QLineEdit *Edit4 = nullptr;
     QLineEdit *Edit5 = nullptr;
-    QLineEdit *Edit6 = nullptr;
+    QLineEdit *Edit6 = nullptr;  // razem przychód: Edit4 + Edit5, read-only
     QLineEdit *Edit7 = nullptr;
     QLineEdit *Edit8 = nullptr;
     QLineEdit *Edit9 = nullptr;
     QLineEdit *Edit10 = nullptr;
-    QLineEdit *Edit11 = nullptr;
+    QLineEdit *Edit11 = nullptr; // razem wydatki: Edit9 + Edit10, read-only
     QLineEdit *Edit14 = nullptr; // research and development costs: description
     QLineEdit *Edit15 = nullptr; // research and development costs: value (an amount field)
     QLineEdit *Edit16 = nullptr; // notes
@@ -82,6 +82,8 @@ private:
     QList<QWidget *> pola() const;
     // The eight amounts and the research and development value.
     QList<QLineEdit *> wszystkieKwoty() const;
+    // Shows the totals of the parts: revenue 7 + 8, expenses 14 + 15.
+    void dodajRazem();
 
     Database &m_db;
     Dialogs &m_dialogs;

@@ -4,6 +4,8 @@
 #include "JpkPkpir.h"
 #include "Okres.h"
 #include "PodatkowaKsiega_Edycjafrm.h"
+#include "SpisyZNatury.h"
+#include "Formats.h"
 #include "DataGrid.h"
 #include "Dialogs.h"
 #include "FormFields.h"
@@ -12,6 +14,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,7 +58,7 @@ QVector<ColumnSpec> kolumny()
         c("NIP", QStringLiteral("NIP kontrahenta"), 115, left, {}, kontrahent),
         nazwa,
         c("Adres", QStringLiteral("Adres"), 130, left, {}, kontrahent),
-        c("Opis", QStringLiteral("Opis zadarzenia gospodarczego"), 200, left, {}, zdarzenie),
+        c("Opis", QStringLiteral("Opis zdarzenia gospodarczego"), 200, left, {}, zdarzenie),
         c("Przychod_wartosc", QStringLiteral("Sprzedaż"), 95, right, kwota, przychod),
         c("Przychod_pozostale", QStringLiteral("Pozost. przych."), 105, right, kwota, przychod),
         c("Przychod_razem", QStringLiteral("Razem przych."), 105, right, kwota, przychod),
@@ -62,7 +68,7 @@ QVector<ColumnSpec> kolumny()
         c("Pozostale", QStringLiteral("Pozost. wydatki"), 110, right, kwota, wydatki),
         c("Razem_wydatki", QStringLiteral("Razem wydatki"), 110, right, kwota, wydatki),
         c("Opis_BR", QStringLiteral("Koszty B+R - opis"), 180, left, {}, wydatki),
-        c("Wartosc_BR", QStringLiteral("Koszty B+R - wartość"), 130, right, kwota, wydatki),
+        c("Wartosc_BR", QStringLiteral("Koszty B+R - wartość"), 150, right, kwota, wydatki),
         c("Uwagi", QStringLiteral("Uwagi"), 200, left, {}, zdarzenie),
     };
 }
@@ -72,7 +78,7 @@ QVector<ColumnSpec> kolumny()
 TPodatkowaKsiega::TPodatkowaKsiega(Database &db, Dialogs &dialogs, const QString &sciezka_dane,
                                    Raport *frxReport1, QWidget *parent)
     : ModuleWindow(QStringLiteral("Talvena - Podatkowa Księga Przychodów i Rozchodów"), parent),
-      ADOQuery1(&db), m_db(db), m_dialogs(dialogs), m_sciezka_dane(sciezka_dane),
+      ADOQuery1(&db), ADOQuery2(&db), m_db(db), m_dialogs(dialogs), m_sciezka_dane(sciezka_dane),
       m_raport(frxReport1)
 {
     setObjectName(QStringLiteral("PodatkowaKsiega"));
@@ -82,7 +88,8 @@ TPodatkowaKsiega::TPodatkowaKsiega(Database &db, Dialogs &dialogs, const QString
     EksportJpk1->setObjectName(QStringLiteral("EksportJpk1"));
     connect(EksportJpk1, &QAction::triggered, this, guarded([this] { EksportJpk1Click(); }));
 
-    QWidget *tab = addTabPage(QStringLiteral("Podatkowa Księga Talvena"));
+    QWidget *tab = addTabPage(QStringLiteral("Podatkowa Księga Talvena"), &PageControl1);
+    PageControl1->addTab(utworzSpisy(), QStringLiteral("Spisy z natury"));
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(8);
@@ -113,7 +120,7 @@ TPodatkowaKsiega::TPodatkowaKsiega(Database &db, Dialogs &dialogs, const QString
     gora->addWidget(Button2, 0, Qt::AlignVCenter);
     layout->addLayout(gora);
 
-    layout->addWidget(new QLabel(QStringLiteral("Lista Faktur:"), tab));
+    layout->addWidget(new QLabel(QStringLiteral("Lista wpisów Księgi:"), tab));
     DBGrid1 = new DataGrid(tab);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setColumns(kolumny());
@@ -121,7 +128,7 @@ TPodatkowaKsiega::TPodatkowaKsiega(Database &db, Dialogs &dialogs, const QString
     layout->addWidget(DBGrid1, 1);
 
     PopupMenu1 = new QMenu(this);
-    podgladedycjaWpisuKsiegi1 = PopupMenu1->addAction(QStringLiteral("&podgląd/edycja Wpisu Księgu"));
+    podgladedycjaWpisuKsiegi1 = PopupMenu1->addAction(QStringLiteral("&podgląd/edycja Wpisu Księgi"));
     podgladedycjaWpisuKsiegi1->setObjectName(QStringLiteral("podgladedycjaWpisuKsiegi1"));
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -201,6 +208,7 @@ void TPodatkowaKsiega::Button3Click()
     if (!m_raport)
         return;
     przygotujWydruk(*m_raport, ADOQuery1, ComboBox3->currentText() != kStandardowa, m_sciezka_dane);
+    m_raport->setDocumentName(QStringLiteral("Podatkowa Księga %1").arg(ComboBox1->currentText()));
     m_raport->showReport();
 }
 
@@ -234,10 +242,107 @@ void TPodatkowaKsiega::EksportJpk1Click()
     m_dialogs.information(JpkPkpir::zapisz(plik, sciezka));
 }
 
-void TPodatkowaKsiega::FormShow() { Button1Click(); }
+void TPodatkowaKsiega::FormShow()
+{
+    Button1Click();
+    otworzSpisy();
+}
 
 void TPodatkowaKsiega::FormHide()
 {
     ADOQuery1.close();
     DBGrid1->refresh();
+    ADOQuery2.close();
+    DBGrid2->refresh();
+}
+
+QWidget *TPodatkowaKsiega::utworzSpisy()
+{
+    auto *tab = new QWidget(this);
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->setSpacing(8);
+    auto *opis = new QLabel(QStringLiteral("Spis z natury na początek roku, na koniec roku i sporządzony w ciągu "
+                                           "roku. Plik JPK_PKPIR bierze spisy z datą w swoim okresie."),
+                            tab);
+    opis->setWordWrap(true);
+    layout->addWidget(opis);
+
+    auto *nowy = new QGroupBox(QStringLiteral("Nowy spis z natury:"), tab);
+    auto *g = new QGridLayout(nowy);
+    g->setHorizontalSpacing(8);
+    ComboBox4 = choiceField(QStringLiteral("ComboBox4"), SpisyZNatury::rodzaje(), nowy);
+    DateTimePicker1 = dateField(QStringLiteral("DateTimePicker1"), nowy);
+    Edit1 = amountField(QStringLiteral("Edit1"), nowy);
+    Edit1->setMaximumWidth(150);
+    Button4 = pushButton(QStringLiteral("Button4"), QStringLiteral("dodaj spis"), nowy);
+    g->addWidget(fieldLabel(QStringLiteral("Rodzaj spisu:"), nowy), 0, 0);
+    g->addWidget(ComboBox4, 0, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Data spisu:"), nowy), 0, 2);
+    g->addWidget(DateTimePicker1, 0, 3);
+    g->addWidget(fieldLabel(QStringLiteral("Wartość spisu:"), nowy), 0, 4);
+    g->addWidget(Edit1, 0, 5);
+    g->addWidget(Button4, 0, 6);
+    g->setColumnStretch(7, 1);
+    layout->addWidget(nowy);
+
+    DBGrid2 = new DataGrid(tab);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    const Qt::Alignment centre = Qt::AlignCenter;
+    DBGrid2->setColumns({{QStringLiteral("Data"), QStringLiteral("Data spisu"), 110, centre, {}, 0, true},
+                         {QStringLiteral("Rodzaj"), QStringLiteral("Rodzaj spisu"), 170,
+                          Qt::AlignLeft | Qt::AlignVCenter, {}, 0, true},
+                         {QStringLiteral("Wartosc"), QStringLiteral("Wartość spisu"), 140,
+                          Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,###,##0.00"), 0, true}});
+    DBGrid2->setDataSet(&ADOQuery2);
+    layout->addWidget(DBGrid2, 1);
+    auto *dol = new QHBoxLayout;
+    Button5 = pushButton(QStringLiteral("Button5"), QStringLiteral("usuń spis"), tab);
+    dol->addStretch(1);
+    dol->addWidget(Button5);
+    layout->addLayout(dol);
+
+    connect(ComboBox4, &QComboBox::currentIndexChanged, this, guarded([this] { ComboBox4Change(); }));
+    connect(Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
+    connect(Button5, &QPushButton::clicked, this, guarded([this] { Button5Click(); }));
+    DateTimePicker1->setDate(SpisyZNatury::proponowanaData(ComboBox4->currentText(), QDate::currentDate()));
+    return tab;
+}
+
+void TPodatkowaKsiega::otworzSpisy()
+{
+    ADOQuery2.close();
+    ADOQuery2.setSql(QStringLiteral("SELECT ID_Spisu, Data, Rodzaj, Wartosc FROM Spisy_z_natury ORDER BY Data, ID_Spisu"));
+    ADOQuery2.open();
+    DBGrid2->refresh();
+}
+
+void TPodatkowaKsiega::ComboBox4Change()
+{
+    DateTimePicker1->setDate(SpisyZNatury::proponowanaData(ComboBox4->currentText(), DateTimePicker1->date()));
+}
+
+void TPodatkowaKsiega::Button4Click()
+{
+    const qint64 id = SpisyZNatury::dodaj(m_db, DateTimePicker1->date(), ComboBox4->currentText(), Edit1->text());
+    Edit1->clear();
+    otworzSpisy();
+    for (int r = 0; r < ADOQuery2.recordCount(); ++r)
+        if (ADOQuery2.value(r, 0).toLongLong() == id)
+            DBGrid2->setCurrentRecord(r);
+}
+
+void TPodatkowaKsiega::Button5Click()
+{
+    const int row = DBGrid2->currentRecord();
+    if (!ADOQuery2.isActive() || row < 0 || row >= ADOQuery2.recordCount())
+        return;
+    const QString opis = QStringLiteral("%1 z dnia %2 (%3 zł)")
+                             .arg(Field::text(ADOQuery2.value(row, 2)), Field::text(ADOQuery2.value(row, 1)),
+                                  Formats::groupedAmount(ADOQuery2.value(row, 3).toDouble()));
+    if (!m_dialogs.question(QStringLiteral("Usuwanie spisu z natury"),
+                            QStringLiteral("Czy na pewno usunąć spis z natury %1?").arg(opis)))
+        return;
+    SpisyZNatury::usun(m_db, ADOQuery2.value(row, 0).toLongLong());
+    otworzSpisy();
 }

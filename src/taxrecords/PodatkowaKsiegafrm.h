@@ -1,8 +1,9 @@
 // The window TPodatkowaKsiega, caption "Talvena - Podatkowa Księga Przychodów i
 // Rozchodów": the entries of the revenue and expense book of a month or a year, the entry
 // editor started from it to add an entry or look at one, the printout of a whole year in
-// the standard or the A4 layout through the main window's report object, and the book of
-// the chosen year or month as a JPK_PKPIR file.
+// the standard or the A4 layout through the main window's report object, the book of the
+// chosen year or month as a JPK_PKPIR file, and on a second tab the stocktakings (spis z
+// natury) that file takes: dated records added and deleted there.
 #pragma once
 
 #include "Okres.h"
@@ -14,6 +15,9 @@ class Database;
 class Dialogs;
 class QAction;
 class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QTabWidget;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -40,7 +44,7 @@ public:
     QPushButton *Button2 = nullptr; // "dodaj nowy wpis do Księgi"
     DataGrid *DBGrid1 = nullptr;
     QMenu *PopupMenu1 = nullptr;
-    QAction *podgladedycjaWpisuKsiegi1 = nullptr; // "podgląd/edycja Wpisu Księgu"
+    QAction *podgladedycjaWpisuKsiegi1 = nullptr; // "podgląd/edycja Wpisu Księgi"
     QLabel *Label4 = nullptr; // row count
     QComboBox *ComboBox3 = nullptr; // "Wybierz rodzaj Księgi:"
     QPushButton *Button3 = nullptr; // "podgląd/wydruk"
@@ -48,12 +52,26 @@ public:
     QAction *EksportJpk1 = nullptr;
     Query ADOQuery1; // the list, data set "KsiegaPodatkowa"
 
+    // The tab "Spisy z natury": every stocktaking by date, and a new one's date, kind and
+    // value.
+    QTabWidget *PageControl1 = nullptr;
+    DataGrid *DBGrid2 = nullptr;
+    Query ADOQuery2;
+    QDateEdit *DateTimePicker1 = nullptr; // "Data spisu:"
+    QComboBox *ComboBox4 = nullptr;       // "Rodzaj spisu:"
+    QLineEdit *Edit1 = nullptr;           // "Wartość spisu:", an amount
+    QPushButton *Button4 = nullptr;       // "dodaj spis"
+    QPushButton *Button5 = nullptr;       // "usuń spis"
+
     // Handlers
     void Button1Click(); // "ustaw"
     void Button2Click(); // new entry
     void podgladedycjaWpisuKsiegi1Click();
     void Button3Click(); // print the year
     void EksportJpk1Click();
+    void Button4Click(); // add the stocktaking
+    void Button5Click(); // delete the stocktaking of the current row
+    void ComboBox4Change(); // a kind proposes its date
 
     // The entries of a period in the list's order, as the window lists and prints them.
     static void otworzOkres(Query &ksiega, const Okres::Zakres &okres);
@@ -68,6 +86,8 @@ protected:
 
 private:
     void FormCreate();
+    QWidget *utworzSpisy();
+    void otworzSpisy();
 
     Database &m_db;
     Dialogs &m_dialogs;

@@ -68,7 +68,7 @@ TEST_F(ExportDanychTest, LooksAsDesigned)
               QStringLiteral("Ulica z numerami domu/lokalu"));
     EXPECT_EQ(ExportDanych->Edit1->text(), QStringLiteral("nie wybrano pliku docelowego..."));
     EXPECT_TRUE(ExportDanych->Edit1->isReadOnly());
-    EXPECT_EQ(ExportDanych->Button2->text(), QStringLiteral("eksportuj dane z Talvena do pliki CSV"));
+    EXPECT_EQ(ExportDanych->Button2->text(), QStringLiteral("eksportuj dane z Talvena do pliku CSV"));
 }
 
 TEST_F(ExportDanychTest, TabReadsTheBoxesRowByRowThenTheFileAndTheExport)

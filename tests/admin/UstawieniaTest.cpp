@@ -9,6 +9,7 @@
 #include "Nawigator.h"
 #include "Ustawieniafrm.h"
 #include "Okna.h"
+#include "Cp1250.h"
 #include "Formats.h"
 #include "Query.h"
 #include "Listafakturfrm.h"
@@ -184,11 +185,10 @@ TEST_F(UstawieniaTest, TheBooksFileSettingsAreCheckedAndStoredWithTheCompany)
 {
     start();
     Ustawienia->show();
-    // A new file: no office, no owner, stocktaking values 0.
+    // A new file: no office, no owner. The stocktakings are the book's (its window).
     EXPECT_EQ(Ustawienia->DBEdit15->text(), QString());
     EXPECT_EQ(Ustawienia->Label23->text(), QString());
-    EXPECT_EQ(Ustawienia->DBEdit19->text(), QStringLiteral("0,00"));
-    EXPECT_EQ(Ustawienia->DBEdit20->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(Ustawienia->findChild<QLineEdit *>(QStringLiteral("DBEdit19")), nullptr);
 
     // The office's name shows while its code is typed.
     type(Ustawienia->DBEdit15, QStringLiteral("1471"));
@@ -216,14 +216,11 @@ TEST_F(UstawieniaTest, TheBooksFileSettingsAreCheckedAndStoredWithTheCompany)
          QStringLiteral("Data urodzenia „1980-02-30” nie jest datą w postaci RRRR-MM-DD (na przykład 1980-05-17).")},
         {Ustawienia->DBEdit18, QStringLiteral("17.05.1980"),
          QStringLiteral("Data urodzenia „17.05.1980” nie jest datą w postaci RRRR-MM-DD (na przykład 1980-05-17).")},
-        {Ustawienia->DBEdit19, QStringLiteral("12,5,0"),
-         QStringLiteral("Wartość spisu z natury „12,5,0” nie jest kwotą (na przykład 12500,00).")},
     };
     for (const Przypadek &p : odmowy) {
         SCOPED_TRACE(p.tekst.toStdString());
         type(Ustawienia->DBEdit15, QStringLiteral("1471"));
         wyczysc(Ustawienia->DBEdit18);
-        type(Ustawienia->DBEdit19, QStringLiteral("0"));
         type(p.pole, p.tekst);
         dialogs.clearShown();
         press(Ustawienia->DBNavigator1, Nawigator::Zapisz);
@@ -237,10 +234,6 @@ TEST_F(UstawieniaTest, TheBooksFileSettingsAreCheckedAndStoredWithTheCompany)
     type(Ustawienia->DBEdit16, QStringLiteral("Zofia"));
     type(Ustawienia->DBEdit17, QStringLiteral("Żółkiewska-O'Neill"));
     type(Ustawienia->DBEdit18, QStringLiteral("1980-05-17"));
-    type(Ustawienia->DBEdit19, QStringLiteral("12500.5"));
-    type(Ustawienia->DBEdit20, QStringLiteral("x9800"));
-    EXPECT_EQ(Ustawienia->DBEdit19->text(), QStringLiteral("12500,5")) << "the amount keys";
-    EXPECT_EQ(Ustawienia->DBEdit20->text(), QStringLiteral("9800"));
     dialogs.clearShown();
     press(Ustawienia->DBNavigator1, Nawigator::Zapisz);
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
@@ -249,10 +242,7 @@ TEST_F(UstawieniaTest, TheBooksFileSettingsAreCheckedAndStoredWithTheCompany)
     EXPECT_EQ(stored(QStringLiteral("Firma"), QStringLiteral("Imie")), QStringLiteral("Zofia"));
     EXPECT_EQ(stored(QStringLiteral("Firma"), QStringLiteral("Nazwisko")), QStringLiteral("Żółkiewska-O'Neill"));
     EXPECT_EQ(stored(QStringLiteral("Firma"), QStringLiteral("Data_urodzenia")), QStringLiteral("1980-05-17"));
-    EXPECT_EQ(stored(QStringLiteral("Firma"), QStringLiteral("Spis_z_natury_poczatek")), QStringLiteral("12500,5"));
-    EXPECT_EQ(stored(QStringLiteral("Firma"), QStringLiteral("Spis_z_natury_koniec")), QStringLiteral("9800"));
-    // Read back, the amounts show two decimals; the employee is another record.
-    EXPECT_EQ(Ustawienia->DBEdit19->text(), QStringLiteral("12500,50"));
+    // The employee is another record.
     EXPECT_EQ(Ustawienia->DBEdit11->text(), QStringLiteral("Kowalski"));
     EXPECT_EQ(stored(QStringLiteral("Pracownicy"), QStringLiteral("Nazwisko")), QStringLiteral("Kowalski"));
 
@@ -278,7 +268,7 @@ TEST_F(UstawieniaTest, TabWalksEachPageTopToBottomWithEachRecordsButtonsUnderIt)
     const QStringList daneFirmy{"zakładki", "DBMemo1", "DBEdit1", "DBEdit2", "DBEdit3",
                                 "DBEdit4", "DBEdit5", "DBEdit6", "DBEdit7", "DBEdit8", "DBEdit9",
                                 "DBEdit10", "DBEdit15", "DBEdit16", "DBEdit17", "DBEdit18",
-                                "DBEdit19", "DBEdit20", "DBNavigator1.Zapisz", "DBNavigator1.Anuluj",
+                                "DBNavigator1.Zapisz", "DBNavigator1.Anuluj",
                                 "DBEdit11", "DBEdit12", "DBNavigator2.Zapisz",
                                 "DBNavigator2.Anuluj"};
     EXPECT_EQ(kolejnosc(przejdzTabem(Ustawienia->PageControl1->tabBar())), kolejnosc(daneFirmy));
@@ -588,6 +578,85 @@ TEST(UstawieniaAlone, BuiltWithOnlyItsServicesTellsWhatItChanges)
     u.Przywrocdomyslneustawienia1->trigger();
     EXPECT_EQ(domyslne.size(), 1);
     EXPECT_FALSE(QFile::exists(layout));
+}
+
+TEST_F(UstawieniaTest, ClosingWithAChangeNotPostedAsksWhetherToSaveIt)
+{
+    start();
+    autoRun();
+    Ustawienia->show();
+    const QString ulica = stored(QStringLiteral("Firma"), QStringLiteral("Ulica"));
+    // Nothing changed: closed without a word.
+    Ustawienia->close();
+    EXPECT_FALSE(Ustawienia->isVisible());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    struct Przypadek
+    {
+        Dialogs::SaveChoice odpowiedz;
+        bool otwarte;      // the window after the answer
+        QString zapisane;  // the stored street
+    };
+    const Przypadek przypadki[] = {
+        {Dialogs::SaveChoice::Cancel, true, ulica},
+        {Dialogs::SaveChoice::Discard, false, ulica},
+        {Dialogs::SaveChoice::Save, false, QStringLiteral("Polna 7")},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(int(p.odpowiedz));
+        Ustawienia->show();
+        type(Ustawienia->DBEdit3, QStringLiteral("Polna 7"));
+        ASSERT_TRUE(Ustawienia->DaneFirmy->wEdycji());
+        dialogs.clearShown();
+        dialogs.queueChoice(p.odpowiedz);
+        Ustawienia->close();
+        ASSERT_EQ(kinds(), QList<ScriptedDialogs::Kind>{ScriptedDialogs::Kind::SaveChanges});
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Zapisać zmiany?"));
+        EXPECT_EQ(Ustawienia->isVisible(), p.otwarte);
+        EXPECT_EQ(stored(QStringLiteral("Firma"), QStringLiteral("Ulica")), p.zapisane);
+        if (p.otwarte) {
+            EXPECT_EQ(Ustawienia->DBEdit3->text(), QStringLiteral("Polna 7"));
+            press(Ustawienia->DBNavigator1, Nawigator::Anuluj);
+        } else {
+            // Shown again, the boxes hold what is stored.
+            Ustawienia->show();
+            EXPECT_EQ(Ustawienia->DBEdit3->text(), p.zapisane);
+            EXPECT_FALSE(Ustawienia->DaneFirmy->wEdycji());
+        }
+        Ustawienia->close();
+    }
+
+    // A change the post refuses keeps the window, the refusal said.
+    Ustawienia->show();
+    type(Ustawienia->DBEdit15, QStringLiteral("9999"));
+    dialogs.clearShown();
+    dialogs.queueChoice(Dialogs::SaveChoice::Save);
+    Ustawienia->close();
+    EXPECT_TRUE(Ustawienia->isVisible());
+    EXPECT_EQ(kinds(), (QList<ScriptedDialogs::Kind>{ScriptedDialogs::Kind::SaveChanges, ScriptedDialogs::Kind::Error}));
+    press(Ustawienia->DBNavigator1, Nawigator::Anuluj);
+}
+
+TEST_F(UstawieniaTest, AFullPostalCodeTypedFillsTheCity)
+{
+    start([this] {
+        writeFile(QStringLiteral("BazaKody.csv"),
+                  Cp1250::encode(QStringLiteral("PNA;Miejscowość\n30-001;Kraków\n90-001;Łódź\n")));
+    });
+    autoRun();
+    Ustawienia->show();
+    const QString miasto = Ustawienia->DBEdit2->text();
+    // An unknown or incomplete code leaves the city.
+    type(Ustawienia->DBEdit1, QStringLiteral("99-999"));
+    EXPECT_EQ(Ustawienia->DBEdit2->text(), miasto);
+    type(Ustawienia->DBEdit1, QStringLiteral("90-00"));
+    EXPECT_EQ(Ustawienia->DBEdit2->text(), miasto);
+    type(Ustawienia->DBEdit1, QStringLiteral("90-001"));
+    EXPECT_EQ(Ustawienia->DBEdit2->text(), QStringLiteral("Łódź"));
+    press(Ustawienia->DBNavigator1, Nawigator::Zapisz);
+    EXPECT_EQ(stored(QStringLiteral("Firma"), QStringLiteral("Miasto")), QStringLiteral("Łódź"));
+    EXPECT_EQ(stored(QStringLiteral("Firma"), QStringLiteral("Kod")), QStringLiteral("90-001"));
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
 }
 
 } // namespace

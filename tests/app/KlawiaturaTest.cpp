@@ -19,6 +19,7 @@
 #include "MonthCalendar.h"
 #include "TabOrder.h"
 #include "OknoGl.h"
+#include "PodatkowaKsiega_Edycjafrm.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>
@@ -49,6 +50,9 @@ protected:
 
     static void aktywuj(QWidget *okno)
     {
+        // A window hidden just before hands the activation to the main window that owns it;
+        // that comes first.
+        QCoreApplication::processEvents();
         okno->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(okno)) << okno->objectName().toStdString();
     }
@@ -114,7 +118,12 @@ TEST_F(KlawiaturaTest, EveryMenuItemHasAnAcceleratorLetterOfItsOwnWithinItsMenu)
 TEST_F(KlawiaturaTest, TabInEveryWindowFollowsItsLayoutWithoutStrayStops)
 {
     for (QWidget *okno : wszystkieOkna()) {
-        okno->show();
+        // The book's entry editor opens as the program opens it, on a new entry with its
+        // amounts 0,00 (shown bare, its amounts are empty, and leaving one says so).
+        if (okno == PodatkowaKsiega_Edycja)
+            PodatkowaKsiega_Edycja->Uruchom_wpis(QStringLiteral("0"), QStringLiteral("dodaj"));
+        else
+            okno->show();
         aktywuj(okno);
         // The stops a user can reach now, each as the widget that takes the focus; of a
         // group of radio buttons only the chosen one (the arrows move between them).

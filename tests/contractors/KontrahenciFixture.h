@@ -1,8 +1,9 @@
 // The program with a few contractors, and the hands of a user on the contractor windows:
-// typing, leaving a box, clicking a title, a cell or a cell twice, and reading a grid.
+// typing, leaving a box, and reading a grid (the clicks are those of support/Rece.h).
 #pragma once
 
 #include "support/ProgramFixture.h"
+#include "support/Rece.h"
 
 #include "Query.h"
 #include "DataGrid.h"
@@ -76,32 +77,6 @@ protected:
         QCoreApplication::sendEvent(box, &out);
     }
 
-    static void clickTitle(DataGrid *grid, int column)
-    {
-        QHeaderView *h = grid->horizontalHeader();
-        const QPoint at(h->sectionViewportPosition(column) + h->sectionSize(column) / 2,
-                        h->height() / 2);
-        QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    }
-    static QPoint cell(DataGrid *grid, int row)
-    {
-        // A window just shown lays out its widgets when the events run.
-        QCoreApplication::processEvents();
-        return grid->visualRect(grid->model()->index(row, 0)).center();
-    }
-    static void clickCell(DataGrid *grid, int row)
-    {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell(grid, row));
-    }
-    // What a real double click delivers: a click, then a press that is a double click.
-    static void doubleClickCell(DataGrid *grid, int row)
-    {
-        const QPoint at = cell(grid, row);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mousePress(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    }
     // What a grid column shows, row by row.
     static QStringList shown(DataGrid *grid, int column = 0)
     {

@@ -102,7 +102,10 @@ TEST_F(KontrahenciTest, SearchTakesTheTextAsTypedApostrophesToo)
         {"bolek o'", {"Bolek O'Hara"}},
         {"'", {"Bolek O'Hara"}},
         {" i ", {"Adam i s-ka"}},        // blanks count as typed
-        {"s_ka", {"Adam i s-ka"}},       // like's wildcards keep their meaning
+        // % and _ are taken as typed, as in every search of the program.
+        {"s_ka", {}},
+        {"%", {}},
+        {"s%a", {}},
         {"x", {dluga.left(50)}},         // the grid shows 50 characters of the name
         {"zz", {}},
     };

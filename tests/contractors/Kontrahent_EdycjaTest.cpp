@@ -6,9 +6,11 @@
 #include "Kontrahencifrm.h"
 #include "Kontrahent_Edycjafrm.h"
 #include "Cp1250.h"
+#include "Dialogs.h"
 #include "EditorLook.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 
@@ -84,7 +86,11 @@ TEST_F(Kontrahent_EdycjaTest, AddingFillsTheCityFromASixCharacterCodeAndSavesAsT
     // An unknown code leaves the city as it is.
     retype(e()->Edit2, QStringLiteral("99-999"));
     EXPECT_EQ(e()->Edit3->text(), QStringLiteral("Kraków"));
-    retype(e()->Edit2, QStringLiteral(" 90-001 "));
+    // The box holds six characters: a blank typed first leaves no room for the code's last.
+    retype(e()->Edit2, QStringLiteral(" 90-001"));
+    EXPECT_EQ(e()->Edit2->text(), QStringLiteral(" 90-00"));
+    EXPECT_EQ(e()->Edit3->text(), QStringLiteral("Kraków"));
+    retype(e()->Edit2, QStringLiteral("90-001"));
     EXPECT_EQ(e()->Edit3->text(), QStringLiteral("Łódź"));
 
     type(e()->Memo1, QStringLiteral("  Zakład \"Pod Dębem\" O'Connor  "));
@@ -182,11 +188,14 @@ TEST_F(Kontrahent_EdycjaTest, TaxNumberMarkerAndTheWarningOfAContractorWithTheSa
         bool ostrzezenie;
     } przypadki[] = {
         {" 123-456-32-18 ", false, true}, // as stored, blanks around trimmed
-        {"1234563218", false, false},     // other dashes: not the same number
-        {"12-34-56-32-18", false, false},
+        // The same digits are the same number, with other dashes, blanks or "PL".
+        {"1234563218", false, true},
+        {"12-34-56-32-18", false, true},
+        {"123 456 32 18", true, true},    // the marker still wants dashes or nothing
+        {"PL 1234563218", true, true},
         {"1234563217", true, false},      // check digit
-        {"123 456 32 18", true, false},   // blanks inside are not removed
         {"12345", true, false},
+        {"DE1234563218", true, false},    // another country's number
     };
     for (const auto &p : przypadki) {
         dialogs.clearShown();
@@ -194,7 +203,9 @@ TEST_F(Kontrahent_EdycjaTest, TaxNumberMarkerAndTheWarningOfAContractorWithTheSa
         leave(e()->Edit1);
         EXPECT_EQ(e()->Panel1->isVisible(), p.bledny) << p.nip;
         if (p.ostrzezenie)
-            EXPECT_EQ(dialogs.lastText(), ostrzezenie) << p.nip;
+            EXPECT_EQ(dialogs.lastText(), QString(ostrzezenie).replace(QStringLiteral("123-456-32-18"),
+                                                                       QString::fromLatin1(p.nip).trimmed()))
+                << p.nip;
         else
             EXPECT_TRUE(dialogs.shown().isEmpty()) << p.nip;
     }
@@ -240,8 +251,6 @@ TEST_F(Kontrahent_EdycjaTest, RefusedInputWritesNothingAndKeepsTheWindow)
         {"", "1234563218", "", ""},
         {"   ", "1234563218", "", ""},
         {"Firma", "   ", "", ""},
-        {"Firma", "1234563218", "123456789012345678901234567890123456789012345678901234567890x", "Ulica"},
-        {"Firma", "1234563218-123456", "", "NIP"},
     };
     Kontrahenci->dodajKontrahenta();
     for (const auto &p : przypadki) {
@@ -268,14 +277,92 @@ TEST_F(Kontrahent_EdycjaTest, RefusedInputWritesNothingAndKeepsTheWindow)
     const QStringList przed = zapisany(m_id);
     e()->Wyswietl_kontrahenta(QString::number(m_id), QStringLiteral("podglad"), QStringLiteral("kontrahenci"));
     dialogs.clearShown();
-    const QString dluga(61, QLatin1Char('u'));
-    retype(e()->Edit4, dluga);
+    retype(e()->Memo1, QString());
     e()->Button1->click();
-    ASSERT_EQ(dialogs.shown().size(), 1);
-    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("Ulica")));
+    EXPECT_EQ(dialogs.lastText(), komunikat);
     EXPECT_EQ(zapisany(m_id), przed);
-    EXPECT_EQ(e()->Edit4->text(), dluga);
     EXPECT_TRUE(wygladEdycji());
+    e()->Button2->click();
+}
+
+TEST_F(Kontrahent_EdycjaTest, TheBoxesHoldWhatTheirColumnsHoldWhileTyping)
+{
+    Kontrahenci->dodajKontrahenta();
+    const struct
+    {
+        QLineEdit *pole;
+        int znakow;
+    } pola[] = {{e()->Edit1, 15}, {e()->Edit2, 6}, {e()->Edit3, 50}, {e()->Edit4, 60}};
+    for (const auto &p : pola) {
+        SCOPED_TRACE(p.pole->objectName().toStdString());
+        retype(p.pole, QString(p.znakow + 5, QLatin1Char('7')));
+        EXPECT_EQ(p.pole->text(), QString(p.znakow, QLatin1Char('7')));
+    }
+    // What the boxes hold is saved as it stands, nothing refused late.
+    type(e()->Memo1, QStringLiteral("Firma"));
+    dialogs.clearShown();
+    e()->Button1->click();
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(kolumna(QStringLiteral("SELECT length(NIP) || '/' || length(Kod) || '/' || length(Miasto) || '/' || "
+                                     "length(Ulica) FROM Kontraheci WHERE Nazwa = 'Firma'")),
+              QStringList{QStringLiteral("15/6/50/60")});
+}
+
+TEST_F(Kontrahent_EdycjaTest, ClosingWithSomethingTypedAsksWhetherToSaveIt)
+{
+    const QStringList przed = zapisany(m_id);
+    const auto otworz = [this] {
+        e()->Wyswietl_kontrahenta(QString::number(m_id), QStringLiteral("podglad"), QStringLiteral("kontrahenci"));
+    };
+    // Nothing typed: the window closes without a word.
+    otworz();
+    e()->close();
+    EXPECT_FALSE(e()->isVisible());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    // Anuluj: the window stays with what was typed.
+    otworz();
+    retype(e()->Edit4, QStringLiteral("Polna 2"));
+    dialogs.queueChoice(Dialogs::SaveChoice::Cancel);
+    e()->close();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].kind, ScriptedDialogs::Kind::SaveChanges);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Zapisać zmiany?"));
+    EXPECT_TRUE(e()->isVisible());
+    EXPECT_EQ(e()->Edit4->text(), QStringLiteral("Polna 2"));
+    EXPECT_EQ(zapisany(m_id), przed);
+
+    // Nie: closed, nothing written; the next showing has the stored values.
+    dialogs.clearShown();
+    dialogs.queueChoice(Dialogs::SaveChoice::Discard);
+    e()->close();
+    EXPECT_FALSE(e()->isVisible());
+    EXPECT_EQ(zapisany(m_id), przed);
+    otworz();
+    EXPECT_EQ(e()->Edit4->text(), QStringLiteral("Kwiatowa 1"));
+
+    // Tak: saved, then closed.
+    retype(e()->Edit4, QStringLiteral("Polna 2"));
+    dialogs.clearShown();
+    dialogs.queueChoice(Dialogs::SaveChoice::Save);
+    e()->close();
+    EXPECT_FALSE(e()->isVisible());
+    EXPECT_EQ(zapisany(m_id).value(4), QStringLiteral("Polna 2"));
+
+    // Tak on a new contractor that cannot be saved: the refusal is said, the window stays.
+    Kontrahenci->dodajKontrahenta();
+    type(e()->Edit3, QStringLiteral("Radom"));
+    dialogs.clearShown();
+    dialogs.queueChoice(Dialogs::SaveChoice::Save);
+    e()->close();
+    EXPECT_TRUE(e()->isVisible());
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Nieprawidłowe dane!")));
+    EXPECT_EQ(liczba(), 1);
+    // "anuluj" throws the typing away without asking.
+    dialogs.clearShown();
+    e()->Button2->click();
+    EXPECT_FALSE(e()->isVisible());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
 } // namespace

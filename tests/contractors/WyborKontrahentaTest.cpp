@@ -78,6 +78,14 @@ TEST_F(WyborKontrahentaTest, FindsAFragmentOfTheNameOrTheStartOfTheTaxNumber)
         {"o'r", {"O'Reilly"}},
         {"", {"Alfa", "Beta 12", "Gamma", "O'Reilly"}},
         {"x", {}},
+        // The tax number by its digits, with or without dashes, blanks or "PL".
+        {"5550001122", {"Beta 12"}},
+        {"555 000", {"Beta 12"}},
+        {"PL 555-000-11", {"Beta 12"}},
+        {"1234567", {"Alfa"}},
+        // % and _ as typed: no name holds them.
+        {"%", {}},
+        {"_", {}},
     };
     for (const auto &p : przypadki) {
         retype(w()->Edit1, QString::fromUtf8(p.tekst));
@@ -99,7 +107,7 @@ TEST_F(WyborKontrahentaTest, SellerBringsThePlaceOfItsLatestInvoiceBuyerLeavesIt
     faktura("555-000-11-22", "2015-03-01", "  Gdańsk ");
     faktura("555-000-11-22", "2015-03-01", "Poznań"); // same day, written later
     faktura("555-000-11-22", "2014-12-31", "Sopot");
-    faktura("5550001122", "2016-01-01", "Radom");     // the number written otherwise
+    faktura("5550001122", "2015-02-01", "Radom");     // the same number written otherwise
     faktura("12-345-67-890", "2016-01-01", "   ");
     Faktura->Edit9->setText(QStringLiteral("Tczew"));
 
@@ -108,6 +116,15 @@ TEST_F(WyborKontrahentaTest, SellerBringsThePlaceOfItsLatestInvoiceBuyerLeavesIt
     wybierz(QStringLiteral("Beta"), QStringLiteral("Beta 12"));
     EXPECT_FALSE(w()->isVisible());
     EXPECT_EQ(sprzedajacy(), (QStringList{"Beta 12", "30-001 Kraków", "Długa 1", "555-000-11-22"}));
+    EXPECT_EQ(Faktura->Edit9->text(), QStringLiteral("Poznań"));
+    // The latest invoice of the number written without dashes counts as the same seller's.
+    faktura("5550001122", "2015-04-01", "Radom");
+    Faktura->Button1->click();
+    wybierz(QStringLiteral("Beta"), QStringLiteral("Beta 12"));
+    EXPECT_EQ(Faktura->Edit9->text(), QStringLiteral("Radom"));
+    faktura("555-000-11-22", "2015-05-01", "Poznań");
+    Faktura->Button1->click();
+    wybierz(QStringLiteral("Beta"), QStringLiteral("Beta 12"));
     EXPECT_EQ(Faktura->Edit9->text(), QStringLiteral("Poznań"));
     EXPECT_EQ(kupujacy(), (QStringList{"", "", "", ""}));
 

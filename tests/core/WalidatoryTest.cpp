@@ -51,8 +51,15 @@ TEST(Walidatory, TestIBAN)
         {"61109010140000071219812874", true},   // an account number of a real bank
         // A letter or a blank among 26 characters is an invalid number, not an error.
         {"9612345678000000000000000A", false},
-        {"96 12345678000000000000001", false},
-        {"PL123456780000000000000001", false},
+        {"96 12345678000000000000001", false},  // 25 digits once the blank is gone
+        {"PL123456780000000000000001", false},  // 24 digits after the country
+        // The country in front and blanks between the groups, as a bank prints the number.
+        {"PL61109010140000071219812874", true},
+        {"PL 61 1090 1014 0000 0712 1981 2874", true},
+        {"pl61109010140000071219812874", true},
+        {"PL62109010140000071219812874", false},
+        {"DE61109010140000071219812874", false},
+        {"PLPL61109010140000071219812874", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Walidatory::TestIBAN(QString::fromUtf8(c.text)), c.valid) << c.text;

@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "Errors.h"
 #include "Query.h"
+#include "Transaction.h"
 #include "OknoGl.h"
 
 #include <QAction>
@@ -26,14 +27,17 @@ QByteArray digest(const QString &path)
                                        : QByteArray();
 }
 
+// n contractors in one transaction: one write to the disk, not one per row.
 void contractors(Database &db, int n, const QString &prefix)
 {
+    Transaction t(db);
     Query q(&db);
     for (int i = 0; i < n; ++i) {
         q.setSql(QStringLiteral("INSERT INTO Kontraheci (Nazwa, Miasto) VALUES (?, 'Łódź')"));
         q.bind(QStringLiteral("%1 %2").arg(prefix).arg(i));
         q.exec();
     }
+    t.commit();
 }
 
 TEST(PlikBazy, DamagedOrForeignFilesAreRefusedUntouchedWithWhatToDo)

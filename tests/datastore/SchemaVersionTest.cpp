@@ -258,3 +258,52 @@ TEST(SchemaVersion, NewerOrForeignFilesAreRefusedUntouched)
 }
 
 } // namespace
+
+namespace {
+
+// Version 5: the company's one undated pair of stocktaking values becomes two dated records
+// of the book's latest year; a pair of zeros none; a book without entries takes this year.
+TEST(SchemaVersion, TheStocktakingsOfTheCompanyBecomeDatedRecords)
+{
+    struct Przypadek
+    {
+        const char *nazwa;
+        QString przed;        // statements on a file of version 4
+        QStringList spisy;    // the records after the upgrade: date, kind, value
+    };
+    const QString rok = QDate::currentDate().toString(QStringLiteral("yyyy"));
+    const QList<Przypadek> przypadki = {
+        {"a pair and a book of 2024-2025",
+         QStringLiteral("UPDATE Firma SET Spis_z_natury_poczatek = 1000.5, Spis_z_natury_koniec = 1500;"
+                        "INSERT INTO Ksiega_podatkowa (Data, Numer) VALUES ('2024-06-01', 'A'), ('2025-02-01', 'B')"),
+         {QStringLiteral("2025-01-01|na początek roku|1000.5"), QStringLiteral("2025-12-31|na koniec roku|1500.0")}},
+        {"only the closing value", QStringLiteral("UPDATE Firma SET Spis_z_natury_koniec = 20;"
+                                                  "INSERT INTO Ksiega_podatkowa (Data, Numer) VALUES ('2023-05-05', 'A')"),
+         {QStringLiteral("2023-12-31|na koniec roku|20.0")}},
+        {"zeros", QStringLiteral("INSERT INTO Ksiega_podatkowa (Data, Numer) VALUES ('2023-05-05', 'A')"), {}},
+        {"no entries", QStringLiteral("UPDATE Firma SET Spis_z_natury_poczatek = 7"),
+         {rok + QStringLiteral("-01-01|na początek roku|7.0")}},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
+        {
+            Database old;
+            old.create(path, 4);
+            old.execScript(p.przed);
+        }
+        Database db;
+        db.open(path);
+        EXPECT_EQ(storedVersion(path), Schema::currentVersion());
+        Query q(&db);
+        q.setSql(QStringLiteral("SELECT Data || '|' || Rodzaj || '|' || Wartosc FROM Spisy_z_natury ORDER BY Data"));
+        q.open();
+        QStringList spisy;
+        for (int r = 0; r < q.recordCount(); ++r)
+            spisy << Field::text(q.value(r, 0));
+        EXPECT_EQ(spisy, p.spisy);
+    }
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // The warehouse through its window: order, search, filter, sorting, a counted level,
 // zeroing the negative levels, finding the item in the goods list, the two reports.
 #include "TowaryFixture.h"
+#include "support/Rece.h"
 
 #include "Magazynfrm.h"
 #include "Towaryfrm.h"
@@ -31,11 +32,12 @@ protected:
     }
     QStringList nazwy() const { return kolumna(Magazyn->ADOQuery1, QStringLiteral("Nazwa")); }
     QStringList stany() const { return kolumna(Magazyn->ADOQuery1, QStringLiteral("Stan")); }
-    void wybierz(const QString &nazwa)
+    // "Zmień stan magazynowy" from the context menu over an item's row.
+    void zmienStan(const QString &nazwa)
     {
-        const int row = nazwy().indexOf(nazwa);
+        const int row = int(nazwy().indexOf(nazwa));
         ASSERT_GE(row, 0) << nazwa.toStdString();
-        Magazyn->DBGrid1->setCurrentRecord(row);
+        chooseFromContextMenu(Magazyn->DBGrid1, row, QStringLiteral("Zmień stan magazynowy"));
     }
     // The text of the report's prepared pages.
     QString tekstRaportu() const
@@ -60,14 +62,15 @@ TEST_F(MagazynTest, ListsSearchesFiltersAndSortsTheStock)
     QTest::keyClick(Magazyn->Edit1, Qt::Key_Return);
     EXPECT_EQ(nazwy(), QStringList{QStringLiteral("Klej O'Brien")});
     // A title click drops the search: ascending, then descending, whatever the column.
-    Magazyn->DBGrid1TitleClick(QStringLiteral("Nazwa"));
+    clickTitle(Magazyn->DBGrid1, QStringLiteral("Nazwa"));
     EXPECT_EQ(Magazyn->sortowanie, QStringLiteral("ORDER BY Nazwa ASC"));
     EXPECT_EQ(nazwy(), (QStringList{"Farba", "Klej O'Brien", "Młotek", "Papier", "Śruba 12 mm"}));
-    Magazyn->DBGrid1TitleClick(QStringLiteral("Stan"));
+    clickTitle(Magazyn->DBGrid1, QStringLiteral("Stan"));
     EXPECT_EQ(stany(), (QStringList{"12", "5", "0", "-2", "-7,5"}));
-    Magazyn->DBGrid1TitleClick(QStringLiteral("Netto"));
+    clickTitle(Magazyn->DBGrid1, QStringLiteral("Netto"));
     EXPECT_EQ(kolumna(Magazyn->ADOQuery1, QStringLiteral("Netto")), (QStringList{"2", "4,15", "5", "30", "50"}));
-    Magazyn->DBGrid1TitleClick(QStringLiteral("Stan; DELETE FROM Magazyn"));
+    // No title carries a name that is no column; the grid's signal brings it.
+    emit Magazyn->DBGrid1->titleClicked(QStringLiteral("Stan; DELETE FROM Magazyn"));
     EXPECT_EQ(Magazyn->sortowanie, QStringLiteral("ORDER BY Netto ASC"));
 
     // The filter hides zero stock, keeps the negative; a search drops the filter.
@@ -89,8 +92,7 @@ TEST_F(MagazynTest, ListsSearchesFiltersAndSortsTheStock)
 TEST_F(MagazynTest, ACountedLevelReplacesTheStock)
 {
     Magazyn->show();
-    wybierz(QStringLiteral("Śruba 12 mm"));
-    Magazyn->Zmiestanmagazynowy1Click();
+    zmienStan(QStringLiteral("Śruba 12 mm"));
     ASSERT_TRUE(ZmianaStanuMag->isVisible());
     EXPECT_EQ(ZmianaStanuMag->LabelId->text(), QStringLiteral("1"));
     EXPECT_EQ(ZmianaStanuMag->LabelNazwa->text(), QStringLiteral("Śruba 12 mm"));
@@ -124,15 +126,15 @@ TEST_F(MagazynTest, ACountedLevelReplacesTheStock)
     EXPECT_TRUE(stany().contains(QStringLiteral("2,5")));
 
     // "anuluj" writes nothing.
-    wybierz(QStringLiteral("Farba"));
-    Magazyn->Zmiestanmagazynowy1Click();
+    zmienStan(QStringLiteral("Farba"));
     ZmianaStanuMag->Edit1->setText(QStringLiteral("9"));
     ZmianaStanuMag->Button2->click();
     EXPECT_EQ(stan(3), QVariant(0.0));
     // On an empty list there is nothing to change.
     Magazyn->Edit1->setText(QStringLiteral("nic takiego"));
     Magazyn->Button4->click();
-    Magazyn->Zmiestanmagazynowy1Click();
+    ASSERT_EQ(Magazyn->ADOQuery1.recordCount(), 0);
+    Magazyn->PopupMenu1->actions().constFirst()->trigger();
     EXPECT_FALSE(ZmianaStanuMag->isVisible());
 }
 
@@ -141,7 +143,7 @@ TEST_F(MagazynTest, ZeroingTurnsOnlyTheNegativeLevelsToZero)
     Magazyn->show();
     dialogs.queueAnswer(false);
     Magazyn->Wyzerujujemnestanymagazynowe1->trigger();
-    EXPECT_EQ(dialogs.shown().constLast().title, QStringLiteral("Zerowanie ujemnych sttanów magazynowych."));
+    EXPECT_EQ(dialogs.shown().constLast().title, QStringLiteral("Zerowanie ujemnych stanów magazynowych."));
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Uwaga!!!\rCzy na pewno chcesz wyzerować ujemne stany magazynowe?"));
     EXPECT_EQ(stan(4), QVariant(-2.0));
     dialogs.queueAnswer(true);
@@ -158,8 +160,8 @@ TEST_F(MagazynTest, FindsTheItemInTheGoodsList)
     Towary->show();
     Towary->Edit1->setText(QStringLiteral("farba"));
     Magazyn->show();
-    wybierz(QStringLiteral("Klej O'Brien"));
-    Magazyn->PopupMenu1->actions().constLast()->trigger(); // "Znajdź towar w bazie towarów"
+    chooseFromContextMenu(Magazyn->DBGrid1, nazwy().indexOf(QStringLiteral("Klej O'Brien")),
+                          QStringLiteral("Znajdź towar w bazie towarów"));
     EXPECT_TRUE(Towary->isVisible());
     EXPECT_TRUE(AOknoGl->BazaTowarowiUslug1->isChecked());
     EXPECT_EQ(Towary->Edit1->text(), QStringLiteral("Klej O'Brien"));
@@ -194,6 +196,29 @@ TEST_F(MagazynTest, TheReportPrintsTheListAsShownTheSheetOnlyTheStockedItems)
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
     if (Magazyn->RaportStanuMagazynu->previewWindow())
         Magazyn->RaportStanuMagazynu->previewWindow()->close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MagazynTest, AnItemDeletedMeanwhileIsSaidAndNoChangeIsReported)
+{
+    Magazyn->show();
+    zmienStan(QStringLiteral("Śruba 12 mm"));
+    ASSERT_TRUE(ZmianaStanuMag->isVisible());
+    // Another window deletes the item while the dialog is open.
+    AOknoGl->ADOConnection1.execScript(QStringLiteral("DELETE FROM Magazyn WHERE ID_Towaru = 1"));
+    ZmianaStanuMag->Edit1->setText(QStringLiteral("7"));
+    dialogs.clearShown();
+    ZmianaStanuMag->Button1->click();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].kind, ScriptedDialogs::Kind::Error);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Towaru o numerze 1 nie ma już w bazie danych; stanu magazynowego "
+                                                 "nie zmieniono."));
+    EXPECT_FALSE(stan(1).isValid()) << "no stock row was made";
+    EXPECT_TRUE(ZmianaStanuMag->isVisible());
+    ZmianaStanuMag->Button2->click();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // sorting, deleting with the stock record, the stock commands, the editor's amounts, looks,
 // saving and cancelling.
 #include "TowaryFixture.h"
+#include "support/Rece.h"
 #include "support/Menu.h"
 
 #include "Magazynfrm.h"
@@ -85,21 +86,22 @@ TEST_F(TowaryTest, EachTitleClickFlipsTheDirectionWhateverTheColumn)
     szukaj(QStringLiteral("a"));
     const QStringList nazwy = {QStringLiteral("Farba"), QStringLiteral("Montaż"), QStringLiteral("Papier"),
                                QStringLiteral("Śruba 12 mm")};
-    Towary->DBGrid1TitleClick(QStringLiteral("Nazwa"));
+    clickTitle(Towary->DBGrid1, QStringLiteral("Nazwa"));
     EXPECT_EQ(kolumna(Towary->ADOQuery1, QStringLiteral("Nazwa")), nazwy);
-    Towary->DBGrid1TitleClick(QStringLiteral("Nazwa"));
+    clickTitle(Towary->DBGrid1, QStringLiteral("Nazwa"));
     EXPECT_EQ(kolumna(Towary->ADOQuery1, QStringLiteral("Nazwa")),
               QStringList(nazwy.crbegin(), nazwy.crend()));
     // The identifier, ascending again; the search stays.
-    Towary->DBGrid1TitleClick(QStringLiteral("ID_Towaru"));
+    clickTitle(Towary->DBGrid1, QStringLiteral("ID_Towaru"));
     EXPECT_EQ(Towary->kolumna, QStringLiteral("Towary.ID_Towaru"));
     EXPECT_EQ(kolumna(Towary->ADOQuery1, QStringLiteral("ID_Towaru")),
               (QStringList{"1", "2", "3", "5"}));
     // By stock, descending: the items without a stock record together at the end.
-    Towary->DBGrid1TitleClick(QStringLiteral("Stan"));
+    clickTitle(Towary->DBGrid1, QStringLiteral("Stan"));
     EXPECT_EQ(kolumna(Towary->ADOQuery1, QStringLiteral("Stan")), (QStringList{"5", "0", "", ""}));
-    // A name that is no column of the grid changes nothing.
-    Towary->DBGrid1TitleClick(QStringLiteral("Nazwa; DROP TABLE Towary"));
+    // A name that is no column of the grid changes nothing (no title carries one, so the
+    // grid's signal brings it).
+    emit Towary->DBGrid1->titleClicked(QStringLiteral("Nazwa; DROP TABLE Towary"));
     EXPECT_EQ(Towary->kolumna, QStringLiteral("Stan"));
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Towary")).toInt(), 6);
 }
@@ -181,14 +183,15 @@ TEST_F(TowaryTest, StockCommandsRefuseServicesAndCreateARecordOnce)
 TEST_F(TowaryTest, ASingleClickOpensTheEditorOnlyWhileItShows)
 {
     Towary->show();
-    wybierz(QStringLiteral("Farba"));
-    emit Towary->DBGrid1->cellClicked(Towary->DBGrid1->currentRecord(), QStringLiteral("Nazwa"));
+    const auto wiersz = [this](const QString &nazwa) {
+        return int(kolumna(Towary->ADOQuery1, QStringLiteral("Nazwa")).indexOf(nazwa));
+    };
+    clickCell(Towary->DBGrid1, wiersz(QStringLiteral("Farba")));
     EXPECT_FALSE(Towar_Edycja->isVisible());
-    emit Towary->DBGrid1->cellDoubleClicked(Towary->DBGrid1->currentRecord(), QStringLiteral("Nazwa"));
+    doubleClickCell(Towary->DBGrid1, wiersz(QStringLiteral("Farba")));
     ASSERT_TRUE(Towar_Edycja->isVisible());
     EXPECT_EQ(Towar_Edycja->Edit2->text(), QStringLiteral("Farba"));
-    wybierz(QStringLiteral("Młotek"));
-    emit Towary->DBGrid1->cellClicked(Towary->DBGrid1->currentRecord(), QStringLiteral("Nazwa"));
+    clickCell(Towary->DBGrid1, wiersz(QStringLiteral("Młotek")));
     EXPECT_EQ(Towar_Edycja->Edit2->text(), QStringLiteral("Młotek"));
     EXPECT_EQ(Towar_Edycja->ID_Towaru_Label->text(), QStringLiteral("12"));
     EXPECT_EQ(Towar_Edycja->windowTitle(), QStringLiteral("Talvena - Towar: Młotek"));
@@ -382,7 +385,7 @@ TEST_F(TowarEdycjaTest, ANewItemFromThePickerLeavesThePickerOnItAndCloses)
     Faktura->BitBtn1->click();
     ASSERT_TRUE(WyborTowaru->isVisible());
     WyborTowaru->szukaj(QString());
-    WyborTowaru->dodajnowytowar1Click();
+    WyborTowaru->Button3->click(); // "dodaj nowy towar"
     ASSERT_TRUE(Towar_Edycja->isVisible());
     EXPECT_EQ(Towar_Edycja->okno_wywolujace, QStringLiteral("faktura"));
     Towar_Edycja->Edit2->setText(QStringLiteral("Wiertło 6"));
@@ -393,6 +396,62 @@ TEST_F(TowarEdycjaTest, ANewItemFromThePickerLeavesThePickerOnItAndCloses)
     EXPECT_EQ(kolumna(WyborTowaru->ADOQuery1, QStringLiteral("Nazwa")), QStringList{QStringLiteral("Wiertło 6")});
     EXPECT_EQ(WyborTowaru->wybranyTowar().nazwa, QStringLiteral("Wiertło 6"));
     EXPECT_EQ(Field::text(WyborTowaru->wybranyTowar().stan), QStringLiteral("0"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TowarEdycjaTest, ClosingWithSomethingTypedAsksWhetherToSaveIt)
+{
+    // Nothing typed into a shown item: closed without a word.
+    Towar_Edycja->Wyswietl_towar(QStringLiteral("3"), QStringLiteral("podglad"), QStringLiteral("towary"));
+    Towar_Edycja->close();
+    EXPECT_FALSE(Towar_Edycja->isVisible());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    struct Przypadek
+    {
+        Dialogs::SaveChoice odpowiedz;
+        bool otwarte;
+        QString zapisana; // the stored name
+    };
+    const Przypadek przypadki[] = {
+        {Dialogs::SaveChoice::Cancel, true, QStringLiteral("Farba")},
+        {Dialogs::SaveChoice::Discard, false, QStringLiteral("Farba")},
+        {Dialogs::SaveChoice::Save, false, QStringLiteral("Farba biala")},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(int(p.odpowiedz));
+        Towar_Edycja->Wyswietl_towar(QStringLiteral("3"), QStringLiteral("podglad"), QStringLiteral("towary"));
+        Towar_Edycja->Edit2->setFocus();
+        Towar_Edycja->Edit2->end(false);
+        QTest::keyClicks(Towar_Edycja->Edit2, QStringLiteral(" biala"));
+        dialogs.clearShown();
+        dialogs.queueChoice(p.odpowiedz);
+        Towar_Edycja->close();
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.shown()[0].kind, ScriptedDialogs::Kind::SaveChanges);
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Zapisać zmiany?"));
+        EXPECT_EQ(Towar_Edycja->isVisible(), p.otwarte);
+        EXPECT_EQ(value(QStringLiteral("SELECT Nazwa FROM Towary WHERE ID_Towaru = 3")).toString(), p.zapisana);
+        if (p.otwarte)
+            Towar_Edycja->Button2->click(); // "anuluj" shows the stored item without asking
+        Towar_Edycja->close();
+    }
+
+    // A new item that cannot be saved keeps the window after Tak, the refusal said.
+    nowy();
+    wpisz(Towar_Edycja->Edit3, QStringLiteral("25.94"));
+    dialogs.clearShown();
+    dialogs.queueChoice(Dialogs::SaveChoice::Save);
+    Towar_Edycja->close();
+    EXPECT_TRUE(Towar_Edycja->isVisible());
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Nieprawidłowe dane!")));
+    dialogs.clearShown();
+    Towar_Edycja->Button2->click();
+    EXPECT_FALSE(Towar_Edycja->isVisible());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
 } // namespace

@@ -11,9 +11,15 @@
 #include "Listafakturfrm.h"
 #include "DataGrid.h"
 #include "Raport.h"
+#include "ReportPreview.h"
 #include "OknoGl.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QImage>
+#include <QDir>
+#include <QFileInfo>
+#include <QStatusBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -261,6 +267,27 @@ TEST_F(ListaFakturTest, PrintingTakesTheTemplateOfTheInvoiceType)
     if (AOknoGl->frxReport1->previewWindow())
         AOknoGl->frxReport1->previewWindow()->close();
 
+    // The preview's PDF export proposes the invoice's number, its slashes as dashes, and
+    // the status bar says where the file went.
+    ListaFaktur->DBGrid1->setCurrentRecord(wiersz(QStringLiteral("FS/1")));
+    ListaFaktur->BitBtn3->click();
+    ReportPreview *podglad = AOknoGl->frxReport1->previewWindow();
+    ASSERT_NE(podglad, nullptr);
+    const QString pdf = programFolder() + QStringLiteral("/faktura.pdf");
+    dialogs.queueFile(pdf);
+    dialogs.clearShown();
+    podglad->findChild<QAction *>(QStringLiteral("eksportPdf"))->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown()[0].kind, ScriptedDialogs::Kind::SaveFile);
+    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Faktura FS-1.pdf"));
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    EXPECT_EQ(podglad->statusBar()->currentMessage(), QStringLiteral("Zapisano plik: %1").arg(QDir::toNativeSeparators(pdf)));
+    // A cancelled dialog writes nothing and says nothing.
+    dialogs.queueFile(QString());
+    podglad->findChild<QAction *>(QStringLiteral("eksportXlsx"))->trigger();
+    EXPECT_EQ(dialogs.shown().constLast().text, QStringLiteral("Faktura FS-1.xlsx"));
+    podglad->close();
+
     // In design mode the designer opens on the template with the invoice's rows.
     okna->raporty().setDesignMode(true);
     ListaFaktur->DBGrid1->setCurrentRecord(wiersz(QStringLiteral("FS/1")));
@@ -393,6 +420,40 @@ TEST_F(LiniaTest, SaveAsksWritesTheLineAndRefusesTextsThatAreNoNumbers)
     EXPECT_DOUBLE_EQ(q.field(QStringLiteral("Cena_jednostkowa")).asFloat(), 20);
     EXPECT_DOUBLE_EQ(q.field(QStringLiteral("Wartosc_Brutto")).asFloat(), 73.8);
     EXPECT_EQ(Faktura->ADOQuery1.value(0, QStringLiteral("Wartosc_Brutto")).toDouble(), 73.8);
+}
+
+} // namespace
+
+namespace {
+
+// The ✗ of "w Księdze" stands on a white disc: on the red row of an overdue invoice the
+// cell shows white and the mark's red beside the row's red.
+TEST_F(ListaFakturTest, TheMarksShowOnARedRow)
+{
+    faktura(QStringLiteral("FS/9"), QDate::currentDate().addDays(-20), QStringLiteral("FS"), QStringLiteral("Nie"),
+            QDate::currentDate().addDays(-5));
+    ListaFaktur->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(numery(), QStringList{QStringLiteral("FS/9")});
+    DataGrid *grid = ListaFaktur->DBGrid1;
+    int kolumna = -1;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (grid->dataModel()->columns().at(c).field == QLatin1String("Ksiega"))
+            kolumna = c;
+    ASSERT_GE(kolumna, 0);
+    grid->clearSelection();
+    grid->setCurrentIndex(QModelIndex());
+    const QRect komorka = grid->visualRect(grid->model()->index(0, kolumna));
+    const QImage obraz = grid->viewport()->grab(komorka).toImage();
+    int biale = 0, czerwoneTla = 0;
+    for (int y = 0; y < obraz.height(); ++y)
+        for (int x = 0; x < obraz.width(); ++x) {
+            const QColor c = obraz.pixelColor(x, y);
+            biale += c.red() > 240 && c.green() > 240 && c.blue() > 240;
+            czerwoneTla += c == QColor(255, 23, 23);
+        }
+    EXPECT_GT(czerwoneTla, 0) << "the row is red";
+    EXPECT_GT(biale, 20) << "the mark stands on white";
 }
 
 } // namespace

@@ -46,14 +46,13 @@ TEST(Dialogs, ScriptedAnswersAndFiles)
     ScriptedDialogs dialogs;
     dialogs.queueAnswer(true);
     EXPECT_TRUE(dialogs.question(QStringLiteral("Tytuł"), QStringLiteral("Pytanie?")));
-    EXPECT_FALSE(dialogs.question(QStringLiteral("Tytuł"), QStringLiteral("Bez odpowiedzi?")));
     dialogs.queueFile(QStringLiteral("/tmp/plik.csv"));
     EXPECT_EQ(dialogs.saveFile(QStringLiteral("Zapis"), QStringLiteral("CSV|*.csv"), QStringLiteral(".csv"),
                                 QStringLiteral("eksport.csv")),
               QStringLiteral("/tmp/plik.csv"));
     EXPECT_TRUE(dialogs.saveFile(QStringLiteral("Zapis"), QString(), QString(), QString()).isEmpty());
-    EXPECT_EQ(dialogs.shown().size(), 4);
-    EXPECT_EQ(dialogs.shown().at(2).text, QStringLiteral("eksport.csv"));
+    EXPECT_EQ(dialogs.shown().size(), 3);
+    EXPECT_EQ(dialogs.shown().at(1).text, QStringLiteral("eksport.csv"));
 }
 
 TEST(AmountKeyFilter, TypesDigitsAndTheCommaOnly)

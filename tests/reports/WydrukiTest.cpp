@@ -12,6 +12,7 @@
 #include "support/PdfText.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestReportUi.h"
+#include "Ewidencjefrm.h"
 
 #include <gtest/gtest.h>
 
@@ -145,22 +146,20 @@ TEST_F(WydrukiTest, PurchaseInvoiceIsARecordOfAReceivedDocumentWithoutIssuerSign
     expectWhole(text, {QStringLiteral("8 310 000,00 zł")});
 }
 
-// 60 sales of a month whose gross values add up to 9 999 999,99.
+// 60 sales of a month whose gross values add up to 9 999 999,99, the register built from
+// them as the program builds it: a line of 135 501,36 net at 23% is 166 666,67 gross (VAT
+// 31 165,3128 to the grosz), the last one of 135 501,19 net 166 666,46.
 void bigRegister(Database &db)
 {
     for (int i = 0; i < 60; ++i) {
-        const double brutto = i < 59 ? 166666.67 : 166666.46;
-        const double netto = std::round(brutto / 1.23 * 100) / 100;
-        const double vat = std::round((brutto - netto) * 100) / 100;
-        exec(db, QStringLiteral("INSERT INTO Ewidencja_Vat (Data_wystawienia, Data_sprzedazy, Numer_faktury, NIP, "
-                                "Nazwa, Adres, Brutto, \"23_netto\", \"23_vat\", \"8_netto\", \"8_vat\", "
-                                "\"5_netto\", \"5_vat\", \"0_netto\", \"0_vat\", Netto, VAT, Rodzaj) "
-                                "VALUES (?,?,?,?,?,?,?,?,?,0,0,0,0,0,0,?,?,'FS')"),
-             {QDate(2026, 1, 1 + i / 2), QDate(2026, 1, 1 + i / 2),
-              i == 0 ? kLongNumber : QStringLiteral("FS/%1/01/2026").arg(i + 1), QStringLiteral("676-101-37-17"),
-              i == 0 ? kLongName : QStringLiteral("Kawiarnia Pod Lipą s.c. Jan Kowalski & Maria Kowalska"),
-              QStringLiteral("31-001 Kraków, ul. Floriańska 3"), brutto, netto, vat, netto, vat});
+        const double netto = i < 59 ? 135501.36 : 135501.19;
+        const qint64 id = ReportSamples::invoice(db, i == 0 ? kLongNumber : QStringLiteral("FS/%1/03/2024").arg(i + 1),
+                                                 QStringLiteral("FS"), false, QStringLiteral("słownie"),
+                                                 {{"Ekspres ciśnieniowy", "szt.", 1, netto, 23, ""}});
+        if (i == 0)
+            exec(db, QStringLiteral("UPDATE Faktury SET Kup_Nazwa=? WHERE ID_Faktury=?"), {kLongName, id});
     }
+    TEwidencje::budujEwidencje(db, QStringLiteral("FS"), QDate(2024, 3, 1), QDate(2024, 4, 1));
 }
 
 
@@ -168,12 +167,12 @@ TEST_F(WydrukiTest, RegisterCarriesItsPageSumsOverAndPrintsTheTotalsWhole)
 {
     bigRegister(db);
     Query ewidencja(&db);
-    ewidencja.setSql(QStringLiteral("SELECT * FROM Ewidencja_Vat ORDER BY Data_sprzedazy ASC"));
-    ewidencja.open();
+    TEwidencje::otworzEwidencje(ewidencja);
+    ASSERT_EQ(ewidencja.recordCount(), 60);
     Raport r(service, true);
     r.setDataSet(QStringLiteral("Ewidencja"), &ewidencja);
     ASSERT_TRUE(r.loadFromFile(templateFile(QStringLiteral("EwidencjaVAT.fr3"))));
-    r.setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("miesiac"), QStringLiteral("'styczeń 2026'"));
+    r.setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("miesiac"), QStringLiteral("'marzec 2024'"));
     r.setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("rodzaj"), QStringLiteral("'Sprzedaż'"));
     const QString text = render(r, QStringLiteral("ewidencja"));
     ASSERT_GE(r.pageCount(), 2);
@@ -182,7 +181,7 @@ TEST_F(WydrukiTest, RegisterCarriesItsPageSumsOverAndPrintsTheTotalsWhole)
     EXPECT_EQ(amountsOf(total).size(), 10) << total.toStdString();
     expectWhole(text, {kLongNumber, QStringLiteral("166 666,67")});
     // No zero of an empty rate column on the rows; the 8% column holds nothing.
-    EXPECT_FALSE(lineWith(text, QStringLiteral("FS/2/01/2026")).contains(QStringLiteral("0,00")));
+    EXPECT_FALSE(lineWith(text, QStringLiteral("FS/2/03/2024")).contains(QStringLiteral("0,00")));
 
     const QString first = pdfText(pdfPath(QStringLiteral("ewidencja")), 1);
     const QString second = pdfText(pdfPath(QStringLiteral("ewidencja")), 2);

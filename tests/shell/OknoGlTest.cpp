@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -164,7 +165,12 @@ TEST_F(OknoGl, QuickButtonsToggleOrShowTheirListAndDescribeThemselves)
     EXPECT_TRUE(AOknoGl->BazaFaktur1->isChecked());
     AOknoGl->SpeedButton[2]->click();
     EXPECT_TRUE(ListaFaktur->isVisible());
-    // "otwórz bazę faktur" is the toggle.
+    // "otwórz bazę faktur" is the toggle: the list lies under the new invoice, so the first
+    // click brings it forward and the second hides it.
+    ASSERT_TRUE(ListaFaktur->isCovered());
+    AOknoGl->SpeedButton[0]->click();
+    EXPECT_TRUE(ListaFaktur->isVisible());
+    EXPECT_FALSE(ListaFaktur->isCovered());
     AOknoGl->SpeedButton[0]->click();
     EXPECT_FALSE(ListaFaktur->isVisible());
     EXPECT_FALSE(AOknoGl->BazaFaktur1->isChecked());
@@ -275,9 +281,12 @@ TEST_F(OknoGl, DatabaseThatCannotBeOpenedIsNamedAndTheProgramGoesOn)
     EXPECT_FALSE(AOknoGl->ADOConnection1.isOpen());
     EXPECT_EQ(wszystkieOkna().size(), 19);
     EXPECT_EQ(AOknoGl->sciezka_tabela_faktur, dataFolder() + QStringLiteral("tabela_faktur.dat"));
-    // Windows still toggle; the file was not touched.
+    // Windows still toggle, each saying it has no connection; the file was not touched.
+    dialogs.clearShown();
     AOknoGl->BazaFaktur1->trigger();
     EXPECT_TRUE(ListaFaktur->isVisible());
+    EXPECT_EQ(dialogs.lastText(),
+              QStringLiteral("Brak połączenia z bazą danych: plik bazy nie został otwarty przy starcie programu."));
     EXPECT_EQ(readFile(QStringLiteral("BazaTLQZ.mdb")), QByteArray(8192, '\x7f'));
 }
 
@@ -356,6 +365,52 @@ TEST_F(OknoGl, ReportObjectsOfferTemplateEditingWhereTheirWindowsNeedIt)
                              "ArkuszSpisuZNatury.fr3", "EwidencjaVAT.fr3", "EwidencjaVATPusty.fr3",
                              "PodatkowaKsiega.fr3", "PodatkowaKsiegaA4.fr3"})
         EXPECT_TRUE(QFile::exists(dataFolder() + QString::fromLatin1(name))) << name;
+}
+
+} // namespace
+
+namespace {
+
+// The module windows belong to the main window (its transient windows), so it never
+// covers them; a window shown
+// but covered by another comes forward at its button instead of going away.
+TEST_F(OknoGl, ModuleWindowsStayAboveTheMainWindowAndACoveredOneComesForward)
+{
+    start();
+    for (QWidget *okno : wszystkieOkna()) {
+        if (okno == AOknoGl)
+            continue;
+        ASSERT_NE(okno->windowHandle(), nullptr) << okno->objectName().toStdString();
+        EXPECT_EQ(okno->windowHandle()->transientParent(), AOknoGl->windowHandle()) << okno->objectName().toStdString();
+    }
+    AOknoGl->BazaKontrahentow1->trigger();
+    AOknoGl->BazaTowarowiUslug1->trigger();
+    ASSERT_TRUE(Kontrahenci->isVisible());
+    ASSERT_TRUE(Towary->isVisible());
+    // Both stand in the middle of the screen: the goods list lies over the contractors.
+    ASSERT_TRUE(Kontrahenci->frameGeometry().intersects(Towary->frameGeometry()));
+    EXPECT_TRUE(Kontrahenci->isCovered());
+    EXPECT_FALSE(Towary->isCovered());
+
+    AOknoGl->BazaKontrahentow1->trigger();
+    EXPECT_TRUE(Kontrahenci->isVisible()) << "brought forward, not hidden";
+    EXPECT_TRUE(AOknoGl->BazaKontrahentow1->isChecked());
+    EXPECT_FALSE(Kontrahenci->isCovered());
+    EXPECT_TRUE(Towary->isCovered());
+    // In sight, the same button hides it.
+    AOknoGl->BazaKontrahentow1->trigger();
+    EXPECT_FALSE(Kontrahenci->isVisible());
+    EXPECT_FALSE(AOknoGl->BazaKontrahentow1->isChecked());
+    EXPECT_FALSE(Towary->isCovered());
+    // Shown again it lies over the goods list; moved out of its way it covers nothing,
+    // and the goods list's button hides that list.
+    AOknoGl->BazaKontrahentow1->trigger();
+    EXPECT_TRUE(Towary->isCovered());
+    Kontrahenci->move(Towary->frameGeometry().right() + 50, Kontrahenci->y());
+    EXPECT_FALSE(Towary->isCovered());
+    AOknoGl->BazaTowarowiUslug1->trigger();
+    EXPECT_FALSE(Towary->isVisible());
+    EXPECT_TRUE(Kontrahenci->isVisible());
 }
 
 } // namespace

@@ -194,15 +194,17 @@ Edytor ZleDaneTest::edytor(const QString &nazwa)
             {"Nazwa", QString(), P::Odmowa, QStringLiteral("nazwę Kontrahenta")},
             {"NIP", kApostrof, P::Zapis, {}},
             {"NIP", QString(), P::Odmowa, QStringLiteral("(NIP)")},
-            {"NIP", kDlugi, P::Odmowa, QStringLiteral("\"NIP\"")},
-            {"NIP", kObce, P::Odmowa, QStringLiteral("\"NIP\"")},
+            // The boxes take at most what their columns hold (NIP 15, postal code 6, city
+            // 50, street 60), as the goods editor's do.
+            {"NIP", kDlugi, P::Zapis, kDlugi.left(15)},
+            {"NIP", kObce, P::Zapis, kObce.left(15)},
             {"Kod", kObceKrotkie, P::Zapis, {}},
-            {"Kod", kApostrof, P::Odmowa, QStringLiteral("\"Kod\"")},
+            {"Kod", kApostrof, P::Zapis, kApostrof.left(6)},
             {"Miasto", kApostrof, P::Zapis, {}},
             {"Miasto", kObce, P::Zapis, {}},
-            {"Miasto", kDlugi, P::Odmowa, QStringLiteral("\"Miasto\"")},
+            {"Miasto", kDlugi, P::Zapis, kDlugi.left(50)},
             {"Ulica", kApostrof, P::Zapis, {}},
-            {"Ulica", kDlugi, P::Odmowa, QStringLiteral("\"Ulica\"")},
+            {"Ulica", kDlugi, P::Zapis, kDlugi.left(60)},
         };
     } else if (nazwa == QLatin1String("Towar")) {
         TTowar_Edycja *t = Towar_Edycja;
@@ -384,7 +386,7 @@ Edytor ZleDaneTest::edytor(const QString &nazwa)
                   {"Adres", [k] { return k->Edit3; }, QStringLiteral("Adres")},
                   {"wartość sprzedanych towarów i usług", [k] { return k->Edit4; },
                    QStringLiteral("Przychod_wartosc")},
-                  {"razem wydatki", [k] { return k->Edit11; }, QStringLiteral("Razem_wydatki")}};
+                  {"pozostałe wydatki", [k] { return k->Edit10; }, QStringLiteral("Pozostale")}};
         const QString brak = QStringLiteral("Nie wypełniono podstawowych danych");
         const QString przychod = QStringLiteral("\"wartość sprzedanych towarów i usług\"");
         e.przypadki = {
@@ -407,7 +409,9 @@ Edytor ZleDaneTest::edytor(const QString &nazwa)
             {"wartość sprzedanych towarów i usług", kOgromna, P::Odmowa, przychod},
             {"wartość sprzedanych towarów i usług", kDwadziesciaCyfr, P::Odmowa, przychod},
             {"wartość sprzedanych towarów i usług", kCyfry, P::Odmowa, przychod},
-            {"razem wydatki", kLitery, P::Odmowa, QStringLiteral("\"razem wydatki\"")},
+            // "razem wydatki" is added up, never typed.
+            {"pozostałe wydatki", QStringLiteral("123,45"), P::Zapis, {}},
+            {"pozostałe wydatki", kLitery, P::Odmowa, QStringLiteral("\"pozostałe wydatki\"")},
         };
     } else if (nazwa == QLatin1String("Firma") || nazwa == QLatin1String("Pracownik")) {
         TUstawienia *u = Ustawienia;

@@ -1,6 +1,10 @@
 // The text of a PDF file as pdftotext reads it in its layout mode: all pages or one
-// (1-based), no-break spaces as blanks.
+// (1-based), no-break spaces as blanks. A missing tool, one that does not end in time or
+// ends with an error fails the running test (and gives empty text), so a check that a
+// text is absent cannot pass on nothing read.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -16,7 +20,17 @@ inline QString pdfText(const QString &pdf, int page = 0)
     args << pdf << QStringLiteral("-");
     QProcess p;
     p.start(QStringLiteral("pdftotext"), args);
-    p.waitForFinished(30000);
+    if (!p.waitForStarted(30000)) {
+        ADD_FAILURE() << "pdftotext did not start: " << p.errorString().toStdString();
+        return QString();
+    }
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext failed on " << pdf.toStdString() << " (exit " << p.exitCode()
+                      << "): " << QString::fromUtf8(p.readAllStandardError()).toStdString();
+        p.kill();
+        p.waitForFinished(1000);
+        return QString();
+    }
     return QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0x00A0), QLatin1Char(' '));
 }
 

@@ -21,6 +21,9 @@ void ProgramFixture::TearDown()
 {
     stop();
     Guard::setErrorBox(nullptr);
+    // A question the test did not queue failed it when asked; an error box it never read
+    // or an answer no question took fails it here.
+    dialogs.verify();
 }
 
 void ProgramFixture::start(const std::function<void()> &before)

@@ -1,8 +1,15 @@
 // The dialog service of the tests: nothing modal is shown, answers come from a queue,
 // and every box that would have been shown is recorded.
+//
+// A test states what it expects: a question without a queued answer fails the test at
+// once, and at the end (verify(), which the program fixture's tear-down runs) an error box
+// the test never read, or an answer or file it queued and no dialog took, fails it too.
+// Reading the boxes (shown(), lastText()) is what expecting them means.
 #pragma once
 
 #include "Dialogs.h"
+
+#include <gtest/gtest.h>
 
 #include <QList>
 #include <QQueue>
@@ -11,7 +18,7 @@
 class ScriptedDialogs final : public Dialogs
 {
 public:
-    enum class Kind { Information, Question, Error, SaveFile, OpenFile };
+    enum class Kind { Information, Question, Error, SaveFile, OpenFile, SaveChanges };
     struct Shown
     {
         Kind kind;
@@ -21,35 +28,102 @@ public:
 
     void information(const QString &text, const QString &title = QString()) override
     {
-        m_shown << Shown{Kind::Information, title, text};
+        record(Kind::Information, title, text);
     }
     bool question(const QString &title, const QString &text) override
     {
-        m_shown << Shown{Kind::Question, title, text};
-        return m_answers.isEmpty() ? false : m_answers.dequeue();
+        record(Kind::Question, title, text);
+        if (m_answers.isEmpty()) {
+            ADD_FAILURE() << "A question no answer was queued for: " << title.toStdString() << " / "
+                          << text.toStdString();
+            return false;
+        }
+        return m_answers.dequeue();
     }
-    void error(const QString &text) override { m_shown << Shown{Kind::Error, QString(), text}; }
+    SaveChoice saveChanges(const QString &title, const QString &text) override
+    {
+        record(Kind::SaveChanges, title, text);
+        if (m_choices.isEmpty()) {
+            ADD_FAILURE() << "A save question no answer was queued for: " << title.toStdString()
+                          << " / " << text.toStdString();
+            return SaveChoice::Cancel;
+        }
+        return m_choices.dequeue();
+    }
+    void error(const QString &text) override { record(Kind::Error, QString(), text); }
     QString saveFile(const QString &title, const QString &, const QString &,
                      const QString &initialName, const QString & = QString()) override
     {
-        m_shown << Shown{Kind::SaveFile, title, initialName};
+        record(Kind::SaveFile, title, initialName);
         return m_files.isEmpty() ? QString() : m_files.dequeue();
     }
     QString openFile(const QString &title, const QString &, const QString & = QString()) override
     {
-        m_shown << Shown{Kind::OpenFile, title, QString()};
+        record(Kind::OpenFile, title, QString());
         return m_files.isEmpty() ? QString() : m_files.dequeue();
     }
 
     void queueAnswer(bool yes) { m_answers.enqueue(yes); }          // next question: Yes or No
+    void queueChoice(SaveChoice choice) { m_choices.enqueue(choice); } // next "Zapisać zmiany?"
     void queueFile(const QString &path) { m_files.enqueue(path); } // next file dialog ("" = cancel)
-    const QList<Shown> &shown() const { return m_shown; }
-    void clearShown() { m_shown.clear(); }
+    const QList<Shown> &shown() const
+    {
+        m_read = m_shown.size();
+        return m_shown;
+    }
+    // Forgets the boxes shown so far; an error box among them the test never read still
+    // fails it at the end.
+    void clearShown()
+    {
+        keepUnread();
+        m_shown.clear();
+        m_read = 0;
+    }
     // The text of the last box shown, or empty.
-    QString lastText() const { return m_shown.isEmpty() ? QString() : m_shown.constLast().text; }
+    QString lastText() const
+    {
+        m_read = m_shown.size();
+        return m_shown.isEmpty() ? QString() : m_shown.constLast().text;
+    }
+
+    // Fails the running test for every error box it never read and every queued answer or
+    // file no dialog took; then starts afresh.
+    void verify()
+    {
+        keepUnread();
+        for (const QString &text : std::as_const(m_unread))
+            ADD_FAILURE() << "An error box the test did not expect: " << text.toStdString();
+        if (!m_answers.isEmpty())
+            ADD_FAILURE() << m_answers.size() << " queued answer(s) no question took";
+        if (!m_choices.isEmpty())
+            ADD_FAILURE() << m_choices.size() << " queued save answer(s) no question took";
+        if (!m_files.isEmpty())
+            ADD_FAILURE() << m_files.size() << " queued file(s) no dialog took";
+        m_unread.clear();
+        m_answers.clear();
+        m_choices.clear();
+        m_files.clear();
+        m_shown.clear();
+        m_read = 0;
+    }
 
 private:
+    void record(Kind kind, const QString &title, const QString &text)
+    {
+        m_shown << Shown{kind, title, text};
+    }
+    void keepUnread()
+    {
+        for (qsizetype i = m_read; i < m_shown.size(); ++i)
+            if (m_shown.at(i).kind == Kind::Error)
+                m_unread << m_shown.at(i).text;
+        m_read = m_shown.size();
+    }
+
     QQueue<bool> m_answers;
+    QQueue<SaveChoice> m_choices;
     QQueue<QString> m_files;
     QList<Shown> m_shown;
+    QStringList m_unread;
+    mutable qsizetype m_read = 0; // boxes before this one the test has read
 };

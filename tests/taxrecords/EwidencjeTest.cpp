@@ -157,7 +157,10 @@ QVector<Wiersz> wedlugFaktur(Database &db, const QString &kod, const QDate &od, 
         w.teksty << pole(QStringLiteral("Data_wystawienia")) << pole(QStringLiteral("Data_sprzedazy"))
                  << pole(QStringLiteral("Numer_faktury")) << pole(strona + QStringLiteral("_NIP"))
                  << pole(strona + QStringLiteral("_Nazwa"))
-                 << pole(strona + QStringLiteral("_Miasto")) + QStringLiteral(" ul. ") + pole(strona + QStringLiteral("_Ulica"))
+                 << QStringList{pole(strona + QStringLiteral("_Miasto")).trimmed(),
+                                pole(strona + QStringLiteral("_Ulica")).trimmed()}
+                            .filter(QRegularExpression(QStringLiteral(".")))
+                            .join(QStringLiteral(", "))
                  << kod;
         Query s(&db);
         s.setSql(QStringLiteral("SELECT SUM(Wartosc_Brutto) AS Brutto FROM Faktury_Detale WHERE ID_Faktury = ") + id);
@@ -262,7 +265,7 @@ TEST_F(EwidencjeTest, TheBuildGivesExactlyTheInvoiceByInvoiceSums)
     EXPECT_EQ(rows[0].teksty, QStringList({QStringLiteral("2024-02-04"), QStringLiteral("2024-02-03"),
                                            QStringLiteral("O'Brien/1"), QStringLiteral("676-101-37-17"),
                                            QStringLiteral("Kawiarnia Pod Lipą s.c."),
-                                           QStringLiteral("31-001 Kraków ul. Floriańska 3"), QStringLiteral("FS")}));
+                                           QStringLiteral("31-001 Kraków, Floriańska 3"), QStringLiteral("FS")}));
     EXPECT_EQ(rows[0].kwoty[1], 0.3);
     EXPECT_EQ(rows[0].kwoty[3], 1.0);
     EXPECT_EQ(rows[0].kwoty[5], 1234568.591);
@@ -356,6 +359,48 @@ TEST_F(EwidencjeTest, ThePrintoutNamesThePeriodAndTheKindOfTheBuild)
     EXPECT_TRUE(tekst.contains(QStringLiteral("Ewidencja VAT - Zakup")));
     EXPECT_EQ(lineWith(tekst, QStringLiteral("Okres:")), QStringLiteral("Okres: 2023"));
     EXPECT_TRUE(tekst.contains(QStringLiteral("nie zawiera żadnych faktur")));
+}
+
+} // namespace
+
+namespace {
+
+// The address is the city and the street as the user typed it: a street typed with its
+// "ul." prints it once, one typed without gets none added; and an export proposes the
+// register and its period as the file's name.
+TEST_F(EwidencjeTest, TheStreetIsPrintedAsTypedAndTheExportIsNamedByThePeriod)
+{
+    struct Przypadek
+    {
+        QString miasto, ulica, adres;
+    };
+    const QList<Przypadek> przypadki = {
+        {QStringLiteral("00-950 Warszawa"), QStringLiteral("ul. Marszałkowska 100"),
+         QStringLiteral("00-950 Warszawa, ul. Marszałkowska 100")},
+        {QStringLiteral("31-001 Kraków"), QStringLiteral("Rynek Główny 1"), QStringLiteral("31-001 Kraków, Rynek Główny 1")},
+        {QStringLiteral("Sopot"), QString(), QStringLiteral("Sopot")},
+        {QString(), QStringLiteral("al. Jerozolimskie 2"), QStringLiteral("al. Jerozolimskie 2")},
+    };
+    for (int i = 0; i < przypadki.size(); ++i) {
+        const qint64 id = faktura(db(), {QStringLiteral("A/%1").arg(i + 1), QDate(2024, 5, 2 + i)});
+        Query q(&db());
+        q.setSql(QStringLiteral("UPDATE Faktury SET Kup_Miasto = ?, Kup_Ulica = ? WHERE ID_Faktury = ?"));
+        q.bind(przypadki[i].miasto).bind(przypadki[i].ulica).bind(id);
+        q.exec();
+    }
+    buduj(QStringLiteral("2024"), QStringLiteral("05 - maj"));
+    Query e(&db());
+    e.setSql(QStringLiteral("SELECT Adres FROM Ewidencja_Vat ORDER BY Data_sprzedazy"));
+    e.open();
+    ASSERT_EQ(e.recordCount(), przypadki.size());
+    for (int i = 0; i < przypadki.size(); ++i)
+        EXPECT_EQ(Field::text(e.value(i, 0)), przypadki[i].adres) << i;
+
+    Ewidencje->Button2->click();
+    EXPECT_EQ(Ewidencje->RaportEwidencji->documentName(), QStringLiteral("Ewidencja VAT sprzedaży 2024-05"));
+    const QString tekst = wydruk();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Marszałkowska")));
+    EXPECT_FALSE(tekst.contains(QStringLiteral("ul. ul.")));
 }
 
 } // namespace

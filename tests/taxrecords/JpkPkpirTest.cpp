@@ -11,11 +11,17 @@
 #include "support/ProgramFixture.h"
 
 #include "Query.h"
+#include "DataGrid.h"
 #include "OknoGl.h"
 #include "PodatkowaKsiegafrm.h"
+#include "SpisyZNatury.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -89,10 +95,14 @@ protected:
         execOnDatabase(QStringLiteral(
             "UPDATE Firma SET Nazwa = 'Usługi \"Kowalski\" Jan Kowalski', NIP = '526-025-02-74', "
             "\"E-mail\" = 'biuro@kowalski.pl', Telefon = '+48 22 555 01 02', Kod_urzedu_skarbowego = '1206', "
-            "Imie = 'Jan', Nazwisko = 'Kowalski', Data_urodzenia = '1980-01-01', "
-            "Spis_z_natury_poczatek = 1000, Spis_z_natury_koniec = 1500"));
+            "Imie = 'Jan', Nazwisko = 'Kowalski', Data_urodzenia = '1980-01-01'"));
         start();
         autoRun();
+        // The stocktakings of 2025 (one made within the year) and the opening one of 2026.
+        SpisyZNatury::dodaj(db(), QDate(2025, 1, 1), SpisyZNatury::poczatekRoku(), QStringLiteral("1000"));
+        SpisyZNatury::dodaj(db(), QDate(2025, 3, 15), SpisyZNatury::wCiaguRoku(), QStringLiteral("777,77"));
+        SpisyZNatury::dodaj(db(), QDate(2025, 12, 31), SpisyZNatury::koniecRoku(), QStringLiteral("1500"));
+        SpisyZNatury::dodaj(db(), QDate(2026, 1, 1), SpisyZNatury::poczatekRoku(), QStringLiteral("1500"));
         // The year 2025 and one entry on each side of it.
         const qint64 sprzedaz = wpis(db(), QDate(2025, 1, 10), QStringLiteral("FS/1/01/2025"),
                                      QStringLiteral("Kawiarnia O'Hara & Syn"), QStringLiteral("Sprzedaż towarów i usług"), 1000.10);
@@ -116,13 +126,15 @@ protected:
     }
     QString plik(const QString &nazwa) const { return m_tmp.filePath(nazwa); }
     // "Eksportuj Księgę do pliku JPK_PKPIR…" of the book window for a month (or "wszystkie").
-    void eksportuj(const QString &sciezka, const QString &miesiac = QStringLiteral("wszystkie"))
+    // A refusal comes before the file dialog: `zapisany` false queues no file.
+    void eksportuj(const QString &sciezka, const QString &miesiac = QStringLiteral("wszystkie"), bool zapisany = true)
     {
         PodatkowaKsiega->show();
         PodatkowaKsiega->ComboBox1->setCurrentText(QStringLiteral("2025"));
         ASSERT_EQ(PodatkowaKsiega->ComboBox1->currentText(), QStringLiteral("2025"));
         PodatkowaKsiega->ComboBox2->setCurrentIndex(PodatkowaKsiega->ComboBox2->findText(miesiac));
-        dialogs.queueFile(sciezka);
+        if (zapisany)
+            dialogs.queueFile(sciezka);
         dialogs.clearShown();
         PodatkowaKsiega->EksportJpk1->trigger();
     }
@@ -166,8 +178,10 @@ TEST_F(JpkPkpirTest, TheYearsFileValidatesAndHasTheBooksRowsAndSums)
         {"CelZlozenia", "1"}, {"DataOd", "2025-01-01"}, {"DataDo", "2025-12-31"}, {"KodUrzedu", "1206"},
         {"NIP", "5260250274"}, {"ImiePierwsze", "Jan"}, {"Nazwisko", "Kowalski"}, {"DataUrodzenia", "1980-01-01"},
         {"Email", "biuro@kowalski.pl"}, {"Telefon", "+48 22 555 01 02"},
-        // Stocktaking from the settings; costs 1000 + 400 + 20 + 3100 - 1500; income 3500,45 - 3020.
-        {"P_1", "1000.00"}, {"P_2", "1500.00"}, {"P_3", "3020.00"}, {"P_4", "480.45"}};
+        // The year's stocktakings; costs 1000 + 400 + 20 + 3100 - 1500; income 3500,45 - 3020; the
+        // one made in March follows.
+        {"P_1", "1000.00"}, {"P_2", "1500.00"}, {"P_3", "3020.00"}, {"P_4", "480.45"},
+        {"P_5A", "2025-03-15"}, {"P_5B", "777.77"}};
     for (auto i = naglowek.cbegin(); i != naglowek.cend(); ++i)
         EXPECT_EQ(d.pola.value(i.key()), i.value()) << i.key().toStdString();
 
@@ -220,6 +234,173 @@ TEST_F(JpkPkpirTest, AMonthGoesOnWithTheYearsNumberingAndACompanyIsNamedByItsNam
               przychodKsiegi(QStringLiteral("2025-03-01"), QStringLiteral("2025-04-01")));
 }
 
+TEST_F(JpkPkpirTest, EachFileTakesTheStocktakingsOfItsPeriodOnly)
+{
+    struct Przypadek
+    {
+        const char *miesiac;
+        QMap<QString, QString> pola; // P_... as written; P_5A absent when "-"
+    };
+    // January: the opening one, costs 1000 + 400 + 20, income 1000,10 - 1420. March: none
+    // of the year's, costs 3100, income 2500,35 - 3100, the one made on 15 March.
+    // December: only the closing one, no entries of the month.
+    const Przypadek przypadki[] = {
+        {"01 - styczeń", {{"P_1", "1000.00"}, {"P_2", "0.00"}, {"P_3", "1420.00"}, {"P_4", "-419.90"}, {"P_5A", "-"}}},
+        {"03 - marzec",
+         {{"P_1", "0.00"}, {"P_2", "0.00"}, {"P_3", "3100.00"}, {"P_4", "-599.65"}, {"P_5A", "2025-03-15"},
+          {"P_5B", "777.77"}}},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.miesiac);
+        const QString sciezka = plik(QString::fromUtf8(p.miesiac).left(2) + QStringLiteral(".xml"));
+        eksportuj(sciezka, QString::fromUtf8(p.miesiac));
+        ASSERT_EQ(dialogs.shown().size(), 2) << dialogs.lastText().toStdString();
+        EXPECT_EQ(xmllint(sciezka), QString());
+        const Dokument d = czytaj(sciezka);
+        for (auto i = p.pola.cbegin(); i != p.pola.cend(); ++i) {
+            if (i.value() == QLatin1String("-"))
+                EXPECT_FALSE(d.pola.contains(i.key())) << i.key().toStdString();
+            else
+                EXPECT_EQ(d.pola.value(i.key()), i.value()) << i.key().toStdString();
+        }
+    }
+    // The year 2026 has its own opening stocktaking, not 2025's closing figures doubled.
+    const QString rok2026 = plik(QStringLiteral("2026.xml"));
+    PodatkowaKsiega->show();
+    PodatkowaKsiega->ComboBox1->setCurrentText(QStringLiteral("2026"));
+    PodatkowaKsiega->ComboBox2->setCurrentIndex(0);
+    dialogs.queueFile(rok2026);
+    dialogs.clearShown();
+    PodatkowaKsiega->EksportJpk1->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 2) << dialogs.lastText().toStdString();
+    const Dokument d = czytaj(rok2026);
+    EXPECT_EQ(d.pola.value(QStringLiteral("P_1")), QStringLiteral("1500.00"));
+    EXPECT_EQ(d.pola.value(QStringLiteral("P_2")), QStringLiteral("0.00"));
+}
+
+TEST_F(JpkPkpirTest, AnEntrysTotalsAreItsPartsAddedWhateverAnOlderVersionStored)
+{
+    // Revenue 1000,10 stored with a total of 90; expenses 3000 + 100 stored as 3000.
+    db().execScript(QStringLiteral("UPDATE Ksiega_podatkowa SET Przychod_razem = 90 WHERE Numer = 'FS/1/01/2025';"
+                                   "UPDATE Ksiega_podatkowa SET Razem_wydatki = 3000 WHERE Numer = 'LP/03/2025'"));
+    const QString sciezka = plik(QStringLiteral("sumy.xml"));
+    eksportuj(sciezka);
+    ASSERT_EQ(dialogs.shown().size(), 2) << dialogs.lastText().toStdString();
+    const Dokument d = czytaj(sciezka);
+    ASSERT_EQ(d.wiersze.size(), 4);
+    EXPECT_EQ(d.wiersze.at(0).value(QStringLiteral("K_9")), QStringLiteral("1000.10"));
+    EXPECT_EQ(d.wiersze.at(2).value(QStringLiteral("K_14")), QStringLiteral("3100.00"));
+    EXPECT_EQ(d.pola.value(QStringLiteral("SumaPrzychodow")), QStringLiteral("3500.45"));
+    EXPECT_EQ(d.pola.value(QStringLiteral("P_3")), QStringLiteral("3020.00"));
+}
+
+TEST_F(JpkPkpirTest, TheContractorsTaxNumberIsCheckedBeforeItIsWritten)
+{
+    struct Przypadek
+    {
+        const char *nip;
+        QString kraj, numer; // K_4A, K_4B; both empty: left out
+        QString blad;        // a refusal's text, empty when written
+    };
+    const Przypadek przypadki[] = {
+        {"brak", {}, {}, {}},
+        {"-", {}, {}, {}},
+        {"PL6761013717", QStringLiteral("PL"), QStringLiteral("6761013717"), {}},
+        {"676 101 37 17", QStringLiteral("PL"), QStringLiteral("6761013717"), {}},
+        {"de 123456789", QStringLiteral("DE"), QStringLiteral("123456789"), {}},
+        {"676-101-37-18", {}, {}, QStringLiteral("NIP kontrahenta „676-101-37-18” jest błędny")},
+        {"12345", {}, {}, QStringLiteral("NIP kontrahenta „12345” jest błędny")},
+        {"DE 12.34", {}, {}, QStringLiteral("Numer podatkowy kontrahenta „DE 12.34” nie ma postaci")},
+    };
+    const QString sciezka = plik(QStringLiteral("nip.xml"));
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.nip);
+        QFile::remove(sciezka);
+        zmien(1, QStringLiteral("NIP = '%1'").arg(QString::fromUtf8(p.nip)));
+        eksportuj(sciezka, QStringLiteral("01 - styczeń"), p.blad.isEmpty());
+        if (!p.blad.isEmpty()) {
+            ASSERT_EQ(dialogs.shown().size(), 1);
+            EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("Wpis Lp. 1 z dnia 2025-01-10 (dowód FS/1/01/2025):\r")
+                                                    + p.blad))
+                << dialogs.lastText().toStdString();
+            EXPECT_FALSE(QFile::exists(sciezka));
+            continue;
+        }
+        ASSERT_EQ(dialogs.shown().size(), 2) << dialogs.lastText().toStdString();
+        const QMap<QString, QString> w = czytaj(sciezka).wiersze.value(0);
+        EXPECT_EQ(w.value(QStringLiteral("K_4A")), p.kraj);
+        EXPECT_EQ(w.value(QStringLiteral("K_4B")), p.numer);
+        EXPECT_EQ(w.contains(QStringLiteral("K_4A")), !p.kraj.isEmpty());
+    }
+}
+
+TEST_F(JpkPkpirTest, StocktakingsAreEnteredAndDeletedInTheBookWindow)
+{
+    PodatkowaKsiega->show();
+    PodatkowaKsiega->PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(PodatkowaKsiega->PageControl1->tabText(1), QStringLiteral("Spisy z natury"));
+    EXPECT_EQ(PodatkowaKsiega->ADOQuery2.recordCount(), 4);
+    // A kind proposes its day: the closing one 31 December of the year shown.
+    PodatkowaKsiega->DateTimePicker1->setDate(QDate(2027, 6, 10));
+    PodatkowaKsiega->ComboBox4->setCurrentText(SpisyZNatury::koniecRoku());
+    EXPECT_EQ(PodatkowaKsiega->DateTimePicker1->date(), QDate(2027, 12, 31));
+    PodatkowaKsiega->ComboBox4->setCurrentText(SpisyZNatury::poczatekRoku());
+    EXPECT_EQ(PodatkowaKsiega->DateTimePicker1->date(), QDate(2027, 1, 1));
+    PodatkowaKsiega->ComboBox4->setCurrentText(SpisyZNatury::wCiaguRoku());
+    PodatkowaKsiega->DateTimePicker1->setDate(QDate(2027, 6, 10));
+
+    struct Przypadek
+    {
+        QString rodzaj;
+        QDate data;
+        QString wartosc;
+        QString blad; // empty: added
+    };
+    const QList<Przypadek> przypadki = {
+        {SpisyZNatury::wCiaguRoku(), QDate(2027, 6, 10), QStringLiteral("12345,67"), {}},
+        {SpisyZNatury::koniecRoku(), QDate(2027, 12, 31), QStringLiteral("0"), {}},
+        {SpisyZNatury::koniecRoku(), QDate(2027, 12, 30), QStringLiteral("10"),
+         QStringLiteral("Spis z natury na koniec roku 2027 jest już wpisany (z dnia 2027-12-31)")},
+        {SpisyZNatury::poczatekRoku(), QDate(2027, 1, 1), QString(), QStringLiteral("\"Wartość spisu\"")},
+        {SpisyZNatury::poczatekRoku(), QDate(2027, 1, 1), QStringLiteral("abc"), QStringLiteral("\"Wartość spisu\"")},
+    };
+    int wierszy = 4;
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.wartosc.toStdString());
+        PodatkowaKsiega->ComboBox4->setCurrentText(p.rodzaj);
+        PodatkowaKsiega->DateTimePicker1->setDate(p.data);
+        PodatkowaKsiega->Edit1->setText(p.wartosc);
+        dialogs.clearShown();
+        PodatkowaKsiega->Button4->click();
+        if (p.blad.isEmpty()) {
+            EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
+            ++wierszy;
+        } else {
+            ASSERT_EQ(dialogs.shown().size(), 1);
+            EXPECT_TRUE(dialogs.lastText().contains(p.blad)) << dialogs.lastText().toStdString();
+        }
+        EXPECT_EQ(PodatkowaKsiega->ADOQuery2.recordCount(), wierszy);
+    }
+    EXPECT_EQ(queryValue(QStringLiteral("SELECT Data || ' ' || Rodzaj || ' ' || Wartosc FROM Spisy_z_natury "
+                                        "WHERE Data LIKE '2027-06%'"))
+                  .toString(),
+              QStringLiteral("2027-06-10 w ciągu roku 12345.67"));
+
+    // Deleting asks; only Tak deletes the current row.
+    const int wiersz = PodatkowaKsiega->DBGrid2->currentRecord();
+    ASSERT_GE(wiersz, 0);
+    dialogs.clearShown();
+    dialogs.queueAnswer(false);
+    PodatkowaKsiega->Button5->click();
+    EXPECT_EQ(PodatkowaKsiega->ADOQuery2.recordCount(), wierszy);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Czy na pewno usunąć spis z natury na koniec roku z dnia 2027-12-31 "
+                                                 "(0,00 zł)?"));
+    dialogs.queueAnswer(true);
+    PodatkowaKsiega->Button5->click();
+    EXPECT_EQ(PodatkowaKsiega->ADOQuery2.recordCount(), wierszy - 1);
+    EXPECT_EQ(queryValue(QStringLiteral("SELECT count(*) FROM Spisy_z_natury WHERE Data = '2027-12-31'")).toInt(), 0);
+}
+
 TEST_F(JpkPkpirTest, EveryRefusalIsSaidBeforeAFileIsAskedForAndWritesNothing)
 {
     struct Przypadek
@@ -264,7 +445,7 @@ TEST_F(JpkPkpirTest, EveryRefusalIsSaidBeforeAFileIsAskedForAndWritesNothing)
         db().execScript(QStringLiteral("SAVEPOINT przypadek"));
         if (!p.zmiana.isEmpty())
             db().execScript(p.zmiana);
-        eksportuj(sciezka, p.miesiac);
+        eksportuj(sciezka, p.miesiac, false);
         db().execScript(QStringLiteral("ROLLBACK TO przypadek; RELEASE przypadek"));
         ASSERT_EQ(dialogs.shown().size(), 1) << dialogs.lastText().toStdString();
         EXPECT_EQ(dialogs.shown().constFirst().kind, ScriptedDialogs::Kind::Error);

@@ -3,6 +3,7 @@
 // invoices from the invoice list, with nothing written before the save and an invoice
 // already in the book refused.
 #include "DanePodatkowe.h"
+#include "WpisKsiegi.h"
 #include "support/PdfText.h"
 #include "support/Menu.h"
 #include "support/ProgramFixture.h"
@@ -184,25 +185,37 @@ TEST_F(KsiegaTest, MissingOrOverlongDataIsRefusedAndTheWindowKeepsItsContents)
     EXPECT_EQ(wpisow(), 1);
 }
 
-TEST_F(KsiegaTest, AmountFieldsTakeDigitsReformatAndNeverAddUpTheTotals)
+TEST_F(KsiegaTest, AmountFieldsTakeDigitsReformatAndTheTotalsAreTheirPartsAdded)
 {
     e->Uruchom_wpis(QStringLiteral("0"), QStringLiteral("dodaj"));
     aktywne();
+    // The totals are computed, never typed.
+    EXPECT_TRUE(e->Edit6->isReadOnly());
+    EXPECT_TRUE(e->Edit11->isReadOnly());
+    EXPECT_EQ(EditorLook::of(e->Edit6), EditorLook::kView);
     wpisz(e->Edit4, QStringLiteral("12.5a-"));
     EXPECT_EQ(e->Edit4->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(e->Edit6->text(), QStringLiteral("12,50")) << "razem przychód: 7 + 8";
     e->Edit5->setFocus(); // leaving reformats
     EXPECT_EQ(e->Edit4->text(), QStringLiteral("12,50"));
-    EXPECT_EQ(e->Edit6->text(), QStringLiteral("0,00")) << "the total is typed, not added up";
     wpisz(e->Edit5, QStringLiteral("100"));
-    EXPECT_EQ(e->Edit6->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(e->Edit6->text(), QStringLiteral("112,50"));
 
-    // Enter reformats all eight.
+    // 123,45 in "pozostałe wydatki" is 123,45 in "razem wydatki"; with the pay 7,126 (7,13
+    // to the grosz) 130,58.
+    wpisz(e->Edit10, QStringLiteral("123,45"));
+    EXPECT_EQ(e->Edit11->text(), QStringLiteral("123,45"));
     e->Edit9->setText(QStringLiteral("7,126"));
-    e->Edit11->setText(QStringLiteral("3"));
+    EXPECT_EQ(e->Edit11->text(), QStringLiteral("130,58"));
+    // Purchases and incidental costs are no part of "razem wydatki".
+    e->Edit7->setText(QStringLiteral("40"));
+    EXPECT_EQ(e->Edit11->text(), QStringLiteral("130,58"));
+    e->Edit7->setText(QStringLiteral("0,00"));
+    // Enter reformats all eight.
     QTest::keyClick(e->Edit5, Qt::Key_Return);
-    EXPECT_EQ(kwoty(), QStringList({QStringLiteral("12,50"), QStringLiteral("100,00"), QStringLiteral("0,00"),
+    EXPECT_EQ(kwoty(), QStringList({QStringLiteral("12,50"), QStringLiteral("100,00"), QStringLiteral("112,50"),
                                     QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("7,13"),
-                                    QStringLiteral("0,00"), QStringLiteral("3,00")}));
+                                    QStringLiteral("123,45"), QStringLiteral("130,58")}));
 
     // A text that is no number stays as typed, with the conversion error; the save writes
     // nothing.
@@ -217,12 +230,39 @@ TEST_F(KsiegaTest, AmountFieldsTakeDigitsReformatAndNeverAddUpTheTotals)
               QStringLiteral("Pole \"zakup towarów handlowych i usług\" nie zawiera poprawnej liczby."));
     wypelnij();
     e->Button2->click();
+    EXPECT_EQ(dialogs.lastText(),
+              QStringLiteral("Pole \"zakup towarów handlowych i usług\" nie zawiera poprawnej liczby."));
     EXPECT_EQ(wpisow(), 0);
     EXPECT_EQ(e->Edit7->text(), QStringLiteral("1,2,3"));
     e->Edit7->setText(QStringLiteral("5"));
     e->Button2->click();
     EXPECT_EQ(wpisow(), 1);
     EXPECT_EQ(liczba(db(), QStringLiteral("SELECT Zakup * 100 + Przychod_wartosc * 10 FROM Ksiega_podatkowa")), 625);
+    // Stored as shown: the totals are the parts added.
+    EXPECT_EQ(queryValue(QStringLiteral("SELECT printf('%.2f/%.2f', Przychod_razem, Razem_wydatki) "
+                                        "FROM Ksiega_podatkowa"))
+                  .toString(),
+              QStringLiteral("112.50/130.58"));
+}
+
+TEST_F(KsiegaTest, TheStoredTotalsAreThePartsAddedWhateverTheCallerGives)
+{
+    WpisKsiegi::Wpis w;
+    w.data = QStringLiteral("2025-03-01");
+    w.numer = QStringLiteral("LP/1");
+    w.nazwa = QStringLiteral("Pracownicy");
+    w.adres = QStringLiteral("Kraków");
+    w.opis = QStringLiteral("Koszty inne");
+    // Parts 100 + 0,10 and 3000 + 0,016 (0,02 to the grosz); totals given wrong.
+    w.kwoty = {QStringLiteral("100"), QStringLiteral("0,10"), QStringLiteral("90"), QStringLiteral("0"),
+               QStringLiteral("0"), QStringLiteral("3000"), QStringLiteral("0,016"), QStringLiteral("1")};
+    const qint64 id = WpisKsiegi::zapisz(db(), w, 0);
+    Query q(&db());
+    q.setSql(QStringLiteral("SELECT Przychod_razem, Razem_wydatki FROM Ksiega_podatkowa WHERE ID_Ksiegi = ?"));
+    q.bind(id);
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("Przychod_razem")).asFloat(), 100.10);
+    EXPECT_EQ(q.field(QStringLiteral("Razem_wydatki")).asFloat(), 3000.02);
 }
 
 TEST_F(KsiegaTest, ViewingEditingAndCancelling)
@@ -248,7 +288,8 @@ TEST_F(KsiegaTest, ViewingEditingAndCancelling)
     EXPECT_EQ(e->Edit2->text(), QStringLiteral("FV/7/2024"));
 
     // A change saved is an update of the same entry.
-    wpisz(e->Edit11, QStringLiteral("99"));
+    wpisz(e->Edit10, QStringLiteral("99"));
+    EXPECT_EQ(e->Edit11->text(), QStringLiteral("99,00"));
     e->Button2->click();
     EXPECT_EQ(wpisow(), 1);
     EXPECT_EQ(liczba(db(), QStringLiteral("SELECT Razem_wydatki FROM Ksiega_podatkowa")), 99);
@@ -320,7 +361,7 @@ TEST_F(ListaKsiegiTest, TheMonthOrYearIsListedByDateAndKeyWithShortenedNames)
     EXPECT_EQ(m->displayText(1, 4), QString(50, QLatin1Char('y')));
     EXPECT_EQ(m->displayText(2, 4), QString(45, QLatin1Char('x')) + QStringLiteral("..."));
     EXPECT_EQ(m->displayText(0, 7), QStringLiteral("100,00"));
-    EXPECT_EQ(m->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Opis zadarzenia gospodarczego"));
+    EXPECT_EQ(m->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Opis zdarzenia gospodarczego"));
     const auto kolor = [&](int kolumna) { return m->data(m->index(0, kolumna), Qt::BackgroundRole).value<QColor>(); };
     EXPECT_EQ(kolor(0), QColor(255, 255, 215));
     EXPECT_EQ(kolor(6), QColor(255, 255, 215));
@@ -447,7 +488,7 @@ TEST_F(KsiegowanieTest, TheMenuItemStandsLastAfterASeparator)
     ASSERT_GE(pozycje.size(), 2);
     EXPECT_EQ(pozycje.last(), ListaFaktur->DodajfakturedoKsiegi1);
     EXPECT_EQ(bezAkceleratora(pozycje.last()->text()),
-              QStringLiteral("Dodaj fakturę do Podatkowej Księgi Przygochów i Rozchodów"));
+              QStringLiteral("Dodaj fakturę do Podatkowej Księgi Przychodów i Rozchodów"));
     EXPECT_TRUE(pozycje.at(pozycje.size() - 2)->isSeparator());
     EXPECT_EQ(pozycje.at(pozycje.size() - 3), ListaFaktur->Usufakturzbazydanychprogramu1);
 }

@@ -1,0 +1,152 @@
+// Pictures of every window at its default size on the screen the program runs on, for a
+// person to look at: scripts/zrzuty runs this under a real window manager at 1366×768 and
+// 1920×1080 (the window frames and titles are the manager's). Without TALVENA_ZRZUTY (the
+// folder for the pictures) there is nothing to do and the test is skipped.
+#include "support/ProgramFixture.h"
+
+#include "ExportDanychfrm.h"
+#include "Oprogramiefrm.h"
+#include "Ustawieniafrm.h"
+#include "Kontrahencifrm.h"
+#include "Kontrahent_Edycjafrm.h"
+#include "WyborKontrahentafrm.h"
+#include "Magazynfrm.h"
+#include "Towar_Edycjafrm.h"
+#include "Towaryfrm.h"
+#include "WyborTowarufrm.h"
+#include "ZmianaStanuMagfrm.h"
+#include "AutomatycznaFSFullfrm.h"
+#include "Fakturafrm.h"
+#include "Listafakturfrm.h"
+#include "Raport.h"
+#include "ReportPreview.h"
+#include "OknoGl.h"
+#include "Ewidencjefrm.h"
+#include "PodatkowaKsiega_Edycjafrm.h"
+#include "PodatkowaKsiegafrm.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+class Zrzuty : public ProgramFixture
+{
+protected:
+    // The whole screen as the window manager shows it.
+    void zrzut(const QString &nazwa)
+    {
+        QTest::qWait(400);
+        const QString plik = QDir(m_folder).filePath(nazwa + QStringLiteral(".png"));
+        QProcess p;
+        p.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), plik});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << QString::fromLocal8Bit(p.readAllStandardError()).toStdString();
+    }
+    void pokaz(QWidget *okno, const QString &nazwa)
+    {
+        okno->show();
+        okno->raise();
+        okno->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(okno));
+        zrzut(nazwa);
+    }
+    QString m_folder;
+};
+
+TEST_F(Zrzuty, EveryWindowAtItsDefaultSize)
+{
+    m_folder = qEnvironmentVariable("TALVENA_ZRZUTY");
+    if (m_folder.isEmpty() || QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "TALVENA_ZRZUTY names no folder, or there is no screen to take pictures of";
+    QDir().mkpath(m_folder);
+    start([this] {
+        execOnDatabase(QStringLiteral(
+            "UPDATE Firma SET Nazwa = 'Kawiarnia „Pod Lipą” s.c. Jan Kowalski i Wspólnicy', Kod = '31-001', "
+            "Miasto = 'Kraków', Ulica = 'ul. Floriańska 3', NIP = '676-101-37-17', Format_Numeru = 'FV/[NNN]/[RRRR]';"
+            "INSERT INTO Kontraheci (Nazwa, NIP, Kod, Miasto, Ulica, Typ) VALUES "
+            "('Hurtownia Spożywcza „Ziarno” Anna Nowak', '526-000-12-46', '00-950', 'Warszawa', "
+            "'ul. Marszałkowska 100', 'Dostawca');"
+            "INSERT INTO Towary (ID_Towaru, Nazwa, Rodzaj, Jednostka, Stawka_VAT, Netto, Brutto, VAT, PKWiU) VALUES "
+            "(1, 'Kawa ziarnista Arabica 1 kg', 'Towar', 'szt.', 23, 45, 55.35, 10.35, '10.83.11.0'),"
+            "(2, 'Usługa dostawy', 'Usługa', 'usł.', 23, 20, 24.6, 4.6, '');"
+            "INSERT INTO Magazyn (ID_Towaru, Stan) VALUES (1, 1234.5);"
+            "INSERT INTO Ksiega_podatkowa (Data, Numer, Nazwa, Adres, Opis, Przychod_wartosc, Przychod_pozostale, "
+            "Przychod_razem, Zakup, Koszty, Wynagrodzenia, Pozostale, Razem_wydatki, Wartosc_BR) VALUES "
+            "(date('now'), 'FV/1/2026', 'Hurtownia', 'Warszawa', 'Sprzedaż towarów i usług', 9999999.99, 0, "
+            "9999999.99, 0, 0, 0, 0, 0, 1234567.89)"));
+    });
+    autoRun();
+    okna->pokazOknoGlowne();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(AOknoGl));
+    const QSize ekran = QGuiApplication::primaryScreen()->size();
+    const QString rozmiar = QStringLiteral("%1x%2-").arg(ekran.width()).arg(ekran.height());
+    zrzut(rozmiar + QStringLiteral("00-OknoGl"));
+
+    const QList<std::pair<QWidget *, QString>> listy = {
+        {Ustawienia, QStringLiteral("01-Ustawienia")},     {Kontrahenci, QStringLiteral("02-Kontrahenci")},
+        {Towary, QStringLiteral("03-Towary")},              {Magazyn, QStringLiteral("04-Magazyn")},
+        {ListaFaktur, QStringLiteral("05-ListaFaktur")},    {Ewidencje, QStringLiteral("06-Ewidencje")},
+        {PodatkowaKsiega, QStringLiteral("07-PodatkowaKsiega")}, {Oprogramie, QStringLiteral("08-Oprogramie")},
+        {ExportDanych, QStringLiteral("09-ExportDanych")},
+    };
+    for (const auto &[okno, nazwa] : listy) {
+        pokaz(okno, rozmiar + nazwa);
+        okno->hide();
+    }
+    Kontrahent_Edycja->Wyswietl_kontrahenta(QStringLiteral("0"), QStringLiteral("dodaj"), QStringLiteral("kontrahenci"));
+    pokaz(Kontrahent_Edycja, rozmiar + QStringLiteral("10-Kontrahent_Edycja"));
+    Kontrahent_Edycja->Button2->click();
+    Towar_Edycja->Wyswietl_towar(QStringLiteral("1"), QStringLiteral("podglad"), QStringLiteral("towary"));
+    pokaz(Towar_Edycja, rozmiar + QStringLiteral("11-Towar_Edycja"));
+    Towar_Edycja->hide();
+    ZmianaStanuMag->pokaz(1, QStringLiteral("Kawa ziarnista Arabica 1 kg"), QStringLiteral("szt."), QStringLiteral("1234,5"));
+    pokaz(ZmianaStanuMag, rozmiar + QStringLiteral("12-ZmianaStanuMag"));
+    ZmianaStanuMag->hide();
+    PodatkowaKsiega_Edycja->Uruchom_wpis(QStringLiteral("0"), QStringLiteral("dodaj"));
+    pokaz(PodatkowaKsiega_Edycja, rozmiar + QStringLiteral("13-PodatkowaKsiega_Edycja"));
+    PodatkowaKsiega_Edycja->hide();
+    ListaFaktur->show();
+    ListaFaktur->nowaFakturaSprzedazy();
+    pokaz(Faktura, rozmiar + QStringLiteral("14-Faktura"));
+    WyborKontrahenta->pokaz(QStringLiteral("Kupujacy"));
+    WyborKontrahenta->szukaj(QString());
+    pokaz(WyborKontrahenta, rozmiar + QStringLiteral("15-WyborKontrahenta"));
+    WyborKontrahenta->hide();
+    WyborTowaru->pokaz(QStringLiteral("1"));
+    pokaz(WyborTowaru, rozmiar + QStringLiteral("16-WyborTowaru"));
+    WyborTowaru->hide();
+    pokaz(AutomatycznaFSFull, rozmiar + QStringLiteral("17-AutomatycznaFSFull"));
+    AutomatycznaFSFull->hide();
+    Faktura->hide();
+    ListaFaktur->hide();
+
+    // The book's second tab and the book's printout preview.
+    PodatkowaKsiega->show();
+    PodatkowaKsiega->PageControl1->setCurrentIndex(1);
+    pokaz(PodatkowaKsiega, rozmiar + QStringLiteral("18-SpisyZNatury"));
+    PodatkowaKsiega->PageControl1->setCurrentIndex(0);
+    PodatkowaKsiega->Button3->click();
+    if (ReportPreview *podglad = AOknoGl->frxReport1->previewWindow()) {
+        pokaz(podglad, rozmiar + QStringLiteral("19-PodgladWydruku"));
+        podglad->close();
+    }
+    PodatkowaKsiega->hide();
+    // The register's preview, which also offers its template's tools.
+    Ewidencje->show();
+    Ewidencje->Button1->click();
+    Ewidencje->Button2->click();
+    if (ReportPreview *podglad = Ewidencje->RaportEwidencji->previewWindow()) {
+        pokaz(podglad, rozmiar + QStringLiteral("20-PodgladEwidencji"));
+        podglad->close();
+    }
+    Ewidencje->hide();
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
+}
+
+} // namespace
