@@ -141,28 +141,52 @@ struct Sumy
     qint64 przychody = 0, zakupy = 0, wydatki = 0;
 };
 
-qint64 kwota(const Query &q, int r, const char *kolumna)
+// The book's columns the file reads, found once by name.
+struct Kolumny
 {
-    return cents(q.value(r, QLatin1String(kolumna)).toDouble());
+    explicit Kolumny(const Query &q)
+    {
+        const auto indeks = [&q](const char *nazwa) {
+            const int i = q.columnIndex(QLatin1String(nazwa));
+            if (i < 0)
+                throw Error(QStringLiteral("Brak kolumny %1 w Księdze.").arg(QLatin1String(nazwa)));
+            return i;
+        };
+        for (int k = 0; k < 8; ++k)
+            kwoty[k] = indeks(kKwoty[k]);
+        for (const char *nazwa : {"Data", "Numer", "Nazwa", "Adres", "Opis", "Numer_KSeF", "Opis_BR",
+                                  "Wartosc_BR", "NIP", "Uwagi"})
+            inne.insert(QLatin1String(nazwa), indeks(nazwa));
+    }
+    int operator()(const char *nazwa) const { return inne.value(QLatin1String(nazwa)); }
+
+    int kwoty[8] = {};
+    QHash<QString, int> inne;
+};
+
+// An amount in grosze, straight from the number the book holds.
+qint64 kwota(const Query &q, int r, int kolumna)
+{
+    return cents(q.value(r, kolumna).toDouble());
 }
 
-Sumy sumy(const Query &q)
+Sumy sumy(const Query &q, const Kolumny &k)
 {
     Sumy s;
     for (int r = 0; r < q.recordCount(); ++r) {
         ++s.wierszy;
-        s.przychody += kwota(q, r, "Przychod_razem");
-        s.zakupy += kwota(q, r, "Zakup") + kwota(q, r, "Koszty");
-        s.wydatki += kwota(q, r, "Razem_wydatki");
+        s.przychody += kwota(q, r, k.kwoty[2]);
+        s.zakupy += kwota(q, r, k.kwoty[3]) + kwota(q, r, k.kwoty[4]);
+        s.wydatki += kwota(q, r, k.kwoty[7]);
     }
     return s;
 }
 
 // One entry as a row of the file; refuses what the file cannot hold, naming the entry.
-void piszWiersz(KsefXml::Pisarz &p, const Query &q, int r, int lp)
+void piszWiersz(KsefXml::Pisarz &p, const Query &q, const Kolumny &k, int r, int lp)
 {
-    const auto tekst = [&](const char *kolumna) { return token(Field::text(q.value(r, QLatin1String(kolumna)))); };
-    const QString data = Field::text(q.value(r, QStringLiteral("Data")));
+    const auto tekst = [&](const char *kolumna) { return token(Field::text(q.value(r, k(kolumna)))); };
+    const QString data = Field::text(q.value(r, k("Data")));
     const QString numer = tekst("Numer");
     const QString wpis = QStringLiteral("Wpis Lp. %1 z dnia %2%3")
                              .arg(lp)
@@ -182,7 +206,7 @@ void piszWiersz(KsefXml::Pisarz &p, const Query &q, int r, int lp)
             throw Error(wpis + QStringLiteral(":\r") + blad);
     }
     const QString opisBR = tekst("Opis_BR");
-    const qint64 wartoscBR = kwota(q, r, "Wartosc_BR");
+    const qint64 wartoscBR = kwota(q, r, k("Wartosc_BR"));
     if (opisBR.isEmpty() && wartoscBR != 0)
         throw Error(QStringLiteral("%1 ma wartość kosztów działalności badawczo-rozwojowej bez ich opisu.").arg(wpis));
 
@@ -201,8 +225,8 @@ void piszWiersz(KsefXml::Pisarz &p, const Query &q, int r, int lp)
     p.pole("K_5A", tekst("Nazwa"));
     p.pole("K_5B", tekst("Adres"));
     p.pole("K_6", tekst("Opis"));
-    for (int k = 0; k < 8; ++k)
-        p.pole(kPolaKwot[k], Formats::xmlAmount(kwota(q, r, kKwoty[k])));
+    for (int i = 0; i < 8; ++i)
+        p.pole(kPolaKwot[i], Formats::xmlAmount(kwota(q, r, k.kwoty[i])));
     if (!opisBR.isEmpty()) {
         p.pole("K_16A", opisBR);
         p.pole("K_16B", Formats::xmlAmount(wartoscBR));
@@ -242,7 +266,8 @@ QByteArray zbuduj(Database &db, const Okres::Zakres &okres, const QDateTime &wyt
 
     // Costs: stocktaking at the start, purchases and incidental costs, expenses, less the
     // stocktaking at the end; income: revenue less costs.
-    sumyOkresu = sumy(q);
+    const Kolumny kolumny(q);
+    sumyOkresu = sumy(q, kolumny);
     const qint64 koszty = d.spisPoczatek + sumyOkresu.zakupy + sumyOkresu.wydatki - d.spisKoniec;
     p.start("PKPIRInfo");
     p.pole("P_1", Formats::xmlAmount(d.spisPoczatek));
@@ -251,7 +276,7 @@ QByteArray zbuduj(Database &db, const Okres::Zakres &okres, const QDateTime &wyt
     p.pole("P_4", Formats::xmlAmount(sumyOkresu.przychody - koszty));
     p.koniec();
     for (int r = 0; r < q.recordCount(); ++r)
-        piszWiersz(p, q, r, poprzednie + r + 1);
+        piszWiersz(p, q, kolumny, r, poprzednie + r + 1);
     p.start("PKPIRCtrl");
     p.pole("LiczbaWierszy", QString::number(sumyOkresu.wierszy));
     p.pole("SumaPrzychodow", Formats::xmlAmount(sumyOkresu.przychody));
@@ -259,7 +284,7 @@ QByteArray zbuduj(Database &db, const Okres::Zakres &okres, const QDateTime &wyt
     p.koniec(); // JPK
     p.w.writeEndDocument();
 
-    const KsefXml::Document doc = KsefXml::parse(xml);
+    const KsefXml::Document doc = KsefXml::parseOwn(xml);
     const QString blad = KsefXml::schemaError(doc.get(), KsefXml::Schemat::JpkPkpir);
     if (!blad.isEmpty())
         throw Error(QStringLiteral("Plik nie spełnia schematu JPK_PKPIR(3): %1").arg(blad));
