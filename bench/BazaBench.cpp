@@ -4,7 +4,8 @@
 // materialised rows, grid) next to the bare statement stepped through by SQLite alone.
 // Not a test: run it by hand (cmake --build build --target talvena_bench &&
 // build/bench/talvena_bench [invoices [contractors]]); one part alone with
-// "wydruki [smaller [larger]]" (the printouts and JPK_PKPIR), "csv [goods]" (the CSV
+// "wydruki [smaller [larger]]" (the printouts and JPK_PKPIR), "jpk [entries]" (JPK_PKPIR
+// alone), "csv [goods]" (the CSV
 // export) or "listy [invoices]" (the invoice list at a million invoices).
 #include "datastore/Database.h"
 #include "datastore/Query.h"
@@ -36,6 +37,7 @@ void ksiega2026Bench(Database &db);
 // The printouts at two sizes (WydrukiBench.cpp).
 void wydrukiBench(int mniej, int wiecej);
 int wydrukJeden(int zadanie, const QString &dane);
+void jpkBench(int wpisy);
 // The CSV export against its floor (EksportBench.cpp).
 void eksportBench(int towary);
 // The invoice list at a million invoices (ListyBench.cpp).
@@ -197,6 +199,10 @@ int main(int argc, char **argv)
     // A printout's own process (started by wydrukiBench).
     if (argc > 3 && qstrcmp(argv[1], "wydruk") == 0)
         return wydrukJeden(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc > 1 && qstrcmp(argv[1], "jpk") == 0) {
+        jpkBench(argc > 2 ? std::atoi(argv[2]) : 20000);
+        return 0;
+    }
     if (argc > 1 && qstrcmp(argv[1], "csv") == 0) {
         eksportBench(argc > 2 ? std::atoi(argv[2]) : 500000);
         return 0;

@@ -152,6 +152,50 @@ const char *const kZadania[] = {"book of a year, A4", "book of a year, landscape
 
 } // namespace
 
+namespace {
+
+// The book of the data folder as JPK_PKPIR: the document built and checked against its
+// schema, the best of three.
+void jpk(const QString &dane)
+{
+    Database db;
+    db.open(dane + QStringLiteral("BazaTLQZ.mdb"));
+    db.execScript(QStringLiteral("UPDATE Firma SET Nazwa = 'Firma', NIP = '5260250274', "
+                                 "Kod_urzedu_skarbowego = '1471'"));
+    double ms = 1e9;
+    JpkPkpir::Plik plik;
+    for (int r = 0; r < 3; ++r) {
+        QElapsedTimer t;
+        t.start();
+        try {
+            plik = JpkPkpir::dokument(db, Okres::zTekstu(QStringLiteral("2015")));
+        } catch (const Error &e) {
+            std::printf("JPK_PKPIR refused: %s\n", qPrintable(e.message()));
+            break;
+        }
+        ms = std::min(ms, t.nsecsElapsed() / 1e6);
+    }
+    std::printf("%-30s %6d rows: %8.1f ms (%lld kB)\n", "JPK_PKPIR of the year", plik.wierszy, ms,
+                static_cast<long long>(plik.xml.size() / 1024));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+// JPK_PKPIR alone, of a book of `wpisy` entries (talvena_bench jpk [entries]).
+void jpkBench(int wpisy)
+{
+    QTemporaryDir dir;
+    const QString dane = dir.filePath(QStringLiteral("Dane/"));
+    przygotujFolderDanych(dane);
+    {
+        Database db;
+        db.open(dane + QStringLiteral("BazaTLQZ.mdb"));
+        wypelnijKsiege(db, wpisy);
+    }
+    jpk(dane);
+}
+
 // One job on the data folder made by wydrukiBench; prints its figures as one line.
 int wydrukJeden(int zadanie, const QString &dane)
 {
@@ -223,28 +267,8 @@ void wydrukiBench(int mniej, int wiecej)
         }
         return w;
     };
-    // The same book as JPK_PKPIR: the document built and checked against its schema.
-    for (const QString &dane : {daneMale, daneDuze}) {
-        Database db;
-        db.open(dane + QStringLiteral("BazaTLQZ.mdb"));
-        db.execScript(QStringLiteral("UPDATE Firma SET Nazwa = 'Firma', NIP = '5260250274', "
-                                     "Kod_urzedu_skarbowego = '1471'"));
-        double ms = 1e9;
-        JpkPkpir::Plik plik;
-        for (int r = 0; r < 3; ++r) {
-            QElapsedTimer t;
-            t.start();
-            try {
-                plik = JpkPkpir::dokument(db, Okres::zTekstu(QStringLiteral("2015")));
-            } catch (const Error &e) {
-                std::printf("JPK_PKPIR refused: %s\n", qPrintable(e.message()));
-                break;
-            }
-            ms = std::min(ms, t.nsecsElapsed() / 1e6);
-        }
-        std::printf("%-30s %6d rows: %8.1f ms (%lld kB)\n", "JPK_PKPIR of the year", plik.wierszy, ms,
-                    static_cast<long long>(plik.xml.size() / 1024));
-    }
+    jpk(daneMale);
+    jpk(daneDuze);
     for (int z = 0; z < 4; ++z) {
         const Wynik a = uruchom(z, daneMale);
         wypisz(kZadania[z], mniej, a);
