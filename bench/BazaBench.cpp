@@ -3,7 +3,10 @@
 // and the contractor picker run on it, and the invoice list window's own path (statement,
 // materialised rows, grid) next to the bare statement stepped through by SQLite alone.
 // Not a test: run it by hand (cmake --build build --target talvena_bench &&
-// build/bench/talvena_bench [invoices [contractors]]).
+// build/bench/talvena_bench [invoices [contractors]]); one part alone with
+// "wydruki [smaller [larger]]" (the printouts and JPK_PKPIR), "jpk [entries]" (JPK_PKPIR
+// alone), "csv [goods]" (the CSV
+// export) or "listy [invoices]" (the invoice list at a million invoices).
 #include "Database.h"
 #include "Query.h"
 #include "Transaction.h"
@@ -31,6 +34,14 @@ void podatkoweBench(Database &db);
 void benchTowary();
 // The KSeF number search and the JPK_PKPIR file (Ksiega2026Bench.cpp).
 void ksiega2026Bench(Database &db);
+// The printouts at two sizes (WydrukiBench.cpp).
+void wydrukiBench(int mniej, int wiecej);
+int wydrukJeden(int zadanie, const QString &dane);
+void jpkBench(int wpisy);
+// The CSV export against its floor (EksportBench.cpp).
+void eksportBench(int towary);
+// The invoice list at a million invoices (ListyBench.cpp).
+void listyBench(int faktury);
 
 namespace {
 
@@ -180,6 +191,26 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // One part alone: talvena_bench wydruki [smaller [larger]]
+    if (argc > 1 && qstrcmp(argv[1], "wydruki") == 0) {
+        wydrukiBench(argc > 2 ? std::atoi(argv[2]) : 2000, argc > 3 ? std::atoi(argv[3]) : 20000);
+        return 0;
+    }
+    // A printout's own process (started by wydrukiBench).
+    if (argc > 3 && qstrcmp(argv[1], "wydruk") == 0)
+        return wydrukJeden(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc > 1 && qstrcmp(argv[1], "jpk") == 0) {
+        jpkBench(argc > 2 ? std::atoi(argv[2]) : 20000);
+        return 0;
+    }
+    if (argc > 1 && qstrcmp(argv[1], "csv") == 0) {
+        eksportBench(argc > 2 ? std::atoi(argv[2]) : 500000);
+        return 0;
+    }
+    if (argc > 1 && qstrcmp(argv[1], "listy") == 0) {
+        listyBench(argc > 2 ? std::atoi(argv[2]) : 1000000);
+        return 0;
+    }
     const int invoices = argc > 1 ? std::atoi(argv[1]) : 100000;
     QTemporaryDir dir;
     Database db;
@@ -239,5 +270,8 @@ int main(int argc, char **argv)
     podatkoweBench(db);
     ksiega2026Bench(db);
     benchTowary(); // the goods windows on a catalogue of their own
+    wydrukiBench(2000, 20000);
+    eksportBench(500000);
+    listyBench(1000000);
     return 0;
 }

@@ -2,6 +2,7 @@
 // and times what the goods list, the goods picker and the warehouse run on it: each window's
 // own path (statement, materialised rows, grid) next to the bare statement stepped through
 // by SQLite alone. Called from the benchmark program's main().
+#include "TakDialogs.h"
 #include "Okna.h"
 #include "Database.h"
 #include "Query.h"
@@ -10,10 +11,12 @@
 #include "Towaryfrm.h"
 #include "WyborTowarufrm.h"
 #include "AutomatycznaFSFullfrm.h"
-#include "QtDialogs.h"
-#include "QtReportUi.h"
+#include "Dialogs.h"
+#include "ReportService.h"
 #include "FolderDanych.h"
 #include "OknoGl.h"
+#include "QtDialogs.h"
+#include "QtReportUi.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -85,21 +88,6 @@ double golePolecenie(Database &db, const QString &sql, const QVariantList &warto
     }
     return najmniej;
 }
-
-// Boxes that nobody sees: every question is answered Yes.
-class TakDialogs final : public Dialogs
-{
-public:
-    void information(const QString &, const QString & = QString()) override {}
-    bool question(const QString &, const QString &) override { return true; }
-    void error(const QString &text) override { std::printf("error: %s\n", qPrintable(text)); }
-    QString saveFile(const QString &, const QString &, const QString &, const QString &,
-                     const QString & = QString()) override
-    {
-        return {};
-    }
-    QString openFile(const QString &, const QString &, const QString & = QString()) override { return {}; }
-};
 
 // The automatic invoice of the whole stock on a program folder of its own, without its
 // pause: what each record costs beside the 100 ms the run waits.

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -200,9 +201,18 @@ void TExportDanych::eksportuj(const Strona &strona, const QList<EksportCsv::Kolu
     // At least 1, so an empty table does not turn the bar into a busy indicator.
     strona.postep->setRange(0, qMax(1, q.recordCount()));
     strona.postep->setValue(0);
+    // The bar moves, and the window takes its input, a few times a second: a record is
+    // written in about a microsecond, and the bar would cost more than the file.
+    QElapsedTimer zegar;
+    zegar.start();
+    int zapisane = 0;
     EksportCsv::zapisz(plik, nazwa, wybrane, q, [&] {
-        strona.postep->setValue(strona.postep->value() + 1);
-        QCoreApplication::processEvents();
+        ++zapisane;
+        if (zapisane % 256 == 0 && zegar.elapsed() >= 250) {
+            strona.postep->setValue(zapisane);
+            QCoreApplication::processEvents();
+            zegar.restart();
+        }
     });
     strona.postep->setValue(strona.postep->maximum());
     q.close();

@@ -45,10 +45,18 @@ const QList<Kolumna> &kolumnyTowarow()
     return kolumny;
 }
 
-QString wartosc(const Kolumna &kolumna, const Query &zapytanie)
+namespace {
+
+// The value of a column as the file holds it, from the value the query gives.
+QString wartoscPola(Rodzaj rodzaj, const QVariant &v)
 {
-    QString tekst = zapytanie.field(kolumna.pole).asString().trimmed();
-    switch (kolumna.rodzaj) {
+    // An amount that is a number is written as its general text read back would be,
+    // without the way through that text.
+    if (rodzaj == Rodzaj::Kwota && !v.isNull()
+        && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int))
+        return Formats::amount(Formats::generalValue(v.toDouble()));
+    QString tekst = Field::text(v).trimmed();
+    switch (rodzaj) {
     case Rodzaj::Tekst:
         break;
     case Rodzaj::NazwaKontrahenta:
@@ -66,15 +74,31 @@ QString wartosc(const Kolumna &kolumna, const Query &zapytanie)
     return tekst;
 }
 
+// Appends a field, between double quotes with its own doubled, to a line.
+void dopisz(QString &tekst, const QString &pole)
+{
+    tekst += QLatin1Char('"');
+    if (pole.contains(QLatin1Char('"')))
+        tekst += QString(pole).replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    else
+        tekst += pole;
+    tekst += QLatin1Char('"');
+}
+
+} // namespace
+
+QString wartosc(const Kolumna &kolumna, const Query &zapytanie)
+{
+    return wartoscPola(kolumna.rodzaj, zapytanie.field(kolumna.pole).value());
+}
+
 QByteArray linia(const QStringList &pola)
 {
     QString tekst;
     for (qsizetype i = 0; i < pola.size(); ++i) {
         if (i > 0)
             tekst += QLatin1Char(';');
-        QString pole = pola.at(i);
-        pole.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        tekst += QLatin1Char('"') + pole + QLatin1Char('"');
+        dopisz(tekst, pola.at(i));
     }
     tekst += QStringLiteral("\r\n");
     return Cp1250::encode(tekst);
@@ -104,11 +128,38 @@ void zapisz(QIODevice &plik, const QString &nazwaPliku, const QList<Kolumna> &ko
             throw Error(QStringLiteral("Błąd zapisu do pliku:\r%1").arg(nazwaPliku));
     };
     write(naglowek(kolumny));
+    // Each column found once, not by its name in every record; the lines gathered into
+    // blocks of about a megabyte, each written at once.
+    QVector<int> indeksy;
+    for (const Kolumna &k : kolumny) {
+        const int i = zapytanie.columnIndex(k.pole);
+        if (i < 0)
+            zapytanie.field(k.pole); // raises the error that names the column
+        indeksy << i;
+    }
+    constexpr qsizetype kBlok = 1 << 20;
+    QByteArray blok;
+    blok.reserve(kBlok + 4096);
+    QString tekst;
     for (zapytanie.first(); !zapytanie.eof(); zapytanie.next()) {
-        write(rekord(kolumny, zapytanie));
+        const int r = zapytanie.recNo();
+        tekst.clear();
+        for (qsizetype c = 0; c < kolumny.size(); ++c) {
+            if (c > 0)
+                tekst += QLatin1Char(';');
+            dopisz(tekst, wartoscPola(kolumny.at(c).rodzaj, zapytanie.value(r, indeksy.at(c))));
+        }
+        tekst += QStringLiteral("\r\n");
+        blok += Cp1250::encode(tekst);
+        if (blok.size() >= kBlok) {
+            write(blok);
+            blok.clear();
+        }
         if (postep)
             postep();
     }
+    if (!blok.isEmpty())
+        write(blok);
 }
 
 } // namespace EksportCsv

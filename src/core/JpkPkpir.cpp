@@ -157,28 +157,52 @@ struct Sumy
     qint64 przychody = 0, zakupy = 0, wydatki = 0;
 };
 
-qint64 kwota(const Query &q, int r, const char *kolumna)
+// The book's columns the file reads, found once by name.
+struct Kolumny
 {
-    return cents(q.value(r, QLatin1String(kolumna)).toDouble());
+    explicit Kolumny(const Query &q)
+    {
+        const auto indeks = [&q](const char *nazwa) {
+            const int i = q.columnIndex(QLatin1String(nazwa));
+            if (i < 0)
+                throw Error(QStringLiteral("Brak kolumny %1 w Księdze.").arg(QLatin1String(nazwa)));
+            return i;
+        };
+        for (int k = 0; k < 8; ++k)
+            kwoty[k] = indeks(kKwoty[k]);
+        for (const char *nazwa : {"Data", "Numer", "Nazwa", "Adres", "Opis", "Numer_KSeF", "Opis_BR",
+                                  "Wartosc_BR", "NIP", "Uwagi"})
+            inne.insert(QLatin1String(nazwa), indeks(nazwa));
+    }
+    int operator()(const char *nazwa) const { return inne.value(QLatin1String(nazwa)); }
+
+    int kwoty[8] = {};
+    QHash<QString, int> inne;
+};
+
+// An amount in grosze, straight from the number the book holds.
+qint64 kwota(const Query &q, int r, int kolumna)
+{
+    return cents(q.value(r, kolumna).toDouble());
 }
 
 // The eight amounts of an entry, K_7 ... K_14. The totals are their parts added (revenue
 // K_7 + K_8, expenses K_12 + K_13), whatever an entry of an earlier version stored.
-std::array<qint64, 8> kwotyWpisu(const Query &q, int r)
+std::array<qint64, 8> kwotyWpisu(const Query &q, int r, const Kolumny &kol)
 {
     std::array<qint64, 8> k{};
     for (int i = 0; i < 8; ++i)
-        k[i] = kwota(q, r, kKwoty[i]);
+        k[i] = kwota(q, r, kol.kwoty[i]);
     k[2] = k[0] + k[1];
     k[7] = k[5] + k[6];
     return k;
 }
 
-Sumy sumy(const Query &q)
+Sumy sumy(const Query &q, const Kolumny &kolumny)
 {
     Sumy s;
     for (int r = 0; r < q.recordCount(); ++r) {
-        const std::array<qint64, 8> k = kwotyWpisu(q, r);
+        const std::array<qint64, 8> k = kwotyWpisu(q, r, kolumny);
         ++s.wierszy;
         s.przychody += k[2];
         s.zakupy += k[3] + k[4];
@@ -188,10 +212,10 @@ Sumy sumy(const Query &q)
 }
 
 // One entry as a row of the file; refuses what the file cannot hold, naming the entry.
-void piszWiersz(KsefXml::Pisarz &p, const Query &q, int r, int lp)
+void piszWiersz(KsefXml::Pisarz &p, const Query &q, const Kolumny &k, int r, int lp)
 {
-    const auto tekst = [&](const char *kolumna) { return token(Field::text(q.value(r, QLatin1String(kolumna)))); };
-    const QString data = Field::text(q.value(r, QStringLiteral("Data")));
+    const auto tekst = [&](const char *kolumna) { return token(Field::text(q.value(r, k(kolumna)))); };
+    const QString data = Field::text(q.value(r, k("Data")));
     const QString numer = tekst("Numer");
     const QString wpis = QStringLiteral("Wpis Lp. %1 z dnia %2%3")
                              .arg(lp)
@@ -211,7 +235,7 @@ void piszWiersz(KsefXml::Pisarz &p, const Query &q, int r, int lp)
             throw Error(wpis + QStringLiteral(":\r") + blad);
     }
     const QString opisBR = tekst("Opis_BR");
-    const qint64 wartoscBR = kwota(q, r, "Wartosc_BR");
+    const qint64 wartoscBR = kwota(q, r, k("Wartosc_BR"));
     if (opisBR.isEmpty() && wartoscBR != 0)
         throw Error(QStringLiteral("%1 ma wartość kosztów działalności badawczo-rozwojowej bez ich opisu.").arg(wpis));
 
@@ -234,7 +258,7 @@ void piszWiersz(KsefXml::Pisarz &p, const Query &q, int r, int lp)
     p.pole("K_5A", tekst("Nazwa"));
     p.pole("K_5B", tekst("Adres"));
     p.pole("K_6", tekst("Opis"));
-    const std::array<qint64, 8> kwoty = kwotyWpisu(q, r);
+    const std::array<qint64, 8> kwoty = kwotyWpisu(q, r, k);
     for (int k = 0; k < 8; ++k)
         p.pole(kPolaKwot[k], Formats::xmlAmount(kwoty[k]));
     if (!opisBR.isEmpty()) {
@@ -278,7 +302,8 @@ QByteArray zbuduj(Database &db, const Okres::Zakres &okres, const QDateTime &wyt
     // stocktaking at the end; income: revenue less costs. The stocktakings are those dated
     // within the period: a month's file has the year's opening one only in January and its
     // closing one only in December.
-    sumyOkresu = sumy(q);
+    const Kolumny kolumny(q);
+    sumyOkresu = sumy(q, kolumny);
     const SpisyZNatury::Okresu spisy = SpisyZNatury::dlaOkresu(db, okres);
     const qint64 koszty = spisy.poczatek + sumyOkresu.zakupy + sumyOkresu.wydatki - spisy.koniec;
     p.start("PKPIRInfo");
@@ -294,7 +319,7 @@ QByteArray zbuduj(Database &db, const Okres::Zakres &okres, const QDateTime &wyt
         p.koniec();
     }
     for (int r = 0; r < q.recordCount(); ++r)
-        piszWiersz(p, q, r, poprzednie + r + 1);
+        piszWiersz(p, q, kolumny, r, poprzednie + r + 1);
     p.start("PKPIRCtrl");
     p.pole("LiczbaWierszy", QString::number(sumyOkresu.wierszy));
     p.pole("SumaPrzychodow", Formats::xmlAmount(sumyOkresu.przychody));
@@ -302,7 +327,7 @@ QByteArray zbuduj(Database &db, const Okres::Zakres &okres, const QDateTime &wyt
     p.koniec(); // JPK
     p.w.writeEndDocument();
 
-    const KsefXml::Document doc = KsefXml::parse(xml);
+    const KsefXml::Document doc = KsefXml::parseOwn(xml);
     const QString blad = KsefXml::schemaError(doc.get(), KsefXml::Schemat::JpkPkpir);
     if (!blad.isEmpty())
         throw Error(QStringLiteral("Plik nie spełnia schematu JPK_PKPIR(3): %1").arg(blad));

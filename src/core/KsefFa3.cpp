@@ -366,7 +366,7 @@ QByteArray zbuduj(Database &db, const Query &f, qint64 id, const QDateTime &wytw
     p.w.writeEndDocument();
 
     // Checked against the schema before anyone sees it.
-    const KsefXml::Document doc = KsefXml::parse(xml);
+    const KsefXml::Document doc = KsefXml::parseOwn(xml);
     const QString blad = KsefXml::schemaError(doc.get());
     if (!blad.isEmpty())
         throw Error(QStringLiteral("Faktura nie spełnia schematu FA(3): %1").arg(blad));

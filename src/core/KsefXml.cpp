@@ -15,6 +15,7 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
 
+#include <limits>
 #include <mutex>
 
 namespace KsefXml {
@@ -190,21 +191,28 @@ QString path(const xmlNode *node)
 
 } // namespace
 
-Document parse(const QByteArray &bytes)
+namespace {
+
+// own: a document the program has just written, which has no size but the book's it holds.
+Document parseBytes(const QByteArray &bytes, bool own)
 {
     if (bytes.isEmpty())
         throw Error(QStringLiteral("Plik jest pusty."));
-    if (bytes.size() > kMaxBytes)
+    if (!own && bytes.size() > kMaxBytes)
         throw Error(QStringLiteral("Plik jest większy niż 10 MB."));
+    if (bytes.size() > std::numeric_limits<int>::max())
+        throw Error(QStringLiteral("Plik jest większy niż 2 GB."));
     installLoader();
     xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(bytes.constData(), int(bytes.size()));
     if (!ctxt)
         throw Error(QStringLiteral("Nie można odczytać pliku jako XML."));
     ParseState state;
     ctxt->_private = &state;
-    // No network, no entity substitution, no DTD loading; libxml2's default limits of
-    // depth and text size stay (no XML_PARSE_HUGE).
-    xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    // No network, no entity substitution, no DTD loading. A file from outside keeps
+    // libxml2's default limits of depth and text size (no XML_PARSE_HUGE); our own may be
+    // as large as the book it holds.
+    xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING
+                                | (own ? XML_PARSE_HUGE : 0));
     ctxt->sax->internalSubset = &refuseDoctype;
     ctxt->sax->serror = &keepFirstParseError;
     xmlParseDocument(ctxt);
@@ -224,6 +232,12 @@ Document parse(const QByteArray &bytes)
     }
     return doc;
 }
+
+} // namespace
+
+Document parse(const QByteArray &bytes) { return parseBytes(bytes, false); }
+
+Document parseOwn(const QByteArray &bytes) { return parseBytes(bytes, true); }
 
 QString schemaError(_xmlDoc *doc, Schemat schemat)
 {

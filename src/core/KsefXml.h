@@ -33,6 +33,10 @@ using Document = std::unique_ptr<_xmlDoc, FreeDoc>;
 // well-formed XML or carry a document type declaration (a DTD, which the structure never
 // has and which is where entity tricks live).
 Document parse(const QByteArray &bytes);
+// The same for a document the program has just written (to check it against its schema
+// before it is saved): no cap of kMaxBytes, which is for files from outside; a JPK_PKPIR
+// of a busy year is larger.
+Document parseOwn(const QByteArray &bytes);
 
 // The shipped schemas.
 enum class Schemat { Fa3, JpkPkpir };

@@ -228,6 +228,11 @@ bool matchLike(const char32_t *p, const char32_t *pe, const char32_t *s, const c
     return p == pe;
 }
 
+// A `like` pattern folded once: SQLite keeps it with the statement for as long as the
+// pattern stays the same (a bound value or a constant), so a search over a million rows
+// folds only each row's text, into a buffer used again.
+void deletePattern(void *pattern) { delete static_cast<std::u32string *>(pattern); }
+
 void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     for (int i = 0; i < argc; ++i) {
@@ -236,25 +241,37 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
             return;
         }
     }
-    const auto *pattern = sqlite3_value_text(argv[0]);
-    const int np = sqlite3_value_bytes(argv[0]);
-    const auto *text = sqlite3_value_text(argv[1]);
-    const int nt = sqlite3_value_bytes(argv[1]);
     char32_t escape = 0;
     if (argc == 3) {
         const auto *e = sqlite3_value_text(argv[2]);
-        const int ne = sqlite3_value_bytes(argv[2]);
-        const std::u32string es = folded(e, ne);
-        if (es.size() != 1) {
+        const auto *end = e + sqlite3_value_bytes(argv[2]);
+        bool one = false;
+        if (e != end) {
+            escape = foldCase(next(e, end));
+            one = e == end;
+        }
+        if (!one) {
             sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
             return;
         }
-        escape = es[0];
     }
-    const std::u32string p = folded(pattern, np);
-    const std::u32string s = folded(text, nt);
-    sqlite3_result_int(context, matchLike(p.data(), p.data() + p.size(), s.data(),
+    const auto *kept = static_cast<const std::u32string *>(sqlite3_get_auxdata(context, 0));
+    std::u32string own;
+    if (!kept) {
+        own = folded(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]));
+        kept = &own;
+    }
+    const auto *text = sqlite3_value_text(argv[1]);
+    const int nt = sqlite3_value_bytes(argv[1]);
+    thread_local std::u32string s;
+    s.clear();
+    for (const unsigned char *t = text, *end = text + nt; t < end;)
+        s.push_back(foldCase(next(t, end)));
+    sqlite3_result_int(context, matchLike(kept->data(), kept->data() + kept->size(), s.data(),
                                           s.data() + s.size(), escape));
+    // Kept only after its use: SQLite may let it go at once.
+    if (kept == &own)
+        sqlite3_set_auxdata(context, 0, new std::u32string(std::move(own)), &deletePattern);
 }
 
 // liczba_ogolna(x): NULL stays NULL, anything else is taken as a number.

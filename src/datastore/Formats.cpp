@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace Formats {
 
@@ -15,64 +16,75 @@ namespace {
 
 const QChar kGroupSeparator(0x00A0);
 
-// The exact decimal expansion of value taken to 18 significant digits, rounded half away
-// from zero at `decimals` places. Returns the digits before and after the decimal comma.
-void roundDecimal(double value, int decimals, QString &integral, QString &fraction, bool &negative)
+// The exact decimal expansion of a value taken to 18 significant digits, rounded half
+// away from zero at `decimals` places: its digits (with `first` the first to print
+// before the point), the count before the point and the sign. Worked on bytes: every
+// amount of a printout, an export and a file goes through here.
+struct Rounded
 {
+    std::string digits;
+    int pointPos = 0;
+    int first = 0;
+    bool negative = false;
+};
+
+Rounded roundDecimal(double value, int decimals)
+{
+    Rounded out;
+    // d.ddddddddddddddddde[+-]XX, as "%.17e" writes it.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(value));
-    // buffer: d.ddddddddddddddddde[+-]XX
-    QString digits;
+    const char *const end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                          std::chars_format::scientific, 17).ptr;
+    std::string &digits = out.digits;
+    digits.reserve(24);
     const char *p = buffer;
-    for (; *p && *p != 'e'; ++p) {
+    for (; p < end && *p != 'e'; ++p) {
         if (*p >= '0' && *p <= '9')
-            digits.append(QLatin1Char(*p));
+            digits.push_back(*p);
     }
-    const int exponent = (*p == 'e') ? std::atoi(p + 1) : 0;
+    int exponent = 0;
+    if (p + 1 < end && *p == 'e')
+        std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
     int pointPos = exponent + 1; // digits before the decimal point
     const int keep = pointPos + decimals;
 
     if (keep < 0) {
         digits.clear();
-    } else if (keep < digits.size()) {
-        const bool roundUp = digits.at(keep) >= QLatin1Char('5');
-        digits.truncate(keep);
+    } else if (keep < int(digits.size())) {
+        const bool roundUp = digits[size_t(keep)] >= '5';
+        digits.resize(size_t(keep));
         if (roundUp) {
-            int i = digits.size() - 1;
+            int i = int(digits.size()) - 1;
             for (; i >= 0; --i) {
-                if (digits.at(i) == QLatin1Char('9')) {
-                    digits[i] = QLatin1Char('0');
+                if (digits[size_t(i)] == '9') {
+                    digits[size_t(i)] = '0';
                 } else {
-                    digits[i] = QChar(digits.at(i).unicode() + 1);
+                    ++digits[size_t(i)];
                     break;
                 }
             }
             if (i < 0) {
-                digits.prepend(QLatin1Char('1'));
+                digits.insert(digits.begin(), '1');
                 ++pointPos;
             }
         }
     }
     // Lay the digits out around the decimal point.
-    QString all = digits;
     if (pointPos <= 0) {
-        all.prepend(QString(-pointPos, QLatin1Char('0')));
+        digits.insert(0, size_t(-pointPos), '0');
         pointPos = 0;
     }
     const int needed = pointPos + decimals;
-    if (all.size() < needed)
-        all.append(QString(needed - all.size(), QLatin1Char('0')));
-    integral = all.left(pointPos);
-    fraction = all.mid(pointPos, decimals);
-    while (integral.size() > 1 && integral.startsWith(QLatin1Char('0')))
-        integral.remove(0, 1);
-    if (integral.isEmpty())
-        integral = QStringLiteral("0");
-    bool zero = true;
-    for (QChar c : integral + fraction)
-        if (c != QLatin1Char('0'))
-            zero = false;
-    negative = value < 0 && !zero;
+    if (int(digits.size()) < needed)
+        digits.append(size_t(needed - int(digits.size())), '0');
+    digits.resize(size_t(needed));
+    while (out.first + 1 < pointPos && digits[size_t(out.first)] == '0')
+        ++out.first;
+    out.pointPos = pointPos;
+    if (value < 0)
+        for (int i = out.first; i < needed; ++i)
+            out.negative = out.negative || digits[size_t(i)] != '0';
+    return out;
 }
 
 QString group(const QString &integral)
@@ -115,13 +127,14 @@ QString fixed(double value, int decimals, bool grouped)
         return QStringLiteral("NAN");
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-    QString integral, fraction;
-    bool negative = false;
-    roundDecimal(value, decimals, integral, fraction, negative);
-    QString out = negative ? QStringLiteral("-") : QString();
+    const Rounded r = roundDecimal(value, decimals);
+    const QString integral = r.pointPos == 0
+                                 ? QStringLiteral("0")
+                                 : QString::fromLatin1(r.digits.data() + r.first, r.pointPos - r.first);
+    QString out = r.negative ? QStringLiteral("-") : QString();
     out += grouped ? group(integral) : integral;
     if (decimals > 0)
-        out += QLatin1Char(',') + fraction;
+        out += QLatin1Char(',') + QString::fromLatin1(r.digits.data() + r.pointPos, decimals);
     return out;
 }
 
@@ -243,15 +256,32 @@ QString dateTime(const QDateTime &dt)
     return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-qint64 cents(double value) { return amount(value).remove(QLatin1Char(',')).toLongLong(); }
+qint64 cents(double value)
+{
+    // The amount's digits as a whole number, as its text without the comma reads; beyond
+    // what a whole number holds (and for NAN, INF), as that text reads (0).
+    if (!std::isfinite(value))
+        return 0;
+    const Rounded r = roundDecimal(value, 2);
+    const int count = int(r.digits.size()) - r.first;
+    if (count > 18)
+        return amount(value).remove(QLatin1Char(',')).toLongLong();
+    qint64 n = 0;
+    for (int i = r.first; i < int(r.digits.size()); ++i)
+        n = n * 10 + (r.digits[size_t(i)] - '0');
+    return r.negative ? -n : n;
+}
 
 QString xmlAmount(qint64 cents)
 {
     const qint64 a = cents < 0 ? -cents : cents;
-    return QStringLiteral("%1%2.%3")
-        .arg(cents < 0 ? QStringLiteral("-") : QString())
-        .arg(a / 100)
-        .arg(a % 100, 2, 10, QLatin1Char('0'));
+    const qint64 grosze = a % 100;
+    QString out = cents < 0 ? QStringLiteral("-") : QString();
+    out += QString::number(a / 100);
+    out += QLatin1Char('.');
+    out += QLatin1Char(char('0' + grosze / 10));
+    out += QLatin1Char(char('0' + grosze % 10));
+    return out;
 }
 
 QDate toDate(const QString &text)

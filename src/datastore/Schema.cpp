@@ -175,6 +175,12 @@ QStringList views(int version)
     return s;
 }
 
+// A seller's invoices by issue date: the last place of issue is one step away.
+QString sellerIndex()
+{
+    return QStringLiteral("CREATE INDEX Faktury_Sprz_NIP ON Faktury (Sprz_NIP, Data_wystawienia, ID_Faktury)");
+}
+
 // The indexes of a version; on: only those of one table.
 QStringList indexes(int version, const QString &on = QString())
 {
@@ -195,6 +201,9 @@ QStringList indexes(int version, const QString &on = QString())
     // The invoice list finds an invoice by its whole KSeF number (from version 4 on).
     if (version >= 4)
         s << QStringLiteral("CREATE INDEX Faktury_Numer_KSeF ON Faktury (Numer_KSeF)");
+    // The contractor picker reads a seller's last place of issue (from version 5 on).
+    if (version >= 6)
+        s << sellerIndex();
     if (on.isEmpty())
         return s;
     QStringList only;
@@ -348,11 +357,15 @@ void toVersion5(Database &db)
         "  WHERE coalesce(s.wartosc, 0) > 0 ORDER BY s.n"));
 }
 
+// Version 6: the seller's tax number is indexed with the issue date, so the contractor
+// picker's seller's last place of issue reads one row, not every invoice.
+void toVersion6(Database &db) { db.execScript(sellerIndex()); }
+
 // Migration steps: the step at index i takes a file from version i + 1 to i + 2.
 using Step = void (*)(Database &);
 const QList<Step> &steps()
 {
-    static const QList<Step> list = {&toVersion2, &toVersion3, &toVersion4, &toVersion5};
+    static const QList<Step> list = {&toVersion2, &toVersion3, &toVersion4, &toVersion5, &toVersion6};
     return list;
 }
 

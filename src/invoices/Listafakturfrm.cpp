@@ -327,11 +327,17 @@ void TListaFaktur::WyswietlFaktury()
         "Faktury.ID_Faktury) AS VAT, "
         "(SELECT COUNT(ID_Ksiegi) FROM Ksiega_podatkowa WHERE Ksiega_podatkowa.Numer = "
         "Faktury.Numer_faktury) AS Ksiega "
-        "FROM Faktury WHERE Faktury.ID_Faktury > 0 ");
+        "FROM Faktury WHERE ID_Faktury IN (SELECT ID_Faktury FROM Faktury WHERE ID_Faktury > 0 ");
+    // The thousand rows shown are chosen by their key first, and only they get their sums.
+    // A text search reads the table through and sorts what it finds ("+" keeps the sort
+    // column's collation but no index): walking an index in the list's order would read
+    // an invoice at random for every one of a million when the text is found in few.
+    const QString porzadek = SQL_order_by + QLatin1Char(' ') + SQL_order;
+    const bool szukanie = SQL_where.contains(QLatin1String(" LIKE "));
     if (!SQL_where.isEmpty())
         sql += SQL_where + QLatin1Char(' ');
-    sql += QStringLiteral("ORDER BY ") + SQL_order_by + QLatin1Char(' ') + SQL_order
-           + QStringLiteral(" LIMIT 1000");
+    sql += QStringLiteral("ORDER BY ") + (szukanie ? QStringLiteral("+") : QString()) + porzadek
+           + QStringLiteral(" LIMIT 1000) ORDER BY ") + porzadek;
     ADOQuery1.close();
     DBGrid1->refresh();
     ADOQuery1.setSql(sql);

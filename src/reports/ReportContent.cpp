@@ -124,8 +124,10 @@ QVector<Item> contentOf(const PreparedReport &report)
     for (int p = 0; p < report.pageCount(); ++p) {
         if (p > 0)
             items << Item{Item::PageBreak, {}, {}};
-        for (const PlacedBand &band : report.pages.at(p).bands)
-            collect(band.document->rootFrame(), band.document.get(), items);
+        for (const PlacedBand &band : report.pages.at(p).bands) {
+            const std::shared_ptr<QTextDocument> doc = band.document();
+            collect(doc->rootFrame(), doc.get(), items);
+        }
     }
     return items;
 }

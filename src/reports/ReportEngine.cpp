@@ -14,6 +14,8 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <numeric>
+#include <functional>
 
 int DataSet::column(const QString &name) const
 {
@@ -44,22 +46,6 @@ double PreparedReport::contentHeight() const
 QPointF PreparedReport::contentOrigin() const
 {
     return QPointF(page.margins.left(), page.margins.top()) * (kDpi / 25.4);
-}
-
-void PreparedReport::paintPage(int index, QPainter *painter, double scale) const
-{
-    if (index < 0 || index >= pages.size())
-        return;
-    painter->save();
-    painter->scale(scale, scale);
-    painter->translate(contentOrigin());
-    for (const PlacedBand &band : pages.at(index).bands) {
-        painter->save();
-        painter->translate(0, band.y);
-        band.document->drawContents(painter);
-        painter->restore();
-    }
-    painter->restore();
 }
 
 DataSet ReportEngine::read(Database *db, const QString &sql, const QVariantList &values)
@@ -288,6 +274,121 @@ QString tameSizesInTags(const QString &html)
     return out;
 }
 
+// Whether a text has a whole number of five digits or more (what the taming replaces).
+bool hasHugeNumber(const QString &text)
+{
+    int digits = 0;
+    for (const QChar c : text) {
+        digits = c.isDigit() ? digits + 1 : 0;
+        if (digits >= 5)
+            return true;
+    }
+    return false;
+}
+
+// A band's HTML as the layout takes it: sizes tamed, cells' own styles turned into rules
+// (returned, for the band's style sheet).
+QString markup(QString text, QString *cellRules = nullptr)
+{
+    // Both steps change nothing in a text without a style attribute or a long number.
+    if (text.contains(QLatin1String("style"), Qt::CaseInsensitive)) {
+        const QString rules = cellStylesAsRules(text);
+        if (cellRules)
+            *cellRules = rules;
+    }
+    return hasHugeNumber(text) ? tameSizesInTags(text) : text;
+}
+
+// A value as the band's HTML holds it.
+QString pieceHtml(const QVariant &value, const QString &format)
+{
+    if (format == QLatin1String("numer_czesci"))
+        return partsValue(formatted(value, format));
+    if (TemplateFormats::keepsWhole(format))
+        return wholeValue(formatted(value, format));
+    return wrappingText(formatted(value, format));
+}
+
+std::unique_ptr<QTextDocument> newDocument(const QString &sheet, double width)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setUndoRedoEnabled(false);
+    doc->setDocumentMargin(0);
+    QFont font;
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Arial")});
+    font.setPointSizeF(9);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    doc->setDefaultFont(font);
+    QTextOption wrapping = doc->defaultTextOption();
+    wrapping.setWrapMode(QTextOption::WordWrap);
+    doc->setDefaultTextOption(wrapping);
+    doc->setDefaultStyleSheet(sheet);
+    doc->documentLayout()->setPaintDevice(layoutDevice());
+    doc->setTextWidth(width);
+    return doc;
+}
+
+// Lays bands out one after another on one document while their style sheet and width
+// stay the same (the sheet is parsed once, not for every band); each band's HTML replaces
+// the content before.
+class Typesetter
+{
+public:
+    QTextDocument &set(const QString &html, const QString &sheet, double width)
+    {
+        if (!m_doc || width != m_width || sheet != m_sheet) {
+            m_doc = newDocument(sheet, width);
+            m_sheet = sheet;
+            m_width = width;
+        }
+        m_doc->setHtml(html);
+        return *m_doc;
+    }
+
+private:
+    std::unique_ptr<QTextDocument> m_doc;
+    QString m_sheet;
+    double m_width = 0;
+};
+
+} // namespace
+
+QString PlacedBand::printedHtml() const
+{
+    if (pageCount <= 0 || pageCountParts.isEmpty())
+        return html.join(QString());
+    QStringList parts = html;
+    for (const auto &[part, format] : pageCountParts)
+        parts[part] = pieceHtml(pageCount, format);
+    return parts.join(QString());
+}
+
+std::shared_ptr<QTextDocument> PlacedBand::document() const
+{
+    std::shared_ptr<QTextDocument> doc = newDocument(sheet, width);
+    doc->setHtml(markup(printedHtml()));
+    return doc;
+}
+
+void PreparedReport::paintPage(int index, QPainter *painter, double scale) const
+{
+    if (index < 0 || index >= pages.size())
+        return;
+    painter->save();
+    painter->scale(scale, scale);
+    painter->translate(contentOrigin());
+    Typesetter typesetter;
+    for (const PlacedBand &band : pages.at(index).bands) {
+        painter->save();
+        painter->translate(0, band.y);
+        typesetter.set(markup(band.printedHtml()), band.sheet, band.width).drawContents(painter);
+        painter->restore();
+    }
+    painter->restore();
+}
+
+namespace {
+
 class Run
 {
 public:
@@ -329,6 +430,10 @@ public:
         current.clear();
         runningHeader = nullptr;
         pageIndex = -1;
+        footerHeight = -1;
+        for (PageSum &sum : pageSums)
+            sum = PageSum{sum.arg, sum.key};
+        partials.clear();
         startPage();
         for (const Band &band : tpl.body) {
             switch (band.kind) {
@@ -375,6 +480,47 @@ public:
         for (auto it = marks.constBegin(); it != marks.constEnd(); ++it)
             if (it->contains(0))
                 printed.insert(it.key(), it.value());
+        complete = true;
+        wholeSet.clear();
+        registerPageSums();
+    }
+
+    // The number of pages, where a band prints it alone, is filled in once every page is
+    // laid out: a band whose number had fewer digits than the final one is measured again
+    // (a digit is as wide as any other), and only when that changes its height are the
+    // pages laid out once more, with the number known. Where STRON stands inside an
+    // expression, the pages are laid out twice.
+    void finish()
+    {
+        if (usesTotal) {
+            paginate(result.pageCount());
+            usesTotal = false;
+        }
+        const int count = result.pageCount();
+        Typesetter measure;
+        bool again = false;
+        for (ReportPage &page : result.pages) {
+            for (PlacedBand &band : page.bands) {
+                if (band.pageCountParts.isEmpty())
+                    continue;
+                bool longer = false;
+                for (const auto &[part, format] : std::as_const(band.pageCountParts))
+                    longer = longer || band.html.at(part).size() != pieceHtml(count, format).size();
+                band.pageCount = count;
+                if (longer && !again) {
+                    QString rules;
+                    const QString html = markup(band.printedHtml(), &rules);
+                    again = measure.set(html, band.sheet, band.width).size().height() != band.height;
+                }
+            }
+        }
+        if (again) {
+            paginate(count);
+            for (ReportPage &page : result.pages)
+                for (PlacedBand &band : page.bands)
+                    if (!band.pageCountParts.isEmpty())
+                        band.pageCount = total;
+        }
     }
 
     bool usesTotal = false;
@@ -515,6 +661,25 @@ private:
         }
         if (fn == QLatin1String("JEZELI"))
             return truth(eval(*e.args.at(0))) ? eval(*e.args.at(1)) : eval(*e.args.at(2));
+        // What a whole data set gives is the same wherever it is asked once the data sets
+        // are complete: it is counted once.
+        const bool whole = fn == QLatin1String("ILOSC") || fn == QLatin1String("SUMA")
+                           || fn == QLatin1String("MIN") || fn == QLatin1String("MAX");
+        if (whole && complete) {
+            const auto known = wholeSet.constFind(&e);
+            if (known != wholeSet.constEnd())
+                return *known;
+            const QVariant v = aggregate(e);
+            if (fn == QLatin1String("ILOSC") || rowLocal(*e.args.at(0), e.args.at(0)->firstDataSet().toLower()))
+                wholeSet.insert(&e, v);
+            return v;
+        }
+        return aggregate(e);
+    }
+
+    QVariant aggregate(const Expr &e)
+    {
+        const QString &fn = e.name;
         if (fn == QLatin1String("ILOSC")) {
             const QString name = e.args.at(0)->value.toString();
             const DataSet *s = set(name);
@@ -533,6 +698,32 @@ private:
             return 0.0;
         const QString key = name.toLower();
         const int saved = current.value(key, 0);
+        // The page sums kept as the rows are placed.
+        const auto kept = pageSumOf.constFind(&e);
+        if (kept != pageSumOf.constEnd()) {
+            const PageSum &sum = pageSums.at(*kept);
+            if (fn == QLatin1String("SUMA_STRONY"))
+                return sum.onPage;
+            return fn == QLatin1String("PRZENIESIENIE") ? sum.before : sum.running;
+        }
+        // A group's sum and the sum up to its end go on from where the last one ended.
+        if (complete && (fn == QLatin1String("SUMA_GRUPY") || fn == QLatin1String("SUMA_DOTAD"))
+            && rowLocal(*e.args.at(0), key)) {
+            const int from = fn == QLatin1String("SUMA_GRUPY") ? groupStart.value(key, 0) : 0;
+            const int last = std::min(saved, int(s->rows.size()) - 1);
+            Partial &p = partials[&e];
+            if (p.from != from || p.upTo > last)
+                p = Partial{from, from - 1, 0.0};
+            for (int r = p.upTo + 1; r <= last; ++r) {
+                if (!counts(key, r))
+                    continue;
+                current[key] = r;
+                p.sum += number(eval(*e.args.at(0)));
+            }
+            p.upTo = std::max(p.upTo, last);
+            current[key] = saved;
+            return p.sum;
+        }
         if (fn == QLatin1String("MIN") || fn == QLatin1String("MAX")) {
             QVariant best;
             for (int r = 0; r < s->rows.size(); ++r) {
@@ -577,9 +768,11 @@ private:
         return sum;
     }
 
-    std::shared_ptr<QTextDocument> layout(const Band &band)
+    // A band evaluated on the row being printed and measured; its document is not kept.
+    PlacedBand layout(const Band &band)
     {
-        QString text;
+        PlacedBand placed;
+        placed.width = result.contentWidth();
         int sections = 0;    // sections open at this piece
         int hiddenFrom = 0;  // the section whose condition failed, 0 when printing
         for (const Piece &piece : band.pieces) {
@@ -592,36 +785,23 @@ private:
                     hiddenFrom = 0;
                 --sections;
             } else if (!hiddenFrom) {
-                if (!piece.expr)
-                    text += piece.text;
-                else if (piece.format == QLatin1String("numer_czesci"))
-                    text += partsValue(formatted(eval(*piece.expr), piece.format));
-                else if (TemplateFormats::keepsWhole(piece.format))
-                    text += wholeValue(formatted(eval(*piece.expr), piece.format));
-                else
-                    text += wrappingText(formatted(eval(*piece.expr), piece.format));
+                if (!piece.expr) {
+                    placed.html << piece.text;
+                } else if (piece.expr->kind == Expr::Call && piece.expr->name == QLatin1String("STRON")) {
+                    // Filled in when the number of pages is known (finish()).
+                    placed.pageCountParts << qMakePair(int(placed.html.size()), piece.format);
+                    placed.html << pieceHtml(total > 0 ? total : pageIndex + 1, piece.format);
+                } else {
+                    placed.html << pieceHtml(eval(*piece.expr), piece.format);
+                }
             }
         }
-        auto doc = std::make_shared<QTextDocument>();
-        doc->setUndoRedoEnabled(false);
-        doc->setDocumentMargin(0);
-        QFont font;
-        font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Arial")});
-        font.setPointSizeF(9);
-        font.setHintingPreference(QFont::PreferNoHinting);
-        doc->setDefaultFont(font);
-        QTextOption wrapping = doc->defaultTextOption();
-        wrapping.setWrapMode(QTextOption::WordWrap);
-        doc->setDefaultTextOption(wrapping);
-        const QString cellRules = cellStylesAsRules(text);
-        doc->setDefaultStyleSheet(tameSizesInSheet(tpl.css + cellRules));
-        doc->setHtml(tameSizesInTags(text));
-        doc->documentLayout()->setPaintDevice(layoutDevice());
-        doc->setTextWidth(result.contentWidth());
-        return doc;
+        QString rules;
+        const QString html = markup(placed.html.join(QString()), &rules);
+        placed.sheet = rules.isEmpty() ? sheet : tameSizesInSheet(tpl.css + rules);
+        placed.height = typesetter.set(html, placed.sheet, placed.width).size().height();
+        return placed;
     }
-
-    static double height(const std::shared_ptr<QTextDocument> &doc) { return doc->size().height(); }
 
     void startPage()
     {
@@ -629,7 +809,15 @@ private:
         ++pageIndex;
         y = 0;
         bodyOnPage = false;
-        footerReserve = tpl.pageFooter ? height(layout(*tpl.pageFooter)) : 0;
+        for (PageSum &sum : pageSums) {
+            sum.before = sum.running;
+            sum.onPage = 0;
+        }
+        // The room the page footer takes is that of the footer before; the first page
+        // lays its footer out to know it.
+        if (tpl.pageFooter && footerHeight < 0)
+            footerHeight = layout(*tpl.pageFooter).height;
+        footerReserve = tpl.pageFooter ? footerHeight : 0;
         if (tpl.pageHeader)
             put(layout(*tpl.pageHeader), Band::PageHeader);
         if (runningHeader)
@@ -640,33 +828,37 @@ private:
     {
         if (!tpl.pageFooter)
             return;
-        auto doc = layout(*tpl.pageFooter);
-        result.pages.last().bands.append(
-            PlacedBand{doc, std::max(y, result.contentHeight() - height(doc)), Band::PageFooter});
+        PlacedBand footer = layout(*tpl.pageFooter);
+        footerHeight = footer.height;
+        footer.y = std::max(y, result.contentHeight() - footer.height);
+        footer.kind = Band::PageFooter;
+        result.pages.last().bands.append(std::move(footer));
     }
 
-    void put(const std::shared_ptr<QTextDocument> &doc, Band::Kind kind)
+    void put(PlacedBand band, Band::Kind kind)
     {
-        result.pages.last().bands.append(PlacedBand{doc, y, kind});
-        y += height(doc);
+        band.y = y;
+        band.kind = kind;
+        y += band.height;
+        result.pages.last().bands.append(std::move(band));
     }
 
     bool fits(double h) const { return y + h <= result.contentHeight() - footerReserve + 0.5; }
 
-    void place(const std::shared_ptr<QTextDocument> &doc, Band::Kind kind)
+    void place(PlacedBand band, Band::Kind kind)
     {
-        if (!fits(height(doc)) && bodyOnPage) {
+        if (!fits(band.height) && bodyOnPage) {
             finishPage();
             startPage();
         }
-        put(doc, kind);
+        put(std::move(band), kind);
         bodyOnPage = true;
     }
 
     void header(const Band &band)
     {
-        auto doc = layout(band);
-        double needed = height(doc);
+        PlacedBand placed = layout(band);
+        double needed = placed.height;
         // A header stays with the first row below it.
         const Band *first = nullptr;
         for (const Band &b : tpl.body)
@@ -679,13 +871,13 @@ private:
         if (first && s && firstRow < s->rows.size()) {
             current[band.dataSet.toLower()] = firstRow;
             rowNumber = 1;
-            needed += height(layout(*first));
+            needed += layout(*first).height;
         }
         if (!fits(needed) && bodyOnPage) {
             finishPage();
             startPage();
         }
-        put(doc, Band::Header);
+        put(std::move(placed), Band::Header);
         bodyOnPage = true;
         runningHeader = &band;
     }
@@ -714,6 +906,15 @@ private:
         if (s) {
             QVector<int> &pages = rowPage[key];
             pages.fill(-1, s->rows.size());
+            // The page sums of this data set start again with its rows, as the pages of
+            // its rows do.
+            QVector<PageSum *> sums;
+            for (PageSum &sum : pageSums) {
+                if (sum.key != key)
+                    continue;
+                sum = PageSum{sum.arg, sum.key};
+                sums << &sum;
+            }
             QVector<int> printedRows;
             for (int r = 0; r < s->rows.size(); ++r)
                 if (holds(band, r))
@@ -729,6 +930,11 @@ private:
                 rowNumber = i + 1;
                 place(layout(band), Band::Data);
                 pages[r] = pageIndex;
+                for (PageSum *sum : std::as_const(sums)) {
+                    const double v = number(eval(*sum->arg));
+                    sum->running += v;
+                    sum->onPage += v;
+                }
                 // A group ends with the last row or where the next row's group differs.
                 const bool last = i + 1 == printedRows.size();
                 for (int f = 0; f < footers.size(); ++f) {
@@ -752,12 +958,112 @@ private:
         runningHeader = nullptr;
     }
 
+    // Whether an expression reads nothing but fields of the data set `key` and constants:
+    // then its value on a row is the same wherever it is asked.
+    bool rowLocal(const Expr &e, const QString &key)
+    {
+        switch (e.kind) {
+        case Expr::Literal:
+            return true;
+        case Expr::Field:
+            return e.set.compare(key, Qt::CaseInsensitive) == 0;
+        case Expr::Variable:
+            return false;
+        case Expr::Negate:
+        case Expr::Binary:
+            break;
+        case Expr::Call:
+            if (e.name != QLatin1String("MIESIAC") && e.name != QLatin1String("JEZELI")
+                && e.name != QLatin1String("DZIS"))
+                return false;
+            break;
+        }
+        for (const ExprPtr &a : e.args)
+            if (!rowLocal(*a, key))
+                return false;
+        return true;
+    }
+
+    static bool sameExpr(const Expr &a, const Expr &b)
+    {
+        if (a.kind != b.kind || a.name != b.name || a.set.compare(b.set, Qt::CaseInsensitive) != 0
+            || a.value != b.value || a.args.size() != b.args.size())
+            return false;
+        for (qsizetype i = 0; i < a.args.size(); ++i)
+            if (!sameExpr(*a.args.at(i), *b.args.at(i)))
+                return false;
+        return true;
+    }
+
+    // The page sums of the template (SUMA_STRONY, PRZENIESIENIE, NARASTAJACO) of values of
+    // a row: kept as the rows are placed, one running total for each value they sum.
+    void registerPageSums()
+    {
+        pageSums.clear();
+        pageSumOf.clear();
+        const std::function<void(const ExprPtr &)> visit = [&](const ExprPtr &e) {
+            if (!e)
+                return;
+            for (const ExprPtr &a : e->args)
+                visit(a);
+            if (e->kind != Expr::Call || e->args.isEmpty()
+                || (e->name != QLatin1String("SUMA_STRONY") && e->name != QLatin1String("PRZENIESIENIE")
+                    && e->name != QLatin1String("NARASTAJACO")))
+                return;
+            const QString key = e->args.at(0)->firstDataSet().toLower();
+            if (key.isEmpty() || !sets.contains(key) || !rowLocal(*e->args.at(0), key))
+                return;
+            int at = 0;
+            while (at < pageSums.size() && !(pageSums.at(at).key == key && sameExpr(*pageSums.at(at).arg, *e->args.at(0))))
+                ++at;
+            if (at == pageSums.size())
+                pageSums << PageSum{e->args.at(0).get(), key};
+            pageSumOf.insert(e.get(), at);
+        };
+        const auto bandExprs = [&](const Band &band) {
+            visit(band.condition);
+            for (const Piece &piece : band.pieces)
+                visit(piece.expr);
+        };
+        for (const Band &band : tpl.body)
+            bandExprs(band);
+        if (tpl.pageHeader)
+            bandExprs(*tpl.pageHeader);
+        if (tpl.pageFooter)
+            bandExprs(*tpl.pageFooter);
+    }
+
+    // A page sum's running totals: of every row placed, of the rows on the pages before
+    // this one and of the rows on this page.
+    struct PageSum
+    {
+        const Expr *arg = nullptr;
+        QString key;
+        double running = 0;
+        double before = 0;
+        double onPage = 0;
+    };
+    // A group's sum (or the sum up to a row) as far as it is counted.
+    struct Partial
+    {
+        int from = 0;
+        int upTo = -1;
+        double sum = 0;
+    };
+
     const ReportTemplate &tpl;
     PreparedReport &result;
+    const QString sheet = tameSizesInSheet(tpl.css); // the style sheet of a band without cell styles
+    Typesetter typesetter;
     QHash<QString, int> current;         // data set -> row being printed
     QHash<QString, QVector<int>> rowPage; // data set -> page of each printed row
     QHash<QString, QVector<char>> printed; // data set -> rows its data bands print
     QHash<QString, int> groupStart;      // data set -> first row of the group ending
+    QVector<PageSum> pageSums;
+    QHash<const Expr *, int> pageSumOf;  // a page sum's call -> its running totals
+    QHash<const Expr *, Partial> partials;
+    QHash<const Expr *, QVariant> wholeSet; // SUMA, MIN, MAX, ILOSC of a whole data set
+    bool complete = false;               // the data sets and their printed rows are final
     QStringList evaluating;
     const Band *runningHeader = nullptr;
     int rowNumber = 0;
@@ -765,6 +1071,7 @@ private:
     int total = 0;
     double y = 0;
     double footerReserve = 0;
+    double footerHeight = -1;            // of the last page footer laid out
     bool bodyOnPage = false;
 };
 
@@ -830,18 +1137,39 @@ void prepareCopy(const ReportTemplate &tpl, const QHash<QString, DataSet> &dataS
             run.note(QStringLiteral("Nieznane pole: %1.%2").arg(order.dataSet, order.field));
             continue;
         }
-        std::stable_sort(it->rows.begin(), it->rows.end(), [c](const QVector<QVariant> &a, const QVector<QVariant> &b) {
-            const QVariant &x = a.at(c);
-            const QVariant &y = b.at(c);
-            if (isNumeric(x) && isNumeric(y))
-                return x.toDouble() < y.toDouble();
-            return comparePolish(plainText(x), plainText(y)) < 0;
+        // Each row's key read once, not in every comparison.
+        struct Key
+        {
+            bool numeric;
+            double value;
+            QString text;
+        };
+        QVector<Key> keys;
+        keys.reserve(it->rows.size());
+        for (const QVector<QVariant> &row : std::as_const(it->rows)) {
+            const QVariant &v = row.at(c);
+            keys << (isNumeric(v) ? Key{true, v.toDouble(), QString()} : Key{false, 0, plainText(v)});
+        }
+        QVector<int> byKey(it->rows.size());
+        std::iota(byKey.begin(), byKey.end(), 0);
+        std::stable_sort(byKey.begin(), byKey.end(), [&keys](int a, int b) {
+            const Key &x = keys.at(a);
+            const Key &y = keys.at(b);
+            if (x.numeric && y.numeric)
+                return x.value < y.value;
+            const QString tx = x.numeric ? plainText(x.value) : x.text;
+            const QString ty = y.numeric ? plainText(y.value) : y.text;
+            return comparePolish(tx, ty) < 0;
         });
+        QVector<QVector<QVariant>> sorted;
+        sorted.reserve(byKey.size());
+        for (const int r : std::as_const(byKey))
+            sorted << std::move(it->rows[r]);
+        it->rows = std::move(sorted);
     }
     run.markPrintedRows();
     run.paginate(0);
-    if (run.usesTotal)
-        run.paginate(result.pageCount());
+    run.finish();
 }
 
 } // namespace

@@ -36,11 +36,25 @@ struct Variable
 };
 
 // One band placed on a page; y is measured from the top of the printable area, in dots.
+// A placed band keeps the HTML it was laid out from, in its parts (the template's own
+// texts shared, not copied), and its height, not its laid-out document: a report holds a
+// few hundred bytes a row whatever its length, and a page lays its bands out again when it
+// is painted. The number of pages (STRON) is filled in once every page is laid out.
 struct PlacedBand
 {
-    std::shared_ptr<QTextDocument> document;
+    QStringList html;            // the parts of its HTML
+    QString sheet;               // its style sheet
+    QVector<QPair<int, QString>> pageCountParts; // parts that print the number of pages, with their format
+    int pageCount = 0;           // that number, once known
     double y = 0;
+    double height = 0;           // as laid out at the content width
+    double width = 0;            // the content width
     Band::Kind kind = Band::Text;
+
+    // The band laid out (afresh) as it prints.
+    std::shared_ptr<QTextDocument> document() const;
+    // Its HTML as it prints.
+    QString printedHtml() const;
 };
 
 struct ReportPage

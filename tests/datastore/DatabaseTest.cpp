@@ -265,6 +265,28 @@ TEST_F(DatabaseTest, LikeMatchesWildcardsEscapesAndPolishLetters)
     }
 }
 
+// The pattern is folded once for a statement's rows: a pattern that is a column is each
+// row's own, and a statement run again with another pattern uses the new one.
+TEST_F(DatabaseTest, LikeUsesEachRowsPatternAndTheNewBoundOne)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT group_concat(column2 LIKE column1) AS wyniki FROM "
+                            "(VALUES ('a%', 'abc'), ('%c', 'xyz'), ('ż_', 'ŻÓ'), ('b', 'b'), ('%ł%', 'ŁÓDŹ'))"));
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("wyniki")).asString(), QStringLiteral("1,0,1,1,1"));
+
+    insertContractor(QStringLiteral("Łódzka Spółka"));
+    insertContractor(QStringLiteral("Kraków Handel"));
+    insertContractor(QStringLiteral("Handel Łąka"));
+    for (const auto &[wzor, ile] : {std::pair{"%HANDEL%", 2}, std::pair{"%łó%", 1}, std::pair{"%spół%", 1},
+                                    std::pair{"%x%", 0}}) {
+        q.setSql(QStringLiteral("SELECT count(*) AS n FROM Kontraheci WHERE Nazwa like ?"));
+        q.bind(QString::fromUtf8(wzor));
+        q.open();
+        EXPECT_EQ(q.field(QStringLiteral("n")).asInteger(), ile) << wzor;
+    }
+}
+
 TEST_F(DatabaseTest, LikeWithManyPercentSignsAnswersOnLongNames)
 {
     // A pattern with many "%" over long names that almost match is where a matcher that

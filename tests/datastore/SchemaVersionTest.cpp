@@ -257,6 +257,35 @@ TEST(SchemaVersion, NewerOrForeignFilesAreRefusedUntouched)
     }
 }
 
+// The contractor picker's seller's last place of issue is one step through an index, in
+// a file of version 4 opened (and so upgraded) and in a new one, not a read of every
+// invoice and a sort.
+TEST(SchemaVersion, TheSellersLastPlaceOfIssueIsReadThroughAnIndex)
+{
+    QTemporaryDir dir;
+    for (const int wersja : {4, 0}) {
+        SCOPED_TRACE(wersja);
+        const QString path = dir.filePath(QStringLiteral("BazaTLQZ%1.mdb").arg(wersja));
+        {
+            Database file;
+            file.create(path, wersja);
+        }
+        Database db;
+        db.open(path);
+        ASSERT_EQ(Schema::version(db), Schema::currentVersion());
+        Query q(&db);
+        q.setSql(QStringLiteral("EXPLAIN QUERY PLAN SELECT Miejsce_wystawienia FROM Faktury WHERE Sprz_NIP = ? "
+                                "ORDER BY Data_wystawienia DESC, ID_Faktury DESC LIMIT 1"));
+        q.bind(QStringLiteral("526-025-02-74"));
+        q.open();
+        QString plan;
+        for (int r = 0; r < q.recordCount(); ++r)
+            plan += Field::text(q.value(r, QStringLiteral("detail"))) + QLatin1Char('\n');
+        EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX Faktury_Sprz_NIP"))) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << plan.toStdString();
+    }
+}
+
 } // namespace
 
 namespace {

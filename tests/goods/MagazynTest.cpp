@@ -45,7 +45,7 @@ protected:
         QString t;
         for (const ReportPage &page : Magazyn->RaportStanuMagazynu->prepared().pages)
             for (const PlacedBand &band : page.bands)
-                t += band.document->toPlainText() + QLatin1Char('\n');
+                t += band.document()->toPlainText() + QLatin1Char('\n');
         return t;
     }
 };

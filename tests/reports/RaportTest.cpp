@@ -358,7 +358,7 @@ QString bandsText(const PreparedReport &r)
     QString text;
     for (const ReportPage &page : r.pages)
         for (const PlacedBand &band : page.bands)
-            text += band.document->toPlainText() + QLatin1Char('\n');
+            text += band.document()->toPlainText() + QLatin1Char('\n');
     return text;
 }
 

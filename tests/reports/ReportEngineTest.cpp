@@ -34,7 +34,7 @@ QString printedText(const QTextDocument &doc)
 
 QString textOf(const PlacedBand &band)
 {
-    return printedText(*band.document).replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'))
+    return printedText(*band.document()).replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'))
         .replace(QChar(QChar::LineSeparator), QLatin1Char('\n')).replace(QChar(QChar::Nbsp), QLatin1Char(' '))
         .trimmed();
 }
@@ -49,7 +49,7 @@ QString evaluate(const QString &expression, QStringList *notes = nullptr)
         *notes = r.notes;
     if (r.pages.isEmpty() || r.pages.first().bands.isEmpty())
         return QStringLiteral("<brak>");
-    return printedText(*r.pages.first().bands.first().document).trimmed();
+    return printedText(*r.pages.first().bands.first().document()).trimmed();
 }
 
 TEST(ReportEngineTest, ExpressionsAndFormats)
@@ -197,7 +197,7 @@ TEST(ReportEngineTest, RowsFlowOverPagesWithRepeatedHeaderAndPageFooters)
         const ReportPage &page = r.pages.at(p);
         double sum = 0;
         for (const PlacedBand &b : page.bands) {
-            EXPECT_LE(b.y + b.document->size().height(), r.contentHeight() + 1) << "page " << p + 1;
+            EXPECT_LE(b.y + b.document()->size().height(), r.contentHeight() + 1) << "page " << p + 1;
             if (b.kind == Band::Data) {
                 sum += textOf(b).toDouble();
                 ++printed;
@@ -215,14 +215,81 @@ TEST(ReportEngineTest, RowsFlowOverPagesWithRepeatedHeaderAndPageFooters)
     EXPECT_EQ(carried, 20100.0);
 }
 
+// Over a dozen pages, with rows a condition skips and month groups that run across page
+// breaks: every page footer's sums are those of the rows printed on the pages, every group
+// footer's those of its rows, and the number of pages is right on every page, printed
+// alone (filled in at the end) or inside a condition (the pages laid out again).
+TEST(ReportEngineTest, PageAndGroupSumsFollowThePrintedRowsOnEveryPageOfALongReport)
+{
+    DataSet w;
+    w.columns = {QStringLiteral("m"), QStringLiteral("v"), QStringLiteral("k")};
+    for (int i = 1; i <= 1200; ++i)
+        w.rows << QVector<QVariant>{QStringLiteral("2026-%1").arg(1 + i / 101, 2, 10, QLatin1Char('0')), double(i),
+                                    i % 4 ? QStringLiteral("x") : QString()};
+    const QString rest = QStringLiteral(
+        "@dane W gdy W.k <> ''\n<p>[W.v]</p>\n"
+        "@stopka_grupy W W.m\n<p>grupa [W.m] [SUMA_GRUPY(W.v)] dotąd [SUMA_DOTAD(W.v)]</p>\n");
+    const struct
+    {
+        const char *jak;
+        QString stopka;
+    } przypadki[] = {
+        {"the number alone", QStringLiteral("@stopka_strony\n<p>strona [STRONA]/[STRON] suma [SUMA_STRONY(W.v)] "
+                                            "z przeniesienia [PRZENIESIENIE(W.v)] razem [NARASTAJACO(W.v)]</p>\n")},
+        {"the number in a condition",
+         QStringLiteral("@stopka_strony\n<p>strona [STRONA]/[STRON] suma [SUMA_STRONY(W.v)] z przeniesienia "
+                        "[PRZENIESIENIE(W.v)] razem [NARASTAJACO(W.v)][GDY STRONA = STRON] ostatnia[/GDY]</p>\n")},
+    };
+    for (const auto &c : przypadki) {
+        SCOPED_TRACE(c.jak);
+        const PreparedReport r = ReportEngine::prepare(c.stopka + rest, {{QStringLiteral("W"), w}}, {}, nullptr);
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        ASSERT_GE(r.pageCount(), 12);
+        double carried = 0;
+        double group = 0;
+        int printed = 0;
+        for (int p = 0; p < r.pageCount(); ++p) {
+            double sum = 0;
+            for (const PlacedBand &b : r.pages.at(p).bands) {
+                const QString text = textOf(b);
+                if (b.kind == Band::Data) {
+                    const double v = text.toDouble();
+                    EXPECT_NE(int(v) % 4, 0) << "a skipped row is printed: " << v;
+                    sum += v;
+                    group += v;
+                    ++printed;
+                } else if (b.kind == Band::GroupFooter) {
+                    const QStringList parts = text.split(QLatin1Char(' '));
+                    ASSERT_EQ(parts.size(), 5) << text.toStdString();
+                    EXPECT_EQ(parts.at(2), Formats::general(group)) << text.toStdString();
+                    EXPECT_EQ(parts.at(4), Formats::general(carried + sum)) << text.toStdString();
+                    group = 0;
+                }
+            }
+            const bool last = p + 1 == r.pageCount();
+            EXPECT_EQ(textOf(r.pages.at(p).bands.last()),
+                      QStringLiteral("strona %1/%2 suma %3 z przeniesienia %4 razem %5%6")
+                          .arg(p + 1).arg(r.pageCount())
+                          .arg(Formats::general(sum), Formats::general(carried), Formats::general(carried + sum),
+                               last && c.stopka.contains(QLatin1String("GDY")) ? QStringLiteral(" ostatnia") : QString()));
+            carried += sum;
+        }
+        // 1200 rows less every fourth; 1 + ... + 1200 less 4 + 8 + ... + 1200.
+        EXPECT_EQ(printed, 900);
+        EXPECT_EQ(carried, 720600.0 - 180600.0);
+    }
+}
+
 // The layout's lines of the block holding text, or 0 when no block does.
 int linesOf(const PreparedReport &r, const QString &text)
 {
     for (const ReportPage &page : r.pages)
-        for (const PlacedBand &b : page.bands)
-            for (QTextBlock block = b.document->begin(); block.isValid(); block = block.next())
+        for (const PlacedBand &b : page.bands) {
+            const auto document = b.document();
+            for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
                 if (block.text().remove(QChar(0x2060)).remove(QChar(0x200B)).replace(QChar(QChar::Nbsp), QLatin1Char(' ')) == text)
                     return block.layout()->lineCount();
+        }
     return 0;
 }
 
@@ -252,7 +319,8 @@ TEST(ReportEngineTest, NumbersDatesAndDocumentNumbersNeverBreakAndTextWrapsBetwe
         QStringLiteral("@dane K\n<table width=\"20%\"><tr><td>[K.ksef | numer_czesci]</td></tr></table>\n"),
         {{QStringLiteral("K"), k}}, {}, nullptr);
     ASSERT_EQ(parts.pageCount(), 1);
-    const QTextDocument &doc = *parts.pages.first().bands.first().document;
+    const auto document = parts.pages.first().bands.first().document();
+    const QTextDocument &doc = *document;
     bool found = false;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         const QString number = block.text();
@@ -273,19 +341,21 @@ TEST(ReportEngineTest, NumbersDatesAndDocumentNumbersNeverBreakAndTextWrapsBetwe
     EXPECT_GT(nameLines, 1);
     // Between words: every line of the name ends at a word.
     for (const ReportPage &page : r.pages)
-        for (const PlacedBand &b : page.bands)
-            for (QTextBlock block = b.document->begin(); block.isValid(); block = block.next())
+        for (const PlacedBand &b : page.bands) {
+            const auto laidOut = b.document();
+            for (QTextBlock block = laidOut->begin(); block.isValid(); block = block.next())
                 if (block.text().startsWith(QStringLiteral("Przedsiębiorstwo")))
                     for (int i = 0; i + 1 < block.layout()->lineCount(); ++i) {
                         const QTextLine line = block.layout()->lineAt(i);
                         EXPECT_TRUE(block.text().at(line.textStart() + line.textLength() - 1).isSpace()) << i;
                     }
+        }
 
     // One endless word still breaks rather than pushing the table off the page.
     t.rows = {{1.0, QString(), QString(), QString(200, QLatin1Char('W'))}};
     const PreparedReport endless = ReportEngine::prepare(text, {{QStringLiteral("T"), t}}, {}, nullptr);
     ASSERT_EQ(endless.pageCount(), 1);
-    EXPECT_LE(endless.pages.first().bands.first().document->size().width(), endless.contentWidth() + 1);
+    EXPECT_LE(endless.pages.first().bands.first().document()->size().width(), endless.contentWidth() + 1);
 }
 
 TEST(ReportEngineTest, CellsWithTheirOwnStyleKeepTheBordersOfTheStyleSheet)
@@ -296,7 +366,8 @@ TEST(ReportEngineTest, CellsWithTheirOwnStyleKeepTheBordersOfTheStyleSheet)
                        "<td class=\"bez\" style=\"color: #ff0000;\">c</td><td style=\"border-style: none;\">d</td></tr></table>\n"),
         {}, {}, nullptr);
     ASSERT_EQ(r.pageCount(), 1);
-    const QTextDocument &doc = *r.pages.first().bands.first().document;
+    const auto document = r.pages.first().bands.first().document();
+    const QTextDocument &doc = *document;
     QTextTable *table = nullptr;
     for (auto it = doc.rootFrame()->begin(); !it.atEnd() && !table; ++it)
         table = qobject_cast<QTextTable *>(it.currentFrame());
@@ -321,7 +392,8 @@ TEST(ReportEngineTest, SizesBeyondAnyPageAreTamedAndColoursKept)
         {}, {}, nullptr);
     ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
     ASSERT_GE(r.pageCount(), 1);
-    const QTextDocument &doc = *r.pages.first().bands.first().document;
+    const auto document = r.pages.first().bands.first().document();
+    const QTextDocument &doc = *document;
     // The text between tags is untouched; the colour of the borders is still black.
     EXPECT_TRUE(printedText(doc).contains(QStringLiteral("12345678 1234567")));
     QTextTable *table = nullptr;

@@ -11,9 +11,10 @@
 #include "support/ProgramFixture.h"
 
 #include "Query.h"
-#include "DataGrid.h"
 #include "OknoGl.h"
+#include "JpkPkpir.h"
 #include "PodatkowaKsiegafrm.h"
+#include "DataGrid.h"
 #include "SpisyZNatury.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -456,6 +458,30 @@ TEST_F(JpkPkpirTest, EveryRefusalIsSaidBeforeAFileIsAskedForAndWritesNothing)
             EXPECT_TRUE(tekst.contains(czesc)) << tekst.toStdString();
         EXPECT_FALSE(QFile::exists(sciezka));
     }
+}
+
+// The year of a busy business: thirteen thousand entries with long names make a file of
+// more than the 10 MB a file from outside may have; the program's own file is checked
+// against the schema all the same and written whole.
+TEST_F(JpkPkpirTest, ABusyYearLargerThanTheCapOfFilesFromOutsideIsWrittenWhole)
+{
+    db().execScript(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 13000) "
+        "INSERT INTO Ksiega_podatkowa (Data, Numer, Nazwa, Adres, Opis, Przychod_wartosc, Przychod_pozostale, "
+        "Przychod_razem, Zakup, Koszty, Wynagrodzenia, Pozostale, Razem_wydatki, Uwagi) "
+        "SELECT date('2027-01-01', '+' || (i % 365) || ' days'), 'D/' || i, "
+        "'Przedsiębiorstwo Handlowo-Usługowe „Źródło” Zakład nr ' || i || ' ' || replace(hex(zeroblob(150)), '00', 'Ż'), "
+        "'ul. Długa ' || i || ', 30-001 Kraków', 'Sprzedaż towarów i usług', "
+        "i % 1000 + 0.25, 0, i % 1000 + 0.25, 0, 0, 0, 0, 0, replace(hex(zeroblob(90)), '00', 'ł') FROM n"));
+    const QString sciezka = plik(QStringLiteral("rok2027.xml"));
+    const QString potwierdzenie = JpkPkpir::eksportuj(db(), Okres::zTekstu(QStringLiteral("2027")), sciezka);
+    EXPECT_TRUE(potwierdzenie.contains(QStringLiteral("Wpisów: 13000"))) << potwierdzenie.toStdString();
+    EXPECT_GT(QFileInfo(sciezka).size(), 10 * 1024 * 1024);
+    const Dokument d = czytaj(sciezka);
+    EXPECT_EQ(d.wiersze.size(), 13000);
+    EXPECT_EQ(d.wiersze.last().value(QStringLiteral("K_1")), QStringLiteral("13000"));
+    EXPECT_EQ(d.pola.value(QStringLiteral("SumaPrzychodow")) + QLatin1Char('/') + d.pola.value(QStringLiteral("LiczbaWierszy")),
+              przychodKsiegi(QStringLiteral("2027-01-01"), QStringLiteral("2028-01-01")));
 }
 
 TEST_F(JpkPkpirTest, TheCommandLineWritesTheSameFileWithoutWindows)

@@ -1,0 +1,284 @@
+// The printouts at two sizes: the book of a year (A4 and landscape), the VAT register of a
+// year and the warehouse stock report, each prepared as the window prepares it and written
+// as a PDF file, with its time and peak memory. Each runs in a process of its own (this
+// program again, on a data folder made beforehand), so the peak is that job's. The ratio
+// of the two sizes' figures says whether a printout grows with its rows (the ratio of the
+// sizes) or faster. Run alone: talvena_bench wydruki [smaller [larger]].
+#include "Database.h"
+#include "Errors.h"
+#include "Query.h"
+#include "Transaction.h"
+#include "Magazynfrm.h"
+#include "Dialogs.h"
+#include "Raport.h"
+#include "ReportService.h"
+#include "FolderDanych.h"
+#include "Ewidencjefrm.h"
+#include "JpkPkpir.h"
+#include "Okres.h"
+#include "PodatkowaKsiegafrm.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// The resident memory of the process now and at its peak since the last reset, in MB
+// (Linux: /proc/self/status; writing 5 to clear_refs resets the peak).
+double pamiec(const char *pole)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linia : f.readAll().split('\n'))
+        if (linia.startsWith(pole))
+            return linia.mid(int(qstrlen(pole))).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+struct Wynik
+{
+    double przygotowanie = 0; // s
+    double pdf = 0;           // s
+    double szczyt = 0;        // MB, the process's peak while it ran
+    double przyrost = 0;      // MB, the peak over the memory before it
+    int stron = 0;
+};
+
+// Prepares the report and writes its PDF.
+Wynik wydruk(Raport &raport, const QString &pdf)
+{
+    Wynik w;
+    const double przed = pamiec("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    if (!raport.prepare())
+        std::printf("template error: %s\n", qPrintable(raport.errorText()));
+    w.przygotowanie = t.nsecsElapsed() / 1e9;
+    t.restart();
+    raport.exportPdf(pdf);
+    w.pdf = t.nsecsElapsed() / 1e9;
+    w.szczyt = pamiec("VmHWM:");
+    w.przyrost = w.szczyt - przed;
+    w.stron = raport.pageCount();
+    QFile::remove(pdf);
+    return w;
+}
+
+void wypelnijKsiege(Database &db, int wpisy)
+{
+    Transaction t(db);
+    Query q(&db);
+    for (int i = 0; i < wpisy; ++i) {
+        q.setSql(QStringLiteral(
+            "INSERT INTO Ksiega_podatkowa (Data, Numer, NIP, Nazwa, Adres, Opis, Przychod_wartosc, "
+            "Przychod_pozostale, Przychod_razem, Zakup, Koszty, Wynagrodzenia, Pozostale, Razem_wydatki) "
+            "VALUES (?, ?, '6761013717', ?, 'ul. Długa 5, 30-001 Kraków', ?, ?, 0, ?, ?, 0, 0, ?, ?)"));
+        const bool sprzedaz = i % 3 != 0;
+        const double kwota = (i % 997) + 0.37;
+        q.bind(QDate(2015, 1, 1).addDays(i * 365 / wpisy)).bind(QStringLiteral("FV/%1/2015").arg(i + 1))
+            .bind(QStringLiteral("Kontrahent %1 Sp. z o.o.").arg(i % 500))
+            .bind(sprzedaz ? QStringLiteral("Sprzedaż towarów") : QStringLiteral("Zakup materiałów biurowych"))
+            .bind(sprzedaz ? kwota : 0.0).bind(sprzedaz ? kwota : 0.0).bind(sprzedaz ? 0.0 : kwota)
+            .bind(sprzedaz ? 0.0 : kwota / 10).bind(sprzedaz ? 0.0 : kwota / 10);
+        q.exec();
+    }
+    t.commit();
+}
+
+void wypelnijFaktury(Database &db, int faktury)
+{
+    Transaction t(db);
+    Query f(&db), d(&db);
+    for (int i = 0; i < faktury; ++i) {
+        const QDate data = QDate(2015, 1, 1).addDays(i * 365 / faktury);
+        f.setSql(QStringLiteral(
+            "INSERT INTO Faktury (Numer_faktury, Data_wystawienia, Data_sprzedazy, Termin_zaplaty, "
+            "Sposob_zaplaty, Kup_Nazwa, Kup_NIP, Kup_Miasto, Kup_Ulica, Rodzaj_faktury, Zaplacono, "
+            "W_ewidencji_VAT) VALUES (?, ?, ?, ?, 'przelew', ?, '6761013717', 'Kraków', 'Długa 5', 'FS', "
+            "'Tak', 'Tak')"));
+        f.bind(QStringLiteral("FV/%1/2015").arg(i + 1)).bind(data).bind(data).bind(data.addDays(14))
+            .bind(QStringLiteral("Kupujący %1 Sp. z o.o.").arg(i % 700));
+        f.exec();
+        const qint64 id = f.lastInsertId();
+        for (int l = 0; l < 3; ++l) {
+            d.setSql(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Ilosc, Cena_jednostkowa, "
+                                    "Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT) VALUES (?, ?, 1, ?, ?, ?, ?, ?)"));
+            const int vat = l == 0 ? 23 : (l == 1 ? 8 : 5);
+            const double netto = 10 + (i % 50);
+            d.bind(id).bind(QStringLiteral("Towar %1").arg(l)).bind(netto).bind(netto)
+                .bind(netto * vat / 100).bind(netto * (100 + vat) / 100).bind(vat);
+            d.exec();
+        }
+    }
+    t.commit();
+}
+
+void wypelnijTowary(Database &db, int towary)
+{
+    Transaction t(db);
+    Query towar(&db), stan(&db);
+    for (int i = 1; i <= towary; ++i) {
+        towar.setSql(QStringLiteral("INSERT INTO Towary (Nazwa, Rodzaj, Jednostka, Stawka_VAT, Netto, Brutto, "
+                                    "VAT, PKWiU) VALUES (?, 'Towar', 'szt.', 23, ?, ?, ?, '25.94')"));
+        const double netto = (i % 997) + 0.5;
+        towar.bind(QStringLiteral("Śruba %1 typ %2").arg(i % 4000).arg(i)).bind(netto).bind(netto * 1.23).bind(netto * 0.23);
+        towar.exec();
+        stan.setSql(QStringLiteral("INSERT INTO Magazyn (ID_Towaru, Stan) VALUES (?, ?)"));
+        stan.bind(towar.lastInsertId()).bind(double((i * 7) % 120 - 20));
+        stan.exec();
+    }
+    t.commit();
+}
+
+void wypisz(const char *nazwa, int rozmiar, const Wynik &w)
+{
+    std::printf("%-30s %6d rows %5d pages: prepare %6.2f s, PDF %6.2f s, in all %6.2f s, "
+                "peak %5.0f MB (+%.0f MB over the start)\n",
+                nazwa, rozmiar, w.stron, w.przygotowanie, w.pdf, w.przygotowanie + w.pdf, w.szczyt, w.przyrost);
+    std::fflush(stdout);
+}
+
+const char *const kZadania[] = {"book of a year, A4", "book of a year, landscape", "VAT register of a year",
+                                "warehouse stock report"};
+
+} // namespace
+
+namespace {
+
+// The book of the data folder as JPK_PKPIR: the document built and checked against its
+// schema, the best of three.
+void jpk(const QString &dane)
+{
+    Database db;
+    db.open(dane + QStringLiteral("BazaTLQZ.mdb"));
+    db.execScript(QStringLiteral("UPDATE Firma SET Nazwa = 'Firma', NIP = '5260250274', "
+                                 "Kod_urzedu_skarbowego = '1471'"));
+    double ms = 1e9;
+    JpkPkpir::Plik plik;
+    for (int r = 0; r < 3; ++r) {
+        QElapsedTimer t;
+        t.start();
+        try {
+            plik = JpkPkpir::dokument(db, Okres::zTekstu(QStringLiteral("2015")));
+        } catch (const Error &e) {
+            std::printf("JPK_PKPIR refused: %s\n", qPrintable(e.message()));
+            break;
+        }
+        ms = std::min(ms, t.nsecsElapsed() / 1e6);
+    }
+    std::printf("%-30s %6d rows: %8.1f ms (%lld kB)\n", "JPK_PKPIR of the year", plik.wierszy, ms,
+                static_cast<long long>(plik.xml.size() / 1024));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+// JPK_PKPIR alone, of a book of `wpisy` entries (talvena_bench jpk [entries]).
+void jpkBench(int wpisy)
+{
+    QTemporaryDir dir;
+    const QString dane = dir.filePath(QStringLiteral("Dane/"));
+    przygotujFolderDanych(dane);
+    {
+        Database db;
+        db.open(dane + QStringLiteral("BazaTLQZ.mdb"));
+        wypelnijKsiege(db, wpisy);
+    }
+    jpk(dane);
+}
+
+// One job on the data folder made by wydrukiBench; prints its figures as one line.
+int wydrukJeden(int zadanie, const QString &dane)
+{
+    Database db;
+    db.open(dane + QStringLiteral("BazaTLQZ.mdb"));
+    QtDialogs dialogs;
+    QtReportUi ui;
+    ReportService raporty(db, dialogs, ui);
+    const QString pdf = dane + QStringLiteral("wydruk.pdf");
+    Wynik w;
+    if (zadanie <= 1) {
+        Raport raport(raporty, false);
+        Query q(&db);
+        TPodatkowaKsiega::otworzOkres(q, Okres::zakres(2015, Okres::miesiace().first()));
+        TPodatkowaKsiega::przygotujWydruk(raport, q, zadanie == 0, dane);
+        w = wydruk(raport, pdf);
+    } else if (zadanie == 2) {
+        TEwidencje::budujEwidencje(db, QStringLiteral("FS"), QDate(2015, 1, 1), QDate(2016, 1, 1));
+        Raport raport(raporty, true);
+        Query q(&db);
+        TEwidencje::otworzEwidencje(q);
+        TEwidencje::przygotujWydruk(raport, q, Okres::miesiace().first(), QStringLiteral("2015"), true, dane);
+        w = wydruk(raport, pdf);
+    } else {
+        TMagazyn okno(db, dialogs, raporty, dane);
+        okno.show();
+        okno.odswiez();
+        Raport raport(raporty, true);
+        raport.setDataSet(QStringLiteral("StanMagazynu"), &okno.ADOQuery1);
+        raport.loadFromFile(dane + QStringLiteral("RaportMagazynu.fr3"));
+        w = wydruk(raport, pdf);
+        okno.hide();
+    }
+    std::printf("%.4f %.4f %.1f %.1f %d\n", w.przygotowanie, w.pdf, w.szczyt, w.przyrost, w.stron);
+    return 0;
+}
+
+void wydrukiBench(int mniej, int wiecej)
+{
+    // One data folder a size, with the program's own templates.
+    QTemporaryDir maly, duzy;
+    const auto folder = [](QTemporaryDir &dir, int rozmiar) {
+        const QString dane = dir.filePath(QStringLiteral("Dane/"));
+        przygotujFolderDanych(dane);
+        Database db;
+        db.open(dane + QStringLiteral("BazaTLQZ.mdb"));
+        wypelnijKsiege(db, rozmiar);
+        wypelnijFaktury(db, rozmiar);
+        wypelnijTowary(db, rozmiar);
+        db.execScript(QStringLiteral("ANALYZE"));
+        return dane;
+    };
+    const QString daneMale = folder(maly, mniej);
+    const QString daneDuze = folder(duzy, wiecej);
+    std::printf("printouts at %d and %d rows, each job in a process of its own\n", mniej, wiecej);
+    const auto uruchom = [](int zadanie, const QString &dane) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("wydruk"), QString::number(zadanie), dane});
+        p.waitForFinished(-1);
+        const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+        Wynik w;
+        if (f.size() == 5) {
+            w.przygotowanie = f.at(0).toDouble();
+            w.pdf = f.at(1).toDouble();
+            w.szczyt = f.at(2).toDouble();
+            w.przyrost = f.at(3).toDouble();
+            w.stron = f.at(4).toInt();
+        }
+        return w;
+    };
+    jpk(daneMale);
+    jpk(daneDuze);
+    for (int z = 0; z < 4; ++z) {
+        const Wynik a = uruchom(z, daneMale);
+        wypisz(kZadania[z], mniej, a);
+        const Wynik b = uruchom(z, daneDuze);
+        wypisz(kZadania[z], wiecej, b);
+        const double czasA = a.przygotowanie + a.pdf;
+        const double czasB = b.przygotowanie + b.pdf;
+        std::printf("%-30s rows x%.1f: time x%.1f, peak memory over the start x%.1f\n", kZadania[z],
+                    double(wiecej) / mniej, czasA > 0 ? czasB / czasA : 0.0,
+                    a.przyrost > 1 ? b.przyrost / a.przyrost : 0.0);
+        std::fflush(stdout);
+    }
+}
