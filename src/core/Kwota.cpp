@@ -1,0 +1,232 @@
+// Money and exact decimals (see Kwota.h).
+#include "Kwota.h"
+
+#include "datastore/Errors.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+__extension__ typedef __int128 Szeroka;
+
+const QChar kOdstepGrup(0x00A0);
+
+// A text as a message quotes it: a long one (a pasted page) is cut.
+QString cytat(const QString &tekst)
+{
+    const int kPokazane = 40;
+    return QLatin1Char('\'') + (tekst.size() > kPokazane ? tekst.left(kPokazane) + QChar(0x2026) : tekst)
+           + QLatin1Char('\'');
+}
+
+[[noreturn]] void zlaLiczba(const QString &tekst)
+{
+    throw ConversionError(QStringLiteral("%1 nie jest poprawną wartością liczbową.").arg(cytat(tekst)));
+}
+
+[[noreturn]] void zaDuza(const QString &tekst)
+{
+    throw ConversionError(QStringLiteral("Wartość %1 jest za duża: program przyjmuje najwyżej "
+                                         "9 999 999 999 999,99.")
+                              .arg(cytat(tekst)));
+}
+
+constexpr Szeroka potega10(int n)
+{
+    Szeroka p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+// a / b, halves away from zero (b > 0).
+Szeroka podzielZaokraglij(Szeroka a, Szeroka b)
+{
+    const Szeroka q = a / b;
+    const Szeroka r = a % b;
+    const Szeroka r2 = (r < 0 ? -r : r) * 2;
+    if (r2 >= b)
+        return a < 0 ? q - 1 : q + 1;
+    return q;
+}
+
+// The value of a decimal text in units of 10^-miejsc, halves away from zero.
+Szeroka przeczytaj(const QString &wejscie, int miejsc)
+{
+    const QString t = wejscie.trimmed();
+    int i = 0;
+    bool ujemna = false;
+    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))) {
+        ujemna = t.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    Szeroka calosc = 0;
+    int cyfr = 0;
+    const Szeroka kGranica = potega10(30);
+    bool poprzedniaCyfra = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c.isDigit() && c.unicode() < 128) {
+            calosc = calosc * 10 + (c.unicode() - '0');
+            if (calosc > kGranica)
+                zaDuza(wejscie);
+            ++cyfr;
+            poprzedniaCyfra = true;
+        } else if ((c == QLatin1Char(' ') || c == kOdstepGrup || c == QChar(0x202F)) && poprzedniaCyfra
+                   && i + 1 < t.size() && t.at(i + 1).isDigit()) {
+            poprzedniaCyfra = false; // a group separator stands between digits
+        } else {
+            break;
+        }
+    }
+    Szeroka wartosc = calosc * potega10(miejsc);
+    if (i < t.size() && (t.at(i) == QLatin1Char(',') || t.at(i) == QLatin1Char('.'))) {
+        ++i;
+        int miejsce = 0;
+        bool wGore = false;
+        for (; i < t.size() && t.at(i).isDigit() && t.at(i).unicode() < 128; ++i, ++cyfr) {
+            const int d = t.at(i).unicode() - '0';
+            if (miejsce < miejsc)
+                wartosc += d * potega10(miejsc - miejsce - 1);
+            else if (miejsce == miejsc)
+                wGore = d >= 5;
+            ++miejsce;
+        }
+        if (wGore)
+            wartosc += 1;
+    }
+    if (cyfr == 0 || i != t.size())
+        zlaLiczba(wejscie);
+    return ujemna ? -wartosc : wartosc;
+}
+
+// A double as its 15 significant digits read, in units of 10^-miejsc, halves away from zero.
+Szeroka zDouble15(double v, int miejsc)
+{
+    if (!std::isfinite(v))
+        throw ConversionError(QStringLiteral("Wartość nie jest liczbą skończoną."));
+    if (v == 0)
+        return 0;
+    char bufor[40];
+    std::snprintf(bufor, sizeof bufor, "%.14e", std::fabs(v));
+    // bufor: d.dddddddddddddde[+-]XX
+    Szeroka mantysa = 0;
+    const char *p = bufor;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            mantysa = mantysa * 10 + (*p - '0');
+    const int wykladnik = *p == 'e' ? std::atoi(p + 1) : 0;
+    const int przesuniecie = wykladnik - 14 + miejsc;
+    Szeroka w = 0;
+    if (przesuniecie >= 0) {
+        if (przesuniecie > 20)
+            throw ConversionError(QStringLiteral("Wartość %1 jest za duża.").arg(v));
+        w = mantysa * potega10(przesuniecie);
+    } else if (-przesuniecie <= 30) {
+        w = podzielZaokraglij(mantysa, potega10(-przesuniecie));
+    }
+    return v < 0 ? -w : w;
+}
+
+std::int64_t doKwoty(Szeroka grosze, const QString &tekst)
+{
+    if (grosze > Kwota::kNajwiecej || grosze < -Kwota::kNajwiecej)
+        zaDuza(tekst);
+    return std::int64_t(grosze);
+}
+
+QString grupuj(const QString &cyfry)
+{
+    QString out;
+    const int n = cyfry.size();
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out.append(kOdstepGrup);
+        out.append(cyfry.at(i));
+    }
+    return out;
+}
+
+QString tekstKwoty(std::int64_t grosze, bool grupowany, QChar przecinek)
+{
+    const std::int64_t a = grosze < 0 ? -grosze : grosze;
+    const QString calosc = QString::number(a / 100);
+    return (grosze < 0 ? QStringLiteral("-") : QString()) + (grupowany ? grupuj(calosc) : calosc)
+           + przecinek + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+Kwota Kwota::zTekstu(const QString &tekst) { return Kwota(doKwoty(przeczytaj(tekst, 2), tekst)); }
+
+Kwota Kwota::zDouble(double wartosc)
+{
+    return Kwota(doKwoty(zDouble15(wartosc, 2), QString::number(wartosc, 'g', 15)));
+}
+
+double Kwota::naDouble() const { return double(m_grosze) / 100; }
+
+QString Kwota::tekst() const { return tekstKwoty(m_grosze, false, QLatin1Char(',')); }
+QString Kwota::tekstGrupowany() const { return tekstKwoty(m_grosze, true, QLatin1Char(',')); }
+QString Kwota::xml() const { return tekstKwoty(m_grosze, false, QLatin1Char('.')); }
+
+Kwota Kwota::procent(int procent) const
+{
+    return Kwota(std::int64_t(podzielZaokraglij(Szeroka(m_grosze) * procent, 100)));
+}
+
+Kwota Kwota::czesc(std::int64_t licznik, std::int64_t mianownik) const
+{
+    return Kwota(std::int64_t(podzielZaokraglij(Szeroka(m_grosze) * licznik, mianownik)));
+}
+
+Kwota Kwota::razy(const Dziesietna &d) const
+{
+    const Szeroka w = podzielZaokraglij(Szeroka(m_grosze) * d.jednostki(), Dziesietna::kSkala);
+    return Kwota(doKwoty(w, tekst()));
+}
+
+Dziesietna Dziesietna::zTekstu(const QString &tekst)
+{
+    const Szeroka w = przeczytaj(tekst, kMiejsc);
+    if (w > potega10(kMiejsc + 11) || w < -potega10(kMiejsc + 11))
+        zaDuza(tekst);
+    return Dziesietna(std::int64_t(w));
+}
+
+Dziesietna Dziesietna::zDouble(double wartosc)
+{
+    const Szeroka w = zDouble15(wartosc, kMiejsc);
+    if (w > potega10(kMiejsc + 11) || w < -potega10(kMiejsc + 11))
+        zaDuza(QString::number(wartosc, 'g', 15));
+    return Dziesietna(std::int64_t(w));
+}
+
+double Dziesietna::naDouble() const
+{
+    // Through the text, so the double is the one nearest the decimal.
+    return tekst().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+}
+
+QString Dziesietna::tekst(int najmniej) const
+{
+    const std::int64_t a = m_jednostki < 0 ? -m_jednostki : m_jednostki;
+    QString ulamek = QStringLiteral("%1").arg(a % kSkala, kMiejsc, 10, QLatin1Char('0'));
+    while (ulamek.size() > najmniej && ulamek.endsWith(QLatin1Char('0')))
+        ulamek.chop(1);
+    QString out = (m_jednostki < 0 ? QStringLiteral("-") : QString()) + QString::number(a / kSkala);
+    if (!ulamek.isEmpty())
+        out += QLatin1Char(',') + ulamek;
+    return out;
+}
+
+Kwota iloczyn(const Dziesietna &ilosc, const Dziesietna &cena)
+{
+    // Units of 10^-16 to grosze.
+    const Szeroka w = podzielZaokraglij(Szeroka(ilosc.jednostki()) * cena.jednostki(), potega10(14));
+    if (w > Kwota::kNajwiecej || w < -Kwota::kNajwiecej)
+        zaDuza(ilosc.tekst() + QStringLiteral(" × ") + cena.tekst());
+    return Kwota::zGroszy(std::int64_t(w));
+}
