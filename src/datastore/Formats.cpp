@@ -15,12 +15,14 @@ namespace {
 
 const QChar kGroupSeparator(0x00A0);
 
-// The exact decimal expansion of value taken to 18 significant digits, rounded half away
-// from zero at `decimals` places. Returns the digits before and after the decimal comma.
+// The decimal value of value (its 15 significant digits, as its general text reads: the
+// program keeps amounts of at most 15 digits), rounded half away from zero at `decimals`
+// places: 0,575, held as 0,57499999999999995559, is the decimal 0,575 and rounds to 0,58.
+// Returns the digits before and after the decimal comma.
 void roundDecimal(double value, int decimals, QString &integral, QString &fraction, bool &negative)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17e", std::fabs(value));
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
     // buffer: d.ddddddddddddddddde[+-]XX
     QString digits;
     const char *p = buffer;
