@@ -3,6 +3,8 @@
 // the goods list and the goods picker and, after saving, refreshes the one that started it.
 #pragma once
 
+#include "core/RachunekFaktury.h"
+
 #include "platform/ModuleWindow.h"
 
 class Database;
@@ -69,7 +71,7 @@ protected:
 private:
     void zmiana();
     // Puts the three amounts into their fields, each from its own unrounded value.
-    void wpiszKwoty(double netto, double vat, double brutto);
+    void wpiszKwoty(const RachunekFaktury::WartosciLinii &w);
 
     Database &m_db;
     Dialogs &m_dialogs;

@@ -5,7 +5,9 @@
 #include "Fakturafrm.h"
 #include "KsefPliki.h"
 #include "Numeracja.h"
+#include "SzablonFaktury.h"
 #include "admin/Ustawieniafrm.h"
+#include "core/SumyFaktury.h"
 #include "datastore/Database.h"
 #include "datastore/Errors.h"
 #include "datastore/Formats.h"
@@ -316,15 +318,11 @@ std::pair<QDate, QDate> TListaFaktur::zakresDat(int rok, const QString &miesiac)
 void TListaFaktur::WyswietlFaktury()
 {
     QString sql = QStringLiteral(
-        "SELECT *, "
-        "(SELECT SUM(Wartosc_Netto) FROM Faktury_Detale WHERE Faktury_Detale.ID_Faktury = "
-        "Faktury.ID_Faktury) AS Netto, "
-        "(SELECT SUM(Wartosc_Brutto) FROM Faktury_Detale WHERE Faktury_Detale.ID_Faktury = "
-        "Faktury.ID_Faktury) AS Brutto, "
-        "(SELECT SUM(Wartosc_VAT) FROM Faktury_Detale WHERE Faktury_Detale.ID_Faktury = "
-        "Faktury.ID_Faktury) AS VAT, "
-        "(SELECT COUNT(ID_Ksiegi) FROM Ksiega_podatkowa WHERE Ksiega_podatkowa.Numer = "
-        "Faktury.Numer_faktury) AS Ksiega "
+        "SELECT *, Razem_netto AS Netto, Razem_brutto AS Brutto, Razem_VAT AS VAT, "
+        "(SELECT COUNT(ID_Ksiegi) FROM Ksiega_podatkowa K WHERE K.Numer = Faktury.Numer_faktury "
+        "AND K.Data = Faktury.Data_sprzedazy AND (coalesce(K.NIP, '') = '' OR K.NIP = "
+        "CASE Faktury.Rodzaj_faktury WHEN 'FS' THEN Faktury.Kup_NIP ELSE Faktury.Sprz_NIP END)) "
+        "AS Ksiega "
         "FROM Faktury WHERE Faktury.ID_Faktury > 0 ");
     if (!SQL_where.isEmpty())
         sql += SQL_where + QLatin1Char(' ');
@@ -507,6 +505,7 @@ void TListaFaktur::Usufakturzbazydanychprogramu1Click()
         q.setSql(QStringLiteral("DELETE FROM Faktury_Detale WHERE ID_Faktury = ?"));
         q.bind(id);
         q.exec();
+        SumyFaktury::usun(m_db, id);
         q.setSql(QStringLiteral("DELETE FROM Faktury WHERE ID_Faktury = ?"));
         q.bind(id);
         q.exec();
@@ -590,8 +589,12 @@ bool TListaFaktur::przygotujWydruk(Raport &raport, Query &faktura, qint64 id, co
     faktura.bind(id);
     faktura.open();
     raport.setDataSet(QStringLiteral("Faktura"), &faktura);
-    return raport.loadFromFile(sciezka_dane + (rodzaj == QLatin1String("FS") ? QStringLiteral("FakturaQZ.fr3")
-                                                                             : QStringLiteral("FakturaQZKupno.fr3")));
+    if (!raport.loadFromFile(sciezka_dane + (rodzaj == QLatin1String("FS") ? QStringLiteral("FakturaQZ.fr3")
+                                                                           : QStringLiteral("FakturaQZKupno.fr3"))))
+        return false;
+    // A template of an earlier release prints the stored figures too.
+    raport.setTemplateText(SzablonFaktury::uaktualnij(raport.templateText()));
+    return true;
 }
 
 void TListaFaktur::Czysc_tymczasowa_fakture()

@@ -6,6 +6,7 @@
 #include "support/Procesy.h"
 #include "support/ProgramFixture.h"
 
+#include "core/SumyFaktury.h"
 #include "datastore/Database.h"
 #include "datastore/Errors.h"
 #include "datastore/Query.h"
@@ -160,6 +161,8 @@ protected:
             q.bind(l.ilosc).bind(l.netto).bind(l.vat).bind(l.brutto).bind(l.stawka);
             q.exec();
         }
+        // The invoice keeps its figures, as a save stores them.
+        SumyFaktury::zapisz(db, id, SumyFaktury::zPozycji(db, id));
         return id;
     }
 
@@ -354,6 +357,14 @@ TEST_F(KsefFa3Test, ASalesInvoiceReadBackAsAPurchaseHasTheSameLinesAndSums)
                                         "sum(Wartosc_VAT), sum(Wartosc_Brutto)) FROM Faktury_Detale "
                                         "WHERE ID_Faktury = %1");
     EXPECT_EQ(wartosc(sumy.arg(fz)).toString(), QStringLiteral("405.68 58.36 464.04"));
+    // The invoice's figures travel whole: per rate and the total.
+    const QString stawki = QStringLiteral(
+        "SELECT group_concat(Stawka || ' ' || Netto || ' ' || VAT || ' ' || Brutto, '; ') FROM "
+        "(SELECT * FROM Faktury_Stawki WHERE ID_Faktury = %1 ORDER BY CAST(Stawka AS INTEGER) DESC)");
+    EXPECT_EQ(wartosc(stawki.arg(fz)).toString(), wartosc(stawki.arg(fs)).toString());
+    EXPECT_EQ(wartosc(stawki.arg(fz)).toString(),
+              QStringLiteral("23 231.0 53.13 284.13; 8 49.99 4.0 53.99; 5 24.69 1.23 25.92; 0 100.0 0.0 100.0"));
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Razem_brutto FROM Faktury WHERE ID_Faktury = %1").arg(fz)).toDouble(), 464.04);
 
     Query n(&db());
     n.setSql(QStringLiteral("SELECT * FROM Faktury WHERE ID_Faktury = ?"));
@@ -560,12 +571,13 @@ TEST_F(KsefFa3Test, EveryRefusedFileIsSaidAndNothingIsWritten)
     EXPECT_EQ(ile(QStringLiteral("Faktury_Detale")), 1);
 }
 
-TEST_F(KsefFa3Test, RoundingOfTheLinesTaxFollowsTheDocumentsSums)
+// The file's own figures are the invoice's: no line is changed to make the sums fit.
+TEST_F(KsefFa3Test, TheFilesPerRateFiguresAreKeptAndNoLineChanges)
 {
     startOkna();
     db().execScript(QStringLiteral("UPDATE Firma SET NIP = '2222222222'"));
-    // Three lines of 0,10 at 23%: each line's tax rounds to 0,02, the document taxes their
-    // sum, 0,30, at 0,07; the largest line takes the grosz.
+    // Three lines of 0,10 at 23%: each line's own tax rounds to 0,02; the document taxes
+    // their sum, 0,30, at 0,069 → 0,07, and is due 0,37.
     const QByteArray linia = "<FaWiersz><NrWierszaFa>%1</NrWierszaFa><P_7>Drobiazg %1</P_7>"
                              "<P_8B>1</P_8B><P_9A>0.10</P_9A><P_11>0.10</P_11><P_12>23</P_12></FaWiersz>";
     QByteArray linie;
@@ -577,10 +589,16 @@ TEST_F(KsefFa3Test, RoundingOfTheLinesTaxFollowsTheDocumentsSums)
     const int od = xml.indexOf("<FaWiersz>"), doKonca = xml.indexOf("</FaWiersz>") + 11;
     zapiszPlik(plik(QStringLiteral("drobne.xml")), QByteArray(xml).replace(od, doKonca - od, linie));
     importuj(plik(QStringLiteral("drobne.xml")));
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT printf('%.2f %.2f', sum(Wartosc_VAT), sum(Wartosc_Brutto)) "
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT group_concat(printf('%.2f %.2f', Wartosc_VAT, Wartosc_Brutto), '; ') "
                                      "FROM Faktury_Detale")).toString(),
-              QStringLiteral("0.07 0.37"))
+              QStringLiteral("0.02 0.12; 0.02 0.12; 0.02 0.12"))
         << dialogs.lastText().toStdString();
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT printf('%s %.2f %.2f %.2f', Stawka, Netto, VAT, Brutto) "
+                                     "FROM Faktury_Stawki")).toString(),
+              QStringLiteral("23 0.30 0.07 0.37"));
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT printf('%.2f %.2f %.2f|%s', Razem_netto, Razem_VAT, Razem_brutto, "
+                                     "Slowanie) FROM Faktury")).toString(),
+              QStringLiteral("0.30 0.07 0.37|zero zł trzydzieści siedem gr"));
 }
 
 // --- The command line ------------------------------------------------------------------
