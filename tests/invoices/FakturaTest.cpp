@@ -198,8 +198,9 @@ TEST_F(FakturaTest, ASalesInvoiceFromStartToSave)
     EXPECT_DOUBLE_EQ(stan(1), 7);
     EXPECT_DOUBLE_EQ(stan(3), 1.5);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Magazyn WHERE ID_Towaru = 2")).toInt(), 0);
-    // The list shows it.
+    // The list shows it, with its stored total as "Wartość faktury".
     EXPECT_EQ(ListaFaktur->Label3->text(), QStringLiteral("Wyświetlonych faktur: 1"));
+    EXPECT_EQ(ListaFaktur->ADOQuery1.value(0, QStringLiteral("Brutto")).toDouble(), 1267.52);
 
     // The next one takes the next number.
     ListaFaktur->nowaFakturaSprzedazy();

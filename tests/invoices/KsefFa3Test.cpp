@@ -12,6 +12,7 @@
 #include "datastore/Query.h"
 #include "invoices/Fakturafrm.h"
 #include "invoices/KsefFa3.h"
+#include "invoices/ZapisFaktury.h"
 #include "invoices/Listafakturfrm.h"
 #include "platform/DataGrid.h"
 #include "platform/Dialogs.h"
@@ -26,6 +27,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -229,6 +233,55 @@ TEST_F(KsefFa3Test, TheExportValidatesAgainstTheSchemaAndCarriesTheInvoicesSums)
     EXPECT_EQ(e.stawki, QStringList({"23", "23", "8", "5", "0 KR"}));
     EXPECT_EQ(e.netto, QStringList({"30.00", "201.00", "49.99", "24.69", "100.00"}));
     EXPECT_TRUE(czytajPlik(sciezka).contains("<Nazwa>Jan O'Brien &amp; Syn</Nazwa>"));
+}
+
+// Ten lines at seven rates through the program's own save, worked by hand: 23 %: 0,02 +
+// 0,02 + 0,99 = 1,03, tax 0,2369 → 0,24; 22 %: 7,50, 1,65; 8 %: 0,60, 0,048 → 0,05; 7 %:
+// 4,86, 0,3402 → 0,34; 5 %: 10,00, 0,50; 4 %: 10,00, 0,40; 3 %: 10,00, 0,30. The groups
+// of the file: P_13_1 8,53 / P_14_1 1,89; P_13_2 5,46 / P_14_2 0,39; P_13_3 20,00 /
+// P_14_3 0,80; P_13_4 10,00 / P_14_4 0,40; P_15 47,47. (Each line's tax rounded first
+// gave P_14_2 0,38 and P_15 47,45.)
+TEST_F(KsefFa3Test, TheFileCarriesTheFiguresPerRateOfTheSave)
+{
+    startOkna();
+    struct L { double cena; int ilosc, stawka; };
+    const L linie[] = {{0.02, 1, 23}, {0.02, 1, 23}, {0.99, 1, 23}, {2.5, 3, 22}, {0.3, 1, 8},
+                       {0.3, 1, 8},   {4.86, 1, 7},  {2.5, 4, 5},   {5, 2, 4},     {1.25, 8, 3}};
+    Query q(&db());
+    for (const L &l : linie) {
+        // As the goods picker writes a line: its net and its own tax, each to the grosz.
+        const double netto = std::round(l.cena * l.ilosc * 100) / 100;
+        const double vat = std::round(netto * l.stawka) / 100;
+        q.setSql(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, Cena_jednostkowa, "
+                                "Ilosc, Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT) "
+                                "VALUES (0, 'Drobiazg', 'szt.', ?, ?, ?, ?, ?, ?)"));
+        q.bind(l.cena).bind(l.ilosc).bind(netto).bind(vat).bind(netto + vat).bind(l.stawka);
+        q.exec();
+    }
+    ZapisFaktury::Naglowek n;
+    n.numer = QStringLiteral("FV/10/2026");
+    n.data_wystawienia = n.data_sprzedazy = n.termin_zaplaty = QDate(2026, 3, 2);
+    n.sposob_zaplaty = QStringLiteral("gotówka");
+    n.miejsce_wystawienia = QStringLiteral("Warszawa");
+    n.sprz_nazwa = QStringLiteral("Moja Firma Sp. z o.o.");
+    n.kup_nazwa = QStringLiteral("Odbiorca");
+    n.kup_nip = QStringLiteral("6770001122");
+    n.rodzaj_faktury = QStringLiteral("FS");
+    n.zaplacono = QStringLiteral("Nie");
+    n.rodzaj_kosztu = QStringLiteral("Sprzedaż towarów i usług");
+    n.w_ewidencji_vat = QStringLiteral("Tak");
+    const qint64 id = ZapisFaktury::dodaj(db(), n, 1);
+    const QString sciezka = plik(QStringLiteral("siedem.xml"));
+    KsefFa3::eksportuj(db(), id, sciezka);
+    EXPECT_EQ(xmllint(sciezka), QString());
+    const Elementy e = elementy(czytajPlik(sciezka));
+    const std::pair<const char *, const char *> oczekiwane[] = {
+        {"P_13_1", "8.53"},  {"P_14_1", "1.89"}, {"P_13_2", "5.46"},  {"P_14_2", "0.39"}, {"P_13_3", "20.00"},
+        {"P_14_3", "0.80"},  {"P_13_4", "10.00"}, {"P_14_4", "0.40"}, {"P_15", "47.47"}};
+    for (const auto &[pole, tekst] : oczekiwane)
+        EXPECT_EQ(e[QLatin1String(pole)], QString::fromUtf8(tekst)) << pole;
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Slowanie FROM Faktury WHERE ID_Faktury = %1").arg(id)).toString(),
+              QStringLiteral("czterdzieści siedem zł czterdzieści siedem gr"));
 }
 
 TEST_F(KsefFa3Test, PaymentFormsAndABuyerWithATaxNumber)
