@@ -6,6 +6,7 @@
 #include "KsefPliki.h"
 #include "Numeracja.h"
 #include "SzablonFaktury.h"
+#include "ZapisFaktury.h"
 #include "admin/Ustawieniafrm.h"
 #include "core/SumyFaktury.h"
 #include "datastore/Database.h"
@@ -505,6 +506,7 @@ void TListaFaktur::Usufakturzbazydanychprogramu1Click()
         q.setSql(QStringLiteral("DELETE FROM Faktury_Detale WHERE ID_Faktury = ?"));
         q.bind(id);
         q.exec();
+        ZapisFaktury::porzucZmiany(m_db, id);
         SumyFaktury::usun(m_db, id);
         q.setSql(QStringLiteral("DELETE FROM Faktury WHERE ID_Faktury = ?"));
         q.bind(id);

@@ -49,6 +49,22 @@ QStringList schemaOf(Database &db)
     return out;
 }
 
+// The rows a statement gives, each as its fields' texts joined by "|".
+QStringList wiersze(Database &db, const QString &sql)
+{
+    Query q(&db);
+    q.setSql(sql);
+    q.open();
+    QStringList out;
+    for (int r = 0; r < q.recordCount(); ++r) {
+        QStringList pola;
+        for (int c = 0; c < q.columnCount(); ++c)
+            pola << Field::text(q.value(r, c));
+        out << pola.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
 TEST(SchemaVersion, AFileOfTheFirstVersionIsUpgradedKeepingItsRows)
 {
     QTemporaryDir dir;
@@ -136,20 +152,6 @@ TEST(SchemaVersion, AFileOfVersion3KeepsItsBookAndInvoicesAndGetsEmptyNewColumns
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
-    // The file's rows, to compare before and after the upgrade.
-    const auto wiersze = [](Database &db, const QString &sql) {
-        Query q(&db);
-        q.setSql(sql);
-        q.open();
-        QStringList out;
-        for (int r = 0; r < q.recordCount(); ++r) {
-            QStringList pola;
-            for (int c = 0; c < q.columnCount(); ++c)
-                pola << Field::text(q.value(r, c));
-            out << pola.join(QLatin1Char('|'));
-        }
-        return out;
-    };
     const QString ksiega = QStringLiteral(
         "SELECT ID_Ksiegi, Data, Numer, Nazwa, Adres, Opis, Przychod_wartosc, Przychod_pozostale, "
         "Przychod_razem, Zakup, Koszty, Wynagrodzenia, Pozostale, Razem_wydatki FROM Ksiega_podatkowa "
@@ -225,19 +227,6 @@ TEST(SchemaVersion, AFileOfVersion4GetsEachInvoicesFiguresPerRate)
     const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
     const QString faktury = QStringLiteral("SELECT ID_Faktury, Numer_faktury, Slowanie, Kup_Nazwa FROM Faktury "
                                            "ORDER BY ID_Faktury");
-    const auto wiersze = [](Database &db, const QString &sql) {
-        Query q(&db);
-        q.setSql(sql);
-        q.open();
-        QStringList out;
-        for (int r = 0; r < q.recordCount(); ++r) {
-            QStringList pola;
-            for (int c = 0; c < q.columnCount(); ++c)
-                pola << Field::text(q.value(r, c));
-            out << pola.join(QLatin1Char('|'));
-        }
-        return out;
-    };
     QStringList przed;
     {
         Database old;
