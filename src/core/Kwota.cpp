@@ -52,53 +52,67 @@ Szeroka podzielZaokraglij(Szeroka a, Szeroka b)
     return q;
 }
 
-// The value of a decimal text in units of 10^-miejsc, halves away from zero.
+// The value of a decimal text in units of 10^-miejsc, halves away from zero: an optional
+// sign, digits with group separators between them, a decimal comma or point, and an
+// exponent ("1e3", as the number fields let through).
 Szeroka przeczytaj(const QString &wejscie, int miejsc)
 {
     const QString t = wejscie.trimmed();
+    const auto cyfra = [&t](int i) { return i < t.size() && t.at(i).unicode() >= '0' && t.at(i).unicode() <= '9'; };
     int i = 0;
     bool ujemna = false;
     if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))) {
         ujemna = t.at(i) == QLatin1Char('-');
         ++i;
     }
-    Szeroka calosc = 0;
-    int cyfr = 0;
-    const Szeroka kGranica = potega10(30);
-    bool poprzedniaCyfra = false;
+    QString cyfry;
+    int poPrzecinku = 0;
     for (; i < t.size(); ++i) {
         const QChar c = t.at(i);
-        if (c.isDigit() && c.unicode() < 128) {
-            calosc = calosc * 10 + (c.unicode() - '0');
-            if (calosc > kGranica)
-                zaDuza(wejscie);
-            ++cyfr;
-            poprzedniaCyfra = true;
-        } else if ((c == QLatin1Char(' ') || c == kOdstepGrup || c == QChar(0x202F)) && poprzedniaCyfra
-                   && i + 1 < t.size() && t.at(i + 1).isDigit()) {
-            poprzedniaCyfra = false; // a group separator stands between digits
-        } else {
+        if (cyfra(i))
+            cyfry += c;
+        else if ((c == QLatin1Char(' ') || c == kOdstepGrup || c == QChar(0x202F)) && !cyfry.isEmpty()
+                 && cyfra(i - 1) && cyfra(i + 1))
+            continue; // a group separator stands between digits
+        else
             break;
-        }
     }
-    Szeroka wartosc = calosc * potega10(miejsc);
     if (i < t.size() && (t.at(i) == QLatin1Char(',') || t.at(i) == QLatin1Char('.'))) {
-        ++i;
-        int miejsce = 0;
-        bool wGore = false;
-        for (; i < t.size() && t.at(i).isDigit() && t.at(i).unicode() < 128; ++i, ++cyfr) {
-            const int d = t.at(i).unicode() - '0';
-            if (miejsce < miejsc)
-                wartosc += d * potega10(miejsc - miejsce - 1);
-            else if (miejsce == miejsc)
-                wGore = d >= 5;
-            ++miejsce;
-        }
-        if (wGore)
-            wartosc += 1;
+        for (++i; cyfra(i); ++i, ++poPrzecinku)
+            cyfry += t.at(i);
     }
-    if (cyfr == 0 || i != t.size())
+    if (cyfry.isEmpty())
         zlaLiczba(wejscie);
+    if (i < t.size() && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
+        ++i;
+        bool minus = false;
+        if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
+            minus = t.at(i++) == QLatin1Char('-');
+        if (!cyfra(i))
+            zlaLiczba(wejscie);
+        int wykladnik = 0;
+        for (; cyfra(i); ++i)
+            wykladnik = qMin(wykladnik * 10 + (t.at(i).unicode() - '0'), 1000);
+        poPrzecinku += minus ? wykladnik : -wykladnik;
+    }
+    if (i != t.size())
+        zlaLiczba(wejscie);
+    // Leading zeros say nothing; what is left must fit.
+    int start = 0;
+    while (start < cyfry.size() - 1 && cyfry.at(start) == QLatin1Char('0'))
+        ++start;
+    cyfry = cyfry.mid(start);
+    const int przesuniecie = miejsc - poPrzecinku;
+    if (int(cyfry.size()) + przesuniecie > 30)
+        zaDuza(wejscie);
+    Szeroka wartosc = 0;
+    const int bierzemy = przesuniecie >= 0 ? int(cyfry.size()) : int(cyfry.size()) + przesuniecie;
+    for (int k = 0; k < bierzemy; ++k)
+        wartosc = wartosc * 10 + (cyfry.at(k).unicode() - '0');
+    if (przesuniecie > 0)
+        wartosc *= potega10(przesuniecie);
+    else if (bierzemy >= 0 && bierzemy < cyfry.size() && cyfry.at(bierzemy) >= QLatin1Char('5'))
+        wartosc += 1; // half a unit and more rounds up
     return ujemna ? -wartosc : wartosc;
 }
 

@@ -23,10 +23,12 @@ TEST(Kwota, TypedTextsConvertExactlyAndHalvesRoundUpOnTheDecimal)
         {"0,345", "0,35"},       {"9,995", "10,00"},       {"-1,005", "-1,01"},
         {"-0,004", "0,00"},      {"0,5749999", "0,57"},    {"+3", "3,00"},
         {",5", "0,50"},          {"9999999999999,99", "9999999999999,99"},
+        {"1e3", "1000,00"},      {"2,5E-1", "0,25"},       {"0,0000000001", "0,00"},
+        {"000,005", "0,01"},
     };
     for (const auto &[wpis, wynik] : cases)
         EXPECT_EQ(k(wpis).tekst(), QString::fromUtf8(wynik)) << wpis;
-    for (const char *zly : {"", "abc", "1,2,3", "12a", "1e3", "10000000000000,00", "--1"})
+    for (const char *zly : {"", "abc", "1,2,3", "12a", "1e", "1e400", "10000000000000,00", "--1", ","})
         EXPECT_THROW(k(zly), ConversionError) << zly;
 }
 
