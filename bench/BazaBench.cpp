@@ -71,6 +71,15 @@ void fill(Database &db, int invoices)
             line.bind(id).bind(QStringLiteral("Towar %1").arg(l));
             line.exec();
         }
+        // The figures a save stores: one rate, 100,00 + 23,00.
+        line.setSql(QStringLiteral("INSERT INTO Faktury_Stawki (ID_Faktury, Stawka, Netto, VAT, Brutto) "
+                                   "VALUES (?, '23', 100, 23, 123)"));
+        line.bind(id);
+        line.exec();
+        line.setSql(QStringLiteral("UPDATE Faktury SET Razem_netto = 100, Razem_VAT = 23, Razem_brutto = 123 "
+                                   "WHERE ID_Faktury = ?"));
+        line.bind(id);
+        line.exec();
         if (i % 2 == 0) {
             book.setSql(QStringLiteral("INSERT INTO Ksiega_podatkowa (Data, Numer, Przychod_wartosc) VALUES (?, ?, 60)"));
             book.bind(sale).bind(number);
@@ -222,10 +231,10 @@ int main(int argc, char **argv)
     db.execScript(QStringLiteral("ANALYZE"));
 
     const QString list = QStringLiteral(
-        "SELECT *, (SELECT SUM(Wartosc_Netto) FROM Faktury_Detale WHERE Faktury_Detale.ID_Faktury=Faktury.ID_Faktury) as Netto, "
-        "(SELECT SUM(Wartosc_Brutto) FROM Faktury_Detale WHERE Faktury_Detale.ID_Faktury=Faktury.ID_Faktury) as Brutto, "
-        "(SELECT SUM(Wartosc_VAT) FROM Faktury_Detale WHERE Faktury_Detale.ID_Faktury=Faktury.ID_Faktury) as VAT, "
-        "(SELECT COUNT(ID_Ksiegi) FROM Ksiega_podatkowa WHERE Ksiega_podatkowa.Numer=Faktury.Numer_faktury) as Ksiega "
+        "SELECT *, Razem_netto AS Netto, Razem_brutto AS Brutto, Razem_VAT AS VAT, "
+        "(SELECT COUNT(ID_Ksiegi) FROM Ksiega_podatkowa K WHERE K.Numer = Faktury.Numer_faktury "
+        "AND K.Data = Faktury.Data_sprzedazy AND (coalesce(K.NIP, '') = '' OR K.NIP = "
+        "CASE Faktury.Rodzaj_faktury WHEN 'FS' THEN Faktury.Kup_NIP ELSE Faktury.Sprz_NIP END)) AS Ksiega "
         "FROM Faktury WHERE Faktury.ID_Faktury>0 %1 ORDER BY %2 LIMIT 1000");
     time(db, "invoice list, one year", list.arg(QStringLiteral("AND Data_sprzedazy>=? AND Data_sprzedazy<=?"),
                                                 QStringLiteral("Data_sprzedazy DESC, ID_Faktury DESC")),

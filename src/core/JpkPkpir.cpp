@@ -259,8 +259,8 @@ void piszWiersz(KsefXml::Pisarz &p, const Query &q, const Kolumny &k, int r, int
     p.pole("K_5B", tekst("Adres"));
     p.pole("K_6", tekst("Opis"));
     const std::array<qint64, 8> kwoty = kwotyWpisu(q, r, k);
-    for (int k = 0; k < 8; ++k)
-        p.pole(kPolaKwot[k], Formats::xmlAmount(kwoty[k]));
+    for (int i = 0; i < 8; ++i)
+        p.pole(kPolaKwot[i], Formats::xmlAmount(kwoty[i]));
     if (!opisBR.isEmpty()) {
         p.pole("K_16A", opisBR);
         p.pole("K_16B", Formats::xmlAmount(wartoscBR));

@@ -3,12 +3,13 @@
 #include "KsefFa3.h"
 
 #include "KsefXml.h"
+#include "SumyFaktury.h"
 #include "Database.h"
 #include "Errors.h"
 #include "Formats.h"
 #include "Query.h"
-#include "Slownie.h"
 #include "Walidatory.h"
+#include "Slownie.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -26,7 +27,6 @@ const QString kNs = KsefXml::kNamespace;
 
 // --- Amounts, rates, texts -------------------------------------------------------------
 
-using Formats::cents;
 using KsefXml::cyfryNip;
 using KsefXml::token;
 
@@ -34,16 +34,10 @@ using KsefXml::token;
 QString kwota(qint64 grosze) { return Formats::xmlAmount(grosze); }
 
 // Grosze as the program shows an amount: "12,05".
-QString pokaz(qint64 grosze) { return Formats::amount(double(grosze) / 100); }
+QString pokaz(qint64 grosze) { return Kwota::zGroszy(grosze).tekst(); }
 
 // A unit price with up to eight decimals, at least two.
-QString cena(double value)
-{
-    QString t = Formats::fixed(value, 8).replace(QLatin1Char(','), QLatin1Char('.'));
-    while (t.endsWith(QLatin1Char('0')) && t.indexOf(QLatin1Char('.')) < t.size() - 3)
-        t.chop(1);
-    return t;
-}
+QString cena(double value) { return Dziesietna::zDouble(value).tekst(2).replace(QLatin1Char(','), QLatin1Char('.')); }
 
 // A decimal of the file ("-12.5", at most two decimals after the schema's check) in grosze.
 qint64 groszeZPliku(const QString &tekst)
@@ -57,12 +51,6 @@ qint64 groszeZPliku(const QString &tekst)
     const QString ulamek = kropka < 0 ? QString() : t.mid(kropka + 1);
     const qint64 v = cale.toLongLong() * 100 + (ulamek + QStringLiteral("00")).left(2).toLongLong();
     return minus ? -v : v;
-}
-
-// A decimal of the file as a number.
-double liczbaZPliku(const QString &tekst)
-{
-    return Formats::toNumber(QString(tekst.trimmed()).replace(QLatin1Char('.'), QLatin1Char(',')));
 }
 
 // The tax of a net value at a whole rate, halves away from zero.
@@ -148,7 +136,10 @@ struct Sumy
     qint64 brutto = 0;
 };
 
-Sumy sumyPozycji(const Query &pozycje)
+// The document's sums: the invoice's stored per-rate figures added up by group, and its
+// stored total; the lines only say which groups the invoice has and must all have a rate
+// the structure knows.
+Sumy sumyFaktury(Database &db, qint64 id, const Query &pozycje)
 {
     Sumy s;
     for (int r = 0; r < pozycje.recordCount(); ++r) {
@@ -161,10 +152,17 @@ Sumy sumyPozycji(const Query &pozycje)
                             .arg(Field::text(pozycje.value(r, QStringLiteral("Towar"))))
                             .arg(stawka));
         s.jest[g] = true;
-        s.netto[g] += cents(pozycje.value(r, QStringLiteral("Wartosc_Netto")).toDouble());
-        s.vat[g] += cents(pozycje.value(r, QStringLiteral("Wartosc_VAT")).toDouble());
-        s.brutto += cents(pozycje.value(r, QStringLiteral("Wartosc_Brutto")).toDouble());
     }
+    const RachunekFaktury::Sumy zapisane = SumyFaktury::odczytaj(db, id);
+    for (const RachunekFaktury::SumaStawki &st : zapisane.stawki) {
+        const int g = grupa(st.stawka.procent);
+        if (g < 0)
+            continue;
+        s.jest[g] = true;
+        s.netto[g] += st.netto.grosze();
+        s.vat[g] += st.vat.grosze();
+    }
+    s.brutto = zapisane.brutto.grosze();
     return s;
 }
 
@@ -231,7 +229,7 @@ void piszPozycje(Pisarz &p, const Query &pozycje)
             p.pole("P_8A", tekst("Jednostka_miary"));
         p.pole("P_8B", QString::number(pozycje.value(r, QStringLiteral("Ilosc")).toLongLong()));
         p.pole("P_9A", cena(pozycje.value(r, QStringLiteral("Cena_jednostkowa")).toDouble()));
-        p.pole("P_11", kwota(cents(pozycje.value(r, QStringLiteral("Wartosc_Netto")).toDouble())));
+        p.pole("P_11", Kwota::zDouble(pozycje.value(r, QStringLiteral("Wartosc_Netto")).toDouble()).xml());
         p.pole("P_12", stawkaFa3(Field(QString(), pozycje.value(r, QStringLiteral("VAT"))).asInteger()));
         p.koniec();
     }
@@ -319,7 +317,7 @@ QByteArray zbuduj(Database &db, const Query &f, qint64 id, const QDateTime &wytw
     pozycje.setSql(QStringLiteral("SELECT * FROM Faktury_Detale WHERE ID_Faktury = ? ORDER BY ID_Detalu"));
     pozycje.bind(id);
     pozycje.open();
-    const Sumy sumy = sumyPozycji(pozycje);
+    const Sumy sumy = sumyFaktury(db, id, pozycje);
 
     QByteArray xml;
     Pisarz p(&xml);
@@ -653,42 +651,41 @@ Linia linia(const Wiersz &w, int nr, const QList<int> &stawki)
     p.vat = stawka;
     l.grupa = grupa(stawka);
 
-    // Net value as written, or price times quantity.
+    // Net value as written, or price times quantity rounded to the grosz.
+    const Dziesietna cenaPliku = w.cena.isEmpty() ? Dziesietna() : Dziesietna::zTekstu(w.cena);
     if (!w.netto.isEmpty())
         l.netto = groszeZPliku(w.netto);
     else if (!w.cena.isEmpty())
-        l.netto = cents(liczbaZPliku(w.cena) * ilosc);
+        l.netto = iloczyn(Dziesietna::zCalkowitej(ilosc), cenaPliku).grosze();
     else
         throw Error(opis + QStringLiteral(" nie podaje ceny netto (P_9A) ani wartości netto (P_11); "
                                           "program przyjmuje faktury liczone od cen netto."));
     if (!w.cena.isEmpty())
-        p.cena_jednostkowa = liczbaZPliku(w.cena);
-    else
-        p.cena_jednostkowa = ilosc != 0 ? double(l.netto) / 100 / ilosc : 0;
+        p.cena_jednostkowa = cenaPliku;
+    else if (ilosc != 0)
+        p.cena_jednostkowa = Dziesietna::zJednostek(l.netto * (Dziesietna::kSkala / 100) / ilosc);
+    // The line's own tax, as the grid shows it; the invoice's tax is the file's, per rate.
     l.vat = podatek(l.netto, stawka);
+    l.brutto = l.netto + l.vat;
     return l;
 }
 
-// The line of a group with the largest net value, which takes a rounding difference.
-int najwieksza(const QList<Linia> &linie, int grupa)
-{
-    int wybrana = -1;
-    for (int i = 0; i < linie.size(); ++i)
-        if ((grupa < 0 || linie.at(i).grupa == grupa)
-            && (wybrana < 0 || qAbs(linie.at(i).netto) > qAbs(linie.at(wybrana).netto)))
-            wybrana = i;
-    return wybrana;
-}
-
-// The document's sums against the lines. The tax of a group may differ from the lines'
-// own by the rounding of each line (a grosz a line at most): the difference goes to the
-// group's largest line, so the invoice keeps the document's sums. Anything more refuses.
-void uzgodnijSumy(QList<Linia> &linie, const Dokument &d)
+// The document's sums against the lines, and the figures the invoice keeps: the file's
+// own per-rate net and tax (P_13_x, P_14_x) and its total (P_15), as the issuer invoiced
+// them; no line is changed to fit. The tax of a group may differ from the lines' own by
+// the rounding of each line (a grosz a line at most), and the file's per-rate tax is the
+// right one; anything more refuses. A group of two program rates (23 and 22 %) keeps each
+// rate's computed figures, the file's difference going to the rate with the larger net.
+RachunekFaktury::Sumy sumyZPliku(const QList<Linia> &linie, const Dokument &d)
 {
     const auto suma = [&d](const QString &nazwa) { return groszeZPliku(d.sumy.value(nazwa)); };
+    QList<RachunekFaktury::Linia> dlaRachunku;
+    for (const Linia &l : linie)
+        dlaRachunku << RachunekFaktury::Linia{RachunekFaktury::Stawka{l.pozycja.vat}, Kwota::zGroszy(l.netto)};
+    RachunekFaktury::Sumy sumy = RachunekFaktury::policz(dlaRachunku);
     for (int g = 0; g < int(kGrupy.size()); ++g) {
         qint64 netto = 0, vat = 0, ile = 0;
-        for (const Linia &l : std::as_const(linie))
+        for (const Linia &l : linie)
             if (l.grupa == g) {
                 netto += l.netto;
                 vat += l.vat;
@@ -701,26 +698,36 @@ void uzgodnijSumy(QList<Linia> &linie, const Dokument &d)
                                        "podaje w P_13_%3 kwotę %4.")
                             .arg(QLatin1String(kGrupy[g].stawki), pokaz(netto), sufiks, pokaz(nettoPliku)));
         const qint64 vatPliku = kGrupy[g].podatek ? suma(QStringLiteral("P_14_") + sufiks) : 0;
-        const qint64 roznica = vatPliku - vat;
-        if (qAbs(roznica) > ile)
+        if (qAbs(vatPliku - vat) > ile)
             throw Error(QStringLiteral("Podatek pozycji ze stawką %1 daje razem %2, a faktura podaje w "
                                        "P_14_%3 kwotę %4.")
                             .arg(QLatin1String(kGrupy[g].stawki), pokaz(vat), sufiks, pokaz(vatPliku)));
-        if (roznica != 0)
-            linie[najwieksza(linie, g)].vat += roznica;
+        // The rows of this group take the file's tax.
+        RachunekFaktury::SumaStawki *najwieksza = nullptr;
+        qint64 vatWierszy = 0;
+        for (RachunekFaktury::SumaStawki &st : sumy.stawki)
+            if (grupa(st.stawka.procent) == g) {
+                vatWierszy += st.vat.grosze();
+                if (!najwieksza || qAbs(st.netto.grosze()) > qAbs(najwieksza->netto.grosze()))
+                    najwieksza = &st;
+            }
+        if (najwieksza) {
+            najwieksza->vat += Kwota::zGroszy(vatPliku - vatWierszy);
+            najwieksza->brutto = najwieksza->netto + najwieksza->vat;
+        }
     }
+    sumy.zsumuj();
     qint64 brutto = 0;
-    for (Linia &l : linie) {
-        l.brutto = l.netto + l.vat;
+    for (const Linia &l : linie)
         brutto += l.brutto;
-    }
     const qint64 bruttoPliku = suma(QStringLiteral("P_15"));
     if (qAbs(bruttoPliku - brutto) > linie.size())
         throw Error(QStringLiteral("Wartości brutto pozycji dają razem %1, a faktura podaje należność "
                                    "ogółem (P_15) %2.")
                         .arg(pokaz(brutto), pokaz(bruttoPliku)));
-    if (bruttoPliku != brutto)
-        linie[najwieksza(linie, -1)].brutto += bruttoPliku - brutto;
+    // The amount due is the file's.
+    sumy.brutto = Kwota::zGroszy(bruttoPliku);
+    return sumy;
 }
 
 // Texts longer than their columns are refused, not cut.
@@ -756,12 +763,12 @@ Zakup zakup(Database &db, const Dokument &d)
     sprawdzDuplikat(db, d);
 
     const QList<int> stawki = stawkiProgramu(db);
+    Zakup z;
     QList<Linia> linie;
     for (int i = 0; i < d.wiersze.size(); ++i)
         linie << linia(d.wiersze.at(i), i + 1, stawki);
-    uzgodnijSumy(linie, d);
+    z.sumy = sumyZPliku(linie, d);
 
-    Zakup z;
     ZapisFaktury::Naglowek &n = z.naglowek;
     const auto [ulica, miasto] = ulicaIMiasto(d.sprzAdres1, d.sprzAdres2);
     n.numer = d.numer;
@@ -795,20 +802,17 @@ Zakup zakup(Database &db, const Dokument &d)
     sprawdzDlugosc(QStringLiteral("Kod pocztowy i miejscowość sprzedawcy"), n.sprz_miasto, 57);
     sprawdzDlugosc(QStringLiteral("Adres sprzedawcy"), n.sprz_ulica, 100);
     sprawdzDlugosc(QStringLiteral("Rachunek bankowy sprzedawcy"), n.sprz_bank, 100);
-    qint64 brutto = 0;
     for (int i = 0; i < linie.size(); ++i) {
         Linia &l = linie[i];
         sprawdzDlugosc(QStringLiteral("Nazwa pozycji %1 (P_7)").arg(i + 1), l.pozycja.towar, 150);
         sprawdzDlugosc(QStringLiteral("Jednostka miary pozycji %1 (P_8A)").arg(i + 1), l.pozycja.jednostka_miary, 10);
         sprawdzDlugosc(QStringLiteral("PKWiU pozycji %1").arg(i + 1), l.pozycja.pkwiu, 15);
-        l.pozycja.wartosc_netto = double(l.netto) / 100;
-        l.pozycja.wartosc_vat = double(l.vat) / 100;
-        l.pozycja.wartosc_brutto = double(l.brutto) / 100;
-        brutto += l.brutto;
+        l.pozycja.wartosc_netto = Kwota::zGroszy(l.netto);
+        l.pozycja.wartosc_vat = Kwota::zGroszy(l.vat);
+        l.pozycja.wartosc_brutto = Kwota::zGroszy(l.brutto);
         z.pozycje << l.pozycja;
     }
-    z.brutto = double(brutto) / 100;
-    n.slownie = Slownie::Kwota_slownie(Formats::groupedAmount(z.brutto));
+    z.brutto = z.sumy.brutto;
     return z;
 }
 
@@ -817,7 +821,7 @@ Import importuj(Database &db, const QString &plik)
     Import wynik;
     try {
         const Zakup z = zakup(db, wczytaj(plik));
-        wynik.id = ZapisFaktury::dodajZPozycjami(db, z.naglowek, z.pozycje);
+        wynik.id = ZapisFaktury::dodajZPozycjami(db, z.naglowek, z.pozycje, z.sumy);
         wynik.numer = z.naglowek.numer;
         wynik.komunikat = QStringLiteral("Zaimportowano fakturę zakupu numer %1.\rSprzedawca: %2\rPozycji: %3, "
                                          "wartość brutto: %4 zł.\rStany magazynowe nie zostały "
@@ -825,7 +829,7 @@ Import importuj(Database &db, const QString &plik)
                                          "magazyn wpisz w oknie magazynu.")
                               .arg(z.naglowek.numer, z.naglowek.sprz_nazwa)
                               .arg(z.pozycje.size())
-                              .arg(Formats::groupedAmount(z.brutto));
+                              .arg(z.brutto.tekstGrupowany());
         if (!z.naglowek.numer_ksef.isEmpty())
             wynik.komunikat += QStringLiteral("\rNumer KSeF faktury (z nazwy pliku): %1.").arg(z.naglowek.numer_ksef);
     } catch (const Error &e) {

@@ -83,7 +83,8 @@ struct Zakup
 {
     ZapisFaktury::Naglowek naglowek;
     QList<ZapisFaktury::Pozycja> pozycje;
-    double brutto = 0;
+    RachunekFaktury::Sumy sumy; // the file's own per-rate figures and total (P_15)
+    Kwota brutto;
 };
 Zakup zakup(Database &db, const Dokument &d);
 

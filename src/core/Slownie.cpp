@@ -60,16 +60,18 @@ QString Liczba_na_Slowa(const QString &liczbaIn)
 {
     QString digits;
     for (const QChar c : liczbaIn)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && !(digits.isEmpty() && c == QLatin1Char('0')))
             digits += c;
-    if (digits.size() >= 10)
+    if (digits.size() > 13)
         return QString();
 
-    const int value = digits.isEmpty() ? 0 : digits.toInt();
+    const qint64 value = digits.isEmpty() ? 0 : digits.toLongLong();
     QStringList words;
-    words << groupWithName(value / 1000000, "milion", "miliony", "milionów");
-    words << groupWithName(value / 1000 % 1000, "tysiąc", "tysiące", "tysięcy");
-    words << groupWords(value % 1000);
+    words << groupWithName(int(value / 1000000000000), "bilion", "biliony", "bilionów");
+    words << groupWithName(int(value / 1000000000 % 1000), "miliard", "miliardy", "miliardów");
+    words << groupWithName(int(value / 1000000 % 1000), "milion", "miliony", "milionów");
+    words << groupWithName(int(value / 1000 % 1000), "tysiąc", "tysiące", "tysięcy");
+    words << groupWords(int(value % 1000));
     return words.join(QLatin1Char(' '));
 }
 
@@ -79,9 +81,10 @@ namespace Slownie {
 
 QString Kwota_slownie(const QString &kwota)
 {
-    const int comma = kwota.indexOf(QLatin1Char(','));
-    const QString zlote = comma < 0 ? QString() : kwota.left(comma);
-    const QString grosze = comma < 0 ? kwota : kwota.mid(comma + 1);
+    const QString t = kwota.trimmed();
+    const int comma = t.indexOf(QLatin1Char(','));
+    const QString zlote = comma < 0 ? QString() : t.left(comma);
+    const QString grosze = comma < 0 ? t : t.mid(comma + 1);
     const QString zero = QStringLiteral("zero");
     QString slowaZlotych = Liczba_na_Slowa(zlote);
     if (slowaZlotych.isEmpty())
@@ -89,7 +92,10 @@ QString Kwota_slownie(const QString &kwota)
     QString slowaGroszy = Liczba_na_Slowa(grosze);
     if (slowaGroszy.isEmpty())
         slowaGroszy = zero;
-    return slowaZlotych + QStringLiteral(" zł ") + slowaGroszy + QStringLiteral(" gr");
+    // A negative amount (a correction, a return) says so; minus zero is zero.
+    const bool minus = t.startsWith(QLatin1Char('-')) && (slowaZlotych != zero || slowaGroszy != zero);
+    return (minus ? QStringLiteral("minus ") : QString()) + slowaZlotych + QStringLiteral(" zł ")
+           + slowaGroszy + QStringLiteral(" gr");
 }
 
 } // namespace Slownie

@@ -1,6 +1,7 @@
 // Book entries (see WpisKsiegi.h).
 #include "WpisKsiegi.h"
 
+#include "SumyFaktury.h"
 #include "Database.h"
 #include "Errors.h"
 #include "Formats.h"
@@ -139,7 +140,8 @@ std::optional<Ksiegowanie> zFaktury(Database &db, qint64 id_faktury)
         return std::nullopt;
     Query f(&db);
     f.setSql(QStringLiteral("SELECT Numer_faktury, Data_sprzedazy, Rodzaj_faktury, Rodzaj_kosztu, "
-                            "Numer_KSeF, Sprz_NIP, Kup_NIP FROM Faktury WHERE ID_Faktury = ?"));
+                            "Numer_KSeF, Sprz_NIP, Kup_NIP, Sprz_Nazwa, Kup_Nazwa, Sprz_Miasto, "
+                            "Kup_Miasto, Sprz_Ulica, Kup_Ulica FROM Faktury WHERE ID_Faktury = ?"));
     f.bind(id_faktury);
     f.open();
     if (f.isEmpty())
@@ -149,39 +151,45 @@ std::optional<Ksiegowanie> zFaktury(Database &db, qint64 id_faktury)
     k.data = f.field(QStringLiteral("Data_sprzedazy")).asString();
     const QString rodzaj = f.field(QStringLiteral("Rodzaj_faktury")).asString();
     const QString koszt = f.field(QStringLiteral("Rodzaj_kosztu")).asString();
+    const bool sprzedaz = rodzaj == QLatin1String("FS");
+    // The contractor: the buyer of a sale, the seller of a purchase.
+    const auto kontrahenta = [&](const char *pole) {
+        return f.field((sprzedaz ? QStringLiteral("Kup_") : QStringLiteral("Sprz_")) + QLatin1String(pole)).asString();
+    };
+    const QString nip = kontrahenta("NIP");
 
+    // Posted already: the book holds the invoice's number and date for the same contractor
+    // (an entry written before the book kept tax numbers counts by number and date).
     Query w(&db);
-    w.setSql(QStringLiteral("SELECT ID_Ksiegi FROM Ksiega_podatkowa WHERE Numer = ? AND Data = ? LIMIT 10"));
-    w.bind(k.numer).bind(k.data);
+    w.setSql(QStringLiteral("SELECT ID_Ksiegi FROM Ksiega_podatkowa WHERE Numer = ? AND Data = ? "
+                            "AND (coalesce(NIP, '') = '' OR NIP = ?) LIMIT 1"));
+    w.bind(k.numer).bind(k.data).bind(nip);
     w.open();
     if (!w.isEmpty()) {
         k.wKsiedze = true;
         return k;
     }
 
-    Query s(&db);
-    s.setSql(QStringLiteral("SELECT DISTINCT Numer_faktury, Data_sprzedazy, Sprz_Nazwa, Kup_Nazwa, "
-                            "Miejsce_wystawienia, SUM(Wartosc_Netto) AS Netto, "
-                            "SUM(Wartosc_Brutto) AS Brutto FROM Zestawienie_Faktur "
-                            "WHERE ID_Faktury = ? GROUP BY Numer_faktury, Data_sprzedazy, "
-                            "Sprz_Nazwa, Kup_Nazwa, Miejsce_wystawienia"));
-    s.bind(id_faktury);
-    s.open();
-
-    const bool sprzedaz = rodzaj == QLatin1String("FS");
     Wpis &e = k.wpis;
     e.data = k.data;
     e.numer = k.numer;
-    e.adres = s.field(QStringLiteral("Miejsce_wystawienia")).asString();
-    e.nazwa = s.field(sprzedaz ? QStringLiteral("Kup_Nazwa") : QStringLiteral("Sprz_Nazwa")).asString();
+    // The contractor's address, cut to the column's 60 letters.
+    const QString miasto = kontrahenta("Miasto").trimmed();
+    const QString ulica = kontrahenta("Ulica").trimmed();
+    e.adres = miasto.isEmpty() || ulica.isEmpty() ? miasto + ulica : miasto + QStringLiteral(", ") + ulica;
+    const QList<uint> litery = e.adres.toUcs4();
+    if (litery.size() > kAdres.znakow)
+        e.adres = QString::fromUcs4(reinterpret_cast<const char32_t *>(litery.constData()), kAdres.znakow);
+    e.nazwa = kontrahenta("Nazwa");
     e.opis = koszt;
-    // The contractor's tax number: the buyer's of a sale, the seller's of a purchase.
-    e.nip = f.field(sprzedaz ? QStringLiteral("Kup_NIP") : QStringLiteral("Sprz_NIP")).asString();
+    e.nip = nip;
     e.ksef = f.field(QStringLiteral("Numer_KSeF")).asString();
 
-    const QString netto = Formats::amount(s.field(QStringLiteral("Netto")).asFloat());
-    const QString brutto = Formats::amount(s.field(QStringLiteral("Brutto")).asFloat());
-    enum { Zakup = 3 };
+    // The invoice's stored figures.
+    const RachunekFaktury::Sumy sumy = SumyFaktury::odczytaj(db, id_faktury);
+    const QString netto = sumy.netto.tekst();
+    const QString brutto = sumy.brutto.tekst();
+    enum { PrzychodWartosc = 0, PrzychodRazem = 2, Zakup = 3, Pozostale = 6, RazemWydatki = 7 };
     // By the kind of the invoice and of its revenue or expense; a later rule overwrites
     // what an earlier one wrote.
     if (sprzedaz) {
@@ -193,8 +201,12 @@ std::optional<Ksiegowanie> zFaktury(Database &db, qint64 id_faktury)
         e.kwoty[Zakup] = netto;
     if (wydatek)
         e.kwoty[Pozostale] = e.kwoty[RazemWydatki] = netto;
-    if (wydatek && koszt.contains(QLatin1String("50/50")))
-        e.kwoty[Pozostale] = e.kwoty[RazemWydatki] = Formats::amount(Formats::toNumber(brutto) / 2);
+    // A car used also privately: 75 % of the net value and of the half of the VAT that may
+    // not be deducted (the register shows the other half), rounded to the grosz.
+    if (wydatek && koszt.contains(QLatin1String("50/50"))) {
+        const ::Kwota nieodliczony = sumy.vat - RachunekFaktury::polowaPodatku(sumy);
+        e.kwoty[Pozostale] = e.kwoty[RazemWydatki] = (sumy.netto + nieodliczony).czesc(75, 100).tekst();
+    }
     if (wydatek && koszt.contains(QStringLiteral("pełne brutto")))
         e.kwoty[Pozostale] = e.kwoty[RazemWydatki] = brutto;
     return k;

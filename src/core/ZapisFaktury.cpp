@@ -1,10 +1,12 @@
 // Saving an invoice (see ZapisFaktury.h).
 #include "ZapisFaktury.h"
 
+#include "SumyFaktury.h"
 #include "Database.h"
 #include "Formats.h"
 #include "Query.h"
 #include "Transaction.h"
+#include "Slownie.h"
 #include "Walidatory.h"
 
 namespace ZapisFaktury {
@@ -38,34 +40,55 @@ QString komunikatBledow(const QString &bledy)
 
 QString sumaBrutto(Database &db, qint64 id)
 {
-    Query q(&db);
-    q.setSql(QStringLiteral("SELECT SUM(Wartosc_Brutto) AS sumka FROM Faktury_Detale "
-                            "WHERE ID_Faktury = ?"));
-    q.bind(id);
-    q.open();
-    const Field sumka = q.field(QStringLiteral("sumka"));
-    return sumka.isNull() ? QString() : Formats::groupedAmount(sumka.asFloat());
+    const RachunekFaktury::Sumy sumy = SumyFaktury::zPozycji(db, id);
+    return sumy.stawki.isEmpty() ? QString() : sumy.brutto.tekstGrupowany();
 }
 
 namespace {
+
+// The words of an invoice's total, as the save stores them.
+QString slownie(const RachunekFaktury::Sumy &sumy)
+{
+    return Slownie::Kwota_slownie(sumy.stawki.isEmpty() ? QString() : sumy.brutto.tekstGrupowany());
+}
+
+// Stock moves by the lines of `klucz` whose name is that of stocked goods (the first item
+// of that name): `znak` times their quantity, grouped by item. Goods without a stock row
+// get one.
+void przesunStan(Database &db, qint64 klucz, int znak)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral(
+        "INSERT INTO Magazyn (ID_Towaru, Stan) "
+        "SELECT T.ID_Towaru, ? * SUM(R.Ilosc) FROM ("
+        "  SELECT (SELECT ID_Towaru FROM Towary WHERE Towary.Nazwa = D.Towar "
+        "          ORDER BY ID_Towaru LIMIT 1) AS ID_Towaru, D.Ilosc AS Ilosc "
+        "  FROM Faktury_Detale D WHERE D.ID_Faktury = ?) R "
+        "JOIN Towary T ON T.ID_Towaru = R.ID_Towaru "
+        "WHERE T.Rodzaj = 'Towar' GROUP BY T.ID_Towaru "
+        "ON CONFLICT (ID_Towaru) DO UPDATE SET Stan = coalesce(Stan, 0) + excluded.Stan"));
+    q.bind(znak);
+    q.bind(klucz);
+    q.exec();
+}
 
 // The header columns an insert and an update share, in this order: Numer_Faktury,
 // Data_wystawienia, Data_sprzedazy, Termin_zaplaty, Sposob_zaplaty, Miejsce_wystawienia,
 // Sprz_Nazwa, Sprz_Miasto, Sprz_Ulica, Sprz_NIP, Sprz_Bank, Kup_Nazwa, Kup_Miasto,
 // Kup_Ulica, Kup_NIP, Zaplacono, Rodzaj_kosztu, W_ewidencji_VAT, Slowanie, Numer_KSeF (an
 // empty number stored as none).
-void bindWspolne(Query &q, const Naglowek &n)
+void bindWspolne(Query &q, const Naglowek &n, const QString &slowa)
 {
     q.bind(n.numer).bind(n.data_wystawienia).bind(n.data_sprzedazy).bind(n.termin_zaplaty);
     q.bind(n.sposob_zaplaty).bind(n.miejsce_wystawienia);
     q.bind(n.sprz_nazwa).bind(n.sprz_miasto).bind(n.sprz_ulica).bind(n.sprz_nip).bind(n.sprz_bank);
     q.bind(n.kup_nazwa).bind(n.kup_miasto).bind(n.kup_ulica).bind(n.kup_nip);
-    q.bind(n.zaplacono).bind(n.rodzaj_kosztu).bind(n.w_ewidencji_vat).bind(n.slownie);
+    q.bind(n.zaplacono).bind(n.rodzaj_kosztu).bind(n.w_ewidencji_vat).bind(slowa);
     q.bind(n.numer_ksef.isEmpty() ? QVariant() : QVariant(n.numer_ksef));
 }
 
 // Inserts the header and returns the key it was given; runs inside the caller's transaction.
-qint64 wstawNaglowek(Database &db, const Naglowek &n)
+qint64 wstawNaglowek(Database &db, const Naglowek &n, const QString &slowa)
 {
     Query q(&db);
     q.setSql(QStringLiteral(
@@ -74,7 +97,7 @@ qint64 wstawNaglowek(Database &db, const Naglowek &n)
         "Sprz_Bank, Kup_Nazwa, Kup_Miasto, Kup_Ulica, Kup_NIP, Zaplacono, Rodzaj_kosztu, "
         "W_ewidencji_VAT, Slowanie, Numer_KSeF, Rodzaj_Faktury, Wystawil) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    bindWspolne(q, n);
+    bindWspolne(q, n, slowa);
     q.bind(n.rodzaj_faktury).bind(n.wystawil);
     q.exec();
     return q.lastInsertId();
@@ -85,12 +108,14 @@ qint64 wstawNaglowek(Database &db, const Naglowek &n)
 qint64 dodaj(Database &db, const Naglowek &n, int numer_faktury_obecnej)
 {
     Transaction t(db);
-    const qint64 id = wstawNaglowek(db, n);
+    const RachunekFaktury::Sumy sumy = SumyFaktury::zPozycji(db, 0);
+    const qint64 id = wstawNaglowek(db, n, slownie(sumy));
     Query q(&db);
 
     q.setSql(QStringLiteral("UPDATE Faktury_Detale SET ID_Faktury = ? WHERE ID_Faktury = 0"));
     q.bind(id);
     q.exec();
+    SumyFaktury::zapisz(db, id, sumy);
 
     const bool sprzedaz = n.rodzaj_faktury == QLatin1String("FS");
     if (sprzedaz) {
@@ -99,56 +124,95 @@ qint64 dodaj(Database &db, const Naglowek &n, int numer_faktury_obecnej)
         q.exec();
     }
 
-    // Stock moves once, at the first save: every line whose name is that of stocked goods
-    // (the first item of that name) moves its quantity, out for a sale, in for a purchase.
-    // Goods without a stock row get one, with a negative level when sold.
-    q.setSql(QStringLiteral(
-        "INSERT INTO Magazyn (ID_Towaru, Stan) "
-        "SELECT T.ID_Towaru, ? * SUM(R.Ilosc) FROM ("
-        "  SELECT (SELECT ID_Towaru FROM Towary WHERE Towary.Nazwa = D.Towar "
-        "          ORDER BY ID_Towaru LIMIT 1) AS ID_Towaru, D.Ilosc AS Ilosc "
-        "  FROM Faktury_Detale D WHERE D.ID_Faktury = ?) R "
-        "JOIN Towary T ON T.ID_Towaru = R.ID_Towaru "
-        "WHERE T.Rodzaj = 'Towar' GROUP BY T.ID_Towaru "
-        "ON CONFLICT (ID_Towaru) DO UPDATE SET Stan = coalesce(Stan, 0) + excluded.Stan"));
-    q.bind(sprzedaz ? -1 : 1);
-    q.bind(id);
-    q.exec();
+    // Stock moves at the first save: out for a sale, in for a purchase. Goods without a
+    // stock row get one, with a negative level when sold.
+    przesunStan(db, id, sprzedaz ? -1 : 1);
 
     t.commit();
     return id;
 }
 
-void popraw(Database &db, const Naglowek &n, qint64 id)
+qint64 zacznijZmiany(Database &db, qint64 id)
+{
+    const qint64 klucz = kluczZmian(id);
+    Transaction t(db);
+    Query q(&db);
+    q.setSql(QStringLiteral("DELETE FROM Faktury_Detale WHERE ID_Faktury = ?"));
+    q.bind(klucz);
+    q.exec();
+    q.setSql(QStringLiteral(
+        "INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, Cena_jednostkowa, Ilosc, "
+        "Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT, PKWiU) "
+        "SELECT ?, Towar, Jednostka_miary, Cena_jednostkowa, Ilosc, Wartosc_Netto, Wartosc_VAT, "
+        "Wartosc_Brutto, VAT, PKWiU FROM Faktury_Detale WHERE ID_Faktury = ? ORDER BY ID_Detalu"));
+    q.bind(klucz).bind(id);
+    q.exec();
+    t.commit();
+    return klucz;
+}
+
+void porzucZmiany(Database &db, qint64 id)
+{
+    if (id <= 0)
+        return;
+    Query q(&db);
+    q.setSql(QStringLiteral("DELETE FROM Faktury_Detale WHERE ID_Faktury = ?"));
+    q.bind(kluczZmian(id));
+    q.exec();
+}
+
+void popraw(Database &db, const Naglowek &n, qint64 id, bool zmianyPozycji)
 {
     Transaction t(db);
     Query q(&db);
+    const qint64 klucz = kluczZmian(id);
+    q.setSql(QStringLiteral("SELECT Rodzaj_faktury FROM Faktury WHERE ID_Faktury = ?"));
+    q.bind(id);
+    q.open();
+    const bool sprzedaz = q.field(QStringLiteral("Rodzaj_faktury")).asString() == QLatin1String("FS");
+    q.close();
+    if (zmianyPozycji) {
+        // Stock: what the old lines moved goes back, what the new ones move goes out.
+        przesunStan(db, id, sprzedaz ? 1 : -1);
+        przesunStan(db, klucz, sprzedaz ? -1 : 1);
+        q.setSql(QStringLiteral("DELETE FROM Faktury_Detale WHERE ID_Faktury = ?"));
+        q.bind(id);
+        q.exec();
+        q.setSql(QStringLiteral("UPDATE Faktury_Detale SET ID_Faktury = ? WHERE ID_Faktury = ?"));
+        q.bind(id).bind(klucz);
+        q.exec();
+    }
+    const RachunekFaktury::Sumy sumy = SumyFaktury::zPozycji(db, id);
     q.setSql(QStringLiteral(
         "UPDATE Faktury SET Numer_Faktury = ?, Data_wystawienia = ?, Data_sprzedazy = ?, "
         "Termin_zaplaty = ?, Sposob_zaplaty = ?, Miejsce_wystawienia = ?, Sprz_Nazwa = ?, "
         "Sprz_Miasto = ?, Sprz_Ulica = ?, Sprz_NIP = ?, Sprz_Bank = ?, Kup_Nazwa = ?, "
         "Kup_Miasto = ?, Kup_Ulica = ?, Kup_NIP = ?, Zaplacono = ?, Rodzaj_kosztu = ?, "
         "W_ewidencji_VAT = ?, Slowanie = ?, Numer_KSeF = ? WHERE ID_Faktury = ?"));
-    bindWspolne(q, n);
+    bindWspolne(q, n, slownie(sumy));
     q.bind(id);
     q.exec();
+    SumyFaktury::zapisz(db, id, sumy);
     t.commit();
 }
 
-qint64 dodajZPozycjami(Database &db, const Naglowek &n, const QList<Pozycja> &pozycje)
+qint64 dodajZPozycjami(Database &db, const Naglowek &n, const QList<Pozycja> &pozycje,
+                       const RachunekFaktury::Sumy &sumy)
 {
     Transaction t(db);
-    const qint64 id = wstawNaglowek(db, n);
+    const qint64 id = wstawNaglowek(db, n, slownie(sumy));
     Query q(&db);
     for (const Pozycja &p : pozycje) {
         q.setSql(QStringLiteral(
             "INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, Cena_jednostkowa, "
             "Ilosc, Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT, PKWiU) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        q.bind(id).bind(p.towar).bind(p.jednostka_miary).bind(p.cena_jednostkowa).bind(p.ilosc);
-        q.bind(p.wartosc_netto).bind(p.wartosc_vat).bind(p.wartosc_brutto).bind(p.vat).bind(p.pkwiu);
+        q.bind(id).bind(p.towar).bind(p.jednostka_miary).bind(p.cena_jednostkowa.naDouble()).bind(p.ilosc);
+        q.bind(p.wartosc_netto.naDouble()).bind(p.wartosc_vat.naDouble()).bind(p.wartosc_brutto.naDouble());
+        q.bind(p.vat).bind(p.pkwiu);
         q.exec();
     }
+    SumyFaktury::zapisz(db, id, sumy);
     t.commit();
     return id;
 }

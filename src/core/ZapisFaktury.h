@@ -1,10 +1,15 @@
 // Saving an invoice: the header checks, and the write itself — a new invoice is inserted,
 // its temporary lines (ID_Faktury 0) move under the new key, a sales invoice advances the
 // company's counter and the stocked goods move in the warehouse; an opened invoice is
-// updated in place. An invoice received whole (from an e-invoice file) is inserted with
-// its lines and moves nothing else. A save is all or nothing: it runs in one transaction,
+// updated in place, and the changes of its lines, held until then under its draft key,
+// replace its lines and move stock by the difference. An invoice received whole (from an
+// e-invoice file) is inserted with its lines and the file's own figures and moves nothing
+// else. Every save stores the invoice's figures (per rate and totals, SumyFaktury) and its
+// amount in words from the total. A save is all or nothing: it runs in one transaction,
 // and an error anywhere leaves the database as it was.
 #pragma once
+
+#include "RachunekFaktury.h"
 
 #include <QDate>
 #include <QList>
@@ -24,7 +29,7 @@ struct Naglowek
     QString rodzaj_faktury; // "FS" or "FZ"
     QString zaplacono, rodzaj_kosztu, w_ewidencji_vat;
     QString numer_ksef; // the number the national e-invoicing system gave; empty: none (yet)
-    QString slownie; // the gross total in words
+    QString slownie; // the gross total in words: the save writes it from the figures
     QString wystawil; // who issued it (new invoices only)
 };
 
@@ -34,28 +39,42 @@ QString bledy(const Naglowek &n);
 // The message that lists the failed checks.
 QString komunikatBledow(const QString &bledy);
 
-// The gross total of an invoice's lines as the program shows it ("1 234,50"), empty
-// when it has none; `id` 0 is the temporary invoice.
+// The gross total of an invoice's lines (the per-rate figures' sum) as the program shows
+// it ("1 234,50"), empty when it has none; `id` 0 is the temporary invoice, a negative one
+// the held lines of a saved invoice.
 QString sumaBrutto(Database &db, qint64 id);
+
+// The key under which an opened invoice's changed lines are held until it is saved.
+inline qint64 kluczZmian(qint64 id) { return -id; }
+// Starts editing a saved invoice: its lines are copied under kluczZmian(id), dropping any
+// left there before (by a crash). Returns that key.
+qint64 zacznijZmiany(Database &db, qint64 id);
+// Drops the held changes of a saved invoice ("anuluj fakturę"): it stays as it was.
+void porzucZmiany(Database &db, qint64 id);
 
 // Inserts a new invoice and returns its key. numer_faktury_obecnej is the running number
 // a sales invoice takes from the company's counter.
 qint64 dodaj(Database &db, const Naglowek &n, int numer_faktury_obecnej);
-// Updates an opened invoice's header (not its type, issuer, stock or the counter).
-void popraw(Database &db, const Naglowek &n, qint64 id);
+// Updates an opened invoice: its header (not its type, issuer or the counter), with
+// zmianyPozycji its lines from the held changes (zacznijZmiany was called: the held rows,
+// however few, replace the lines) and stock by the difference of the quantities, and its
+// figures and words from the lines it then has.
+void popraw(Database &db, const Naglowek &n, qint64 id, bool zmianyPozycji = false);
 
 // One line of an invoice as Faktury_Detale holds it.
 struct Pozycja
 {
     QString towar, jednostka_miary, pkwiu;
-    double cena_jednostkowa = 0;
+    Dziesietna cena_jednostkowa;
     int ilosc = 0;
-    double wartosc_netto = 0, wartosc_vat = 0, wartosc_brutto = 0;
+    Kwota wartosc_netto, wartosc_vat, wartosc_brutto;
     int vat = 0;
 };
-// Inserts an invoice received whole, header and lines together, and returns its key. It
-// leaves the temporary invoice, the counter and stock alone: what a received invoice
-// brings into the warehouse is the user's to say.
-qint64 dodajZPozycjami(Database &db, const Naglowek &n, const QList<Pozycja> &pozycje);
+// Inserts an invoice received whole, header, lines and its own figures together (a file's
+// per-rate figures and total, as its issuer invoiced them), and returns its key. It leaves
+// the temporary invoice, the counter and stock alone: what a received invoice brings into
+// the warehouse is the user's to say. The words are those of the figures' total.
+qint64 dodajZPozycjami(Database &db, const Naglowek &n, const QList<Pozycja> &pozycje,
+                       const RachunekFaktury::Sumy &sumy);
 
 } // namespace ZapisFaktury

@@ -16,10 +16,12 @@ namespace {
 
 const QChar kGroupSeparator(0x00A0);
 
-// The exact decimal expansion of a value taken to 18 significant digits, rounded half
-// away from zero at `decimals` places: its digits (with `first` the first to print
-// before the point), the count before the point and the sign. Worked on bytes: every
-// amount of a printout, an export and a file goes through here.
+// The decimal value of a value (its 15 significant digits, as its general text reads:
+// the program keeps amounts of at most 15 digits), rounded half away from zero at
+// `decimals` places: 0,575, held as 0,57499999999999995559, is the decimal 0,575 and
+// rounds to 0,58. Its digits (with `first` the first to print before the point), the
+// count before the point and the sign. Worked on bytes: every amount of a printout, an
+// export and a file goes through here.
 struct Rounded
 {
     std::string digits;
@@ -31,10 +33,10 @@ struct Rounded
 Rounded roundDecimal(double value, int decimals)
 {
     Rounded out;
-    // d.ddddddddddddddddde[+-]XX, as "%.17e" writes it.
+    // d.dddddddddddddde[+-]XX, as "%.14e" writes it: 15 significant digits.
     char buffer[64];
     const char *const end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                          std::chars_format::scientific, 17).ptr;
+                                          std::chars_format::scientific, 14).ptr;
     std::string &digits = out.digits;
     digits.reserve(24);
     const char *p = buffer;

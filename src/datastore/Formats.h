@@ -8,7 +8,8 @@
 
 namespace Formats {
 
-// "######0.00": two decimals, no grouping, halves away from zero (0.115 -> "0,12").
+// "######0.00": two decimals, no grouping, halves away from zero on the decimal value the
+// number's 15 significant digits give (0.115 -> "0,12", 0.575 -> "0,58", -1.005 -> "-1,01").
 QString amount(double value);
 // "#,###,##0.00": as amount(), thousands grouped with a no-break space.
 QString groupedAmount(double value);

@@ -8,6 +8,12 @@
 #include "Query.h"
 #include "Transaction.h"
 
+#include <QMap>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
 namespace Schema {
 
 namespace {
@@ -81,6 +87,19 @@ QStringList columnsOfVersion4(const QString &tabela)
                 text(QStringLiteral("Nazwisko"), 81), date(QStringLiteral("Data_urodzenia")),
                 real(QStringLiteral("Spis_z_natury_poczatek")) + QStringLiteral(" DEFAULT 0"),
                 real(QStringLiteral("Spis_z_natury_koniec")) + QStringLiteral(" DEFAULT 0")};
+    return {};
+}
+
+// What version 7 adds: the per-rate figures of an invoice (the rate as text, so that rate
+// codes can follow) and the invoice's totals, as stored when it was saved.
+QStringList columnsOfVersion7(const QString &tabela)
+{
+    if (tabela == QLatin1String("Faktury_Stawki"))
+        return {int32(QStringLiteral("ID_Faktury")), text(QStringLiteral("Stawka"), 10),
+                real(QStringLiteral("Netto")), real(QStringLiteral("VAT")), real(QStringLiteral("Brutto"))};
+    if (tabela == QLatin1String("Faktury"))
+        return {real(QStringLiteral("Razem_netto")), real(QStringLiteral("Razem_VAT")),
+                real(QStringLiteral("Razem_brutto"))};
     return {};
 }
 
@@ -170,7 +189,11 @@ QStringList views(int version)
         "D.Wartosc_Netto AS Wartosc_Netto, D.Wartosc_VAT AS Wartosc_VAT, "
         "D.Wartosc_Brutto AS Wartosc_Brutto, D.VAT AS VAT, D.PKWiU AS PKWiU%1 "
         "FROM Faktury F LEFT JOIN Faktury_Detale D ON D.ID_Faktury = F.ID_Faktury")
-             .arg(version >= 4 ? QStringLiteral(", F.Numer_KSeF AS Numer_KSeF") : QString());
+             .arg((version >= 4 ? QStringLiteral(", F.Numer_KSeF AS Numer_KSeF") : QString())
+                  + (version >= 7 ? QStringLiteral(", F.Razem_netto AS Razem_netto, "
+                                                   "F.Razem_VAT AS Razem_VAT, "
+                                                   "F.Razem_brutto AS Razem_brutto")
+                                  : QString()));
 
     return s;
 }
@@ -204,6 +227,9 @@ QStringList indexes(int version, const QString &on = QString())
     // The contractor picker reads a seller's last place of issue (from version 5 on).
     if (version >= 6)
         s << sellerIndex();
+    // One row per rate of an invoice (from version 7 on).
+    if (version >= 7)
+        s << QStringLiteral("CREATE UNIQUE INDEX Faktury_Stawki_ID_Faktury ON Faktury_Stawki (ID_Faktury, Stawka)");
     if (on.isEmpty())
         return s;
     QStringList only;
@@ -361,11 +387,129 @@ void toVersion5(Database &db)
 // picker's seller's last place of issue reads one row, not every invoice.
 void toVersion6(Database &db) { db.execScript(sellerIndex()); }
 
+// Version 7: amounts are exact decimals and an invoice keeps its figures. Every stored
+// amount becomes the value its 15-digit text reads (as the program has always shown it);
+// each invoice gets its per-rate figures (Faktury_Stawki: the rate as text, so that rate
+// codes can follow, with net, tax and gross) and its totals (Razem_netto, Razem_VAT,
+// Razem_brutto on Faktury), computed by the VAT act's rule: a line's net value rounded to
+// the grosz, per rate the sum of those and the tax on that sum rounded, the totals the sums
+// of the per-rate figures. Nothing else of an invoice changes. The step computes on its
+// own, in whole grosze, so that later changes of the program's computation leave it as
+// it was written.
+namespace v7 {
+
+// A stored value as its 15-digit text reads, in grosze, halves away from zero.
+qint64 grosze(double v)
+{
+    char bufor[40];
+    std::snprintf(bufor, sizeof bufor, "%.14e", std::fabs(v));
+    qint64 mantysa = 0;
+    const char *p = bufor;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            mantysa = mantysa * 10 + (*p - '0');
+    const int przesuniecie = (*p == 'e' ? std::atoi(p + 1) : 0) - 12;
+    qint64 w = 0;
+    if (przesuniecie >= 0) {
+        w = mantysa;
+        for (int i = 0; i < przesuniecie && w < (qint64(1) << 55); ++i)
+            w *= 10;
+    } else if (przesuniecie > -17) {
+        qint64 dzielnik = 1;
+        for (int i = 0; i < -przesuniecie; ++i)
+            dzielnik *= 10;
+        w = mantysa / dzielnik + ((mantysa % dzielnik) * 2 >= dzielnik ? 1 : 0);
+    }
+    return v < 0 ? -w : w;
+}
+
+// Tax on a net value at a whole rate, halves away from zero.
+qint64 podatek(qint64 netto, qint64 stawka)
+{
+    const qint64 v = netto * stawka;
+    return (v >= 0 ? v + 50 : v - 50) / 100;
+}
+
+} // namespace v7
+
+void toVersion7(Database &db)
+{
+    const QList<std::pair<const char *, QStringList>> kwoty = {
+        {"Towary", {"Netto", "Brutto", "VAT"}},
+        {"Faktury_Detale", {"Cena_jednostkowa", "Wartosc_Netto", "Wartosc_VAT", "Wartosc_Brutto"}},
+        {"Ksiega_podatkowa", {"Przychod_wartosc", "Przychod_pozostale", "Przychod_razem", "Zakup",
+                              "Koszty", "Wynagrodzenia", "Pozostale", "Razem_wydatki", "Wartosc_BR"}},
+        {"Ewidencja_Vat", {"Brutto", "23_netto", "23_vat", "8_netto", "8_vat", "5_netto", "5_vat",
+                           "0_netto", "0_vat", "Netto", "VAT"}},
+        {"Firma", {"Spis_z_natury_poczatek", "Spis_z_natury_koniec"}}};
+    for (const auto &[tabela, kolumny] : kwoty) {
+        QStringList ustaw;
+        for (const QString &k : kolumny)
+            ustaw << QStringLiteral("%1 = liczba_ogolna(%1)").arg(quoted(k));
+        db.execScript(QStringLiteral("UPDATE %1 SET %2").arg(QLatin1String(tabela), ustaw.join(QStringLiteral(", "))));
+    }
+
+    db.execScript(table(QStringLiteral("Faktury_Stawki"), columnsOfVersion7(QStringLiteral("Faktury_Stawki"))));
+    for (const QString &kolumna : columnsOfVersion7(QStringLiteral("Faktury")))
+        db.execScript(QStringLiteral("ALTER TABLE Faktury ADD COLUMN %1").arg(kolumna));
+    for (const QString &index : indexes(7, QStringLiteral("Faktury_Stawki")))
+        db.execScript(index);
+    db.execScript(QStringLiteral("DROP VIEW Zestawienie_Faktur"));
+    for (const QString &view : views(7))
+        if (view.contains(QLatin1String("VIEW Zestawienie_Faktur ")))
+            db.execScript(view);
+
+    // Every saved invoice's lines, invoice by invoice.
+    Query linie(&db);
+    linie.setSql(QStringLiteral("SELECT F.ID_Faktury AS id, D.VAT AS stawka, D.Wartosc_Netto AS netto "
+                                "FROM Faktury F LEFT JOIN Faktury_Detale D ON D.ID_Faktury = F.ID_Faktury "
+                                "WHERE F.ID_Faktury > 0 ORDER BY F.ID_Faktury"));
+    linie.open();
+    Query wstaw(&db);
+    Query razem(&db);
+    const auto zapisz = [&](qint64 id, const QMap<int, qint64> &netto) {
+        qint64 n = 0, v = 0;
+        // Highest rate first, as the invoice shows them.
+        for (auto it = netto.constEnd(); it != netto.constBegin();) {
+            --it;
+            const qint64 vat = v7::podatek(it.value(), it.key());
+            wstaw.setSql(QStringLiteral("INSERT INTO Faktury_Stawki (ID_Faktury, Stawka, Netto, VAT, Brutto) "
+                                        "VALUES (?, ?, ?, ?, ?)"));
+            wstaw.bind(id).bind(QString::number(it.key()));
+            wstaw.bind(double(it.value()) / 100).bind(double(vat) / 100).bind(double(it.value() + vat) / 100);
+            wstaw.exec();
+            n += it.value();
+            v += vat;
+        }
+        razem.setSql(QStringLiteral("UPDATE Faktury SET Razem_netto = ?, Razem_VAT = ?, Razem_brutto = ? "
+                                    "WHERE ID_Faktury = ?"));
+        razem.bind(double(n) / 100).bind(double(v) / 100).bind(double(n + v) / 100).bind(id);
+        razem.exec();
+    };
+    qint64 biezaca = -1;
+    QMap<int, qint64> netto;
+    for (int r = 0; r < linie.recordCount(); ++r) {
+        const qint64 id = linie.value(r, QStringLiteral("id")).toLongLong();
+        if (id != biezaca) {
+            if (biezaca > 0)
+                zapisz(biezaca, netto);
+            biezaca = id;
+            netto.clear();
+        }
+        const QVariant stawka = linie.value(r, QStringLiteral("stawka"));
+        if (!stawka.isNull())
+            netto[stawka.toInt()] += v7::grosze(linie.value(r, QStringLiteral("netto")).toDouble());
+    }
+    if (biezaca > 0)
+        zapisz(biezaca, netto);
+}
+
 // Migration steps: the step at index i takes a file from version i + 1 to i + 2.
 using Step = void (*)(Database &);
 const QList<Step> &steps()
 {
-    static const QList<Step> list = {&toVersion2, &toVersion3, &toVersion4, &toVersion5, &toVersion6};
+    static const QList<Step> list = {&toVersion2, &toVersion3, &toVersion4, &toVersion5, &toVersion6,
+                                     &toVersion7};
     return list;
 }
 

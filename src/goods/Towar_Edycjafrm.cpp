@@ -206,27 +206,25 @@ void TTowar_Edycja::zmiana()
     Zmiana_trybu(QStringLiteral("edycja"));
 }
 
-void TTowar_Edycja::wpiszKwoty(double netto, double vat, double brutto)
+void TTowar_Edycja::wpiszKwoty(const RachunekFaktury::WartosciLinii &w)
 {
-    Edit6->setText(Formats::amount(vat));
-    Edit5->setText(Formats::amount(brutto));
-    Edit4->setText(Formats::amount(netto));
+    Edit6->setText(w.vat.tekst());
+    Edit5->setText(w.brutto.tekst());
+    Edit4->setText(w.netto.tekst());
 }
 
 void TTowar_Edycja::Oblicz_kwoty_z_netto()
 {
-    const double netto = Formats::fieldNumber(Edit4->text(), kNetto);
-    const double stawka = Formats::toNumber(ComboBox1->currentText());
-    const double vat = netto * stawka / 100;
-    wpiszKwoty(netto, vat, netto + vat);
+    Formats::fieldNumber(Edit4->text(), kNetto);
+    const Kwota netto = Kwota::zTekstu(Edit4->text());
+    wpiszKwoty(RachunekFaktury::linia(netto, Formats::toInteger(ComboBox1->currentText())));
 }
 
 void TTowar_Edycja::Oblicz_kwoty_z_brutto()
 {
-    const double brutto = Formats::fieldNumber(Edit5->text(), kBrutto);
-    const double stawka = Formats::toNumber(ComboBox1->currentText());
-    const double vat = brutto * stawka / (stawka + 100);
-    wpiszKwoty(brutto - vat, vat, brutto);
+    Formats::fieldNumber(Edit5->text(), kBrutto);
+    const Kwota brutto = Kwota::zTekstu(Edit5->text());
+    wpiszKwoty(RachunekFaktury::liniaOdBrutto(brutto, Formats::toInteger(ComboBox1->currentText())));
 }
 
 void TTowar_Edycja::Edit4Exit()
@@ -289,9 +287,12 @@ void TTowar_Edycja::Button1Click()
     if (Edit5->text().trimmed().isEmpty() || Edit6->text().trimmed().isEmpty())
         Oblicz_kwoty_z_netto();
     // Every text converts before anything is written.
-    const double netto = Formats::fieldNumber(Edit4->text(), kNetto);
-    const double brutto = Formats::fieldNumber(Edit5->text(), kBrutto);
-    const double vat = Formats::fieldNumber(Edit6->text(), QStringLiteral("Wartość VAT"));
+    Formats::fieldNumber(Edit4->text(), kNetto);
+    Formats::fieldNumber(Edit5->text(), kBrutto);
+    Formats::fieldNumber(Edit6->text(), QStringLiteral("Wartość VAT"));
+    const double netto = Kwota::zTekstu(Edit4->text()).naDouble();
+    const double brutto = Kwota::zTekstu(Edit5->text()).naDouble();
+    const double vat = Kwota::zTekstu(Edit6->text()).naDouble();
     const int stawka = Formats::toInteger(ComboBox1->currentText());
     const QString rodzaj = ComboBox3->currentText();
     const auto bindDane = [&](Query &q) {

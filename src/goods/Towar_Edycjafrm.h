@@ -3,6 +3,7 @@
 // the goods list and the goods picker and, after saving, refreshes the one that started it.
 #pragma once
 
+#include "RachunekFaktury.h"
 #include "ModuleWindow.h"
 
 class Database;
@@ -70,7 +71,7 @@ private:
     void zmiana();
     bool m_zmieniony = false; // something typed since the item was shown
     // Puts the three amounts into their fields, each from its own unrounded value.
-    void wpiszKwoty(double netto, double vat, double brutto);
+    void wpiszKwoty(const RachunekFaktury::WartosciLinii &w);
 
     Database &m_db;
     Dialogs &m_dialogs;

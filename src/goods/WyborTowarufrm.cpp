@@ -2,6 +2,7 @@
 #include "WyborTowarufrm.h"
 
 #include "Towar_Edycjafrm.h"
+#include "RachunekFaktury.h"
 #include "Database.h"
 #include "Errors.h"
 #include "Formats.h"
@@ -262,8 +263,13 @@ void TWyborTowaru::Edit2Change()
         Label11->setText(QStringLiteral("0,00 zł"));
         return;
     }
-    const double p = Formats::toNumber(cena);
-    Label11->setText(Formats::amount(p + p * Formats::toNumber(stawka) / 100) + QStringLiteral(" zł"));
+    try {
+        const RachunekFaktury::WartosciLinii w = RachunekFaktury::linia(
+            Dziesietna::zCalkowitej(1), Dziesietna::zTekstu(cena), Formats::toInteger(stawka));
+        Label11->setText(w.brutto.tekst() + QStringLiteral(" zł"));
+    } catch (const ConversionError &) {
+        Label11->setText(QStringLiteral("0,00 zł"));
+    }
 }
 
 void TWyborTowaru::Edit2Exit()
@@ -295,10 +301,11 @@ bool TWyborTowaru::wstawDoFaktury(bool odswiezFakture)
         return false;
     // Every value is checked before anything is written; a refusal names its field.
     int ilosc = 0;
-    double cena = 0;
+    Dziesietna cena;
     try {
         ilosc = Formats::fieldInteger(Edit3->text(), kIlosc, 0, kNajwiekszaIlosc);
-        cena = Formats::fieldNumber(Edit2->text(), kCena);
+        Formats::fieldNumber(Edit2->text(), kCena);
+        cena = Dziesietna::zTekstu(Edit2->text());
     } catch (const ConversionError &e) {
         m_dialogs.information(e.message());
         return false;
@@ -314,11 +321,10 @@ bool TWyborTowaru::wstawDoFaktury(bool odswiezFakture)
     }
     const int stawka = Formats::toInteger(towar.stawka_vat);
 
-    // The line's values in the general number format, each read back from its text; none is
-    // rounded to two decimals.
-    const double netto = Formats::toNumber(Formats::general(ilosc * cena));
-    const double vat = Formats::toNumber(Formats::general(stawka * netto / 100));
-    const double brutto = Formats::toNumber(Formats::general(netto + vat));
+    // The line's values by the one computation: quantity × price rounded to the grosz, the
+    // line's own tax on it rounded, and their sum. The invoice's tax is per rate, at save.
+    const RachunekFaktury::WartosciLinii w =
+        RachunekFaktury::linia(Dziesietna::zCalkowitej(ilosc), cena, stawka);
 
     // A sale of stocked goods beyond the stock the item has now asks first.
     if (m_faktura->typFaktury() == QLatin1String("FS") && towar.rodzaj == QLatin1String("Towar")
@@ -333,8 +339,9 @@ bool TWyborTowaru::wstawDoFaktury(bool odswiezFakture)
     q.setSql(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Cena_jednostkowa, "
                             "Jednostka_miary, Ilosc, Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT, "
                             "PKWiU) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    q.bind(m_faktura->ID_edytowanej_faktury.toLongLong()).bind(towar.nazwa).bind(cena);
-    q.bind(towar.jednostka).bind(ilosc).bind(netto).bind(vat).bind(brutto).bind(stawka);
+    q.bind(m_faktura->kluczPozycji()).bind(towar.nazwa).bind(cena.naDouble());
+    q.bind(towar.jednostka).bind(ilosc).bind(w.netto.naDouble()).bind(w.vat.naDouble());
+    q.bind(w.brutto.naDouble()).bind(stawka);
     q.bind(towar.pkwiu);
     q.exec();
     if (odswiezFakture)

@@ -2,6 +2,7 @@
 #include "Faktura_Edycja_Towarufrm.h"
 
 #include "Fakturafrm.h"
+#include "RachunekFaktury.h"
 #include "Formats.h"
 #include "Query.h"
 #include "AmountKeyFilter.h"
@@ -25,20 +26,27 @@
 
 namespace {
 
-// F(x): two decimals, halves away from zero, no grouping.
-QString F(long double x) { return Formats::amount(double(x)); }
+using RachunekFaktury::WartosciLinii;
 
 // The fields by their captions, as refusals name them.
 const QString kIlosc = QStringLiteral("Ilość");
 const QString kCena = QStringLiteral("Cena netto");
 const QString kStawka = QStringLiteral("Stawka VAT");
 const QString kCenaBrutto = QStringLiteral("Cena brutto");
-const QString kCenaVat = QStringLiteral("VAT");
 
-long double liczba(const QString &tekst, const QString &pole)
+// A typed price or amount, checked as the field's caption names it, then read exactly.
+Dziesietna liczba(const QString &tekst, const QString &pole)
 {
-    return Formats::fieldNumber(tekst, pole);
+    Formats::fieldNumber(tekst, pole);
+    return Dziesietna::zTekstu(tekst);
 }
+Kwota kwota(const QString &tekst, const QString &pole)
+{
+    Formats::fieldNumber(tekst, pole);
+    return Kwota::zTekstu(tekst);
+}
+// A unit price to the grosz, as the unit fields show it.
+Kwota jednostkowa(const Dziesietna &cena) { return iloczyn(Dziesietna::zCalkowitej(1), cena); }
 // A quantity fits the line's 16-bit column; a rate is a whole per cent.
 int ilosc(const QString &tekst) { return Formats::fieldInteger(tekst, kIlosc, 0, 32767); }
 int stawka(const QString &tekst) { return Formats::fieldInteger(tekst, kStawka, 0, 100); }
@@ -147,27 +155,29 @@ void TFaktura_Edycja_Towaru::otworz(const Query &pozycja)
     show();
     raise();
     activateWindow();
-    const long double c = pozycja.field(QStringLiteral("Cena_jednostkowa")).asFloat();
-    const long double q = pozycja.field(QStringLiteral("Ilosc")).asInteger();
-    const long double v = pozycja.field(QStringLiteral("VAT")).asInteger();
+    const Dziesietna c = Dziesietna::zDouble(pozycja.field(QStringLiteral("Cena_jednostkowa")).asFloat());
+    const int q = int(pozycja.field(QStringLiteral("Ilosc")).asInteger());
+    const int v = int(pozycja.field(QStringLiteral("VAT")).asInteger());
     Label2->setText(pozycja.field(QStringLiteral("ID_Detalu")).asString());
     PageControl1->setTabText(0, QStringLiteral("Pozycja: ") + pozycja.field(QStringLiteral("Towar")).asString());
     CheckBox1->setChecked(false);
     CheckBox1Click();
+    // The line's own figures by the one computation: the unit ones, and the line's.
+    const WartosciLinii jedna = RachunekFaktury::linia(jednostkowa(c), v);
+    const WartosciLinii cala = RachunekFaktury::linia(Dziesietna::zCalkowitej(q), c, v);
+    const auto wpisz = [&] {
+        Edit3->setText(jedna.vat.tekst());
+        Edit4->setText(jedna.brutto.tekst());
+        Edit5->setText(cala.netto.tekst());
+        Edit6->setText(cala.vat.tekst());
+        Edit7->setText(cala.brutto.tekst());
+    };
     Edit1->setText(pozycja.field(QStringLiteral("Ilosc")).asString());
-    Edit2->setText(F(c));
-    Edit3->setText(F(c * v / 100));
-    Edit4->setText(F(c + c * v / 100));
-    Edit5->setText(F(c * q));
-    Edit6->setText(F(c * q * v / 100));
-    Edit7->setText(F(c * q + c * q * v / 100));
+    Edit2->setText(jednostkowa(c).tekst());
+    wpisz();
     ComboBox1->setCurrentText(pozycja.field(QStringLiteral("VAT")).asString());
     // Filling ran the change rules; the values above are the ones that stand.
-    Edit3->setText(F(c * v / 100));
-    Edit4->setText(F(c + c * v / 100));
-    Edit5->setText(F(c * q));
-    Edit6->setText(F(c * q * v / 100));
-    Edit7->setText(F(c * q + c * q * v / 100));
+    wpisz();
     m_otwarte = wartosci();
 }
 
@@ -184,12 +194,12 @@ void TFaktura_Edycja_Towaru::Olicz_sumaryczne()
 {
     if (Edit1->text().isEmpty() || Edit2->text().isEmpty() || ComboBox1->currentText().isEmpty())
         return;
-    const long double p = liczba(Edit2->text(), kCena);
-    const long double q = ilosc(Edit1->text());
-    const long double r = liczba(ComboBox1->currentText(), kStawka);
-    Edit5->setText(F(p * q));
-    Edit6->setText(F(p * q * r / 100));
-    Edit7->setText(F(p * q + p * q * r / 100));
+    const Dziesietna p = liczba(Edit2->text(), kCena);
+    const int q = ilosc(Edit1->text());
+    const WartosciLinii w = RachunekFaktury::linia(Dziesietna::zCalkowitej(q), p, stawka(ComboBox1->currentText()));
+    Edit5->setText(w.netto.tekst());
+    Edit6->setText(w.vat.tekst());
+    Edit7->setText(w.brutto.tekst());
 }
 
 void TFaktura_Edycja_Towaru::Edit1Change() { Olicz_sumaryczne(); }
@@ -198,10 +208,10 @@ void TFaktura_Edycja_Towaru::przeliczOdNetto()
 {
     if (Edit2->text().isEmpty() || ComboBox1->currentText().isEmpty())
         return;
-    const long double p = liczba(Edit2->text(), kCena);
-    const long double r = liczba(ComboBox1->currentText(), kStawka);
-    Edit3->setText(F(p * r / 100));
-    Edit4->setText(F(p + p * r / 100));
+    const WartosciLinii w = RachunekFaktury::linia(jednostkowa(liczba(Edit2->text(), kCena)),
+                                                   stawka(ComboBox1->currentText()));
+    Edit3->setText(w.vat.tekst());
+    Edit4->setText(w.brutto.tekst());
 }
 
 void TFaktura_Edycja_Towaru::Edit2Change()
@@ -218,10 +228,10 @@ void TFaktura_Edycja_Towaru::Edit4Change()
         return;
     if (Edit4->text().isEmpty() || ComboBox1->currentText().isEmpty())
         return;
-    const long double g = liczba(Edit4->text(), kCenaBrutto);
-    const long double r = liczba(ComboBox1->currentText(), kStawka);
-    Edit3->setText(F(g * r / (r + 100)));
-    Edit2->setText(F(g - liczba(Edit3->text(), kCenaVat)));
+    const WartosciLinii w = RachunekFaktury::liniaOdBrutto(kwota(Edit4->text(), kCenaBrutto),
+                                                           stawka(ComboBox1->currentText()));
+    Edit3->setText(w.vat.tekst());
+    Edit2->setText(w.netto.tekst());
 }
 
 void TFaktura_Edycja_Towaru::ComboBox1Change()
@@ -234,13 +244,13 @@ void TFaktura_Edycja_Towaru::ComboBox1Change()
 void TFaktura_Edycja_Towaru::Edit2Exit()
 {
     if (!Edit2->text().isEmpty())
-        Edit2->setText(F(liczba(Edit2->text(), kCena)));
+        Edit2->setText(jednostkowa(liczba(Edit2->text(), kCena)).tekst());
 }
 
 void TFaktura_Edycja_Towaru::Edit4Exit()
 {
     if (!Edit4->text().isEmpty())
-        Edit4->setText(F(liczba(Edit4->text(), kCenaBrutto)));
+        Edit4->setText(kwota(Edit4->text(), kCenaBrutto).tekst());
 }
 
 bool TFaktura_Edycja_Towaru::eventFilter(QObject *watched, QEvent *event)
@@ -272,11 +282,11 @@ void TFaktura_Edycja_Towaru::Button1Click()
         return;
     // Every text converts before anything is written.
     const int sztuk = ilosc(Edit1->text());
-    const double cena = Formats::fieldNumber(Edit2->text(), kCena);
+    const double cena = liczba(Edit2->text(), kCena).naDouble();
     const int vat = stawka(ComboBox1->currentText());
-    const double netto = Formats::fieldNumber(Edit5->text(), QStringLiteral("Wartość netto"));
-    const double wartoscVat = Formats::fieldNumber(Edit6->text(), QStringLiteral("Wartość VAT"));
-    const double brutto = Formats::fieldNumber(Edit7->text(), QStringLiteral("Wartość brutto"));
+    const double netto = kwota(Edit5->text(), QStringLiteral("Wartość netto")).naDouble();
+    const double wartoscVat = kwota(Edit6->text(), QStringLiteral("Wartość VAT")).naDouble();
+    const double brutto = kwota(Edit7->text(), QStringLiteral("Wartość brutto")).naDouble();
     Query q(&m_db);
     q.setSql(QStringLiteral("UPDATE Faktury_Detale SET Cena_jednostkowa = ?, Ilosc = ?, VAT = ?, "
                             "Wartosc_Netto = ?, Wartosc_VAT = ?, Wartosc_Brutto = ? "

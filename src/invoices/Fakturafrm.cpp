@@ -403,9 +403,13 @@ void TFaktura::otworz(const Query &n)
     ustawRodzajKosztu(sprzedaz);
     selectChoice(ComboBox3, tekst("Rodzaj_kosztu"));
     selectChoice(ComboBox4, tekst("W_ewidencji_VAT"));
+    // Changes of the lines are held until "zapisz fakturę"; "anuluj fakturę" drops them.
+    if (tryb_pracy == QLatin1String("Edycja"))
+        ZapisFaktury::porzucZmiany(m_db, ID_edytowanej_faktury.toLongLong());
     tryb_pracy = QStringLiteral("Edycja");
     ID_edytowanej_faktury = tekst("ID_Faktury");
-    ustawPozycje(ID_edytowanej_faktury);
+    ZapisFaktury::zacznijZmiany(m_db, ID_edytowanej_faktury.toLongLong());
+    ustawPozycje(QString::number(kluczPozycji()));
     show();
     raise();
     activateWindow();
@@ -475,10 +479,19 @@ void TFaktura::Usupozycjfaktury1Click()
     odswiezPozycje();
 }
 
+qint64 TFaktura::kluczPozycji() const
+{
+    const qint64 id = ID_edytowanej_faktury.toLongLong();
+    return tryb_pracy == QLatin1String("Edycja") && id > 0 ? ZapisFaktury::kluczZmian(id) : 0;
+}
+
 void TFaktura::BitBtn3Click()
 {
     if (tryb_pracy == QLatin1String("Nowa") && m_peers.ListaFaktur)
         m_peers.ListaFaktur->Czysc_tymczasowa_fakture();
+    // A saved invoice stays exactly as it was.
+    if (tryb_pracy == QLatin1String("Edycja"))
+        ZapisFaktury::porzucZmiany(m_db, ID_edytowanej_faktury.toLongLong());
     close();
 }
 
@@ -513,7 +526,6 @@ void TFaktura::BitBtn2Click()
     if (n.rodzaj_faktury == QLatin1String("FS") && m_peers.pracownik)
         n.wystawil = m_peers.pracownik();
     const qint64 id = ID_edytowanej_faktury.toLongLong();
-    n.slownie = Slownie::Kwota_slownie(ZapisFaktury::sumaBrutto(m_db, id));
     // A value the database refuses is named by the caption of its field.
     static const QHash<QString, QString> podpisy{
         {QStringLiteral("Numer_faktury"), QStringLiteral("Numer faktury")},
@@ -526,7 +538,8 @@ void TFaktura::BitBtn2Click()
         {QStringLiteral("Kup_Ulica"), QStringLiteral("Kupujący: ulica")},
         {QStringLiteral("Kup_NIP"), QStringLiteral("Kupujący: NIP")}};
     if (tryb_pracy != QLatin1String("Nowa")) {
-        Guard::withCaptions(podpisy, [&] { ZapisFaktury::popraw(m_db, n, id); });
+        // The held lines, the figures, the words and stock move together.
+        Guard::withCaptions(podpisy, [&] { ZapisFaktury::popraw(m_db, n, id, true); });
     } else {
         qint64 nowe = 0;
         Guard::withCaptions(podpisy,

@@ -1,7 +1,9 @@
 // The invoice editor TFaktura, caption "Talvena - Faktura": one invoice's header (number,
 // type, seller, buyer, place and dates, payment, paid flag, kind of revenue or expense,
 // VAT register flag) held in its controls until it is saved, and a grid of its lines,
-// rows of Faktury_Detale that the pickers and the line editor write directly. The
+// rows of Faktury_Detale that the pickers and the line editor write directly: a new
+// invoice's under the temporary key 0, a saved invoice's as a copy under its key of held
+// changes, so that nothing of the saved invoice changes before "zapisz fakturę". The
 // contractor picker fills the seller or the buyer, the goods picker adds lines.
 #pragma once
 
@@ -78,6 +80,10 @@ public:
     void dodajTowar();
     // The invoice type of the type label: "FS" or "FZ".
     QString typFaktury() const;
+    // The key the shown lines are kept under (ID_Faktury of Faktury_Detale): 0, the
+    // temporary invoice, for a new invoice; for a saved one the key of its held changes,
+    // which "zapisz fakturę" stores and "anuluj fakturę" drops.
+    qint64 kluczPozycji() const;
 
     // State
     QString tryb_pracy;                           // "Nowa" or "Edycja"

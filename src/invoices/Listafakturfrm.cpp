@@ -5,6 +5,10 @@
 #include "Fakturafrm.h"
 #include "KsefPliki.h"
 #include "Numeracja.h"
+#include "SzablonFaktury.h"
+#include "ZapisFaktury.h"
+#include "Ustawieniafrm.h"
+#include "SumyFaktury.h"
 #include "Database.h"
 #include "Errors.h"
 #include "Formats.h"
@@ -16,6 +20,7 @@
 #include "Raport.h"
 #include "Konfiguracja.h"
 #include "Walidatory.h"
+#include "PodatkowaKsiega_Edycjafrm.h"
 #include "Pracownik.h"
 
 #include <QAction>
@@ -318,15 +323,11 @@ std::pair<QDate, QDate> TListaFaktur::zakresDat(int rok, const QString &miesiac)
 void TListaFaktur::WyswietlFaktury()
 {
     QString sql = QStringLiteral(
-        "SELECT *, "
-        "(SELECT SUM(Wartosc_Netto) FROM Faktury_Detale WHERE Faktury_Detale.ID_Faktury = "
-        "Faktury.ID_Faktury) AS Netto, "
-        "(SELECT SUM(Wartosc_Brutto) FROM Faktury_Detale WHERE Faktury_Detale.ID_Faktury = "
-        "Faktury.ID_Faktury) AS Brutto, "
-        "(SELECT SUM(Wartosc_VAT) FROM Faktury_Detale WHERE Faktury_Detale.ID_Faktury = "
-        "Faktury.ID_Faktury) AS VAT, "
-        "(SELECT COUNT(ID_Ksiegi) FROM Ksiega_podatkowa WHERE Ksiega_podatkowa.Numer = "
-        "Faktury.Numer_faktury) AS Ksiega "
+        "SELECT *, Razem_netto AS Netto, Razem_brutto AS Brutto, Razem_VAT AS VAT, "
+        "(SELECT COUNT(ID_Ksiegi) FROM Ksiega_podatkowa K WHERE K.Numer = Faktury.Numer_faktury "
+        "AND K.Data = Faktury.Data_sprzedazy AND (coalesce(K.NIP, '') = '' OR klucz_nip(K.NIP) = "
+        "klucz_nip(CASE Faktury.Rodzaj_faktury WHEN 'FS' THEN Faktury.Kup_NIP ELSE Faktury.Sprz_NIP END))) "
+        "AS Ksiega "
         "FROM Faktury WHERE ID_Faktury IN (SELECT ID_Faktury FROM Faktury WHERE ID_Faktury > 0 ");
     // The thousand rows shown are chosen by their key first, and only they get their sums.
     // A text search reads the table through and sorts what it finds ("+" keeps the sort
@@ -515,6 +516,8 @@ void TListaFaktur::Usufakturzbazydanychprogramu1Click()
         q.setSql(QStringLiteral("DELETE FROM Faktury_Detale WHERE ID_Faktury = ?"));
         q.bind(id);
         q.exec();
+        ZapisFaktury::porzucZmiany(m_db, id);
+        SumyFaktury::usun(m_db, id);
         q.setSql(QStringLiteral("DELETE FROM Faktury WHERE ID_Faktury = ?"));
         q.bind(id);
         q.exec();
@@ -599,12 +602,15 @@ bool TListaFaktur::przygotujWydruk(ReportJob &raport, Query &faktura, qint64 id,
     faktura.bind(id);
     faktura.open();
     raport.setDataSet(QStringLiteral("Faktura"), &faktura);
-    const bool wczytany = raport.loadFromFile(sciezka_dane + (rodzaj == QLatin1String("FS") ? QStringLiteral("FakturaQZ.fr3")
-                                                                                            : QStringLiteral("FakturaQZKupno.fr3")));
+    if (!raport.loadFromFile(sciezka_dane + (rodzaj == QLatin1String("FS") ? QStringLiteral("FakturaQZ.fr3")
+                                                                           : QStringLiteral("FakturaQZKupno.fr3"))))
+        return false;
+    // A template of an earlier release prints the stored figures too.
+    raport.setTemplateText(SzablonFaktury::uaktualnij(raport.templateText()));
     // An export proposes the invoice's number as the file's name.
     if (!faktura.isEmpty())
         raport.setDocumentName(QStringLiteral("Faktura ") + faktura.field(QStringLiteral("Numer_faktury")).asString());
-    return wczytany;
+    return true;
 }
 
 void TListaFaktur::Czysc_tymczasowa_fakture()

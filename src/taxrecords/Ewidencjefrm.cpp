@@ -23,13 +23,16 @@ namespace {
 
 const QString kSprzedaz = QStringLiteral("dla sprzedaży");
 
-// One invoice a row: the counterparty (%1: "Kup" in the sales register, "Sprz" in the
-// purchase one; its address is the city, a comma and the street as the user typed it), the gross over all lines and the net and VAT of the four rate groups,
-// each sum stored as its general text (15 significant digits) reads back; Netto and VAT
-// add those four stored sums in the group order and are stored the same way. A group
-// without lines, and the gross of an invoice without lines, is 0. The invoices come in
-// the order of the sale-date index, so each group's lines are summed in their own order
-// and no sorting is needed.
+// One invoice a row, from the figures the invoice stored when it was saved: the
+// counterparty (%1: "Kup" in the sales register, "Sprz" in the purchase one; its address
+// is the city, a comma and the street as the user typed it), its gross
+// total, and the net and VAT of the four rate groups, each the sum of the invoice's
+// per-rate figures in the group; Netto and VAT add the four groups. A group without
+// figures is 0. A purchase of "Koszty wykorzystania samochodu 50/50" shows the half of each
+// rate's VAT that may be deducted (rounded half up to the grosz). Every figure is an exact
+// decimal of whole grosze, stored as its general text reads back, so page sums and totals
+// are sums of the invoices' rounded figures. The invoices come in the order of the
+// sale-date index, so no sorting is needed.
 const char *const kBudowa = R"(
 INSERT INTO Ewidencja_Vat (Data_wystawienia, Data_sprzedazy, Numer_faktury, NIP, Nazwa, Adres,
     Brutto, "23_netto", "23_vat", "8_netto", "8_vat", "5_netto", "5_vat", "0_netto", "0_vat",
@@ -44,21 +47,28 @@ FROM (
         trim(coalesce(F.%1_Miasto, '') || CASE WHEN trim(coalesce(F.%1_Miasto, '')) <> ''
             AND trim(coalesce(F.%1_Ulica, '')) <> '' THEN ', ' ELSE ' ' END
             || coalesce(F.%1_Ulica, '')) AS Adres,
-        liczba_ogolna(coalesce(sum(D.Wartosc_Brutto), 0)) AS Brutto,
-        liczba_ogolna(coalesce(sum(CASE WHEN D.VAT IN (23, 22) THEN D.Wartosc_Netto END), 0)) AS n23,
-        liczba_ogolna(coalesce(sum(CASE WHEN D.VAT IN (23, 22) THEN D.Wartosc_VAT END), 0)) AS v23,
-        liczba_ogolna(coalesce(sum(CASE WHEN D.VAT IN (8, 7) THEN D.Wartosc_Netto END), 0)) AS n8,
-        liczba_ogolna(coalesce(sum(CASE WHEN D.VAT IN (8, 7) THEN D.Wartosc_VAT END), 0)) AS v8,
-        liczba_ogolna(coalesce(sum(CASE WHEN D.VAT IN (5, 3) THEN D.Wartosc_Netto END), 0)) AS n5,
-        liczba_ogolna(coalesce(sum(CASE WHEN D.VAT IN (5, 3) THEN D.Wartosc_VAT END), 0)) AS v5,
-        liczba_ogolna(coalesce(sum(CASE WHEN D.VAT = 0 THEN D.Wartosc_Netto END), 0)) AS n0,
-        liczba_ogolna(coalesce(sum(CASE WHEN D.VAT = 0 THEN D.Wartosc_VAT END), 0)) AS v0
-    FROM Faktury F LEFT JOIN Faktury_Detale D ON D.ID_Faktury = F.ID_Faktury
+        coalesce(F.Razem_brutto, 0) AS Brutto,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('23', '22') THEN S.Netto END), 0)) AS n23,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('23', '22') THEN %2 END), 0)) AS v23,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('8', '7') THEN S.Netto END), 0)) AS n8,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('8', '7') THEN %2 END), 0)) AS v8,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('5', '3') THEN S.Netto END), 0)) AS n5,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('5', '3') THEN %2 END), 0)) AS v5,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = '0' THEN S.Netto END), 0)) AS n0,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = '0' THEN %2 END), 0)) AS v0
+    FROM Faktury F LEFT JOIN Faktury_Stawki S ON S.ID_Faktury = F.ID_Faktury
     WHERE F.W_ewidencji_VAT = 'Tak' AND F.Rodzaj_faktury = :rodzaj
         AND F.Data_sprzedazy >= :od AND F.Data_sprzedazy < :przed
     GROUP BY F.Data_sprzedazy, F.ID_Faktury
 )
 ORDER BY Data_sprzedazy, ID_Faktury)";
+
+// The VAT of a per-rate row that the register shows: all of it, or for a car used also
+// privately the deductible half, in whole grosze halved half up.
+const char *const kVatOdliczany = R"(CASE WHEN F.Rodzaj_kosztu = 'Koszty wykorzystania samochodu 50/50'
+    THEN (CASE WHEN round(S.VAT * 100) >= 0 THEN (CAST(round(S.VAT * 100) AS INTEGER) + 1) / 2
+               ELSE (CAST(round(S.VAT * 100) AS INTEGER) - 1) / 2 END) / 100.0
+    ELSE S.VAT END)";
 
 QVector<ColumnSpec> kolumny()
 {
@@ -186,7 +196,7 @@ void TEwidencje::budujEwidencje(Database &db, const QString &kod, const QDate &o
     Query q(&db);
     q.setSql(QStringLiteral("DELETE FROM Ewidencja_Vat"));
     q.exec();
-    const QString sql = QString::fromUtf8(kBudowa).arg(licznik);
+    const QString sql = QString::fromUtf8(kBudowa).arg(licznik, QString::fromUtf8(kVatOdliczany));
     for (int i = 0; i < kroki.size(); ++i) {
         q.setSql(sql);
         q.bind(QStringLiteral(":rodzaj"), kod);

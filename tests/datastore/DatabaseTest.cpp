@@ -54,7 +54,7 @@ TEST_F(DatabaseTest, NewDatabaseHoldsTheTablesViewsAndDefaultRows)
     const QStringList tables = column(
         QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
                        "AND name NOT LIKE 'sqlite%' ORDER BY name"), QStringLiteral("name"));
-    EXPECT_EQ(tables, (QStringList{"Ewidencja_Vat", "Faktury", "Faktury_Detale", "Firma",
+    EXPECT_EQ(tables, (QStringList{"Ewidencja_Vat", "Faktury", "Faktury_Detale", "Faktury_Stawki", "Firma",
                                    "Kontraheci", "Ksiega_podatkowa", "Magazyn", "Miary",
                                    "Pracownicy", "Spisy_z_natury", "Stan_Magazynu", "Stawki", "Towary",
                                    "Zestawienie_Faktur"}));

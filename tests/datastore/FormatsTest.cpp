@@ -17,20 +17,26 @@ struct AmountCase
     const char *grouped;
 };
 
-TEST(Formats, AmountsRoundHalfAwayFromZeroOnTheDecimalExpansion)
+// Halves round up, away from zero for negatives, on the decimal value (art. 106e ust. 11
+// of the VAT act): 0,575 is held as 0,57499999999999995559 in binary but is the decimal
+// 0,575, and rounds to 0,58. Earlier the binary expansion was rounded, and about half of
+// all exact half-grosz amounts went down (0,615 to 0,61, 0,575 to 0,57, 9,995 to 9,99).
+TEST(Formats, AmountsRoundHalfAwayFromZeroOnTheDecimalValue)
 {
     const AmountCase cases[] = {
-        {0.5 * 23 / 100, "0,12", "0,12"},        // 0.115 stored a hair above
-        {0.5 + 0.5 * 23 / 100, "0,61", "0,61"},  // 0.615 stored a hair below
-        {2.5 * 23 / 100, "0,57", "0,57"},        // 0.575 below
-        {2.5 + 2.5 * 23 / 100, "3,08", "3,08"},  // 3.075 above
+        {0.5 * 23 / 100, "0,12", "0,12"},        // 0.115
+        {0.5 + 0.5 * 23 / 100, "0,62", "0,62"},  // 0.615
+        {2.5 * 23 / 100, "0,58", "0,58"},        // 0.575
+        {2.5 + 2.5 * 23 / 100, "3,08", "3,08"},  // 3.075
+        {0.345, "0,35", "0,35"},
         {0, "0,00", "0,00"},
         {10, "10,00", "10,00"},
         {0.005, "0,01", "0,01"},
         {-0.004, "0,00", "0,00"},
-        {-1.005, "-1,00", "-1,00"},  // 1.00499999999999989...
-        {-2.675, "-2,67", "-2,67"},
-        {9.995, "9,99", "9,99"},     // 9.99499999999999957...
+        {-1.005, "-1,01", "-1,01"},
+        {-2.675, "-2,68", "-2,68"},
+        {9.995, "10,00", "10,00"},
+        {9.994999, "9,99", "9,99"},
         {9.9951, "10,00", "10,00"},
         {1234567.891, "1234567,89", "1\u00A0234\u00A0567,89"},
         {-1234.5, "-1234,50", "-1\u00A0234,50"},

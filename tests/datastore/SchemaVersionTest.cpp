@@ -49,6 +49,22 @@ QStringList schemaOf(Database &db)
     return out;
 }
 
+// The rows a statement gives, each as its fields' texts joined by "|".
+QStringList wiersze(Database &db, const QString &sql)
+{
+    Query q(&db);
+    q.setSql(sql);
+    q.open();
+    QStringList out;
+    for (int r = 0; r < q.recordCount(); ++r) {
+        QStringList pola;
+        for (int c = 0; c < q.columnCount(); ++c)
+            pola << Field::text(q.value(r, c));
+        out << pola.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
 TEST(SchemaVersion, AFileOfTheFirstVersionIsUpgradedKeepingItsRows)
 {
     QTemporaryDir dir;
@@ -136,20 +152,6 @@ TEST(SchemaVersion, AFileOfVersion3KeepsItsBookAndInvoicesAndGetsEmptyNewColumns
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
-    // The file's rows, to compare before and after the upgrade.
-    const auto wiersze = [](Database &db, const QString &sql) {
-        Query q(&db);
-        q.setSql(sql);
-        q.open();
-        QStringList out;
-        for (int r = 0; r < q.recordCount(); ++r) {
-            QStringList pola;
-            for (int c = 0; c < q.columnCount(); ++c)
-                pola << Field::text(q.value(r, c));
-            out << pola.join(QLatin1Char('|'));
-        }
-        return out;
-    };
     const QString ksiega = QStringLiteral(
         "SELECT ID_Ksiegi, Data, Numer, Nazwa, Adres, Opis, Przychod_wartosc, Przychod_pozostale, "
         "Przychod_razem, Zakup, Koszty, Wynagrodzenia, Pozostale, Razem_wydatki FROM Ksiega_podatkowa "
@@ -179,10 +181,11 @@ TEST(SchemaVersion, AFileOfVersion3KeepsItsBookAndInvoicesAndGetsEmptyNewColumns
     db.open(path);
     EXPECT_EQ(storedVersion(path), Schema::currentVersion());
     EXPECT_EQ(wiersze(db, ksiega), przedKsiega);
-    // Every earlier column of an invoice is kept; the KSeF number comes last, empty.
+    // Every earlier column of an invoice is kept; the KSeF number comes after them, empty,
+    // and then the totals of an invoice without lines, 0.
     QStringList poFakturach = wiersze(db, faktury);
     ASSERT_EQ(poFakturach.size(), 1);
-    EXPECT_EQ(poFakturach.constFirst(), przedFaktury.constFirst() + QStringLiteral("|"));
+    EXPECT_EQ(poFakturach.constFirst(), przedFaktury.constFirst() + QStringLiteral("||0|0|0"));
     Query q(&db);
     q.setSql(QStringLiteral("SELECT count(*) AS n FROM Ksiega_podatkowa WHERE Numer_KSeF IS NULL AND NIP IS NULL "
                             "AND Opis_BR IS NULL AND Wartosc_BR IS NULL AND Uwagi IS NULL"));
@@ -207,6 +210,85 @@ TEST(SchemaVersion, AFileOfVersion3KeepsItsBookAndInvoicesAndGetsEmptyNewColumns
     } catch (const DbError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("Uwagi"))) << e.message().toStdString();
     }
+    // An upgraded file and a new one have the same schema.
+    Database fresh;
+    fresh.create(dir.filePath(QStringLiteral("nowa.mdb")));
+    EXPECT_EQ(schemaOf(db), schemaOf(fresh));
+}
+
+// A file of version 4 holds amounts as the program computed them in doubles: lines of the
+// goods picker unrounded (39,645 of tax), values with binary tails (0,1 + 0,2). The upgrade
+// converts each to the decimal its 15-digit text reads and gives every saved invoice its
+// figures per rate and its totals by the VAT act's rule, worked by hand below; nothing
+// else of an invoice changes.
+TEST(SchemaVersion, AFileOfVersion4GetsEachInvoicesFiguresPerRate)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
+    const QString faktury = QStringLiteral("SELECT ID_Faktury, Numer_faktury, Slowanie, Kup_Nazwa FROM Faktury "
+                                           "ORDER BY ID_Faktury");
+    QStringList przed;
+    {
+        Database old;
+        old.create(path, 4);
+        Query q(&old);
+        for (const char *numer : {"FS/1", "FZ/2", "FS/3"}) {
+            q.setSql(QStringLiteral("INSERT INTO Faktury (Numer_faktury, Data_sprzedazy, Rodzaj_faktury, "
+                                    "Slowanie, Kup_Nazwa) VALUES (?, '2026-03-02', ?, ?, 'Kupiec')"));
+            q.bind(QString::fromUtf8(numer)).bind(QString::fromUtf8(numer).left(2));
+            q.bind(QStringLiteral("tysiąc pięćset pięćdziesiąt sześć zł trzydzieści dziewięć gr"));
+            q.exec();
+        }
+        struct L { int id; double cena; int ilosc; double netto, vat, brutto; int stawka; };
+        const L linie[] = {
+            // The review's invoice, as the goods picker stored it.
+            {1, 220.25, 6, 1321.5, 39.645, 1361.145, 3},
+            {1, 130.45, 1, 130.45, 6.5225, 136.9725, 5},
+            {1, 9.25, 6, 55.5, 2.775, 58.275, 5},
+            // A purchase whose net came with a binary tail, and a half grosz.
+            {2, 0.1 + 0.2, 1, 0.1 + 0.2, 0.069, 0.369, 23},
+            {2, 2.5, 1, 2.5, 2.5 * 23 / 100, 2.5 + 2.5 * 23 / 100, 23},
+            // The temporary invoice's line belongs to no invoice.
+            {0, 5, 1, 5, 1.15, 6.15, 23},
+        };
+        for (const L &l : linie) {
+            q.setSql(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Cena_jednostkowa, Ilosc, "
+                                    "Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT) VALUES (?, 'x', ?, ?, ?, ?, ?, ?)"));
+            q.bind(l.id).bind(l.cena).bind(l.ilosc).bind(l.netto).bind(l.vat).bind(l.brutto).bind(l.stawka);
+            q.exec();
+        }
+        przed = wiersze(old, faktury);
+    }
+    ASSERT_EQ(storedVersion(path), 4);
+
+    Database db;
+    db.open(path);
+    EXPECT_EQ(storedVersion(path), Schema::currentVersion());
+    EXPECT_EQ(wiersze(db, faktury), przed) << "headers and words stay as they were";
+    // 1: 3 %: 1 321,50, tax 39,645 → 39,65; 5 %: 130,45 + 55,50 = 185,95, tax 9,2975 → 9,30;
+    // totals 1 507,45, 48,95, 1 556,40. 2: 23 %: 0,30 + 2,50 = 2,80, tax 0,644 → 0,64,
+    // gross 3,44. 3: no lines, totals 0, no rows.
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT ID_Faktury, Stawka, printf('%.2f', Netto), printf('%.2f', VAT), "
+                                         "printf('%.2f', Brutto) FROM Faktury_Stawki ORDER BY ID_Faktury, "
+                                         "CAST(Stawka AS INTEGER) DESC")),
+              QStringList({"1|5|185.95|9.30|195.25", "1|3|1321.50|39.65|1361.15", "2|23|2.80|0.64|3.44"}));
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT printf('%.2f %.2f %.2f', Razem_netto, Razem_VAT, Razem_brutto) "
+                                         "FROM Faktury ORDER BY ID_Faktury")),
+              QStringList({"1507.45 48.95 1556.40", "2.80 0.64 3.44", "0.00 0.00 0.00"}));
+    // The stored figures are exact decimals: their general text is what is shown.
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Razem_brutto = 1556.4 AND Razem_VAT = 48.95 FROM Faktury "
+                                         "WHERE ID_Faktury = 1")),
+              QStringList({"1"}));
+    // Lines keep their values, each as its 15-digit text reads (0,1 + 0,2 is 0,3 now).
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Wartosc_Netto = 0.3, Cena_jednostkowa = 0.3, Wartosc_VAT FROM "
+                                         "Faktury_Detale WHERE ID_Faktury = 2 ORDER BY ID_Detalu LIMIT 1")),
+              QStringList({"1|1|0,069"}));
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Wartosc_VAT FROM Faktury_Detale WHERE ID_Faktury = 1 "
+                                         "ORDER BY ID_Detalu LIMIT 1")),
+              QStringList({"39,645"}));
+    // The invoice view gives the totals to the templates.
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT DISTINCT Razem_brutto FROM Zestawienie_Faktur WHERE ID_Faktury = 1")),
+              QStringList({"1556,4"}));
     // An upgraded file and a new one have the same schema.
     Database fresh;
     fresh.create(dir.filePath(QStringLiteral("nowa.mdb")));

@@ -232,8 +232,9 @@ TEST_F(TowarEdycjaTest, NetVatAndGrossKeepInStepWithTheirOwnRounding)
     };
     const Case cases[] = {
         {"23", false, false, "100", {"100,00", "23,00", "123,00"}},
-        {"23", false, false, "0,50", {"0,50", "0,12", "0,61"}},
-        {"23", false, true, "2,50", {"2,50", "0,57", "3,08"}},
+        // Net plus its tax rounded half up (0,115 → 0,12; 0,575 → 0,58): the gross adds up.
+        {"23", false, false, "0,50", {"0,50", "0,12", "0,62"}},
+        {"23", false, true, "2,50", {"2,50", "0,58", "3,08"}},
         {"23", false, false, "10.123", {"10,12", "2,33", "12,45"}},
         {"23", true, true, "123", {"100,00", "23,00", "123,00"}},
         {"8", true, false, "10", {"9,26", "0,74", "10,00"}},

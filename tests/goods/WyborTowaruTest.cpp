@@ -49,7 +49,9 @@ protected:
     }
 };
 
-TEST_F(WyborTowaruTest, InsertsTheLineWithUnroundedValuesAndRefreshesTheInvoice)
+// The line's values by the one computation: 3 × 4,15 = 12,45, its own tax 2,8635 → 2,86,
+// gross 15,31 (earlier stored unrounded: 2.8635 and 15.3135).
+TEST_F(WyborTowaruTest, InsertsTheLineWithValuesRoundedToTheGroszAndRefreshesTheInvoice)
 {
     nowaFaktura(QStringLiteral("FZ"));
     EXPECT_EQ(WyborTowaru->Edit3->text(), QStringLiteral("1"));
@@ -62,7 +64,7 @@ TEST_F(WyborTowaruTest, InsertsTheLineWithUnroundedValuesAndRefreshesTheInvoice)
     };
     const Case cases[] = {
         {QStringLiteral("Śruba 12 mm"), QStringLiteral("3"), QStringLiteral("4,15"),
-         QStringLiteral("Śruba 12 mm|3|4.15|12.45|2.8635|15.3135|23|szt.|25.94")},
+         QStringLiteral("Śruba 12 mm|3|4.15|12.45|2.86|15.31|23|szt.|25.94")},
         {QStringLiteral("Klej O'Brien"), QStringLiteral("2"), QStringLiteral("10"),
          QStringLiteral("Klej O'Brien|2|10.0|20.0|4.6|24.6|23|szt.|")},
     };

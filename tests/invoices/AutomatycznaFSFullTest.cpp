@@ -45,8 +45,9 @@ TEST_F(AutomatycznaFSFullTest, TakesEveryStockedItemWithAPositiveLevel)
     EXPECT_EQ(dialogs.shown().constFirst().title, QStringLiteral("Tworzenie faktury zbiorczej."));
     EXPECT_EQ(dialogs.shown().constFirst().text,
               QStringLiteral("Uwaga!!!\rCzy na pewno chcesz utworzyć fakturę ze wszystkimi towarami na stanie?"));
-    // Goods with 5, 0 and -2, a service, a cost and goods without a stock record: one line.
-    EXPECT_EQ(linie(), QStringLiteral("Śruba 12 mm|5|4.15|25.5225"));
+    // Goods with 5, 0 and -2, a service, a cost and goods without a stock record: one line,
+    // 5 × 4,15 = 20,75 with its own tax 4,7725 → 4,77, gross 25,52.
+    EXPECT_EQ(linie(), QStringLiteral("Śruba 12 mm|5|4.15|25.52"));
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Poprawnie utworzono zbiorczą fakturę Sprzedaży (FS)!"));
     EXPECT_EQ(dialogs.shown().size(), 2);
     EXPECT_FALSE(AutomatycznaFSFull->isVisible());

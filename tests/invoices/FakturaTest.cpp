@@ -8,6 +8,7 @@
 #include "Query.h"
 #include "WyborKontrahentafrm.h"
 #include "WyborTowarufrm.h"
+#include "Faktura_Edycja_Towarufrm.h"
 #include "Fakturafrm.h"
 #include "Listafakturfrm.h"
 #include "Numeracja.h"
@@ -180,9 +181,16 @@ TEST_F(FakturaTest, ASalesInvoiceFromStartToSave)
     EXPECT_EQ(h.field(QStringLiteral("Wystawil")).asString(), QStringLiteral("Kowalski Jan"));
     EXPECT_EQ(h.field(QStringLiteral("Kup_Nazwa")).asString(), QStringLiteral("Zakład O'Brien"));
     EXPECT_EQ(h.field(QStringLiteral("Data_sprzedazy")).asDate(), QDate::currentDate());
-    // 36,90 + 1230,00 + 0,615 = 1267,515 shown as 1 267,52
+    // One rate: 30,00 + 1000,00 + 0,50 = 1030,50, tax 237,015 → 237,02, gross 1267,52: the
+    // invoice keeps these figures, and its words are those of the total.
     EXPECT_EQ(h.field(QStringLiteral("Slowanie")).asString(),
               QStringLiteral("tysiąc dwieście sześćdziesiąt siedem zł pięćdziesiąt dwa gr"));
+    EXPECT_EQ(value(QStringLiteral("SELECT printf('%.2f %.2f %.2f', Razem_netto, Razem_VAT, Razem_brutto) "
+                                   "FROM Faktury")).toString(),
+              QStringLiteral("1030.50 237.02 1267.52"));
+    EXPECT_EQ(value(QStringLiteral("SELECT printf('%s %.2f %.2f %.2f', Stawka, Netto, VAT, Brutto) "
+                                   "FROM Faktury_Stawki WHERE ID_Faktury = %1").arg(id)).toString(),
+              QStringLiteral("23 1030.50 237.02 1267.52"));
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury_Detale WHERE ID_Faktury = %1").arg(id)).toInt(), 3);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury_Detale WHERE ID_Faktury = 0")).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT Ostatni_Numer_Faktury FROM Firma")).toInt(), 42);
@@ -190,8 +198,9 @@ TEST_F(FakturaTest, ASalesInvoiceFromStartToSave)
     EXPECT_DOUBLE_EQ(stan(1), 7);
     EXPECT_DOUBLE_EQ(stan(3), 1.5);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Magazyn WHERE ID_Towaru = 2")).toInt(), 0);
-    // The list shows it.
+    // The list shows it, with its stored total as "Wartość faktury".
     EXPECT_EQ(ListaFaktur->Label3->text(), QStringLiteral("Wyświetlonych faktur: 1"));
+    EXPECT_EQ(ListaFaktur->ADOQuery1.value(0, QStringLiteral("Brutto")).toDouble(), 1267.52);
 
     // The next one takes the next number.
     ListaFaktur->nowaFakturaSprzedazy();
@@ -209,6 +218,70 @@ TEST_F(FakturaTest, ASalesInvoiceFromStartToSave)
     EXPECT_EQ(value(QStringLiteral("SELECT Ostatni_Numer_Faktury FROM Firma")).toInt(), 42);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury")).toInt(), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT Zaplacono FROM Faktury")).toString(), QStringLiteral("Tak"));
+}
+
+// Editing a saved invoice is all or nothing: a changed line is held until "zapisz
+// fakturę", which stores it with the new figures, the new words and stock moved by the
+// difference; "anuluj fakturę" leaves the invoice exactly as it was.
+TEST_F(FakturaTest, EditingASavedInvoiceIsAllOrNothing)
+{
+    ListaFaktur->show();
+    ListaFaktur->BitBtn1->click();
+    linia(QStringLiteral("Śruba"), 3, 10);
+    linia(QStringLiteral("Montaż"), 1, 1000);
+    linia(QStringLiteral("Farba"), 1, 0.5);
+    kupujacy();
+    Faktura->BitBtn2->click();
+    ASSERT_FALSE(Faktura->isVisible()) << dialogs.lastText().toStdString();
+    const qint64 id = value(QStringLiteral("SELECT max(ID_Faktury) FROM Faktury")).toLongLong();
+    const auto stanFaktury = [&] {
+        return value(QStringLiteral(
+                         "SELECT (SELECT group_concat(Towar || ' ' || Ilosc || ' ' || Wartosc_Brutto, '; ') FROM "
+                         "(SELECT * FROM Faktury_Detale WHERE ID_Faktury = %1 ORDER BY ID_Detalu)) || '|' || "
+                         "printf('%.2f', Razem_brutto) || '|' || Slowanie || '|' || "
+                         "(SELECT group_concat(Netto || '/' || VAT, ' ') FROM Faktury_Stawki WHERE ID_Faktury = %1) "
+                         "FROM Faktury WHERE ID_Faktury = %1")
+                         .arg(id))
+            .toString();
+    };
+    const QString zapisana = stanFaktury();
+    ASSERT_EQ(zapisana, QStringLiteral("Śruba 3 36.9; Montaż 1 1230.0; Farba 1 0.615|1267.52|tysiąc dwieście "
+                                       "sześćdziesiąt siedem zł pięćdziesiąt dwa gr|1030.5/237.02"));
+    ASSERT_DOUBLE_EQ(stan(1), 7);
+
+    const auto otworzIZmien = [&](const QString &ilosc) {
+        ListaFaktur->DBGrid1->setCurrentRecord(0);
+        ListaFaktur->ButtonEdycja->click();
+        ASSERT_TRUE(Faktura->isVisible());
+        Faktura->DBGrid1->setCurrentRecord(0);
+        Faktura->Poprawpozycjfaktury1->trigger();
+        ASSERT_TRUE(Faktura_Edycja_Towaru->isVisible());
+        Faktura_Edycja_Towaru->Edit1->setText(ilosc);
+        dialogs.queueAnswer(true);
+        Faktura_Edycja_Towaru->Button1->click();
+        EXPECT_EQ(Faktura->ADOQuery1.value(0, QStringLiteral("Ilosc")).toInt(), ilosc.toInt());
+    };
+    // The grid shows the change; the saved invoice does not have it.
+    otworzIZmien(QStringLiteral("5"));
+    EXPECT_EQ(stanFaktury(), zapisana);
+    Faktura->BitBtn3->click();
+    EXPECT_EQ(stanFaktury(), zapisana);
+    EXPECT_DOUBLE_EQ(stan(1), 7);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury_Detale WHERE ID_Faktury <> %1").arg(id)).toInt(), 0);
+
+    // Saved: 50,00 + 1000,00 + 0,50 = 1050,50 at 23 %, tax 241,615 → 241,62, gross
+    // 1292,12; two more screws leave the stock.
+    otworzIZmien(QStringLiteral("5"));
+    Faktura->BitBtn2->click();
+    EXPECT_FALSE(Faktura->isVisible()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(stanFaktury(), QStringLiteral("Śruba 5 61.5; Montaż 1 1230.0; Farba 1 0.615|1292.12|tysiąc dwieście "
+                                            "dziewięćdziesiąt dwa zł dwanaście gr|1050.5/241.62"));
+    EXPECT_DOUBLE_EQ(stan(1), 5);
+    // And back to one: four return.
+    otworzIZmien(QStringLiteral("1"));
+    Faktura->BitBtn2->click();
+    EXPECT_DOUBLE_EQ(stan(1), 9);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury_Detale WHERE ID_Faktury <> %1").arg(id)).toInt(), 0);
 }
 
 TEST_F(FakturaTest, APurchaseInvoiceAddsStockAndCreatesMissingRows)

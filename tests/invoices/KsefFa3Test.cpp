@@ -6,11 +6,13 @@
 #include "support/Procesy.h"
 #include "support/ProgramFixture.h"
 
+#include "SumyFaktury.h"
 #include "Database.h"
 #include "Errors.h"
 #include "Query.h"
 #include "Fakturafrm.h"
 #include "KsefFa3.h"
+#include "ZapisFaktury.h"
 #include "Listafakturfrm.h"
 #include "DataGrid.h"
 #include "Dialogs.h"
@@ -25,6 +27,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -160,6 +165,8 @@ protected:
             q.bind(l.ilosc).bind(l.netto).bind(l.vat).bind(l.brutto).bind(l.stawka);
             q.exec();
         }
+        // The invoice keeps its figures, as a save stores them.
+        SumyFaktury::zapisz(db, id, SumyFaktury::zPozycji(db, id));
         return id;
     }
 
@@ -226,6 +233,55 @@ TEST_F(KsefFa3Test, TheExportValidatesAgainstTheSchemaAndCarriesTheInvoicesSums)
     EXPECT_EQ(e.stawki, QStringList({"23", "23", "8", "5", "0 KR"}));
     EXPECT_EQ(e.netto, QStringList({"30.00", "201.00", "49.99", "24.69", "100.00"}));
     EXPECT_TRUE(czytajPlik(sciezka).contains("<Nazwa>Jan O'Brien &amp; Syn</Nazwa>"));
+}
+
+// Ten lines at seven rates through the program's own save, worked by hand: 23 %: 0,02 +
+// 0,02 + 0,99 = 1,03, tax 0,2369 → 0,24; 22 %: 7,50, 1,65; 8 %: 0,60, 0,048 → 0,05; 7 %:
+// 4,86, 0,3402 → 0,34; 5 %: 10,00, 0,50; 4 %: 10,00, 0,40; 3 %: 10,00, 0,30. The groups
+// of the file: P_13_1 8,53 / P_14_1 1,89; P_13_2 5,46 / P_14_2 0,39; P_13_3 20,00 /
+// P_14_3 0,80; P_13_4 10,00 / P_14_4 0,40; P_15 47,47. (Each line's tax rounded first
+// gave P_14_2 0,38 and P_15 47,45.)
+TEST_F(KsefFa3Test, TheFileCarriesTheFiguresPerRateOfTheSave)
+{
+    startOkna();
+    struct L { double cena; int ilosc, stawka; };
+    const L linie[] = {{0.02, 1, 23}, {0.02, 1, 23}, {0.99, 1, 23}, {2.5, 3, 22}, {0.3, 1, 8},
+                       {0.3, 1, 8},   {4.86, 1, 7},  {2.5, 4, 5},   {5, 2, 4},     {1.25, 8, 3}};
+    Query q(&db());
+    for (const L &l : linie) {
+        // As the goods picker writes a line: its net and its own tax, each to the grosz.
+        const double netto = std::round(l.cena * l.ilosc * 100) / 100;
+        const double vat = std::round(netto * l.stawka) / 100;
+        q.setSql(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, Cena_jednostkowa, "
+                                "Ilosc, Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT) "
+                                "VALUES (0, 'Drobiazg', 'szt.', ?, ?, ?, ?, ?, ?)"));
+        q.bind(l.cena).bind(l.ilosc).bind(netto).bind(vat).bind(netto + vat).bind(l.stawka);
+        q.exec();
+    }
+    ZapisFaktury::Naglowek n;
+    n.numer = QStringLiteral("FV/10/2026");
+    n.data_wystawienia = n.data_sprzedazy = n.termin_zaplaty = QDate(2026, 3, 2);
+    n.sposob_zaplaty = QStringLiteral("gotówka");
+    n.miejsce_wystawienia = QStringLiteral("Warszawa");
+    n.sprz_nazwa = QStringLiteral("Moja Firma Sp. z o.o.");
+    n.kup_nazwa = QStringLiteral("Odbiorca");
+    n.kup_nip = QStringLiteral("6770001122");
+    n.rodzaj_faktury = QStringLiteral("FS");
+    n.zaplacono = QStringLiteral("Nie");
+    n.rodzaj_kosztu = QStringLiteral("Sprzedaż towarów i usług");
+    n.w_ewidencji_vat = QStringLiteral("Tak");
+    const qint64 id = ZapisFaktury::dodaj(db(), n, 1);
+    const QString sciezka = plik(QStringLiteral("siedem.xml"));
+    KsefFa3::eksportuj(db(), id, sciezka);
+    EXPECT_EQ(xmllint(sciezka), QString());
+    const Elementy e = elementy(czytajPlik(sciezka));
+    const std::pair<const char *, const char *> oczekiwane[] = {
+        {"P_13_1", "8.53"},  {"P_14_1", "1.89"}, {"P_13_2", "5.46"},  {"P_14_2", "0.39"}, {"P_13_3", "20.00"},
+        {"P_14_3", "0.80"},  {"P_13_4", "10.00"}, {"P_14_4", "0.40"}, {"P_15", "47.47"}};
+    for (const auto &[pole, tekst] : oczekiwane)
+        EXPECT_EQ(e[QLatin1String(pole)], QString::fromUtf8(tekst)) << pole;
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Slowanie FROM Faktury WHERE ID_Faktury = %1").arg(id)).toString(),
+              QStringLiteral("czterdzieści siedem zł czterdzieści siedem gr"));
 }
 
 TEST_F(KsefFa3Test, PaymentFormsAndABuyerWithATaxNumber)
@@ -354,6 +410,14 @@ TEST_F(KsefFa3Test, ASalesInvoiceReadBackAsAPurchaseHasTheSameLinesAndSums)
                                         "sum(Wartosc_VAT), sum(Wartosc_Brutto)) FROM Faktury_Detale "
                                         "WHERE ID_Faktury = %1");
     EXPECT_EQ(wartosc(sumy.arg(fz)).toString(), QStringLiteral("405.68 58.36 464.04"));
+    // The invoice's figures travel whole: per rate and the total.
+    const QString stawki = QStringLiteral(
+        "SELECT group_concat(Stawka || ' ' || Netto || ' ' || VAT || ' ' || Brutto, '; ') FROM "
+        "(SELECT * FROM Faktury_Stawki WHERE ID_Faktury = %1 ORDER BY CAST(Stawka AS INTEGER) DESC)");
+    EXPECT_EQ(wartosc(stawki.arg(fz)).toString(), wartosc(stawki.arg(fs)).toString());
+    EXPECT_EQ(wartosc(stawki.arg(fz)).toString(),
+              QStringLiteral("23 231.0 53.13 284.13; 8 49.99 4.0 53.99; 5 24.69 1.23 25.92; 0 100.0 0.0 100.0"));
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Razem_brutto FROM Faktury WHERE ID_Faktury = %1").arg(fz)).toDouble(), 464.04);
 
     Query n(&db());
     n.setSql(QStringLiteral("SELECT * FROM Faktury WHERE ID_Faktury = ?"));
@@ -560,12 +624,13 @@ TEST_F(KsefFa3Test, EveryRefusedFileIsSaidAndNothingIsWritten)
     EXPECT_EQ(ile(QStringLiteral("Faktury_Detale")), 1);
 }
 
-TEST_F(KsefFa3Test, RoundingOfTheLinesTaxFollowsTheDocumentsSums)
+// The file's own figures are the invoice's: no line is changed to make the sums fit.
+TEST_F(KsefFa3Test, TheFilesPerRateFiguresAreKeptAndNoLineChanges)
 {
     startOkna();
     db().execScript(QStringLiteral("UPDATE Firma SET NIP = '2222222222'"));
-    // Three lines of 0,10 at 23%: each line's tax rounds to 0,02, the document taxes their
-    // sum, 0,30, at 0,07; the largest line takes the grosz.
+    // Three lines of 0,10 at 23%: each line's own tax rounds to 0,02; the document taxes
+    // their sum, 0,30, at 0,069 → 0,07, and is due 0,37.
     const QByteArray linia = "<FaWiersz><NrWierszaFa>%1</NrWierszaFa><P_7>Drobiazg %1</P_7>"
                              "<P_8B>1</P_8B><P_9A>0.10</P_9A><P_11>0.10</P_11><P_12>23</P_12></FaWiersz>";
     QByteArray linie;
@@ -577,10 +642,16 @@ TEST_F(KsefFa3Test, RoundingOfTheLinesTaxFollowsTheDocumentsSums)
     const int od = xml.indexOf("<FaWiersz>"), doKonca = xml.indexOf("</FaWiersz>") + 11;
     zapiszPlik(plik(QStringLiteral("drobne.xml")), QByteArray(xml).replace(od, doKonca - od, linie));
     importuj(plik(QStringLiteral("drobne.xml")));
-    EXPECT_EQ(wartosc(QStringLiteral("SELECT printf('%.2f %.2f', sum(Wartosc_VAT), sum(Wartosc_Brutto)) "
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT group_concat(printf('%.2f %.2f', Wartosc_VAT, Wartosc_Brutto), '; ') "
                                      "FROM Faktury_Detale")).toString(),
-              QStringLiteral("0.07 0.37"))
+              QStringLiteral("0.02 0.12; 0.02 0.12; 0.02 0.12"))
         << dialogs.lastText().toStdString();
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT printf('%s %.2f %.2f %.2f', Stawka, Netto, VAT, Brutto) "
+                                     "FROM Faktury_Stawki")).toString(),
+              QStringLiteral("23 0.30 0.07 0.37"));
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT printf('%.2f %.2f %.2f|%s', Razem_netto, Razem_VAT, Razem_brutto, "
+                                     "Slowanie) FROM Faktury")).toString(),
+              QStringLiteral("0.30 0.07 0.37|zero zł trzydzieści siedem gr"));
 }
 
 // --- The command line ------------------------------------------------------------------

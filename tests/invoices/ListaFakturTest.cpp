@@ -343,6 +343,29 @@ TEST_F(LiniaTest, OpeningShowsTheValuesComputedFromPriceQuantityAndRate)
     EXPECT_TRUE(e->Edit5->isReadOnly());
 }
 
+// The line's own tax and gross by the one computation: half a grosz rounds up and the
+// gross is net plus tax (2,50 at 23 %: 0,575 → 0,58, gross 3,08, where 0,57 was shown).
+TEST_F(LiniaTest, HalfAGroszRoundsUpAndTheLineAddsUp)
+{
+    struct Przypadek
+    {
+        const char *ilosc, *cena, *stawka;
+        QStringList pola; // unit VAT, unit gross, net, VAT, gross
+    };
+    const Przypadek przypadki[] = {
+        {"1", "2,50", "23", {"0,58", "3,08", "2,50", "0,58", "3,08"}},
+        {"3", "0,50", "23", {"0,12", "0,62", "1,50", "0,35", "1,85"}},  // 0,115; 0,345
+        {"1", "1,50", "7", {"0,11", "1,61", "1,50", "0,11", "1,61"}},   // 0,105
+        {"7", "0,50", "3", {"0,02", "0,52", "3,50", "0,11", "3,61"}},   // 0,015; 0,105
+    };
+    for (const Przypadek &p : przypadki) {
+        e->ComboBox1->setCurrentText(QString::fromUtf8(p.stawka));
+        e->Edit1->setText(QString::fromUtf8(p.ilosc));
+        wpisz(e->Edit2, QString::fromUtf8(p.cena));
+        EXPECT_EQ(pola(), p.pola) << p.ilosc << " x " << p.cena;
+    }
+}
+
 TEST_F(LiniaTest, TheRulesOfTheAutomaticAndTheManualMode)
 {
     e->Edit1->setText(QStringLiteral("1"));

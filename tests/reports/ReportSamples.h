@@ -2,6 +2,7 @@
 // at several rates, stocked goods, a built VAT register and a year of the book.
 #pragma once
 
+#include "SumyFaktury.h"
 #include "Database.h"
 #include "Query.h"
 
@@ -95,6 +96,8 @@ inline qint64 invoice(Database &db, const QString &numer, const QString &rodzaj,
              {key, QString::fromUtf8(l.towar), QString::fromUtf8(l.jm), l.cena, l.ilosc, netto, vat,
               netto + vat, l.vat, QString::fromUtf8(l.pkwiu)});
     }
+    // The invoice keeps its figures, as a save stores them.
+    SumyFaktury::zapisz(db, key, SumyFaktury::zPozycji(db, key));
     return key;
 }
 

@@ -5,6 +5,8 @@
 // must not show is not there. TALVENA_WYDRUKI=folder keeps the PDF files to look at.
 #include "ReportSamples.h"
 #include "Raport.h"
+#include "SumyFaktury.h"
+#include "SzablonFaktury.h"
 
 #include "Database.h"
 #include "Formats.h"
@@ -130,6 +132,54 @@ TEST_F(WydrukiTest, InvoiceOfManyLinesPrintsEveryAmountWholeAndTheOriginalOrBoth
     EXPECT_TRUE(copy.contains(QStringLiteral("KOPIA")));
     EXPECT_FALSE(copy.contains(QStringLiteral("ORYGINAŁ")));
     EXPECT_TRUE(copy.contains(QStringLiteral("Strona 1 z %1").arg(pages)));
+}
+
+// The review's invoice: 6 × 220,25 at 3 %, 130,45 at 5 %, 6 × 9,25 at 5 %, its lines as
+// the goods picker once stored them (unrounded line taxes 39,645, 6,5225 and 2,775, which
+// add to 48,9425 and printed "Razem VAT 48,94" and "1 556,39"). By hand, per rate: 5 %:
+// 185,95, tax 9,2975 → 9,30, gross 195,25; 3 %: 1 321,50, tax 39,645 → 39,65, gross
+// 1 361,15; totals 1 507,45, 48,95, 1 556,40. The printout's per-rate table adds up to its
+// "Razem" row and to "Do zapłaty", with the shipped template and with a data folder's
+// template of an earlier release alike.
+TEST_F(WydrukiTest, InvoicePrintsItsStoredPerRateFiguresAndTheyAddUp)
+{
+    const qint64 id = ReportSamples::invoice(db, QStringLiteral("FS/7/2024"), QStringLiteral("FS"), false,
+                                             QStringLiteral("tysiąc pięćset pięćdziesiąt sześć zł czterdzieści gr"), {});
+    struct L { const char *towar; double cena; int ilosc; double netto, vat, brutto; int stawka; };
+    const L linie[] = {{"Kawa", 220.25, 6, 1321.5, 39.645, 1361.145, 3},
+                       {"Herbata", 130.45, 1, 130.45, 6.5225, 136.9725, 5},
+                       {"Cukier", 9.25, 6, 55.5, 2.775, 58.275, 5}};
+    for (const L &l : linie)
+        exec(db, QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, Cena_jednostkowa, "
+                                "Ilosc, Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT) VALUES (?,?,'szt.',?,?,?,?,?,?)"),
+             {id, QString::fromUtf8(l.towar), l.cena, l.ilosc, l.netto, l.vat, l.brutto, l.stawka});
+    SumyFaktury::zapisz(db, id, SumyFaktury::zPozycji(db, id));
+
+    QFile plik(templateFile(QStringLiteral("FakturaQZ.fr3")));
+    ASSERT_TRUE(plik.open(QIODevice::ReadOnly));
+    const QString nowy = QString::fromUtf8(plik.readAll());
+    // The template of earlier releases: the per-rate data set and the sums over the lines.
+    QString stary = nowy;
+    stary.replace(SzablonFaktury::zapytanieStawek(),
+                  QStringLiteral("SELECT VAT AS Stawka, SUM(Wartosc_Netto) AS Netto, SUM(Wartosc_VAT) AS Kwota_VAT,\n"
+                                 "       SUM(Wartosc_Brutto) AS Brutto\n"
+                                 "FROM Faktury_Detale WHERE ID_Faktury = [Faktura.ID_Faktury]\n"
+                                 "GROUP BY VAT ORDER BY VAT DESC"));
+    stary.replace(QStringLiteral("Faktura.Razem_netto"), QStringLiteral("SUMA(Faktura.Wartosc_Netto)"));
+    stary.replace(QStringLiteral("Faktura.Razem_VAT"), QStringLiteral("SUMA(Faktura.Wartosc_VAT)"));
+    stary.replace(QStringLiteral("Faktura.Razem_brutto"), QStringLiteral("SUMA(Faktura.Wartosc_Brutto)"));
+    ASSERT_NE(stary, nowy);
+    ASSERT_EQ(SzablonFaktury::uaktualnij(stary), nowy);
+
+    for (const QString &szablon : {nowy, SzablonFaktury::uaktualnij(stary)}) {
+        Raport r(service, false);
+        r.setDataSet(QStringLiteral("Faktura"), QStringLiteral("SELECT * FROM Zestawienie_Faktur WHERE ID_Faktury=?"), {id});
+        r.setTemplateText(szablon);
+        const QString text = render(r, QStringLiteral("faktura-stawki"));
+        EXPECT_EQ(lineWith(text, QStringLiteral("Razem:")), QStringLiteral("Razem: 1 507,45 X 48,95 1 556,40"));
+        expectWhole(text, {QStringLiteral("w tym: 185,95 5% 9,30 195,25"), QStringLiteral("1 321,50 3% 39,65 1 361,15"),
+                           QStringLiteral("1 556,40 zł"), QStringLiteral("Pozostało do zapłaty: 1 556,40 zł")});
+    }
 }
 
 TEST_F(WydrukiTest, PurchaseInvoiceIsARecordOfAReceivedDocumentWithoutIssuerSignatures)

@@ -90,6 +90,8 @@ int dziecko(const QString &baza)
         n.sprz_nazwa = sprzedaz ? QStringLiteral("Firma") : QStringLiteral("Dostawca %1").arg(i % 10);
         n.kup_nazwa = sprzedaz ? QStringLiteral("Odbiorca %1").arg(i % 10) : QStringLiteral("Firma");
         n.kup_miasto = QStringLiteral("00-950 Warszawa");
+        n.sprz_miasto = QStringLiteral("30-001 Kraków");
+        n.sprz_ulica = QStringLiteral("Krótka %1").arg(i);
         n.kup_ulica = QStringLiteral("Długa %1").arg(i);
         n.miejsce_wystawienia = QString::number(linie); // how many lines it must have
         n.kup_nip = sprzedaz ? QString::number(numer) : QString(); // its sales number
@@ -132,18 +134,29 @@ qint64 liczba(Database &db, const QString &sql, const QVariantList &wartosci = {
     return q.isEmpty() ? 0 : q.value(0, 0).toLongLong();
 }
 
-// The sums of every invoice's lines: gross, net and the four rate groups of the register.
+// The figures of every invoice worked out from its lines: per rate the sums of net, tax
+// and gross (the lines' own taxes here are exact, tens at whole rates, so their sum is the
+// rate's tax) and the deductible half of each rate's tax (halves up); per invoice the
+// totals and the four rate groups of the register, with their halves.
 const char *const kSumy = R"(
-    (SELECT ID_Faktury, sum(Wartosc_Netto) AS n, sum(Wartosc_Brutto) AS b,
-        total(CASE WHEN VAT IN (23, 22) THEN Wartosc_Netto END) AS n23,
-        total(CASE WHEN VAT IN (23, 22) THEN Wartosc_VAT END) AS v23,
-        total(CASE WHEN VAT IN (8, 7) THEN Wartosc_Netto END) AS n8,
-        total(CASE WHEN VAT IN (8, 7) THEN Wartosc_VAT END) AS v8,
-        total(CASE WHEN VAT IN (5, 3) THEN Wartosc_Netto END) AS n5,
-        total(CASE WHEN VAT IN (5, 3) THEN Wartosc_VAT END) AS v5,
-        total(CASE WHEN VAT = 0 THEN Wartosc_Netto END) AS n0,
-        total(CASE WHEN VAT = 0 THEN Wartosc_VAT END) AS v0
-     FROM Faktury_Detale GROUP BY ID_Faktury) S)";
+    (SELECT ID_Faktury, sum(n) AS n, sum(v) AS v, sum(b) AS b, sum(h) AS h,
+        total(CASE WHEN VAT IN (23, 22) THEN n END) AS n23,
+        total(CASE WHEN VAT IN (23, 22) THEN v END) AS v23,
+        total(CASE WHEN VAT IN (23, 22) THEN h END) AS h23,
+        total(CASE WHEN VAT IN (8, 7) THEN n END) AS n8,
+        total(CASE WHEN VAT IN (8, 7) THEN v END) AS v8,
+        total(CASE WHEN VAT IN (8, 7) THEN h END) AS h8,
+        total(CASE WHEN VAT IN (5, 3) THEN n END) AS n5,
+        total(CASE WHEN VAT IN (5, 3) THEN v END) AS v5,
+        total(CASE WHEN VAT IN (5, 3) THEN h END) AS h5,
+        total(CASE WHEN VAT = 0 THEN n END) AS n0,
+        total(CASE WHEN VAT = 0 THEN v END) AS v0,
+        total(CASE WHEN VAT = 0 THEN h END) AS h0
+     FROM (SELECT ID_Faktury, VAT, sum(Wartosc_Netto) AS n, sum(Wartosc_VAT) AS v,
+               sum(Wartosc_Brutto) AS b,
+               ((CAST(round(sum(Wartosc_VAT) * 100) AS INTEGER) + 1) / 2) / 100.0 AS h
+           FROM Faktury_Detale GROUP BY ID_Faktury, VAT)
+     GROUP BY ID_Faktury) S)";
 
 // Book entries that are not whole: every column as the posting of its invoice fills it
 // (amounts to the cent), one entry per invoice.
@@ -153,7 +166,9 @@ qint64 niepelneWpisy(Database &db)
         SELECT count(*) FROM Ksiega_podatkowa K WHERE NOT EXISTS (
             SELECT 1 FROM Faktury F JOIN %1 ON S.ID_Faktury = F.ID_Faktury
             WHERE F.Numer_faktury = K.Numer AND F.Data_sprzedazy = K.Data
-                AND K.Adres = F.Miejsce_wystawienia AND K.Opis = F.Rodzaj_kosztu
+                AND K.Adres = CASE F.Rodzaj_faktury WHEN 'FS' THEN F.Kup_Miasto || ', ' || F.Kup_Ulica
+                                  ELSE F.Sprz_Miasto || ', ' || F.Sprz_Ulica END
+                AND K.Opis = F.Rodzaj_kosztu
                 AND K.Nazwa = CASE F.Rodzaj_faktury WHEN 'FS' THEN F.Kup_Nazwa ELSE F.Sprz_Nazwa END
                 AND abs(K.Przychod_wartosc - CASE F.Rodzaj_faktury WHEN 'FS' THEN S.n ELSE 0 END) < 0.006
                 AND K.Przychod_razem = K.Przychod_wartosc
@@ -162,11 +177,15 @@ qint64 niepelneWpisy(Database &db)
                                        THEN S.n ELSE 0 END) < 0.006
                 AND abs(K.Pozostale - CASE
                         WHEN F.Rodzaj_faktury = 'FS' OR NOT instr(F.Rodzaj_kosztu, 'Koszt') THEN 0
-                        WHEN instr(F.Rodzaj_kosztu, '50/50') THEN round(S.b / 2, 2)
+                        WHEN instr(F.Rodzaj_kosztu, '50/50') THEN 0.75 * (S.n + S.v - S.h)
                         WHEN instr(F.Rodzaj_kosztu, 'pełne brutto') THEN S.b
                         ELSE S.n END) < 0.006
                 AND K.Razem_wydatki = K.Pozostale)
-        OR (SELECT count(*) FROM Ksiega_podatkowa K2 WHERE K2.Numer = K.Numer) > 1)")
+        OR (SELECT count(*) FROM Ksiega_podatkowa K2 WHERE K2.Numer = K.Numer) > 1
+        -- the invoice's stored figures are those of its lines
+        OR EXISTS (SELECT 1 FROM Faktury F JOIN %1 ON S.ID_Faktury = F.ID_Faktury
+                   WHERE F.Numer_faktury = K.Numer AND (abs(F.Razem_netto - S.n) > 1e-6
+                       OR abs(F.Razem_VAT - S.v) > 1e-6 OR abs(F.Razem_brutto - S.b) > 1e-6)))")
                             .arg(QString::fromUtf8(kSumy));
     return liczba(db, sql);
 }
@@ -203,6 +222,9 @@ bool sprawdzEwidencje(Database &db)
     const auto rowne = [](const char *a, const QString &b) {
         return QStringLiteral(" AND abs(E.\"%1\" - (%2)) < 1e-6").arg(QLatin1String(a), b);
     };
+    // A car used also privately shows the deductible half of the tax.
+    const QString polowa = QStringLiteral(
+        "(CASE WHEN F.Rodzaj_kosztu = 'Koszty wykorzystania samochodu 50/50' THEN S.h%1 ELSE S.v%1 END)");
     const QString zgodne =
         QStringLiteral("SELECT count(*) FROM Ewidencja_Vat E WHERE NOT EXISTS (SELECT 1 FROM "
                        "Faktury F JOIN %1 ON S.ID_Faktury = F.ID_Faktury WHERE ")
@@ -214,12 +236,15 @@ bool sprawdzEwidencje(Database &db)
             " AND E.NIP = coalesce(CASE WHEN F.Rodzaj_faktury = 'FS' THEN F.Kup_NIP ELSE F.Sprz_NIP END, '')"
             " AND E.Nazwa = CASE WHEN F.Rodzaj_faktury = 'FS' THEN F.Kup_Nazwa ELSE F.Sprz_Nazwa END")
         + rowne("Brutto", QStringLiteral("S.b")) + rowne("23_netto", QStringLiteral("S.n23"))
-        + rowne("23_vat", QStringLiteral("S.v23")) + rowne("8_netto", QStringLiteral("S.n8"))
-        + rowne("8_vat", QStringLiteral("S.v8")) + rowne("5_netto", QStringLiteral("S.n5"))
-        + rowne("5_vat", QStringLiteral("S.v5")) + rowne("0_netto", QStringLiteral("S.n0"))
-        + rowne("0_vat", QStringLiteral("S.v0"))
+        + rowne("23_vat", polowa.arg(QStringLiteral("23"))) + rowne("8_netto", QStringLiteral("S.n8"))
+        + rowne("8_vat", polowa.arg(QStringLiteral("8"))) + rowne("5_netto", QStringLiteral("S.n5"))
+        + rowne("5_vat", polowa.arg(QStringLiteral("5"))) + rowne("0_netto", QStringLiteral("S.n0"))
+        + rowne("0_vat", polowa.arg(QStringLiteral("0")))
         + rowne("Netto", QStringLiteral("S.n23 + S.n8 + S.n5 + S.n0"))
-        + rowne("VAT", QStringLiteral("S.v23 + S.v8 + S.v5 + S.v0")) + QStringLiteral(")");
+        + rowne("VAT", QStringLiteral("%1 + %2 + %3 + %4")
+                           .arg(polowa.arg(QStringLiteral("23")), polowa.arg(QStringLiteral("8")),
+                                polowa.arg(QStringLiteral("5")), polowa.arg(QStringLiteral("0"))))
+        + QStringLiteral(")");
     EXPECT_EQ(liczba(db, zgodne, warunki), 0) << "register rows that are not those of the build";
     return true;
 }

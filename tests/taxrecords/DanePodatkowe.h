@@ -2,6 +2,7 @@
 // written straight into the program's database.
 #pragma once
 
+#include "SumyFaktury.h"
 #include "Database.h"
 #include "Query.h"
 
@@ -46,6 +47,8 @@ inline void pozycja(Database &db, qint64 faktura, int stawka, double netto, doub
                             "Wartosc_VAT, Wartosc_Brutto) VALUES (?, 'Towar', 1, ?, ?, ?, ?)"));
     q.bind(faktura).bind(stawka).bind(netto).bind(vat).bind(brutto);
     q.exec();
+    // The invoice keeps its figures, as a save stores them.
+    SumyFaktury::zapisz(db, faktura, SumyFaktury::zPozycji(db, faktura));
 }
 
 // A line at a rate with its VAT rounded to cents and its gross.

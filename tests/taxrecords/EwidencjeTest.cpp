@@ -14,10 +14,13 @@
 #include "Okres.h"
 
 #include <QComboBox>
+#include <QMap>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+
+#include <cmath>
 
 using namespace DanePodatkowe;
 
@@ -132,14 +135,29 @@ TEST_F(EwidencjeTest, PeriodsKeepTheirBordersAndEachRegisterItsOwnInvoices)
     EXPECT_FALSE(Ewidencje->Button2->isEnabled());
 }
 
-// The register row of one invoice as the invoice-by-invoice build makes it: a statement
-// for the gross and one for each rate group, every sum taken as its general text, Netto
-// and VAT the four texts read back and added in the group order.
+// The register row of one invoice, worked out here on its own from the invoice's lines by
+// the VAT act's rules, in whole grosze: a line's net rounded to the grosz (half up, on the
+// decimal value), per rate the sum of the nets and the tax on it rounded; the groups add
+// their rates; Netto and VAT add the four groups; the gross is the invoice's total of every
+// rate. A purchase of a car used also privately shows half of each rate's tax, halves up.
 struct Wiersz
 {
     QStringList teksty;     // dates, number, NIP, name, address, kind
     QVector<double> kwoty;  // Brutto, the four pairs, Netto, VAT
 };
+
+// A stored value in grosze, by its decimal digits: the value to eight places (well below
+// any binary noise of the amounts used here), then half up at the third.
+qint64 grosze(double v)
+{
+    const QString t = QString::number(std::fabs(v), 'f', 8);
+    const int kropka = t.indexOf(QLatin1Char('.'));
+    qint64 g = t.left(kropka).toLongLong() * 100 + t.mid(kropka + 1, 2).toLongLong();
+    if (t.at(kropka + 3) >= QLatin1Char('5'))
+        ++g;
+    return v < 0 ? -g : g;
+}
+qint64 podatekOd(qint64 netto, int stawka) { return (netto * stawka + 50) / 100; }
 
 QVector<Wiersz> wedlugFaktur(Database &db, const QString &kod, const QDate &od, const QDate &przed)
 {
@@ -153,6 +171,7 @@ QVector<Wiersz> wedlugFaktur(Database &db, const QString &kod, const QDate &od, 
     for (f.first(); !f.eof(); f.next()) {
         const QString id = f.field(QStringLiteral("ID_Faktury")).asString();
         const auto pole = [&](const QString &nazwa) { return f.field(nazwa).asString(); };
+        const bool polowa = pole(QStringLiteral("Rodzaj_kosztu")) == QStringLiteral("Koszty wykorzystania samochodu 50/50");
         Wiersz w;
         w.teksty << pole(QStringLiteral("Data_wystawienia")) << pole(QStringLiteral("Data_sprzedazy"))
                  << pole(QStringLiteral("Numer_faktury")) << pole(strona + QStringLiteral("_NIP"))
@@ -163,29 +182,30 @@ QVector<Wiersz> wedlugFaktur(Database &db, const QString &kod, const QDate &od, 
                             .join(QStringLiteral(", "))
                  << kod;
         Query s(&db);
-        s.setSql(QStringLiteral("SELECT SUM(Wartosc_Brutto) AS Brutto FROM Faktury_Detale WHERE ID_Faktury = ") + id);
+        s.setSql(QStringLiteral("SELECT VAT, Wartosc_Netto FROM Faktury_Detale WHERE ID_Faktury = ") + id);
         s.open();
-        const QString brutto = s.field(QStringLiteral("Brutto")).asString();
-        // The gross of an invoice without lines is 0.
-        w.kwoty << (brutto.isEmpty() ? 0.0 : Formats::toNumber(brutto));
-        QStringList netto, vat;
-        for (const char *grupa : {"(VAT=23 OR VAT=22)", "(VAT=8 OR VAT=7)", "(VAT=5 OR VAT=3)", "VAT=0"}) {
-            s.setSql(QStringLiteral("SELECT SUM(Wartosc_Netto) AS Netto, SUM(Wartosc_VAT) AS VAT FROM "
-                                    "Faktury_Detale WHERE %1 AND ID_Faktury = %2").arg(QLatin1String(grupa), id));
-            s.open();
-            const QString n = s.field(QStringLiteral("Netto")).asString();
-            const QString v = s.field(QStringLiteral("VAT")).asString();
-            netto << (n.isEmpty() ? QStringLiteral("0") : n);
-            vat << (v.isEmpty() ? QStringLiteral("0") : v);
-            w.kwoty << Formats::toNumber(netto.last()) << Formats::toNumber(vat.last());
+        QMap<int, qint64> nettoStawki;
+        for (int r = 0; r < s.recordCount(); ++r)
+            nettoStawki[s.value(r, 0).toInt()] += grosze(s.value(r, 1).toDouble());
+        qint64 brutto = 0;
+        QVector<qint64> netto(4), vat(4);
+        for (auto it = nettoStawki.cbegin(); it != nettoStawki.cend(); ++it) {
+            const qint64 podatek = podatekOd(it.value(), it.key());
+            brutto += it.value() + podatek;
+            const int grupa = QList<int>{23, 22}.contains(it.key()) ? 0
+                              : QList<int>{8, 7}.contains(it.key()) ? 1
+                              : QList<int>{5, 3}.contains(it.key()) ? 2
+                              : it.key() == 0                       ? 3
+                                                                    : -1;
+            if (grupa < 0)
+                continue;
+            netto[grupa] += it.value();
+            vat[grupa] += polowa ? (podatek + 1) / 2 : podatek;
         }
-        const auto razem = [](const QStringList &teksty) {
-            double suma = 0;
-            for (const QString &t : teksty)
-                suma += Formats::toNumber(t);
-            return Formats::toNumber(Formats::general(suma));
-        };
-        w.kwoty << razem(netto) << razem(vat);
+        w.kwoty << brutto / 100.0;
+        for (int g = 0; g < 4; ++g)
+            w.kwoty << netto[g] / 100.0 << vat[g] / 100.0;
+        w.kwoty << (netto[0] + netto[1] + netto[2] + netto[3]) / 100.0 << (vat[0] + vat[1] + vat[2] + vat[3]) / 100.0;
         out << w;
     }
     return out;
@@ -257,8 +277,11 @@ TEST_F(EwidencjeTest, TheBuildGivesExactlyTheInvoiceByInvoiceSums)
         }
     }
 
-    // What the rows hold, spelled out for the first sales invoice: 22 counts with 23, 7 with
-    // 8, 3 with 5; 12% only in the gross; every sum as its 15 significant digits.
+    // What the rows hold, spelled out for the first sales invoice, by hand: 23 %: 0,10, tax
+    // 0,023 → 0,02; 22 %: 0,20, 0,044 → 0,04 (group 0,30 / 0,06); 8 %: 0,33, 0,0264 → 0,03;
+    // 7 %: 0,67, 0,0469 → 0,05 (1,00 / 0,08); 5 %: 1 234 567,89, 61 728,3945 → 61 728,39;
+    // 3 %: 0,70, 0,021 → 0,02 (1 234 568,59 / 61 728,41); 0 %: 20,00; 12 %: 100,00 and
+    // 12,00, in the gross only: 1 234 689,89 + 61 740,55 = 1 296 430,44.
     buduj(QStringLiteral("2024"), QStringLiteral("02 - luty"));
     const QVector<Wiersz> rows = zbudowane(db());
     ASSERT_EQ(rows.size(), 5);
@@ -266,17 +289,31 @@ TEST_F(EwidencjeTest, TheBuildGivesExactlyTheInvoiceByInvoiceSums)
                                            QStringLiteral("O'Brien/1"), QStringLiteral("676-101-37-17"),
                                            QStringLiteral("Kawiarnia Pod Lipą s.c."),
                                            QStringLiteral("31-001 Kraków, Floriańska 3"), QStringLiteral("FS")}));
-    EXPECT_EQ(rows[0].kwoty[1], 0.3);
-    EXPECT_EQ(rows[0].kwoty[3], 1.0);
-    EXPECT_EQ(rows[0].kwoty[5], 1234568.591);
-    EXPECT_EQ(rows[0].kwoty[7], 20.0);
-    EXPECT_EQ(rows[0].kwoty[9], 1234589.891);
-    EXPECT_EQ(rows[0].kwoty[0], Formats::generalValue(0.123 + 0.244 + 0.36 + 0.71 + 1296296.28555 + 0.721 + 19.99 + 0.01 + 112));
+    EXPECT_EQ(rows[0].kwoty, QVector<double>({1296430.44, 0.3, 0.06, 1.0, 0.08, 1234568.59, 61728.41, 20.0, 0.0,
+                                              1234589.89, 61728.55}));
     EXPECT_EQ(rows[1].teksty[4], QStringLiteral("Bar \"U Zosi\" d'Artagnan"));
+    // Seven lines at 23 % whose own taxes add to 0,65: the invoice's tax is 2,80 × 23 % =
+    // 0,644 → 0,64, and so is the register's.
     EXPECT_EQ(rows[1].kwoty[1], 2.8);
+    EXPECT_EQ(rows[1].kwoty[2], 0.64);
     EXPECT_EQ(rows[2].kwoty, QVector<double>(11, 0.0)) << "an invoice without lines";
     EXPECT_EQ(rows[3].kwoty, QVector<double>({15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})) << "a rate outside the groups";
     EXPECT_EQ(rows[4].kwoty[9], 0.3) << "Netto of 0,1 and 0,2";
+}
+
+// A purchase for a car used also privately: the register shows the deductible half of the
+// tax (23,00 → 11,50; 0,57 → 0,285 → 0,29).
+TEST_F(EwidencjeTest, ACarUsedAlsoPrivatelyShowsTheDeductibleHalfOfTheTax)
+{
+    NowaFaktura auto_{QStringLiteral("FZ/auto"), QDate(2024, 2, 12), QStringLiteral("FZ")};
+    auto_.rodzaj_kosztu = QStringLiteral("Koszty wykorzystania samochodu 50/50");
+    const qint64 a = faktura(db(), auto_);
+    pozycja(db(), a, 23, 100);
+    pozycja(db(), a, 8, 7.13); // 0,5704 → 0,57
+    buduj(QStringLiteral("2024"), QStringLiteral("02 - luty"), QStringLiteral("dla zakupów"));
+    const QVector<Wiersz> rows = zbudowane(db());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].kwoty, QVector<double>({130.70, 100.0, 11.5, 7.13, 0.29, 0, 0, 0, 0, 107.13, 11.79}));
 }
 
 TEST_F(EwidencjeTest, AFailedBuildLeavesThePreviousRegisterWhole)

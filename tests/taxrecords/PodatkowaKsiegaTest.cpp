@@ -505,7 +505,8 @@ TEST_F(KsiegowanieTest, ASalesInvoiceFillsBothRevenueFieldsWithItsNet)
     EXPECT_EQ(e->Edit1->text(), QStringLiteral("2024-03-04"));
     EXPECT_EQ(e->Edit2->text(), QStringLiteral("FS/1'A/2024"));
     EXPECT_EQ(e->Memo1->toPlainText(), QStringLiteral("Bar \"Pod Kogutem\" O'Connor"));
-    EXPECT_EQ(e->Edit3->text(), QStringLiteral("Łódź, ul. D'Artagnana 1"));
+    // The address is the buyer's, not the place of issue.
+    EXPECT_EQ(e->Edit3->text(), QStringLiteral("31-001 Kraków, Floriańska 3"));
     EXPECT_EQ(e->ComboBox1->currentText(), QStringLiteral("Sprzedaż towarów i usług"));
     EXPECT_EQ(kwoty(), QStringList({QStringLiteral("1000,00"), QStringLiteral("0,00"), QStringLiteral("1000,00"),
                                     QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00"),
@@ -516,7 +517,7 @@ TEST_F(KsiegowanieTest, ASalesInvoiceFillsBothRevenueFieldsWithItsNet)
     e->Button2->click();
     EXPECT_EQ(wpisow(), 1);
     EXPECT_EQ(liczba(db(), QStringLiteral("SELECT count(*) FROM Ksiega_podatkowa WHERE Numer = 'FS/1''A/2024' "
-                                          "AND Nazwa = 'Bar \"Pod Kogutem\" O''Connor' AND Adres = 'Łódź, ul. D''Artagnana 1' "
+                                          "AND Nazwa = 'Bar \"Pod Kogutem\" O''Connor' AND Adres = '31-001 Kraków, Floriańska 3' "
                                           "AND Przychod_wartosc = 1000 AND Przychod_razem = 1000 AND Zakup = 0")), 1);
     ListaFaktur->Button4Click();
     EXPECT_EQ(ListaFaktur->ADOQuery1.value(0, QStringLiteral("Ksiega")).toInt(), 1);
@@ -546,7 +547,9 @@ TEST_F(KsiegowanieTest, APurchaseInvoiceFillsTheColumnsOfItsKindOfExpense)
         {"Zakup towarów handlowych", "1000,00", "0,00"},
         {"Koszty biurowe", "0,00", "1000,00"},
         {"Koszty biurowe - pełne brutto", "0,00", "1230,00"},
-        {"Koszty wykorzystania samochodu 50/50", "0,00", "615,00"},
+        // 75 % of the net and of the VAT's half that may not be deducted: 0,75 × (1000,00 +
+        // 115,00) = 836,25 (not half of the gross, 615,00).
+        {"Koszty wykorzystania samochodu 50/50", "0,00", "836,25"},
         {"Koszty inne", "0,00", "1000,00"},
         {"", "0,00", "0,00"},
         {"koszty inne", "0,00", "0,00"},
@@ -575,6 +578,61 @@ TEST_F(KsiegowanieTest, APurchaseInvoiceFillsTheColumnsOfItsKindOfExpense)
     e->ComboBox1->setCurrentText(QStringLiteral("Koszty inne"));
     e->Button2->click();
     EXPECT_EQ(wpisow(), 1);
+}
+
+// A car used also privately, as the income tax act allows it: net 100,00 and VAT 23,00
+// post 0,75 × (100,00 + 11,50) = 83,625 → 83,63.
+TEST_F(KsiegowanieTest, ACarUsedAlsoPrivatelyPostsThreeQuartersOfNetAndTheNonDeductibleVat)
+{
+    NowaFaktura f{QStringLiteral("FZ/auto"), QDate(2024, 5, 20), QStringLiteral("FZ")};
+    f.rodzaj_kosztu = QStringLiteral("Koszty wykorzystania samochodu 50/50");
+    pozycja(db(), faktura(db(), f), 23, 100);
+    zaksieguj(f.numer);
+    ASSERT_TRUE(e->isVisible());
+    const QString o = QStringLiteral("0,00"), koszt = QStringLiteral("83,63");
+    EXPECT_EQ(kwoty(), QStringList({o, o, o, o, o, o, koszt, koszt}));
+    // The seller's address.
+    EXPECT_EQ(e->Edit3->text(), QStringLiteral("00-950 Warszawa, Marszałkowska 1"));
+}
+
+// Already posted means the same number and date for the same contractor: a second
+// supplier's invoice of that number and date posts.
+TEST_F(KsiegowanieTest, AnotherSuppliersInvoiceOfTheSameNumberAndDatePosts)
+{
+    NowaFaktura pierwsza{QStringLiteral("1/05/2024"), QDate(2024, 5, 7), QStringLiteral("FZ")};
+    pierwsza.rodzaj_kosztu = QStringLiteral("Koszty inne");
+    pierwsza.sprzedajacy = QStringLiteral("Dostawca A");
+    tysiac(pierwsza);
+    zaksieguj(pierwsza.numer);
+    ASSERT_TRUE(e->isVisible());
+    e->Button2->click();
+    ASSERT_EQ(wpisow(), 1);
+    e->close();
+
+    NowaFaktura druga = pierwsza;
+    druga.sprzedajacy = QStringLiteral("Dostawca B");
+    const qint64 id = tysiac(druga);
+    Query q(&db());
+    q.setSql(QStringLiteral("UPDATE Faktury SET Sprz_NIP = '6770001122' WHERE ID_Faktury = ?"));
+    q.bind(id);
+    q.exec();
+    dialogs.clearShown();
+    ListaFaktur->show();
+    ListaFaktur->Edit1->setText(druga.numer);
+    ListaFaktur->Button4Click();
+    ASSERT_EQ(ListaFaktur->ADOQuery1.recordCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        const bool b = ListaFaktur->ADOQuery1.value(r, QStringLiteral("Sprz_Nazwa")).toString() == druga.sprzedajacy;
+        EXPECT_EQ(ListaFaktur->ADOQuery1.value(r, QStringLiteral("Ksiega")).toInt(), b ? 0 : 1) << r;
+        if (b)
+            ListaFaktur->DBGrid1->setCurrentRecord(r);
+    }
+    ListaFaktur->DodajfakturedoKsiegi1->trigger();
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
+    ASSERT_TRUE(e->isVisible());
+    EXPECT_EQ(e->Memo1->toPlainText(), QStringLiteral("Dostawca B"));
+    e->Button2->click();
+    EXPECT_EQ(wpisow(), 2);
 }
 
 TEST_F(KsiegowanieTest, PostingAgainBeforeTheSaveStartsAfreshAndAnEmptyListDoesNothing)
