@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QWidget>
 
@@ -37,6 +38,28 @@ QString Dialogs::displayText(const QString &text)
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t;
 }
+
+bool Dialogs::progress(const QString &) { return false; }
+
+QtDialogs::QtDialogs() = default;
+QtDialogs::~QtDialogs() = default;
+
+bool QtDialogs::progress(const QString &text)
+{
+    if (!m_progress) {
+        // Modal: while the work runs, the only thing the user can do is stop it.
+        m_progress = std::make_unique<QProgressDialog>(displayText(text), QStringLiteral("Przerwij"), 0, 0,
+                                                       parentWindow());
+        m_progress->setWindowTitle(caption(QString()));
+        m_progress->setWindowModality(Qt::ApplicationModal);
+        m_progress->setMinimumDuration(0);
+        m_progress->show();
+    }
+    QApplication::processEvents();
+    return m_progress->wasCanceled();
+}
+
+void QtDialogs::progressDone() { m_progress.reset(); }
 
 void QtDialogs::information(const QString &text, const QString &title)
 {

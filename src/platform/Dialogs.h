@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class QProgressDialog;
 class QWidget;
 
 class Dialogs
@@ -27,6 +30,13 @@ public:
     virtual QString openFile(const QString &title, const QString &filter,
                              const QString &initialDir = QString()) = 0;
 
+    // Work that runs long (a template's query): the work calls progress() again and again
+    // once it has run a second. The first call shows a box with `text` and the button
+    // "Przerwij", later ones let the box be drawn and clicked; true once the user chose
+    // "Przerwij". progressDone() closes the box. By default nothing is shown.
+    virtual bool progress(const QString &text);
+    virtual void progressDone() {}
+
     // The save dialog, then for a file that is already there the question (titled
     // questionTitle) whether to replace it; empty when the user gave no file or said No.
     QString saveFileReplacing(const QString &title, const QString &filter, const QString &defaultExt,
@@ -40,6 +50,8 @@ public:
 class QtDialogs final : public Dialogs
 {
 public:
+    QtDialogs();
+    ~QtDialogs() override;
     void information(const QString &text, const QString &title = QString()) override;
     bool question(const QString &title, const QString &text) override;
     void error(const QString &text) override;
@@ -47,4 +59,9 @@ public:
                      const QString &initialName, const QString &initialDir = QString()) override;
     QString openFile(const QString &title, const QString &filter,
                      const QString &initialDir = QString()) override;
+    bool progress(const QString &text) override;
+    void progressDone() override;
+
+private:
+    std::unique_ptr<QProgressDialog> m_progress;
 };

@@ -57,7 +57,8 @@ public:
     QString fileName() const { return m_fileName; }
     QString templateText() const { return m_text; }
     void setTemplateText(const QString &text);
-    // Writes the template text (UTF-8); throws Error when the file cannot be written.
+    // Writes the template text (UTF-8) whole or not at all; throws Error when the file
+    // cannot be written, and when the text is empty or does not parse (nothing written).
     void saveToFile(const QString &path);
 
     // 2. Variables: category, name and a report expression as the value ("'Sprzedaż'").

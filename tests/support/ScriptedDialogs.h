@@ -11,7 +11,7 @@
 class ScriptedDialogs final : public Dialogs
 {
 public:
-    enum class Kind { Information, Question, Error, SaveFile, OpenFile };
+    enum class Kind { Information, Question, Error, SaveFile, OpenFile, Progress };
     struct Shown
     {
         Kind kind;
@@ -41,6 +41,18 @@ public:
         return m_files.isEmpty() ? QString() : m_files.dequeue();
     }
 
+    // The box of long work is recorded once, when it appears; it answers "Przerwij" when
+    // told to (interruptProgress).
+    bool progress(const QString &text) override
+    {
+        if (!m_inProgress)
+            m_shown << Shown{Kind::Progress, QString(), text};
+        m_inProgress = true;
+        return m_interrupt;
+    }
+    void progressDone() override { m_inProgress = false; }
+    void interruptProgress(bool on) { m_interrupt = on; }
+
     void queueAnswer(bool yes) { m_answers.enqueue(yes); }          // next question: Yes or No
     void queueFile(const QString &path) { m_files.enqueue(path); } // next file dialog ("" = cancel)
     const QList<Shown> &shown() const { return m_shown; }
@@ -52,4 +64,6 @@ private:
     QQueue<bool> m_answers;
     QQueue<QString> m_files;
     QList<Shown> m_shown;
+    bool m_inProgress = false;
+    bool m_interrupt = false;
 };
