@@ -7,6 +7,7 @@
 #include "datastore/Errors.h"
 #include "datastore/Formats.h"
 #include "datastore/Query.h"
+#include "datastore/Transaction.h"
 #include "shell/Slownie.h"
 #include "shell/Walidatory.h"
 
@@ -520,6 +521,7 @@ Dokument czytaj(const QByteArray &bytes)
         wiersz.ilosc = text(child(w, "P_8B")).trimmed();
         wiersz.cena = text(child(w, "P_9A")).trimmed();
         wiersz.netto = text(child(w, "P_11")).trimmed();
+        wiersz.vat = text(child(w, "P_11Vat")).trimmed();
         wiersz.stawka = token(text(child(w, "P_12")));
         d.wiersze << wiersz;
     }
@@ -665,49 +667,67 @@ Linia linia(const Wiersz &w, int nr, const QList<int> &stawki)
         p.cena_jednostkowa = liczbaZPliku(w.cena);
     else
         p.cena_jednostkowa = ilosc != 0 ? double(l.netto) / 100 / ilosc : 0;
-    l.vat = podatek(l.netto, stawka);
+    // The line's tax as the file gives it, or its net value times its rate.
+    l.vat = w.vat.isEmpty() ? podatek(l.netto, stawka) : groszeZPliku(w.vat);
     return l;
 }
 
-// The line of a group with the largest net value, which takes a rounding difference.
-int najwieksza(const QList<Linia> &linie, int grupa)
+// The document's sums against the lines; the lines keep every figure the file gives
+// them. A line's tax, which the file need not give (P_11Vat), is its net value times its
+// rate. A document may tax each rate's sum of net values instead, as the VAT act has it:
+// when its tax is exactly that, it differs from the lines' own by their rounding, and one
+// grosz a line goes to the lines of the largest net values, so the invoice keeps the
+// document's tax. Sums that do not add up otherwise change nothing: the invoice is stored
+// with its lines as the file has them, and the returned warning names each figure that
+// differs.
+QStringList uzgodnijSumy(QList<Linia> &linie, const Dokument &d, const QList<bool> &vatZPliku)
 {
-    int wybrana = -1;
-    for (int i = 0; i < linie.size(); ++i)
-        if ((grupa < 0 || linie.at(i).grupa == grupa)
-            && (wybrana < 0 || qAbs(linie.at(i).netto) > qAbs(linie.at(wybrana).netto)))
-            wybrana = i;
-    return wybrana;
-}
-
-// The document's sums against the lines. The tax of a group may differ from the lines'
-// own by the rounding of each line (a grosz a line at most): the difference goes to the
-// group's largest line, so the invoice keeps the document's sums. Anything more refuses.
-void uzgodnijSumy(QList<Linia> &linie, const Dokument &d)
-{
+    QStringList niezgodne;
     const auto suma = [&d](const QString &nazwa) { return groszeZPliku(d.sumy.value(nazwa)); };
     for (int g = 0; g < int(kGrupy.size()); ++g) {
-        qint64 netto = 0, vat = 0, ile = 0;
-        for (const Linia &l : std::as_const(linie))
-            if (l.grupa == g) {
-                netto += l.netto;
-                vat += l.vat;
-                ++ile;
+        qint64 netto = 0, vat = 0;
+        QList<int> wGrupie; // lines of the group whose tax the program computed
+        bool wszystkieZPliku = true;
+        for (int i = 0; i < linie.size(); ++i)
+            if (linie.at(i).grupa == g) {
+                netto += linie.at(i).netto;
+                vat += linie.at(i).vat;
+                if (!vatZPliku.at(i)) {
+                    wGrupie << i;
+                    wszystkieZPliku = false;
+                }
             }
         const QString sufiks = QLatin1String(kGrupy[g].sufiks);
         const qint64 nettoPliku = suma(QStringLiteral("P_13_") + sufiks);
         if (netto != nettoPliku)
-            throw Error(QStringLiteral("Wartości netto pozycji ze stawką %1 dają razem %2, a faktura "
-                                       "podaje w P_13_%3 kwotę %4.")
-                            .arg(QLatin1String(kGrupy[g].stawki), pokaz(netto), sufiks, pokaz(nettoPliku)));
-        const qint64 vatPliku = kGrupy[g].podatek ? suma(QStringLiteral("P_14_") + sufiks) : 0;
+            niezgodne << QStringLiteral("Wartości netto pozycji ze stawką %1 dają razem %2, a faktura "
+                                        "podaje w P_13_%3 kwotę %4.")
+                             .arg(QLatin1String(kGrupy[g].stawki), pokaz(netto), sufiks, pokaz(nettoPliku));
+        if (!kGrupy[g].podatek)
+            continue;
+        const qint64 vatPliku = suma(QStringLiteral("P_14_") + sufiks);
         const qint64 roznica = vatPliku - vat;
-        if (qAbs(roznica) > ile)
-            throw Error(QStringLiteral("Podatek pozycji ze stawką %1 daje razem %2, a faktura podaje w "
-                                       "P_14_%3 kwotę %4.")
-                            .arg(QLatin1String(kGrupy[g].stawki), pokaz(vat), sufiks, pokaz(vatPliku)));
-        if (roznica != 0)
-            linie[najwieksza(linie, g)].vat += roznica;
+        if (roznica == 0)
+            continue;
+        // The tax of each rate's sum of net values (the rates of the group one by one).
+        QMap<int, qint64> nettoStawki;
+        for (const Linia &l : std::as_const(linie))
+            if (l.grupa == g)
+                nettoStawki[l.pozycja.vat] += l.netto;
+        qint64 odSum = 0;
+        for (auto it = nettoStawki.cbegin(); it != nettoStawki.cend(); ++it)
+            odSum += podatek(it.value(), it.key());
+        if (!wszystkieZPliku && vatPliku == odSum && qAbs(roznica) <= wGrupie.size()) {
+            std::stable_sort(wGrupie.begin(), wGrupie.end(), [&linie](int a, int b) {
+                return qAbs(linie.at(a).netto) > qAbs(linie.at(b).netto);
+            });
+            for (int k = 0; k < qAbs(roznica); ++k)
+                linie[wGrupie.at(k)].vat += roznica > 0 ? 1 : -1;
+            continue;
+        }
+        niezgodne << QStringLiteral("Podatek pozycji ze stawką %1 daje razem %2, a faktura podaje w "
+                                    "P_14_%3 kwotę %4.")
+                         .arg(QLatin1String(kGrupy[g].stawki), pokaz(vat), sufiks, pokaz(vatPliku));
     }
     qint64 brutto = 0;
     for (Linia &l : linie) {
@@ -715,12 +735,11 @@ void uzgodnijSumy(QList<Linia> &linie, const Dokument &d)
         brutto += l.brutto;
     }
     const qint64 bruttoPliku = suma(QStringLiteral("P_15"));
-    if (qAbs(bruttoPliku - brutto) > linie.size())
-        throw Error(QStringLiteral("Wartości brutto pozycji dają razem %1, a faktura podaje należność "
-                                   "ogółem (P_15) %2.")
-                        .arg(pokaz(brutto), pokaz(bruttoPliku)));
     if (bruttoPliku != brutto)
-        linie[najwieksza(linie, -1)].brutto += bruttoPliku - brutto;
+        niezgodne << QStringLiteral("Wartości brutto pozycji dają razem %1, a faktura podaje należność "
+                                    "ogółem (P_15) %2.")
+                         .arg(pokaz(brutto), pokaz(bruttoPliku));
+    return niezgodne;
 }
 
 // Texts longer than their columns are refused, not cut.
@@ -757,11 +776,14 @@ Zakup zakup(Database &db, const Dokument &d)
 
     const QList<int> stawki = stawkiProgramu(db);
     QList<Linia> linie;
-    for (int i = 0; i < d.wiersze.size(); ++i)
+    QList<bool> vatZPliku;
+    for (int i = 0; i < d.wiersze.size(); ++i) {
         linie << linia(d.wiersze.at(i), i + 1, stawki);
-    uzgodnijSumy(linie, d);
+        vatZPliku << !d.wiersze.at(i).vat.isEmpty();
+    }
 
     Zakup z;
+    z.niezgodnosci = uzgodnijSumy(linie, d, vatZPliku);
     ZapisFaktury::Naglowek &n = z.naglowek;
     const auto [ulica, miasto] = ulicaIMiasto(d.sprzAdres1, d.sprzAdres2);
     n.numer = d.numer;
@@ -816,8 +838,14 @@ Import importuj(Database &db, const QString &plik)
 {
     Import wynik;
     try {
-        const Zakup z = zakup(db, wczytaj(plik));
+        const Dokument d = wczytaj(plik);
+        // The check that the invoice is not there yet and its insert are one write
+        // transaction: a second import of the same file at the same moment waits for this
+        // one and then finds the invoice (the unique index stands behind it).
+        Transaction t(db, true);
+        const Zakup z = zakup(db, d);
         wynik.id = ZapisFaktury::dodajZPozycjami(db, z.naglowek, z.pozycje);
+        t.commit();
         wynik.numer = z.naglowek.numer;
         wynik.komunikat = QStringLiteral("Zaimportowano fakturę zakupu numer %1.\rSprzedawca: %2\rPozycji: %3, "
                                          "wartość brutto: %4 zł.\rStany magazynowe nie zostały "
@@ -828,6 +856,13 @@ Import importuj(Database &db, const QString &plik)
                               .arg(Formats::groupedAmount(z.brutto));
         if (!z.naglowek.numer_ksef.isEmpty())
             wynik.komunikat += QStringLiteral("\rNumer KSeF faktury (z nazwy pliku): %1.").arg(z.naglowek.numer_ksef);
+        if (!z.niezgodnosci.isEmpty()) {
+            wynik.ostrzezenie = QStringLiteral("Uwaga: sumy faktury %1 w pliku nie zgadzają się z jej "
+                                               "pozycjami. Pozycje zapisano tak, jak podaje je plik; "
+                                               "sprawdź fakturę u sprzedawcy.\r%2")
+                                    .arg(z.naglowek.numer, z.niezgodnosci.join(QLatin1Char('\r')));
+            wynik.komunikat += QStringLiteral("\r") + wynik.ostrzezenie;
+        }
     } catch (const Error &e) {
         throw Error(QStringLiteral("Nie zaimportowano faktury z pliku:\r%1\r%2").arg(plik, e.message()));
     }
