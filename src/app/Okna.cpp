@@ -22,12 +22,17 @@
 #include "taxrecords/PodatkowaKsiega_Edycjafrm.h"
 #include "taxrecords/PodatkowaKsiegafrm.h"
 
+#include <QDir>
 #include <QScreen>
 #include <QTimer>
 
 Okna::Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi)
     : m_dialogs(dialogs), m_raporty(m_baza, dialogs, reportUi)
 {
+    // One program per data folder: a second copy is refused before it touches anything.
+    const QString dane = QDir(folderProgramu).filePath(QStringLiteral("Dane"));
+    QDir().mkpath(dane);
+    m_blokada.zajmij(dane);
     // A handler's error is shown in this service's error box.
     Guard::setErrorBox(&dialogs);
 

@@ -5,6 +5,7 @@
 // header; the program's start and the tests build the windows through it.
 #pragma once
 
+#include "datastore/BlokadaFolderu.h"
 #include "datastore/Database.h"
 #include "reports/ReportService.h"
 
@@ -62,7 +63,9 @@ class Okna : public OknaProgramu
 {
 public:
     // folderProgramu: the folder of the program file; the data folder "Dane" stands in it.
-    // dialogs and reportUi outlive the windows.
+    // dialogs and reportUi outlive the windows. The data folder is locked for the whole
+    // life of the windows: while another program works on it, Error says so
+    // (BlokadaFolderu::komunikat) and no window is made.
     Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi);
     ~Okna();
     Okna(const Okna &) = delete;
@@ -80,6 +83,7 @@ private:
     void polacz();
 
     Dialogs &m_dialogs;
+    BlokadaFolderu m_blokada; // let go of after the connection is closed
     Database m_baza;
     ReportService m_raporty;
 };
