@@ -29,7 +29,8 @@
 Okna::Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi)
     : m_dialogs(dialogs), m_raporty(m_baza, dialogs, reportUi)
 {
-    // One program per data folder: a second copy is refused before it touches anything.
+    // One program per data folder: a second copy is refused before it touches anything. A
+    // folder that cannot be made or written is the main window's to report.
     const QString dane = QDir(folderProgramu).filePath(QStringLiteral("Dane"));
     QDir().mkpath(dane);
     m_blokada.zajmij(dane);

@@ -114,7 +114,7 @@ QString pdfEwidencji(Database &db, const QStringList &a)
     // The "miesiąc:" choice of the window that names this period on the printout.
     const QString miesiac = zakres.przed == zakres.od.addYears(1) ? Okres::miesiace().first()
                                                                   : Okres::miesiace().at(zakres.od.month());
-    // Built as the window builds it; the build stays in the table as the window leaves it.
+    // Built as the window builds it, into this job's own table.
     TEwidencje::budujEwidencje(db, kod, zakres.od, zakres.przed);
     Query ewidencja(&db);
     TEwidencje::otworzEwidencje(ewidencja);

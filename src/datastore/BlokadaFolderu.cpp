@@ -31,20 +31,19 @@ QString BlokadaFolderu::komunikat(const QString &folder)
         .arg(QDir::toNativeSeparators(QDir(folder).absolutePath()));
 }
 
-void BlokadaFolderu::zajmij(const QString &folder, int czekajMs)
+bool BlokadaFolderu::zajmij(const QString &folder, int czekajMs)
 {
     zwolnij();
     const QString sciezka = plik(folder);
     const int fd = ::open(QFile::encodeName(sciezka).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
-        throw Error(QStringLiteral("Nie można utworzyć pliku blokady folderu danych \"%1\": %2")
-                        .arg(sciezka, QString::fromLocal8Bit(std::strerror(errno))));
+        return false;
     QElapsedTimer czas;
     czas.start();
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             m_fd = fd;
-            return;
+            return true;
         }
         if (errno != EWOULDBLOCK && errno != EINTR) {
             const int blad = errno;

@@ -14,10 +14,11 @@ public:
     BlokadaFolderu(const BlokadaFolderu &) = delete;
     BlokadaFolderu &operator=(const BlokadaFolderu &) = delete;
 
-    // Takes the lock of the data folder `folder` (which must exist), trying again for
-    // up to `czekajMs` milliseconds while another program holds it. Throws Error with
-    // komunikat() when it stays held, or naming the file when the lock file cannot be made.
-    void zajmij(const QString &folder, int czekajMs = 0);
+    // Takes the lock of the data folder `folder`, trying again for up to `czekajMs`
+    // milliseconds while another program holds it; throws Error with komunikat() when it
+    // stays held. False when no lock file can be made there (no folder, or one that cannot
+    // be written): nothing can be written to that folder, and whoever opens it says why.
+    bool zajmij(const QString &folder, int czekajMs = 0);
     void zwolnij();
     bool zajeta() const { return m_fd >= 0; }
 

@@ -55,13 +55,14 @@ TEST_F(WydrukiBezOkienTest, InvoiceRegisterAndBookBecomePdfFilesWithoutAWindow)
     EXPECT_TRUE(text.contains(QStringLiteral("Ewidencja sprzedaży VAT")));
     EXPECT_EQ(lineWith(text, QStringLiteral("Okres:")), QStringLiteral("Okres: marzec 2024; liczba faktur: 1"));
     {
+        // The build was the job's own: nothing of it is left in the file for another
+        // program to print under its labels.
         Database baza;
         baza.open(dataFolder() + QStringLiteral("BazaTLQZ.mdb"));
         Query q(&baza);
         q.setSql(QStringLiteral("SELECT Numer_faktury, Rodzaj FROM Ewidencja_Vat"));
         q.open();
-        ASSERT_EQ(q.recordCount(), 1);
-        EXPECT_EQ(q.value(0, 0).toString(), QStringLiteral("FS/3/2024"));
+        EXPECT_EQ(q.recordCount(), 0);
     }
     // A year without purchases marked for the register: the empty register of the year.
     w = Procesy::talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--pdf-ewidencja"), QStringLiteral("2023"),
