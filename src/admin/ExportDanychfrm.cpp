@@ -4,9 +4,11 @@
 #include "EksportCsv.h"
 #include "Errors.h"
 #include "Query.h"
+#include "ZapisPliku.h"
 #include "Dialogs.h"
 #include "Guard.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,7 +18,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -188,10 +189,10 @@ void TExportDanych::eksportuj(const Strona &strona, const QList<EksportCsv::Kolu
     const auto wlacz = qScopeGuard([&] { strona.eksport->setEnabled(true); });
 
     const QString nazwa = strona.plik->text();
-    // The file replaces an older one only when it is complete.
-    QSaveFile plik(nazwa);
-    if (!plik.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Nie można utworzyć pliku:\r%1").arg(nazwa));
+    // Made in memory; the file replaces an older one only when it is complete on the disk.
+    QByteArray bajty;
+    QBuffer plik(&bajty);
+    plik.open(QIODevice::WriteOnly);
 
     // Its own statement object: the window processes input while it runs, and other
     // windows borrow the shared one.
@@ -216,7 +217,7 @@ void TExportDanych::eksportuj(const Strona &strona, const QList<EksportCsv::Kolu
     });
     strona.postep->setValue(strona.postep->maximum());
     q.close();
-    if (!plik.commit())
-        throw Error(QStringLiteral("Błąd zapisu do pliku:\r%1").arg(nazwa));
+    plik.close();
+    ZapisPliku::zapisz(nazwa, bajty);
     m_dialogs.information(QStringLiteral("Poprawnie zakończono eksport danych do pliku CSV!"));
 }

@@ -23,6 +23,7 @@
 #include "PodatkowaKsiega_Edycjafrm.h"
 #include "PodatkowaKsiegafrm.h"
 
+#include <QDir>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -30,6 +31,11 @@
 Okna::Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi)
     : m_dialogs(dialogs), m_raporty(m_baza, dialogs, reportUi)
 {
+    // One program per data folder: a second copy is refused before it touches anything. A
+    // folder that cannot be made or written is the main window's to report.
+    const QString dane = QDir(folderProgramu).filePath(QStringLiteral("Dane"));
+    QDir().mkpath(dane);
+    m_blokada.zajmij(dane);
     // A handler's error is shown in this service's error box.
     Guard::setErrorBox(&dialogs);
 

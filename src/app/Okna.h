@@ -5,6 +5,7 @@
 // header; the program's start and the tests build the windows through it.
 #pragma once
 
+#include "BlokadaFolderu.h"
 #include "Database.h"
 #include "ReportService.h"
 #include "Zmiany.h"
@@ -63,7 +64,9 @@ class Okna : public OknaProgramu
 {
 public:
     // folderProgramu: the folder of the program file; the data folder "Dane" stands in it.
-    // dialogs and reportUi outlive the windows.
+    // dialogs and reportUi outlive the windows. The data folder is locked for the whole
+    // life of the windows: while another program works on it, Error says so
+    // (BlokadaFolderu::komunikat) and no window is made.
     Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi);
     ~Okna();
     Okna(const Okna &) = delete;
@@ -82,6 +85,7 @@ private:
     void polacz();
 
     Dialogs &m_dialogs;
+    BlokadaFolderu m_blokada; // let go of after the connection is closed
     Database m_baza;
     ReportService m_raporty;
     Zmiany m_zmiany;

@@ -1,6 +1,7 @@
 // The command line (see WierszPolecen.h).
 #include "WierszPolecen.h"
 
+#include "BlokadaFolderu.h"
 #include "Database.h"
 #include "Errors.h"
 #include "Formats.h"
@@ -8,14 +9,16 @@
 #include "KsefFa3.h"
 #include "Listafakturfrm.h"
 #include "Dialogs.h"
-#include "ReportJob.h"
+#include "Raport.h"
 #include "ReportService.h"
 #include "Ewidencjefrm.h"
 #include "Okres.h"
 #include "PodatkowaKsiegafrm.h"
 #include "JpkPkpir.h"
+#include "ReportJob.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -29,6 +32,8 @@ namespace {
 const QString kDane = QStringLiteral("--dane");
 const QString kPomoc = QStringLiteral("--help");
 const QString kA4 = QStringLiteral("--a4");
+// How long a job waits for the data folder held by another program (ms).
+constexpr int kCzekanieNaFolder = 3000;
 
 // A printout made without windows asks nothing: no box, no printer, no designer.
 class BezOkien final : public Dialogs, public ReportUi
@@ -44,6 +49,19 @@ public:
     QString openFile(const QString &, const QString &, const QString &) override { return QString(); }
     bool choosePrinter(QPrinter &, int, QWidget *) override { return false; }
     void runDesigner(QDialog &) override {}
+    // Nobody can choose "Przerwij": a template's query that runs on past the time any
+    // printout needs is stopped (asked first a second after it began).
+    bool progress(const QString &) override
+    {
+        if (!m_czas.isValid())
+            m_czas.start();
+        return m_czas.elapsed() > kCzasZapytania;
+    }
+    void progressDone() override { m_czas.invalidate(); }
+
+private:
+    static constexpr qint64 kCzasZapytania = 60000;
+    QElapsedTimer m_czas;
 };
 
 // The templates lie in the data folder beside the database.
@@ -58,6 +76,8 @@ QString zapiszPdf(ReportJob &raport, bool wczytany, const QString &plik)
 {
     if (!wczytany)
         throw Error(QStringLiteral("Nie można odczytać szablonu wydruku:\r%1").arg(raport.fileName()));
+    if (raport.templateText().trimmed().isEmpty())
+        throw Error(QStringLiteral("Szablon wydruku jest pusty:\r%1").arg(raport.fileName()));
     if (!raport.prepare())
         throw Error(QStringLiteral("Szablon wydruku %1 zawiera błąd:\r%2").arg(raport.fileName(), raport.errorText()));
     raport.exportPdf(plik);
@@ -95,7 +115,7 @@ QString pdfEwidencji(Database &db, const QStringList &a)
     // The "miesiąc:" choice of the window that names this period on the printout.
     const QString miesiac = zakres.przed == zakres.od.addYears(1) ? Okres::miesiace().first()
                                                                   : Okres::miesiace().at(zakres.od.month());
-    // Built as the window builds it; the build stays in the table as the window leaves it.
+    // Built as the window builds it, into this job's own table.
     TEwidencje::budujEwidencje(db, kod, zakres.od, zakres.przed);
     Query ewidencja(&db);
     TEwidencje::otworzEwidencje(ewidencja);
@@ -266,6 +286,10 @@ int wykonaj(const QStringList &argumenty, const QString &folderProgramu)
             return bledneWywolanie(QStringLiteral("Opcja %1 nie dotyczy polecenia %2.").arg(f, polecenie->opcja));
     wartosci += flagi;
     try {
+        // A job waits a little for a program that works on the folder, then refuses.
+        BlokadaFolderu blokada;
+        if (QFileInfo(dane).isDir())
+            blokada.zajmij(dane, kCzekanieNaFolder);
         Database db;
         db.open(QDir(dane).filePath(QStringLiteral("BazaTLQZ.mdb")));
         wypisz(stdout, polecenie->wykonaj(db, wartosci));

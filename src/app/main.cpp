@@ -2,6 +2,9 @@
 // with an option on the command line, one job without windows.
 #include "Okna.h"
 #include "WierszPolecen.h"
+#include "Errors.h"
+#include "Dialogs.h"
+#include "ReportService.h"
 #include "QtDialogs.h"
 #include "QtReportUi.h"
 
@@ -12,6 +15,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -43,7 +47,14 @@ int main(int argc, char **argv)
         QApplication::installTranslator(&qtPolski);
     QtDialogs dialogs;
     QtReportUi reportUi;
-    Okna okna(QCoreApplication::applicationDirPath(), dialogs, reportUi);
-    okna.pokazOknoGlowne();
+    std::unique_ptr<Okna> okna;
+    try {
+        okna = std::make_unique<Okna>(QCoreApplication::applicationDirPath(), dialogs, reportUi);
+    } catch (const Error &e) {
+        // Another copy of the program works on the data folder.
+        dialogs.error(e.message());
+        return 1;
+    }
+    okna->pokazOknoGlowne();
     return QApplication::exec();
 }

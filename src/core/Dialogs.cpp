@@ -22,3 +22,5 @@ QString Dialogs::saveFileReplacing(const QString &title, const QString &filter, 
         return QString();
     return path;
 }
+
+bool Dialogs::progress(const QString &) { return false; }

@@ -1,7 +1,8 @@
 // The message boxes and file dialogs of the program: one service, handed to every window
-// and core service that asks the user something. Texts are kept exactly as the program gives them, with
-// "\r" line breaks; the boxes show them as line breaks. The windows' QtDialogs shows the real,
-// modal boxes; the command line answers without a window; tests hand the windows a scripted service of their own instead.
+// and core service that asks the user something. Texts are kept exactly as the program
+// gives them, with "\r" line breaks; the boxes show them as line breaks. The windows'
+// QtDialogs shows the real, modal boxes; the command line answers without a window; tests
+// hand the windows a scripted service of their own instead.
 #pragma once
 
 #include <QString>
@@ -33,6 +34,13 @@ public:
                              const QString &initialDir = QString()) = 0;
     virtual QString openFile(const QString &title, const QString &filter,
                              const QString &initialDir = QString()) = 0;
+
+    // Work that runs long (a template's query): the work calls progress() again and again
+    // once it has run a second. The first call shows a box with `text` and the button
+    // "Przerwij", later ones let the box be drawn and clicked; true once the user chose
+    // "Przerwij". progressDone() closes the box. By default nothing is shown.
+    virtual bool progress(const QString &text);
+    virtual void progressDone() {}
 
     // The save dialog, then for a file that is already there the question (titled
     // questionTitle) whether to replace it; empty when the user gave no file or said No.

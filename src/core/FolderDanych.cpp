@@ -3,6 +3,7 @@
 
 #include "Database.h"
 #include "Errors.h"
+#include "ZapisPliku.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -19,8 +20,11 @@ QStringList rozlozPlikiDomyslne(const QString &sciezka_dane)
         const QString target = QDir(sciezka_dane).filePath(name);
         if (QFileInfo::exists(target))
             continue;
-        if (!QFile::copy(source, target))
+        // Written whole or not at all: a full disk leaves no empty template behind.
+        QFile zasob(source);
+        if (!zasob.open(QIODevice::ReadOnly))
             throw Error(QStringLiteral("Nie można utworzyć pliku \"%1\".").arg(target));
+        ZapisPliku::zapisz(target, zasob.readAll());
         // Copies of resources are read-only; the user must be able to edit them.
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                           | QFile::ReadOther);

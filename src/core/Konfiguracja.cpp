@@ -2,11 +2,12 @@
 #include "Konfiguracja.h"
 
 #include "Cp1250.h"
+#include "Errors.h"
+#include "ZapisPliku.h"
 #include "Dialogs.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -38,7 +39,16 @@ QStringList Konfiguracja::readLines() const
     QFile in(m_path);
     if (m_path.isEmpty() || !in.open(QIODevice::ReadOnly))
         return {};
-    QString text = Cp1250::decode(in.readAll());
+    // A configuration file of this program is a few kilobytes: of a larger one only the
+    // lines of its first megabyte are read (the rest is refused and goes at the next write),
+    // so a huge file costs neither the start's time nor its memory.
+    constexpr qint64 kNajwiecej = 1024 * 1024;
+    QByteArray bytes = in.read(kNajwiecej);
+    if (in.size() > kNajwiecej) {
+        const qsizetype koniec = bytes.lastIndexOf('\n');
+        bytes.truncate(koniec < 0 ? 0 : koniec + 1);
+    }
+    QString text = Cp1250::decode(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.constLast().isEmpty())
@@ -109,11 +119,14 @@ bool Konfiguracja::flush()
     for (const QString &line : std::as_const(lines))
         bytes += Cp1250::encode(line) + "\r\n";
 
-    QSaveFile out(m_path);
-    if (m_path.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()
-        || !out.commit()) {
-        m_dialogs.error(QStringLiteral("Nie można zapisać pliku \"%1\": %2")
-                            .arg(m_path, out.errorString()));
+    if (m_path.isEmpty()) {
+        m_dialogs.error(QStringLiteral("Nie można zapisać pliku konfiguracji: nie podano jego nazwy."));
+        return false;
+    }
+    try {
+        ZapisPliku::zapisz(m_path, bytes);
+    } catch (const Error &e) {
+        m_dialogs.error(e.message());
         return false;
     }
     return true;

@@ -3,13 +3,14 @@
 #include "KsefFa3.h"
 
 #include "KsefXml.h"
-#include "SumyFaktury.h"
 #include "Database.h"
 #include "Errors.h"
 #include "Formats.h"
 #include "Query.h"
-#include "Walidatory.h"
+#include "Transaction.h"
 #include "Slownie.h"
+#include "Walidatory.h"
+#include "SumyFaktury.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -518,6 +519,7 @@ Dokument czytaj(const QByteArray &bytes)
         wiersz.ilosc = text(child(w, "P_8B")).trimmed();
         wiersz.cena = text(child(w, "P_9A")).trimmed();
         wiersz.netto = text(child(w, "P_11")).trimmed();
+        wiersz.vat = text(child(w, "P_11Vat")).trimmed();
         wiersz.stawka = token(text(child(w, "P_12")));
         d.wiersze << wiersz;
     }
@@ -664,19 +666,22 @@ Linia linia(const Wiersz &w, int nr, const QList<int> &stawki)
         p.cena_jednostkowa = cenaPliku;
     else if (ilosc != 0)
         p.cena_jednostkowa = Dziesietna::zJednostek(l.netto * (Dziesietna::kSkala / 100) / ilosc);
-    // The line's own tax, as the grid shows it; the invoice's tax is the file's, per rate.
-    l.vat = podatek(l.netto, stawka);
+    // The line's tax as the file gives it (P_11Vat), or its own tax as the grid shows it;
+    // the invoice's tax is the file's, per rate.
+    l.vat = w.vat.isEmpty() ? podatek(l.netto, stawka) : groszeZPliku(w.vat);
     l.brutto = l.netto + l.vat;
     return l;
 }
 
 // The document's sums against the lines, and the figures the invoice keeps: the file's
-// own per-rate net and tax (P_13_x, P_14_x) and its total (P_15), as the issuer invoiced
-// them; no line is changed to fit. The tax of a group may differ from the lines' own by
-// the rounding of each line (a grosz a line at most), and the file's per-rate tax is the
-// right one; anything more refuses. A group of two program rates (23 and 22 %) keeps each
-// rate's computed figures, the file's difference going to the rate with the larger net.
-RachunekFaktury::Sumy sumyZPliku(const QList<Linia> &linie, const Dokument &d)
+// own per-rate tax (P_14_x) and its total (P_15), as the issuer invoiced them; no line is
+// changed to fit. The tax of a group may differ from the lines' own by the rounding of
+// each line (a grosz a line); any other difference (a group's net against P_13_x, its tax
+// beyond the rounding, the gross against P_15) is named in `niezgodne`, and the invoice
+// is still stored with the file's figures. A group of two program rates (23 and 22 %)
+// keeps each rate's computed figures, the file's difference going to the rate with the
+// larger net.
+RachunekFaktury::Sumy sumyZPliku(const QList<Linia> &linie, const Dokument &d, QStringList &niezgodne)
 {
     const auto suma = [&d](const QString &nazwa) { return groszeZPliku(d.sumy.value(nazwa)); };
     QList<RachunekFaktury::Linia> dlaRachunku;
@@ -694,14 +699,14 @@ RachunekFaktury::Sumy sumyZPliku(const QList<Linia> &linie, const Dokument &d)
         const QString sufiks = QLatin1String(kGrupy[g].sufiks);
         const qint64 nettoPliku = suma(QStringLiteral("P_13_") + sufiks);
         if (netto != nettoPliku)
-            throw Error(QStringLiteral("Wartości netto pozycji ze stawką %1 dają razem %2, a faktura "
-                                       "podaje w P_13_%3 kwotę %4.")
-                            .arg(QLatin1String(kGrupy[g].stawki), pokaz(netto), sufiks, pokaz(nettoPliku)));
+            niezgodne << QStringLiteral("Wartości netto pozycji ze stawką %1 dają razem %2, a faktura "
+                                        "podaje w P_13_%3 kwotę %4.")
+                             .arg(QLatin1String(kGrupy[g].stawki), pokaz(netto), sufiks, pokaz(nettoPliku));
         const qint64 vatPliku = kGrupy[g].podatek ? suma(QStringLiteral("P_14_") + sufiks) : 0;
         if (qAbs(vatPliku - vat) > ile)
-            throw Error(QStringLiteral("Podatek pozycji ze stawką %1 daje razem %2, a faktura podaje w "
-                                       "P_14_%3 kwotę %4.")
-                            .arg(QLatin1String(kGrupy[g].stawki), pokaz(vat), sufiks, pokaz(vatPliku)));
+            niezgodne << QStringLiteral("Podatek pozycji ze stawką %1 daje razem %2, a faktura podaje w "
+                                        "P_14_%3 kwotę %4.")
+                             .arg(QLatin1String(kGrupy[g].stawki), pokaz(vat), sufiks, pokaz(vatPliku));
         // The rows of this group take the file's tax.
         RachunekFaktury::SumaStawki *najwieksza = nullptr;
         qint64 vatWierszy = 0;
@@ -721,10 +726,10 @@ RachunekFaktury::Sumy sumyZPliku(const QList<Linia> &linie, const Dokument &d)
     for (const Linia &l : linie)
         brutto += l.brutto;
     const qint64 bruttoPliku = suma(QStringLiteral("P_15"));
-    if (qAbs(bruttoPliku - brutto) > linie.size())
-        throw Error(QStringLiteral("Wartości brutto pozycji dają razem %1, a faktura podaje należność "
-                                   "ogółem (P_15) %2.")
-                        .arg(pokaz(brutto), pokaz(bruttoPliku)));
+    if (bruttoPliku != brutto && qAbs(bruttoPliku - brutto) > linie.size())
+        niezgodne << QStringLiteral("Wartości brutto pozycji dają razem %1, a faktura podaje należność "
+                                    "ogółem (P_15) %2.")
+                         .arg(pokaz(brutto), pokaz(bruttoPliku));
     // The amount due is the file's.
     sumy.brutto = Kwota::zGroszy(bruttoPliku);
     return sumy;
@@ -767,7 +772,7 @@ Zakup zakup(Database &db, const Dokument &d)
     QList<Linia> linie;
     for (int i = 0; i < d.wiersze.size(); ++i)
         linie << linia(d.wiersze.at(i), i + 1, stawki);
-    z.sumy = sumyZPliku(linie, d);
+    z.sumy = sumyZPliku(linie, d, z.niezgodnosci);
 
     ZapisFaktury::Naglowek &n = z.naglowek;
     const auto [ulica, miasto] = ulicaIMiasto(d.sprzAdres1, d.sprzAdres2);
@@ -820,8 +825,14 @@ Import importuj(Database &db, const QString &plik)
 {
     Import wynik;
     try {
-        const Zakup z = zakup(db, wczytaj(plik));
+        const Dokument d = wczytaj(plik);
+        // The check that the invoice is not there yet and its insert are one write
+        // transaction: a second import of the same file at the same moment waits for this
+        // one and then finds the invoice (the unique index stands behind it).
+        Transaction t(db, true);
+        const Zakup z = zakup(db, d);
         wynik.id = ZapisFaktury::dodajZPozycjami(db, z.naglowek, z.pozycje, z.sumy);
+        t.commit();
         wynik.numer = z.naglowek.numer;
         wynik.komunikat = QStringLiteral("Zaimportowano fakturę zakupu numer %1.\rSprzedawca: %2\rPozycji: %3, "
                                          "wartość brutto: %4 zł.\rStany magazynowe nie zostały "
@@ -832,6 +843,13 @@ Import importuj(Database &db, const QString &plik)
                               .arg(z.brutto.tekstGrupowany());
         if (!z.naglowek.numer_ksef.isEmpty())
             wynik.komunikat += QStringLiteral("\rNumer KSeF faktury (z nazwy pliku): %1.").arg(z.naglowek.numer_ksef);
+        if (!z.niezgodnosci.isEmpty()) {
+            wynik.ostrzezenie = QStringLiteral("Uwaga: sumy faktury %1 w pliku nie zgadzają się z jej "
+                                               "pozycjami. Pozycje zapisano tak, jak podaje je plik; "
+                                               "sprawdź fakturę u sprzedawcy.\r%2")
+                                    .arg(z.naglowek.numer, z.niezgodnosci.join(QLatin1Char('\r')));
+            wynik.komunikat += QStringLiteral("\r") + wynik.ostrzezenie;
+        }
     } catch (const Error &e) {
         throw Error(QStringLiteral("Nie zaimportowano faktury z pliku:\r%1\r%2").arg(plik, e.message()));
     }

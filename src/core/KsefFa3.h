@@ -14,6 +14,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 class Database;
 
@@ -47,6 +48,7 @@ struct Wiersz
     long linia = 0; // the line of the file
     QString nazwa, jednostka, pkwiu;
     QString ilosc, cena, netto, stawka; // P_8B, P_9A, P_11, P_12; empty when absent
+    QString vat;                        // P_11Vat, the line's tax; empty when absent
 };
 
 // What a purchase invoice takes from an FA(3) document.
@@ -76,15 +78,16 @@ QString numerKsefZNazwy(const QString &plik);
 
 // The purchase invoice a document makes in this database: the buyer must be the company,
 // the invoice must not be there yet (same seller NIP and number, or same KSeF number), the
-// quantities whole,
-// the rates the program's, the sums those of the lines and the texts short enough for
-// their columns. Error otherwise.
+// quantities whole, the rates the program's and the texts short enough for their columns;
+// Error otherwise. The lines keep every figure of the file; each sum of the document that
+// the lines do not give is named in niezgodnosci (Polish), and the invoice is still made.
 struct Zakup
 {
     ZapisFaktury::Naglowek naglowek;
     QList<ZapisFaktury::Pozycja> pozycje;
     RachunekFaktury::Sumy sumy; // the file's own per-rate figures and total (P_15)
     Kwota brutto;
+    QStringList niezgodnosci;
 };
 Zakup zakup(Database &db, const Dokument &d);
 
@@ -94,7 +97,8 @@ struct Import
 {
     qint64 id = 0;
     QString numer;
-    QString komunikat;
+    QString komunikat;   // the confirmation, the warning included
+    QString ostrzezenie; // when the file's sums do not add up: which figures differ
 };
 Import importuj(Database &db, const QString &plik);
 

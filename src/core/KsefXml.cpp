@@ -2,11 +2,11 @@
 #include "KsefXml.h"
 
 #include "Errors.h"
+#include "ZapisPliku.h"
 
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <libxml/parser.h>
@@ -338,11 +338,11 @@ long line(const _xmlNode *node) { return node ? xmlGetLineNo(node) : 0; }
 
 QString zapiszPlik(const QByteArray &bajty, const QString &sciezka)
 {
-    QSaveFile out(sciezka);
-    if (!out.open(QIODevice::WriteOnly))
-        return QStringLiteral("Nie można utworzyć pliku:\r%1").arg(sciezka);
-    if (out.write(bajty) != bajty.size() || !out.commit())
-        return QStringLiteral("Błąd zapisu do pliku:\r%1").arg(sciezka);
+    try {
+        ZapisPliku::zapisz(sciezka, bajty);
+    } catch (const Error &e) {
+        return e.message();
+    }
     return QString();
 }
 

@@ -10,7 +10,10 @@
 #include <QChar>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStorageInfo>
 
 #include <sqlite3.h>
 
@@ -298,17 +301,23 @@ void taxNumberKeyFunction(sqlite3_context *context, int, sqlite3_value **argv)
 }
 
 // What a statement that may only read needs from the engine; everything else is denied.
-int readOnlyAuthorizer(void *denied, int action, const char *, const char *, const char *,
+// `denied` tells why: 1 a change of the database, 2 loading a library into the engine.
+int readOnlyAuthorizer(void *denied, int action, const char *, const char *function, const char *,
                        const char *)
 {
     switch (action) {
+    case SQLITE_FUNCTION:
+        if (function && sqlite3_stricmp(function, "load_extension") == 0) {
+            *static_cast<int *>(denied) = 2;
+            return SQLITE_DENY;
+        }
+        return SQLITE_OK;
     case SQLITE_SELECT:
     case SQLITE_READ:
-    case SQLITE_FUNCTION:
     case SQLITE_RECURSIVE:
         return SQLITE_OK;
     default:
-        *static_cast<bool *>(denied) = true;
+        *static_cast<int *>(denied) = 1;
         return SQLITE_DENY;
     }
 }
@@ -373,6 +382,10 @@ QString translate(int code, const QString &engineText, const QString &file,
         if (name.startsWith(QLatin1String("data_")))
             return QStringLiteral("Pole \"%1\" przyjmuje tylko daty w postaci rrrr-mm-dd.").arg(col);
     }
+    // The one purchase of a seller and number (the index of version 5).
+    if (engineText.contains(QLatin1String("UNIQUE constraint failed: Faktury.Sprz_NIP")))
+        return QStringLiteral("Faktura zakupu o tym numerze od sprzedawcy o tym numerze NIP jest już "
+                              "w bazie danych programu.");
     static const QRegularExpression datatype(
         QStringLiteral("cannot store (\\w+) value in (\\w+) column \\w+\\.(\\S+)"));
     const auto d = datatype.match(engineText);
@@ -403,6 +416,8 @@ QString translate(int code, const QString &engineText, const QString &file,
         return QStringLiteral("Baza danych \"%1\" jest zajęta przez inny program.").arg(file);
     case SQLITE_FULL:
         return QStringLiteral("Brak miejsca na dysku dla bazy danych \"%1\".").arg(file);
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("Zapytanie przerwano.");
     case SQLITE_IOERR:
         return QStringLiteral("Błąd zapisu lub odczytu pliku bazy danych \"%1\".").arg(file);
     case SQLITE_CONSTRAINT:
@@ -469,6 +484,8 @@ QString advice(int code, const QString &message)
     case SQLITE_LOCKED:
         return QStringLiteral("Zamknij inny program (lub drugą kopię programu Talvena), który "
                               "używa tej bazy, i uruchom program ponownie.");
+    case SQLITE_FULL:
+        return QStringLiteral("Zwolnij miejsce na dysku z folderem danych i uruchom program ponownie.");
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_AUTH:
@@ -493,7 +510,16 @@ void Database::open(const QString &path)
         openChecked(path);
     } catch (const DbError &e) {
         close();
-        const QString more = advice(e.code(), e.message());
+        QString more = advice(e.code(), e.message());
+        // A full disk shows itself as a failed write of the log or its index as often as
+        // by its own code: name it, not the read-only media.
+        const int kod = e.code() & 0xFF;
+        const QStorageInfo dysk(QFileInfo(path).absolutePath());
+        if ((kod == SQLITE_IOERR || kod == SQLITE_CANTOPEN || kod == SQLITE_FULL) && dysk.isValid()
+            && dysk.bytesAvailable() < 1024 * 1024)
+            more = QStringLiteral("Brak miejsca na dysku \"%1\": zwolnij na nim miejsce i uruchom "
+                                  "program ponownie.")
+                       .arg(dysk.rootPath());
         if (more.isEmpty())
             throw;
         throw DbError(e.message() + QStringLiteral("\r") + more, e.code());
@@ -529,6 +555,9 @@ void Database::openChecked(const QString &path)
                           .arg(version)
                           .arg(Schema::currentVersion()),
                       SQLITE_NOTADB);
+    // A file of this program's tables only: a foreign or broken one is refused before
+    // anything in it changes (the journal mode is written into the file's header).
+    checkSchema(path);
     useSafeJournal();
     if (Schema::needsUpgrade(*this))
         Schema::upgrade(*this);
@@ -565,6 +594,108 @@ QString integrity(Database &db)
 
 } // namespace
 
+namespace {
+
+// The tables (with their columns "name type") and views of a database.
+struct Obraz
+{
+    QMap<QString, QStringList> tabele;
+    QMap<QString, QStringList> widoki;
+};
+
+Obraz obraz(Database &db)
+{
+    Obraz o;
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table', 'view') "
+                            "AND name NOT LIKE 'sqlite%'"));
+    q.open();
+    for (int r = 0; r < q.recordCount(); ++r) {
+        const QString nazwa = Field::text(q.value(r, 1));
+        Query k(&db);
+        k.setSql(QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(?)"));
+        k.bind(nazwa);
+        k.open();
+        QStringList kolumny;
+        for (int c = 0; c < k.recordCount(); ++c)
+            kolumny << Field::text(k.value(c, 0)) + QLatin1Char(' ') + Field::text(k.value(c, 1));
+        (Field::text(q.value(r, 0)) == QLatin1String("view") ? o.widoki : o.tabele)
+            .insert(nazwa, kolumny);
+    }
+    return o;
+}
+
+// What differs of the file's schema from the one of its version, or an empty text.
+QString roznica(const Obraz &wzor, const Obraz &plik)
+{
+    const auto porownaj = [](const QMap<QString, QStringList> &w, const QMap<QString, QStringList> &p,
+                             const QString &rodzaj) -> QString {
+        for (auto it = w.cbegin(); it != w.cend(); ++it) {
+            auto znaleziony = p.cend();
+            for (auto j = p.cbegin(); j != p.cend(); ++j)
+                if (j.key().compare(it.key(), Qt::CaseInsensitive) == 0)
+                    znaleziony = j;
+            if (znaleziony == p.cend())
+                return QStringLiteral("brak %1 %2").arg(rodzaj, it.key());
+            const QStringList &jest = znaleziony.value();
+            for (const QString &kolumna : it.value()) {
+                const QString nazwa = kolumna.section(QLatin1Char(' '), 0, 0);
+                bool znaleziona = false;
+                for (const QString &k : jest) {
+                    if (k.section(QLatin1Char(' '), 0, 0).compare(nazwa, Qt::CaseInsensitive) != 0)
+                        continue;
+                    znaleziona = true;
+                    if (k.compare(kolumna, Qt::CaseInsensitive) != 0)
+                        return QStringLiteral("kolumna %1 (%2 %3) ma inny rodzaj danych")
+                            .arg(nazwa, rodzaj, it.key());
+                }
+                if (!znaleziona)
+                    return QStringLiteral("brak kolumny %1 (%2 %3)").arg(nazwa, rodzaj, it.key());
+            }
+        }
+        return QString();
+    };
+    const QString t = porownaj(wzor.tabele, plik.tabele, QStringLiteral("tabeli"));
+    return t.isEmpty() ? porownaj(wzor.widoki, plik.widoki, QStringLiteral("widoku")) : t;
+}
+
+// The schema of each version as this program makes it, made once in memory.
+const Obraz &wzorWersji(int wersja)
+{
+    static QMap<int, Obraz> wzory;
+    if (!wzory.contains(wersja)) {
+        Database pamiec;
+        pamiec.create(QStringLiteral(":memory:"), wersja);
+        wzory.insert(wersja, obraz(pamiec));
+    }
+    return wzory[wersja];
+}
+
+// Names of a database's logs that are not there now, to take away what a reading made.
+QStringList brakujaceLogi(const QString &path)
+{
+    QStringList brak;
+    for (const char *log : {"-wal", "-shm"})
+        if (!QFileInfo::exists(path + QLatin1String(log)))
+            brak << path + QLatin1String(log);
+    return brak;
+}
+
+} // namespace
+
+void Database::checkSchema(const QString &path)
+{
+    const int wersja = Schema::version(*this);
+    const QString co = roznica(wzorWersji(wersja), obraz(*this));
+    if (!co.isEmpty())
+        throw DbError(QStringLiteral("Plik \"%1\" nie jest bazą danych programu Talvena (wersja bazy "
+                                     "%2): %3.")
+                          .arg(path)
+                          .arg(wersja)
+                          .arg(co),
+                      SQLITE_NOTADB);
+}
+
 void Database::backupTo(const QString &target)
 {
     if (!m_db)
@@ -575,12 +706,20 @@ void Database::backupTo(const QString &target)
                                      "zostanie zapisana. Przywróć bazę z wcześniejszej kopii.")
                           .arg(m_path, stan),
                       SQLITE_CORRUPT);
+    copyTo(target);
+}
+
+void Database::copyTo(const QString &target)
+{
     const QString tmp = target + QStringLiteral(".zapisywana");
     QFile::remove(tmp);
     sqlite3 *dest = nullptr;
     int rc = sqlite3_open_v2(tmp.toUtf8().constData(), &dest,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
+        // The copy is synced before it takes its name: a power cut leaves the old file or
+        // the whole copy.
+        sqlite3_exec(dest, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
         sqlite3_backup *b = sqlite3_backup_init(dest, "main", m_db, "main");
         if (b) {
             sqlite3_backup_step(b, -1);
@@ -588,14 +727,19 @@ void Database::backupTo(const QString &target)
         }
         rc = sqlite3_errcode(dest);
     }
+    const QString engine = dest ? QString::fromUtf8(sqlite3_errmsg(dest)) : QString();
     sqlite3_close(dest);
     // The copy is whole or there is none: it takes the chosen name only when complete.
     if (rc != SQLITE_OK || (QFile::exists(target) && !QFile::remove(target))
         || !QFile::rename(tmp, target)) {
         QFile::remove(tmp);
-        throw DbError(QStringLiteral("Nie można zapisać kopii zapasowej bazy danych w pliku \"%1\".")
-                          .arg(target),
-                      rc == SQLITE_OK ? SQLITE_CANTOPEN : rc);
+        QFile::remove(tmp + QStringLiteral("-journal"));
+        QString text = QStringLiteral("Nie można zapisać kopii bazy danych w pliku \"%1\".").arg(target);
+        if ((rc & 0xFF) == SQLITE_FULL)
+            text += QStringLiteral(" Brak miejsca na dysku.");
+        else if (rc != SQLITE_OK)
+            text += QStringLiteral(" ") + translate(rc, engine, target);
+        throw DbError(text, rc == SQLITE_OK ? SQLITE_CANTOPEN : rc);
     }
 }
 
@@ -603,6 +747,12 @@ void Database::checkCopy(const QString &path)
 {
     if (!QFileInfo::exists(path))
         throw DbError(QStringLiteral("Nie znaleziono pliku \"%1\".").arg(path), SQLITE_CANTOPEN);
+    // Reading a copy in write-ahead mode makes its -shm (and -wal): they go again.
+    const QStringList slady = brakujaceLogi(path);
+    const auto sprzatnij = qScopeGuard([&slady] {
+        for (const QString &plik : slady)
+            QFile::remove(plik);
+    });
     Database copy;
     copy.openHandle(path, SQLITE_OPEN_READONLY);
     copy.execScript(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -621,27 +771,83 @@ void Database::checkCopy(const QString &path)
                                      "nie może go użyć.")
                           .arg(path),
                       SQLITE_NOTADB);
+    copy.checkSchema(path);
+    copy.close();
 }
 
 void Database::restoreFrom(const QString &copy, const QString &target)
 {
     checkCopy(copy);
-    close();
     const QString kept = target + QStringLiteral(".przed-przywroceniem");
-    QFile::remove(kept);
-    const bool hadFile = QFileInfo::exists(target);
-    if (hadFile && !QFile::rename(target, kept))
-        throw DbError(QStringLiteral("Nie można zachować obecnego pliku bazy danych \"%1\".").arg(target),
-                      SQLITE_CANTOPEN);
-    // Logs of the replaced file belong to it, not to the copy.
-    for (const char *log : {"-wal", "-shm"})
-        QFile::remove(target + QLatin1String(log));
-    if (!QFile::copy(copy, target)) {
-        if (hadFile)
-            QFile::rename(kept, target);
-        throw DbError(QStringLiteral("Nie można skopiować pliku \"%1\" do \"%2\".").arg(copy, target),
-                      SQLITE_CANTOPEN);
+    if (!m_db || QFileInfo(m_path).absoluteFilePath() != QFileInfo(target).absoluteFilePath()) {
+        close();
+        m_path = target;
+        if (QFileInfo::exists(target))
+            openHandle(target, SQLITE_OPEN_READWRITE);
+        else
+            openHandle(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     }
+    // Every save of the live database into its file first: what stays in the log would
+    // be lost for the kept copy. When it cannot be done (a full disk, another program
+    // reading), nothing is changed.
+    int wLogu = 0, przeniesione = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_TRUNCATE, &wLogu,
+                                             &przeniesione);
+    if (rc != SQLITE_OK || (wLogu > 0 && przeniesione < wLogu)) {
+        const QString engine = QString::fromUtf8(sqlite3_errmsg(m_db));
+        throw DbError(QStringLiteral("Nie przywrócono bazy danych: ostatnich zapisów bazy \"%1\" nie "
+                                     "można przenieść z dziennika do pliku bazy (%2). Zamknij inne "
+                                     "programy, które jej używają, zwolnij miejsce na dysku i spróbuj "
+                                     "ponownie. Nic nie zostało zmienione.")
+                          .arg(target,
+                               rc == SQLITE_OK || (rc & 0xFF) == SQLITE_BUSY
+                                   ? QStringLiteral("baza jest używana przez inny program")
+                                   : translate(rc, engine, target)),
+                      rc == SQLITE_OK ? SQLITE_BUSY : rc);
+    }
+    // The database as it is now, whole, beside it; a damaged one, which the engine may
+    // not copy, as its file (which now holds every save).
+    if (QFileInfo(target).size() > 0) {
+        try {
+            copyTo(kept);
+        } catch (const DbError &e) {
+            const int kod = e.code() & 0xFF;
+            if (kod != SQLITE_CORRUPT && kod != SQLITE_NOTADB)
+                throw;
+            QFile::remove(kept);
+            if (!QFile::copy(target, kept))
+                throw DbError(QStringLiteral("Nie można zachować obecnego pliku bazy danych \"%1\". "
+                                             "Nic nie zostało zmienione.")
+                                  .arg(target),
+                              SQLITE_CANTOPEN);
+        }
+    }
+
+    // The copy, with the newest changes of its own log, into the live database.
+    const QStringList slady = brakujaceLogi(copy);
+    const auto sprzatnij = qScopeGuard([&slady] {
+        for (const QString &plik : slady)
+            QFile::remove(plik);
+    });
+    sqlite3 *zrodlo = nullptr;
+    int wynik = sqlite3_open_v2(copy.toUtf8().constData(), &zrodlo, SQLITE_OPEN_READONLY, nullptr);
+    QString engine;
+    if (wynik == SQLITE_OK) {
+        sqlite3_backup *b = sqlite3_backup_init(m_db, "main", zrodlo, "main");
+        if (b) {
+            sqlite3_backup_step(b, -1);
+            sqlite3_backup_finish(b);
+        }
+        wynik = sqlite3_errcode(m_db);
+        engine = QString::fromUtf8(sqlite3_errmsg(m_db));
+    }
+    sqlite3_close(zrodlo);
+    if (wynik != SQLITE_OK)
+        throw DbError(QStringLiteral("Nie przywrócono bazy danych z pliku \"%1\": %2 Baza danych jest "
+                                     "taka jak przed przywracaniem.")
+                          .arg(copy, translate(wynik, engine, target)),
+                      wynik);
+    close();
     QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
     open(target);
 }
@@ -708,7 +914,7 @@ sqlite3_stmt *Database::prepareStatement(const QByteArray &sql, bool readOnly) c
         Database::raiseNotOpen();
     const QString refused = QStringLiteral("To zapytanie może tylko odczytywać dane; polecenie "
                                            "zmieniające bazę danych nie zostało wykonane.");
-    bool denied = false;
+    int denied = 0;
     if (readOnly)
         sqlite3_set_authorizer(m_db, readOnlyAuthorizer, &denied);
     sqlite3_stmt *stmt = nullptr;
@@ -718,6 +924,10 @@ sqlite3_stmt *Database::prepareStatement(const QByteArray &sql, bool readOnly) c
         sqlite3_set_authorizer(m_db, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt);
+        if (denied == 2)
+            throw DbError(QStringLiteral("Zapytanie nie może wczytywać rozszerzeń bazy danych "
+                                         "(load_extension); nic nie zostało wykonane."),
+                          SQLITE_AUTH);
         if (denied)
             throw DbError(refused, SQLITE_READONLY);
         raise(rc);
@@ -771,23 +981,39 @@ void Database::registerPolishText()
                                nullptr, nullptr, nullptr);
 }
 
-Transaction::Transaction(Database &db) : m_db(db)
+Transaction::Transaction(Database &db) : Transaction(db, false) {}
+
+Transaction::Transaction(Database &db, bool zapis) : m_db(db)
 {
     static int counter = 0;
     m_name = QStringLiteral("t%1").arg(++counter);
-    m_db.execScript(QStringLiteral("SAVEPOINT %1").arg(m_name));
+    if (zapis && m_db.isOpen() && sqlite3_get_autocommit(m_db.handle())) {
+        m_db.execScript(QStringLiteral("BEGIN IMMEDIATE"));
+        m_begun = true;
+    }
+    try {
+        m_db.execScript(QStringLiteral("SAVEPOINT %1").arg(m_name));
+    } catch (...) {
+        if (m_begun)
+            sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 Transaction::~Transaction()
 {
     if (m_done || !m_db.isOpen())
         return;
-    const QByteArray sql = QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(m_name).toUtf8();
+    const QByteArray sql = (m_begun ? QStringLiteral("ROLLBACK")
+                                    : QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(m_name))
+                               .toUtf8();
     sqlite3_exec(m_db.handle(), sql.constData(), nullptr, nullptr, nullptr);
 }
 
 void Transaction::commit()
 {
     m_db.execScript(QStringLiteral("RELEASE %1").arg(m_name));
+    if (m_begun)
+        m_db.execScript(QStringLiteral("COMMIT"));
     m_done = true;
 }

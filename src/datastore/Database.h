@@ -34,11 +34,15 @@ public:
     // copy. A damaged database is refused with the reason (DbError).
     void backupTo(const QString &target);
     // Checks that `path` holds a whole database of this program that this version can
-    // open (integrity, tables, schema version); DbError says what is wrong.
+    // open (integrity, the whole schema of its version, schema version); DbError says what
+    // is wrong. Nothing is left beside the file (no -shm or -wal of its own making).
     static void checkCopy(const QString &path);
-    // Replaces the database file `target` with the checked copy `copy` and opens it; the
-    // file replaced stays beside it as target + ".przed-przywroceniem". Works with or
-    // without an open connection; on a failure the old file is put back.
+    // Replaces the database `target` with the checked copy `copy` and opens it. The live
+    // database is first checkpointed (a refusal when its log cannot be written back, with
+    // nothing changed) and kept whole as target + ".przed-przywroceniem" through SQLite's
+    // backup; then the copy, with the newest changes of a -wal beside it, is written into
+    // it through SQLite's backup too, in one transaction: on a failure it is as it was.
+    // Works with or without an open connection.
     void restoreFrom(const QString &copy, const QString &target);
 
     // Runs statements without bound values (schema text, pragmas).
@@ -62,6 +66,11 @@ private:
     void registerPolishText();
     void openChecked(const QString &path);
     void checkLength(const QString &path);
+    // Every table, column (name and type) and view of the schema of the file's version is
+    // there; DbError (NOTADB) naming the first that is not.
+    void checkSchema(const QString &path);
+    // A whole copy through SQLite's backup, written beside `target` and renamed over it.
+    void copyTo(const QString &target);
     void useSafeJournal();
     sqlite3_stmt *prepareStatement(const QByteArray &sql, bool readOnly) const;
 

@@ -272,6 +272,21 @@ void Query::run(bool select, int *changes)
             m_cells.push_back(cell);
         }
         ++m_rowCount;
+        if ((m_rowLimit > 0 && m_rowCount > m_rowLimit)
+            || (m_byteLimit > 0
+                && qint64(m_bytes.size()) + qint64(m_cells.size() * sizeof(Cell)) > m_byteLimit)) {
+            const bool rows = m_rowLimit > 0 && m_rowCount > m_rowLimit;
+            sqlite3_reset(raw);
+            close();
+            throw DbError(rows ? QStringLiteral("Zapytanie przerwano: zwróciło więcej niż %L1 wierszy, "
+                                                "najwięcej, ile program może przyjąć do wydruku.")
+                                     .arg(m_rowLimit)
+                               : QStringLiteral("Zapytanie przerwano: jego wynik przekroczył %1 MB "
+                                                "pamięci, najwięcej, ile program może przyjąć do "
+                                                "wydruku.")
+                                     .arg(m_byteLimit / (1024 * 1024)),
+                          SQLITE_TOOBIG);
+        }
     }
     if (rc != SQLITE_DONE)
         m_db->raise(rc);

@@ -73,6 +73,14 @@ public:
     // database or the connection (for statements that come from a user-editable file);
     // see Database::prepareReadOnly.
     void setReadOnly(bool on) { m_readOnly = on; }
+    // The most rows and bytes of values open() reads (0: no limit); beyond them it stops
+    // with DbError (SQLITE_TOOBIG) saying which limit was reached, for statements that come
+    // from a user-editable file and may never end.
+    void setLimits(qint64 rows, qint64 bytes)
+    {
+        m_rowLimit = rows;
+        m_byteLimit = bytes;
+    }
 
     void open();       // SELECT: reads every row; the cursor stands on the first
     int exec();        // INSERT, UPDATE, DELETE ...: returns the number of rows changed
@@ -134,4 +142,6 @@ private:
     int m_row = 0;
     bool m_active = false;
     bool m_readOnly = false;
+    qint64 m_rowLimit = 0;
+    qint64 m_byteLimit = 0;
 };

@@ -504,12 +504,37 @@ void toVersion7(Database &db)
         zapisz(biezaca, netto);
 }
 
+// Version 8: the database itself refuses a second purchase invoice of one seller (tax
+// number) and number, whoever stores it: a unique index over the purchases that carry a
+// seller's tax number. Duplicates that an earlier version let in stay as they are (they
+// are the user's to delete) and are left out of the index by their keys.
+void toVersion8(Database &db)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT F.ID_Faktury FROM Faktury F WHERE F.Rodzaj_faktury <> 'FS' AND "
+                            "F.ID_Faktury > 0 AND F.Sprz_NIP <> '' AND EXISTS (SELECT 1 FROM Faktury G "
+                            "WHERE G.ID_Faktury < F.ID_Faktury AND G.ID_Faktury > 0 AND "
+                            "G.Rodzaj_faktury <> 'FS' AND G.Sprz_NIP = F.Sprz_NIP AND "
+                            "G.Numer_faktury = F.Numer_faktury) ORDER BY F.ID_Faktury"));
+    q.open();
+    QStringList powtorzone;
+    for (int r = 0; r < q.recordCount(); ++r)
+        powtorzone << QString::number(q.value(r, 0).toLongLong());
+    q.close();
+    db.execScript(QStringLiteral("CREATE UNIQUE INDEX Faktury_Zakup_Sprzedawca_Numer ON Faktury "
+                                 "(Sprz_NIP, Numer_faktury) WHERE Rodzaj_faktury <> 'FS' AND "
+                                 "ID_Faktury > 0 AND Sprz_NIP <> ''%1")
+                      .arg(powtorzone.isEmpty() ? QString()
+                                                : QStringLiteral(" AND ID_Faktury NOT IN (%1)")
+                                                      .arg(powtorzone.join(QStringLiteral(", ")))));
+}
+
 // Migration steps: the step at index i takes a file from version i + 1 to i + 2.
 using Step = void (*)(Database &);
 const QList<Step> &steps()
 {
     static const QList<Step> list = {&toVersion2, &toVersion3, &toVersion4, &toVersion5, &toVersion6,
-                                     &toVersion7};
+                                     &toVersion7, &toVersion8};
     return list;
 }
 

@@ -10,6 +10,10 @@ class Transaction
 {
 public:
     explicit Transaction(Database &db);
+    // zapis: a write transaction from the start (BEGIN IMMEDIATE when none is open), so
+    // what it reads to decide a write (is this invoice there yet?) cannot change under it:
+    // another program's write waits for it, or it waits for that write.
+    Transaction(Database &db, bool zapis);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -20,4 +24,5 @@ private:
     Database &m_db;
     QString m_name;
     bool m_done = false;
+    bool m_begun = false; // it began the transaction (BEGIN IMMEDIATE) and ends it
 };

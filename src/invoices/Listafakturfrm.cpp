@@ -477,7 +477,11 @@ void TListaFaktur::ImportKsef1Click()
     for (int r = 0; r < ADOQuery1.recordCount(); ++r)
         if (ADOQuery1.value(r, QStringLiteral("ID_Faktury")).toLongLong() == wynik.id)
             DBGrid1->setCurrentRecord(r);
-    m_dialogs.information(wynik.komunikat);
+    // A file whose sums do not add up is imported as it is, with a warning box.
+    if (wynik.ostrzezenie.isEmpty())
+        m_dialogs.information(wynik.komunikat);
+    else
+        m_dialogs.error(wynik.komunikat);
 }
 
 void TListaFaktur::Oznaczfakturjakoopacon1Click()

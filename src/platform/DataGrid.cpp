@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "Formats.h"
 #include "Query.h"
+#include "ZapisPliku.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -12,7 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
-#include <QSaveFile>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -277,15 +277,7 @@ void DataGrid::saveLayout(const QString &path) const
         o.insert(QStringLiteral("widoczna"), c.visible);
         array.append(o);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw Error(QStringLiteral("Nie można zapisać układu kolumn do pliku \"%1\": %2")
-                        .arg(path, file.errorString()));
-    }
-    file.write(QJsonDocument(QJsonObject{{QStringLiteral("kolumny"), array}}).toJson());
-    if (!file.commit())
-        throw Error(QStringLiteral("Nie można zapisać układu kolumn do pliku \"%1\": %2")
-                        .arg(path, file.errorString()));
+    ZapisPliku::zapisz(path, QJsonDocument(QJsonObject{{QStringLiteral("kolumny"), array}}).toJson());
 }
 
 void DataGrid::loadLayout(const QString &path)

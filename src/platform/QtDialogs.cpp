@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QWidget>
 
@@ -28,6 +29,26 @@ QString caption(const QString &title)
 QWidget *parentWindow() { return QApplication::activeWindow(); }
 
 } // namespace
+
+QtDialogs::QtDialogs() = default;
+QtDialogs::~QtDialogs() = default;
+
+bool QtDialogs::progress(const QString &text)
+{
+    if (!m_progress) {
+        // Modal: while the work runs, the only thing the user can do is stop it.
+        m_progress = std::make_unique<QProgressDialog>(displayText(text), QStringLiteral("Przerwij"), 0, 0,
+                                                       parentWindow());
+        m_progress->setWindowTitle(caption(QString()));
+        m_progress->setWindowModality(Qt::ApplicationModal);
+        m_progress->setMinimumDuration(0);
+        m_progress->show();
+    }
+    QApplication::processEvents();
+    return m_progress->wasCanceled();
+}
+
+void QtDialogs::progressDone() { m_progress.reset(); }
 
 void QtDialogs::information(const QString &text, const QString &title)
 {

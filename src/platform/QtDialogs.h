@@ -3,9 +3,15 @@
 
 #include "Dialogs.h"
 
+#include <memory>
+
+class QProgressDialog;
+
 class QtDialogs final : public Dialogs
 {
 public:
+    QtDialogs();
+    ~QtDialogs() override;
     void information(const QString &text, const QString &title = QString()) override;
     bool question(const QString &title, const QString &text) override;
     SaveChoice saveChanges(const QString &title, const QString &text) override;
@@ -14,4 +20,9 @@ public:
                      const QString &initialName, const QString &initialDir = QString()) override;
     QString openFile(const QString &title, const QString &filter,
                      const QString &initialDir = QString()) override;
+    bool progress(const QString &text) override;
+    void progressDone() override;
+
+private:
+    std::unique_ptr<QProgressDialog> m_progress;
 };

@@ -4,6 +4,7 @@
 #include "ReportContent.h"
 #include "ReportEngine.h"
 #include "Errors.h"
+#include "ZapisPliku.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -344,10 +345,12 @@ void docx(const PreparedReport &report, const QString &path, const QString &titl
     parts.push_back(writer.document(contentOf(report)));
     const QByteArray &document = parts.back();
 
+    // Written under a temporary name and renamed over the file only when whole.
+    ZapisPliku::Tymczasowy tymczasowy(path);
     int error = 0;
-    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t *zip = zip_open(QFile::encodeName(tymczasowy.sciezka()).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!zip)
-        cannotWrite(path);
+        tymczasowy.niepowodzenie();
     bool ok = true;
     auto add = [&](const char *name, const QByteArray &data) {
         parts.push_back(data);
@@ -371,8 +374,9 @@ void docx(const PreparedReport &report, const QString &path, const QString &titl
     }
     if (zip_close(zip) != 0) {
         zip_discard(zip);
-        cannotWrite(path);
+        tymczasowy.niepowodzenie();
     }
+    tymczasowy.zatwierdz();
 }
 
 } // namespace ReportExport

@@ -53,6 +53,8 @@ DataSet ReportEngine::read(Database *db, const QString &sql, const QVariantList 
     // Template queries come from files the user edits: they may read, never write.
     Query q(db);
     q.setReadOnly(true);
+    // ... and they may never end: a runaway one stops at what no printout needs.
+    q.setLimits(kQueryRowLimit, kQueryByteLimit);
     q.setSql(sql);
     for (const QVariant &v : values)
         q.bind(v);

@@ -99,6 +99,11 @@ public:
 
     // Reads the rows of an SQL text with bound values; throws DbError.
     static DataSet read(Database *db, const QString &sql, const QVariantList &values = {});
+    // What one query of a template may read (rows, bytes of values) and the engine memory
+    // it may take, more than any printout needs: a query beyond them is stopped.
+    static constexpr qint64 kQueryRowLimit = 2000000;
+    static constexpr qint64 kQueryByteLimit = qint64(512) * 1024 * 1024;
+    static constexpr qint64 kQueryMemoryLimit = qint64(512) * 1024 * 1024;
     // The rows of an open query (none when it is closed).
     static DataSet fromQuery(const Query &query);
 };

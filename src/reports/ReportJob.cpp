@@ -2,12 +2,20 @@
 #include "ReportJob.h"
 
 #include "ReportExport.h"
+#include "ReportTemplate.h"
+#include "Database.h"
+#include "Przerywanie.h"
+#include "ZapisPliku.h"
+#include "Dialogs.h"
 #include "Errors.h"
 #include "Query.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QElapsedTimer>
+#include <QScopeGuard>
+
+#include <optional>
 
 ReportJob::ReportJob(ReportService &service, bool zEdycjaSzablonu, QObject *parent)
     : QObject(parent), m_service(service), m_db(&service.database()), m_zEdycja(zEdycjaSzablonu)
@@ -33,9 +41,17 @@ void ReportJob::setTemplateText(const QString &text) { m_text = text; }
 
 void ReportJob::saveToFile(const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_text.toUtf8()) < 0 || !file.commit())
-        throw Error(QStringLiteral("Nie można zapisać szablonu wydruku:\r%1").arg(path));
+    // Only a template that makes a printout is written: an empty one or one that does not
+    // parse would leave every later printout without pages.
+    if (m_text.trimmed().isEmpty())
+        throw Error(QStringLiteral("Szablon wydruku jest pusty i nie został zapisany w pliku:\r%1").arg(path));
+    try {
+        ReportTemplate::parse(m_text);
+    } catch (const TemplateError &e) {
+        throw Error(QStringLiteral("Szablon wydruku zawiera błąd i nie został zapisany w pliku:\r%1\r%2")
+                        .arg(path, e.message()));
+    }
+    ZapisPliku::zapisz(path, m_text.toUtf8());
     m_fileName = path;
 }
 
@@ -95,15 +111,55 @@ QHash<QString, DataSet> ReportJob::readDataSets() const
 
 PreparedReport ReportJob::prepareText(const QString &templateText) const
 {
-    QHash<QString, DataSet> sets;
+    // The template's queries may run long or never end: after a second a box offers
+    // "Przerwij", and one that takes more of the engine's memory than any printout needs
+    // is stopped (ReportEngine::read limits the rows and their bytes).
+    Dialogs &dialogs = m_service.dialogs();
+    QElapsedTimer czas;
+    czas.start();
+    qint64 ostatnio = 0;
+    bool pokazano = false;
+    QString powod;
+    std::optional<Przerywanie> przerywanie;
+    if (m_db && m_db->isOpen())
+        przerywanie.emplace(*m_db, [&]() {
+            if (przerywanie->przyrostPamieci() > ReportEngine::kQueryMemoryLimit) {
+                powod = QStringLiteral("zapytanie zajęło ponad %1 MB pamięci.")
+                            .arg(ReportEngine::kQueryMemoryLimit / (1024 * 1024));
+                return true;
+            }
+            const qint64 ms = czas.elapsed();
+            if (ms < 1000 || ms - ostatnio < 100)
+                return false;
+            ostatnio = ms;
+            pokazano = true;
+            if (dialogs.progress(QStringLiteral("Wydruk \"%1\" czyta dane z bazy…\rJeśli trwa to zbyt "
+                                                "długo, wybierz „Przerwij”.")
+                                     .arg(title()))) {
+                powod = QStringLiteral("przerwano po %1 s.").arg(ms / 1000);
+                return true;
+            }
+            return false;
+        });
+    const auto koniec = qScopeGuard([&] {
+        przerywanie.reset();
+        if (pokazano)
+            dialogs.progressDone();
+    });
+
+    PreparedReport wynik;
     try {
-        sets = m_hasKept ? m_kept : readDataSets();
+        const QHash<QString, DataSet> sets = m_hasKept ? m_kept : readDataSets();
+        wynik = ReportEngine::prepare(templateText, sets, m_variables, m_db, m_allCopies);
     } catch (const Error &e) {
-        PreparedReport failed;
-        failed.error = e.message();
-        return failed;
+        wynik.error = e.message();
     }
-    return ReportEngine::prepare(templateText, sets, m_variables, m_db, m_allCopies);
+    // A stopped query is named with its template and data set (the engine names the set).
+    if (!powod.isEmpty() || wynik.error.contains(QLatin1String("Zapytanie przerwano")))
+        wynik.error = QStringLiteral("Szablon wydruku \"%1\": %2%3")
+                          .arg(m_fileName.isEmpty() ? title() : m_fileName, wynik.error,
+                               powod.isEmpty() ? QString() : QStringLiteral("\rZapytanie ") + powod);
+    return wynik;
 }
 
 bool ReportJob::prepare()

@@ -43,7 +43,8 @@ public:
     QString fileName() const { return m_fileName; }
     QString templateText() const { return m_text; }
     void setTemplateText(const QString &text);
-    // Writes the template text (UTF-8); throws Error when the file cannot be written.
+    // Writes the template text (UTF-8) whole or not at all; throws Error when the file
+    // cannot be written, and when the text is empty or does not parse (nothing written).
     void saveToFile(const QString &path);
 
     // The name an export proposes for its file, without extension ("Faktura FS-3-2024"):

@@ -4,7 +4,9 @@
 #include "ReportContent.h"
 #include "ReportEngine.h"
 #include "Errors.h"
+#include "ZapisPliku.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QPainter>
@@ -27,12 +29,8 @@ QByteArray pdfText(const QString &text)
 // Qt's PDF writer has no author or subject; the document information is rewritten by an
 // incremental update: a new version of the information object and a cross-reference
 // section for it, appended to the file as the PDF format provides.
-void writePdfInformation(const QString &path, const QString &title)
+void writePdfInformation(QByteArray &data, const QString &path, const QString &title)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        cannotWrite(path);
-    const QByteArray data = file.readAll();
     const QByteArray tail = data.right(1024);
     static const QRegularExpression startRe(QStringLiteral("startxref\\s+(\\d+)\\s+%%EOF\\s*$"));
     static const QRegularExpression sizeRe(QStringLiteral("/Size\\s+(\\d+)"));
@@ -66,16 +64,20 @@ void writePdfInformation(const QString &path, const QString &title)
               + root.captured(1).toLatin1() + "\n/Info " + QByteArray::number(infoObject)
               + " 0 R\n/Prev " + start.captured(1).toLatin1() + "\n>>\nstartxref\n"
               + QByteArray::number(xrefOffset) + "\n%%EOF\n";
-    if (!file.seek(data.size()) || file.write(update) != update.size())
-        cannotWrite(path);
+    data += update;
 }
 
 } // namespace
 
 void pdf(const PreparedReport &report, const QString &path, const QString &title)
 {
+    // Made in memory and written whole: a file already there stays as it was until the
+    // new one is complete on the disk.
+    QByteArray data;
     {
-        QPdfWriter writer(path);
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setResolution(int(PreparedReport::kDpi));
         writer.setPageLayout(QPageLayout(QPageSize(report.page.size), report.page.orientation,
                                          QMarginsF(0, 0, 0, 0)));
@@ -93,7 +95,8 @@ void pdf(const PreparedReport &report, const QString &path, const QString &title
         if (!painter.end())
             cannotWrite(path);
     }
-    writePdfInformation(path, title);
+    writePdfInformation(data, path, title);
+    ZapisPliku::zapisz(path, data);
 }
 
 } // namespace ReportExport

@@ -4,6 +4,7 @@
 #include "ReportContent.h"
 #include "ReportEngine.h"
 #include "Errors.h"
+#include "ZapisPliku.h"
 
 #include <QFile>
 #include <QHash>
@@ -14,10 +15,12 @@ namespace ReportExport {
 
 void xlsx(const PreparedReport &report, const QString &path, const QString &title)
 {
-    const QByteArray file = QFile::encodeName(path);
+    // Written under a temporary name and renamed over the file only when whole.
+    ZapisPliku::Tymczasowy tymczasowy(path);
+    const QByteArray file = QFile::encodeName(tymczasowy.sciezka());
     lxw_workbook *book = workbook_new(file.constData());
     if (!book)
-        cannotWrite(path);
+        tymczasowy.niepowodzenie();
     const QByteArray titleUtf8 = title.toUtf8();
     lxw_doc_properties properties = {};
     properties.title = const_cast<char *>(titleUtf8.constData());
@@ -108,7 +111,8 @@ void xlsx(const PreparedReport &report, const QString &path, const QString &titl
         row += t.rows;
     }
     if (workbook_close(book) != LXW_NO_ERROR)
-        cannotWrite(path);
+        tymczasowy.niepowodzenie();
+    tymczasowy.zatwierdz();
 }
 
 } // namespace ReportExport

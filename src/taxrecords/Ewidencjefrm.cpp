@@ -34,7 +34,7 @@ const QString kSprzedaz = QStringLiteral("dla sprzedaży");
 // are sums of the invoices' rounded figures. The invoices come in the order of the
 // sale-date index, so no sorting is needed.
 const char *const kBudowa = R"(
-INSERT INTO Ewidencja_Vat (Data_wystawienia, Data_sprzedazy, Numer_faktury, NIP, Nazwa, Adres,
+INSERT INTO temp.Ewidencja_Vat (Data_wystawienia, Data_sprzedazy, Numer_faktury, NIP, Nazwa, Adres,
     Brutto, "23_netto", "23_vat", "8_netto", "8_vat", "5_netto", "5_vat", "0_netto", "0_vat",
     Netto, VAT, Rodzaj)
 SELECT Data_wystawienia, Data_sprzedazy, Numer_faktury, NIP, Nazwa, Adres, Brutto,
@@ -192,9 +192,15 @@ void TEwidencje::budujEwidencje(Database &db, const QString &kod, const QDate &o
 {
     const QString licznik = kod == QLatin1String("FS") ? QStringLiteral("Kup") : QStringLiteral("Sprz");
     const QVector<Okres::Zakres> kroki = etapy(od, przed);
+    // The build is the connection's own: a temporary table of the same name, which every
+    // statement of this connection reads instead of the file's table, so a build by
+    // another program (a command-line job beside the window) never mixes with this one.
     Transaction t(db);
     Query q(&db);
-    q.setSql(QStringLiteral("DELETE FROM Ewidencja_Vat"));
+    q.setSql(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS Ewidencja_Vat AS SELECT * FROM "
+                            "main.Ewidencja_Vat WHERE 0"));
+    q.exec();
+    q.setSql(QStringLiteral("DELETE FROM temp.Ewidencja_Vat"));
     q.exec();
     const QString sql = QString::fromUtf8(kBudowa).arg(licznik, QString::fromUtf8(kVatOdliczany));
     for (int i = 0; i < kroki.size(); ++i) {

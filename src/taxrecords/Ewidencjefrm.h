@@ -1,7 +1,7 @@
 // The window TEwidencje, caption "Talvena - Ewidencje i Raporty": builds the VAT register
 // of sales or of purchases of one month or a whole year from the invoices marked for it
-// into the table Ewidencja_Vat (which holds the last build, across runs too), shows it and
-// prints it through its own report object.
+// into the connection's temporary table Ewidencja_Vat (the last build of this program),
+// shows it and prints it through its own report object.
 #pragma once
 
 #include "Query.h"
@@ -58,7 +58,9 @@ public:
     // The build itself, in one transaction: the register of kind "FS" or "FZ" for the sale
     // dates from `od` up to but not including `przed`. Each stage (a month of a year) is
     // one grouped INSERT ... SELECT; `poEtapie` runs after each with the stages done and
-    // their number. On an error Ewidencja_Vat keeps the previous build.
+    // their number. On an error Ewidencja_Vat keeps the previous build. The rows go to the
+    // connection's own temporary table Ewidencja_Vat (which hides the file's table of that
+    // name from the connection): each program builds for itself, and two builds never meet.
     static void budujEwidencje(Database &db, const QString &kod, const QDate &od,
                                const QDate &przed,
                                const std::function<void(int, int)> &poEtapie = {});

@@ -55,13 +55,14 @@ TEST_F(WydrukiBezOkienTest, InvoiceRegisterAndBookBecomePdfFilesWithoutAWindow)
     EXPECT_TRUE(text.contains(QStringLiteral("Ewidencja sprzedaży VAT")));
     EXPECT_EQ(lineWith(text, QStringLiteral("Okres:")), QStringLiteral("Okres: marzec 2024; liczba faktur: 1"));
     {
+        // The build was the job's own: nothing of it is left in the file for another
+        // program to print under its labels.
         Database baza;
         baza.open(dataFolder() + QStringLiteral("BazaTLQZ.mdb"));
         Query q(&baza);
         q.setSql(QStringLiteral("SELECT Numer_faktury, Rodzaj FROM Ewidencja_Vat"));
         q.open();
-        ASSERT_EQ(q.recordCount(), 1);
-        EXPECT_EQ(q.value(0, 0).toString(), QStringLiteral("FS/3/2024"));
+        EXPECT_EQ(q.recordCount(), 0);
     }
     // A year without purchases marked for the register: the empty register of the year.
     w = Procesy::talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--pdf-ewidencja"), QStringLiteral("2023"),
@@ -127,6 +128,32 @@ TEST_F(WydrukiBezOkienTest, RefusalsNameTheCauseAndWriteNoFile)
     EXPECT_TRUE(w.bledy.contains(QStringLiteral("zawiera błąd"))) << w.bledy.toStdString();
     EXPECT_TRUE(w.bledy.contains(QStringLiteral("wiersz 2"))) << w.bledy.toStdString();
     EXPECT_FALSE(QFile::exists(pdf));
+
+    // An empty template is no printout of 0 pages; a query without end is stopped, naming
+    // the template and the data set.
+    const struct
+    {
+        QByteArray szablon;
+        QString bledy;
+    } szablony[] = {
+        {QByteArray(), QStringLiteral("Szablon wydruku jest pusty:\n%1FakturaQZ.fr3").arg(dataFolder())},
+        {"@zapytanie Petla\nWITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n\n"
+         "@tekst\n<p>[ILOSC(Petla)]</p>\n",
+         QStringLiteral("Zapytanie Petla szablonu (wiersz 1) nie powiodło się: Zapytanie przerwano: zwróciło "
+                        "więcej niż")},
+    };
+    for (const auto &s : szablony) {
+        QFile plikSzablonu(dataFolder() + QStringLiteral("FakturaQZ.fr3"));
+        ASSERT_TRUE(plikSzablonu.open(QIODevice::WriteOnly));
+        plikSzablonu.write(s.szablon);
+        plikSzablonu.close();
+        w = Procesy::talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--pdf-faktura"), QStringLiteral("FS/3/2024"), pdf});
+        EXPECT_EQ(w.kod, 1);
+        EXPECT_TRUE(w.bledy.contains(s.bledy)) << w.bledy.toStdString();
+        EXPECT_TRUE(w.bledy.contains(dataFolder() + QStringLiteral("FakturaQZ.fr3"))) << w.bledy.toStdString();
+        EXPECT_EQ(w.wyjscie, QString());
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
 }
 
 } // namespace

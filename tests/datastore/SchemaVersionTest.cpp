@@ -295,6 +295,40 @@ TEST(SchemaVersion, AFileOfVersion4GetsEachInvoicesFiguresPerRate)
     EXPECT_EQ(schemaOf(db), schemaOf(fresh));
 }
 
+// Version 8: a unique index refuses a second purchase of one seller and number. The
+// duplicates an earlier version let in stay (the user deletes them); a new one is refused.
+TEST(SchemaVersion, AFileOfVersion4KeepsItsDuplicatePurchasesAndRefusesNewOnes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
+    const QString wstaw = QStringLiteral("INSERT INTO Faktury (Numer_faktury, Sprz_NIP, Rodzaj_faktury) "
+                                         "VALUES ('%1', '%2', '%3')");
+    {
+        Database db;
+        db.create(path, 4);
+        for (const char *nip : {"1111111111", "1111111111", "1111111111", "2222222222"})
+            db.execScript(wstaw.arg(QStringLiteral("FZ/1"), QLatin1String(nip), QStringLiteral("FZ")));
+        db.execScript(wstaw.arg(QStringLiteral("FZ/1"), QStringLiteral("1111111111"), QStringLiteral("FS")));
+    }
+    ASSERT_EQ(storedVersion(path), 4);
+    Database db;
+    db.open(path);
+    EXPECT_EQ(storedVersion(path), Schema::currentVersion());
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT count(*) FROM Faktury"));
+    q.open();
+    EXPECT_EQ(q.value(0, 0).toInt(), 5);
+    EXPECT_THROW(db.execScript(wstaw.arg(QStringLiteral("FZ/1"), QStringLiteral("1111111111"), QStringLiteral("FZ"))),
+                 DbError);
+    EXPECT_THROW(db.execScript(wstaw.arg(QStringLiteral("FZ/1"), QStringLiteral("2222222222"), QStringLiteral("FZ"))),
+                 DbError);
+    EXPECT_NO_THROW(db.execScript(wstaw.arg(QStringLiteral("FZ/2"), QStringLiteral("1111111111"), QStringLiteral("FZ"))));
+    // Deleting a kept duplicate frees nothing for a third copy.
+    db.execScript(QStringLiteral("DELETE FROM Faktury WHERE ID_Faktury = 3"));
+    EXPECT_THROW(db.execScript(wstaw.arg(QStringLiteral("FZ/1"), QStringLiteral("1111111111"), QStringLiteral("FZ"))),
+                 DbError);
+}
+
 TEST(SchemaVersion, NewerOrForeignFilesAreRefusedUntouched)
 {
     QTemporaryDir dir;

@@ -3,6 +3,7 @@
 // export writes nothing; a file read back as a purchase gives the same lines and sums; the
 // schema's own example imports; every refusal of an import has its message and writes
 // nothing; and the command line does the same without windows.
+#include "support/PelnyDysk.h"
 #include "support/Procesy.h"
 #include "support/ProgramFixture.h"
 
@@ -20,7 +21,10 @@
 #include "Slownie.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -575,11 +579,6 @@ TEST_F(KsefFa3Test, EveryRefusedFileIsSaidAndNothingIsWritten)
          QStringLiteral("ma stawkę VAT „zw”, której nie ma wśród stawek programu")},
         {"waluta", przyklad({{"<KodWaluty>PLN", "<KodWaluty>EUR"}}),
          QStringLiteral("Faktura jest wystawiona w walucie EUR, a program przyjmuje tylko faktury w złotych (PLN).")},
-        {"sumy", przyklad({{"<P_15>123.00", "<P_15>130.00"}}),
-         QStringLiteral("Wartości brutto pozycji dają razem 123,00, a faktura podaje należność ogółem (P_15) 130,00.")},
-        {"netto grupy", przyklad({{"<P_13_1>100.00", "<P_13_1>90.00"}}),
-         QStringLiteral("Wartości netto pozycji ze stawką 23% i 22% dają razem 100,00, a faktura podaje w "
-                        "P_13_1 kwotę 90,00.")},
         {"za długi numer", przyklad({{"<P_2>FS/1/12/2026", "<P_2>FS/1/12/2026/ODDZIAL/KRAKOW"}}),
          QStringLiteral("Numer faktury (P_2) ma 27 znaków, a program mieści w tym miejscu najwyżej 20:\r"
                         "FS/1/12/2026/ODDZIAL/KRAKOW")},
@@ -622,6 +621,156 @@ TEST_F(KsefFa3Test, EveryRefusedFileIsSaidAndNothingIsWritten)
         << dialogs.lastText().toStdString();
     EXPECT_EQ(ile(QStringLiteral("Faktury")), 1);
     EXPECT_EQ(ile(QStringLiteral("Faktury_Detale")), 1);
+}
+
+// A file whose sums do not add up is imported all the same, every figure of its lines as
+// the file has it, with a warning that names each sum that differs.
+TEST_F(KsefFa3Test, AFileWhoseSumsDoNotAddUpKeepsItsFiguresAndIsImportedWithAWarning)
+{
+    struct Przypadek
+    {
+        const char *nazwa;
+        QByteArray plik;
+        QString ostrzezenie;
+        QString linie; // net, tax and gross of the lines as stored
+    };
+    // Ten lines of 1,00 at 23% whose document says 33,00 of tax: no line takes the ten
+    // zloty (each keeps its 0,23).
+    QByteArray dziesiec;
+    for (int i = 1; i <= 10; ++i)
+        dziesiec += "<FaWiersz><NrWierszaFa>" + QByteArray::number(i) + "</NrWierszaFa><P_7>Drobiazg</P_7>"
+                    "<P_8B>1</P_8B><P_9A>1.00</P_9A><P_11>1.00</P_11><P_12>23</P_12></FaWiersz>";
+    QByteArray drobne = przyklad({{"<P_13_1>100.00", "<P_13_1>10.00"}, {"<P_14_1>23.00", "<P_14_1>12.30"},
+                                  {"<P_15>123.00", "<P_15>22.30"}});
+    const int od = drobne.indexOf("<FaWiersz>"), doKonca = drobne.indexOf("</FaWiersz>") + 11;
+    drobne.replace(od, doKonca - od, dziesiec);
+    const QList<Przypadek> przypadki = {
+        {"należność", przyklad({{"<P_15>123.00", "<P_15>130.00"}}),
+         QStringLiteral("Wartości brutto pozycji dają razem 123,00, a faktura podaje należność ogółem (P_15) 130,00."),
+         QStringLiteral("100.00 23.00 123.00")},
+        {"netto grupy", przyklad({{"<P_13_1>100.00", "<P_13_1>90.00"}}),
+         QStringLiteral("Wartości netto pozycji ze stawką 23% i 22% dają razem 100,00, a faktura podaje w "
+                        "P_13_1 kwotę 90,00."),
+         QStringLiteral("100.00 23.00 123.00")},
+        {"podatek pozycji z pliku", przyklad({{"<P_12>23</P_12>", "<P_11Vat>20.00</P_11Vat><P_12>23</P_12>"}}),
+         QStringLiteral("Podatek pozycji ze stawką 23% i 22% daje razem 20,00, a faktura podaje w P_14_1 kwotę 23,00."),
+         QStringLiteral("100.00 20.00 120.00")},
+        {"dziesięć złotych podatku za dużo", drobne,
+         QStringLiteral("Podatek pozycji ze stawką 23% i 22% daje razem 2,30, a faktura podaje w P_14_1 kwotę 12,30."),
+         QStringLiteral("10.00 2.30 12.30")},
+    };
+    startOkna();
+    db().execScript(QStringLiteral("UPDATE Firma SET NIP = '2222222222'"));
+    const QString sciezka = plik(QStringLiteral("niezgodny.xml"));
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        db().execScript(QStringLiteral("DELETE FROM Faktury_Detale; DELETE FROM Faktury"));
+        zapiszPlik(sciezka, p.plik);
+        dialogs.clearShown();
+        importuj(sciezka);
+        EXPECT_EQ(ile(QStringLiteral("Faktury")), 1) << dialogs.lastText().toStdString();
+        EXPECT_EQ(dialogs.shown().constLast().kind, ScriptedDialogs::Kind::Error);
+        EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Zaimportowano fakturę zakupu numer FS/1/12/2026")))
+            << dialogs.lastText().toStdString();
+        EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("sumy faktury FS/1/12/2026 w pliku nie zgadzają się")))
+            << dialogs.lastText().toStdString();
+        EXPECT_TRUE(dialogs.lastText().contains(p.ostrzezenie)) << dialogs.lastText().toStdString();
+        EXPECT_EQ(wartosc(QStringLiteral("SELECT printf('%.2f %.2f %.2f', sum(Wartosc_Netto), sum(Wartosc_VAT), "
+                                         "sum(Wartosc_Brutto)) FROM Faktury_Detale")).toString(),
+                  p.linie);
+    }
+
+    // The command line prints the same warning and ends with success.
+    db().execScript(QStringLiteral("DELETE FROM Faktury_Detale; DELETE FROM Faktury"));
+    zapiszPlik(sciezka, przypadki.at(0).plik);
+    stop();
+    const Procesy::Wynik w = Procesy::talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--import-fa3"), sciezka});
+    EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();
+    EXPECT_TRUE(w.wyjscie.contains(przypadki.at(0).ostrzezenie)) << w.wyjscie.toStdString();
+}
+
+// Two imports of one file at the same moment, each by a program of its own (the child
+// imports without the folder's lock, as two workstations of an office would): exactly one
+// stores the invoice, the other says it is there. Behind it, the database itself refuses a
+// second purchase of a seller and number.
+TEST_F(KsefFa3Test, ImportsAtTheSameMomentStoreTheInvoiceOnce)
+{
+    execOnDatabase(QStringLiteral("UPDATE Firma SET NIP = '2222222222'"));
+    const QString sciezka = plik(QStringLiteral("dwa_razy.xml"));
+    zapiszPlik(sciezka, przyklad());
+    const QString baza = dataFolder() + QStringLiteral("BazaTLQZ.mdb");
+    const auto sql = [&baza](const QString &tekst) {
+        Database d;
+        d.open(baza);
+        Query q(&d);
+        q.setSql(tekst);
+        q.open();
+        return q.value(0, 0).toInt();
+    };
+    int odmowy = 0;
+    for (int proba = 0; proba < 10; ++proba) {
+        SCOPED_TRACE(proba);
+        {
+            Database d;
+            d.open(baza);
+            d.execScript(QStringLiteral("DELETE FROM Faktury_Detale; DELETE FROM Faktury"));
+        }
+        QProcess a, b;
+        const QStringList argumenty{QStringLiteral("--importuj-fa3"), baza, sciezka};
+        a.start(QCoreApplication::applicationFilePath(), argumenty);
+        b.start(QCoreApplication::applicationFilePath(), argumenty);
+        ASSERT_TRUE(a.waitForFinished(30000));
+        ASSERT_TRUE(b.waitForFinished(30000));
+        EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM Faktury")), 1);
+        EXPECT_EQ(sql(QStringLiteral("SELECT count(*) FROM Faktury_Detale")), 1);
+        EXPECT_EQ(a.exitCode() + b.exitCode(), 1);
+        const QString bledy = QString::fromUtf8(a.readAllStandardError() + b.readAllStandardError());
+        EXPECT_TRUE(bledy.contains(QStringLiteral("jest już w bazie danych programu"))) << bledy.toStdString();
+        odmowy += bledy.contains(QStringLiteral("jest już")) ? 1 : 0;
+    }
+    EXPECT_EQ(odmowy, 10);
+
+    // The database: a second purchase of the same seller and number, in any letter case.
+    Database d;
+    d.open(baza);
+    const QString wstaw = QStringLiteral(
+        "INSERT INTO Faktury (Numer_faktury, Sprz_NIP, Rodzaj_faktury) VALUES ('%1', '1111111111', '%2')");
+    try {
+        d.execScript(wstaw.arg(QStringLiteral("fs/1/12/2026"), QStringLiteral("FZ")));
+        ADD_FAILURE() << "a second purchase was stored";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Faktura zakupu o tym numerze od sprzedawcy o tym numerze NIP jest "
+                                              "już w bazie danych programu."));
+    }
+    // A sale of that number, and a purchase of another seller, are other invoices.
+    EXPECT_NO_THROW(d.execScript(wstaw.arg(QStringLiteral("FS/1/12/2026"), QStringLiteral("FS"))));
+    EXPECT_NO_THROW(d.execScript(QStringLiteral("INSERT INTO Faktury (Numer_faktury, Sprz_NIP, Rodzaj_faktury) "
+                                                "VALUES ('FS/1/12/2026', '3333333333', 'FZ')")));
+}
+
+// The file written over an existing one on a full disk: refused, naming the disk's lack
+// of space and the file; the old file is as it was.
+TEST_F(KsefFa3Test, AnExportOnAFullDiskLeavesTheOldFileAndSaysWhy)
+{
+    PelnyDysk dysk;
+    PELNY_DYSK_LUB_POMIN(dysk);
+    {
+        Database baza;
+        baza.open(dataFolder() + QStringLiteral("BazaTLQZ.mdb"));
+        fakturaSprzedazy(baza, QStringLiteral("FV/12/2026"), QStringLiteral("6770001122"));
+    }
+    const QString sciezka = dysk.path(QStringLiteral("faktura.xml"));
+    zapiszPlik(sciezka, "stary plik");
+    dysk.fill();
+    const Procesy::Wynik w = Procesy::talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--eksport-fa3"),
+                                               QStringLiteral("FV/12/2026"), sciezka});
+    EXPECT_EQ(w.kod, 1);
+    EXPECT_EQ(w.wyjscie, QString());
+    EXPECT_TRUE(w.bledy.contains(QStringLiteral("Brak miejsca na dysku: nie zapisano pliku \"%1\"").arg(sciezka)))
+        << w.bledy.toStdString();
+    EXPECT_EQ(czytajPlik(sciezka), QByteArray("stary plik"));
+    EXPECT_EQ(QDir(QFileInfo(sciezka).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), 2)
+        << "no temporary file is left";
 }
 
 // The file's own figures are the invoice's: no line is changed to make the sums fit.

@@ -4,10 +4,12 @@
 #include "Raport.h"
 
 #include "Database.h"
+#include "Errors.h"
 #include "Query.h"
 #include "Transaction.h"
 #include "Dialogs.h"
 #include "support/PdfText.h"
+#include "support/PelnyDysk.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestReportUi.h"
 
@@ -220,6 +222,8 @@ TEST_F(RaportTest, TemplateQueriesMayReadButNeverChangeTheDatabase)
         {QStringLiteral("ATTACH DATABASE '%1' AS e").arg(attached), readOnly},
         {QStringLiteral("PRAGMA query_only=1"), readOnly},
         {QStringLiteral("SELECT count(*) AS n FROM pragma_table_info('Towary')"), readOnly},
+        {QStringLiteral("SELECT load_extension('libbrak') AS n"),
+         QStringLiteral("nie może wczytywać rozszerzeń bazy danych")},
         {QStringLiteral("SELECT 1 AS n; DELETE FROM Towary"),
          QStringLiteral("tylko jedno polecenie; po pierwszym następuje jeszcze: \"DELETE FROM Towary\"")},
     };
@@ -255,6 +259,115 @@ TEST_F(RaportTest, TemplateQueriesMayReadButNeverChangeTheDatabase)
     q.open();
     EXPECT_EQ(q.field(QStringLiteral("k")).asInteger(), saved);
     EXPECT_EQ(q.field(QStringLiteral("t")).asInteger(), 6);
+}
+
+// A query that never ends: after a second the box offers "Przerwij" and the choice stops
+// it; one that yields rows without end stops at the row limit. Each refusal names the
+// template and the data set, and the connection works on.
+TEST_F(RaportTest, ARunawayTemplateQueryIsStoppedNamingTheTemplateAndTheDataSet)
+{
+    const QString sciezka = dir.filePath(QStringLiteral("Petla.fr3"));
+    const QString bezKonca = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) ");
+    struct Case
+    {
+        QString sql;
+        bool przerwij;
+        QString message;
+    };
+    const Case cases[] = {
+        {bezKonca + QStringLiteral("SELECT i FROM n WHERE i < 0"), true, QStringLiteral("przerwano po 1 s")},
+        {bezKonca + QStringLiteral("SELECT i FROM n"), false, QStringLiteral("więcej niż")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql.toStdString());
+        QFile plik(sciezka);
+        ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
+        plik.write(QStringLiteral("@zapytanie Liczby\n%1\n@tekst\n<p>[ILOSC(Liczby)]</p>\n").arg(c.sql).toUtf8());
+        plik.close();
+        dialogs.clearShown();
+        dialogs.interruptProgress(c.przerwij);
+        Raport r(service, false);
+        ASSERT_TRUE(r.loadFromFile(sciezka));
+        EXPECT_FALSE(r.prepare());
+        EXPECT_TRUE(r.errorText().contains(c.message)) << r.errorText().toStdString();
+        EXPECT_TRUE(r.errorText().contains(sciezka)) << r.errorText().toStdString();
+        EXPECT_TRUE(r.errorText().contains(QStringLiteral("Zapytanie Liczby"))) << r.errorText().toStdString();
+        if (c.przerwij) {
+            ASSERT_FALSE(dialogs.shown().isEmpty());
+            EXPECT_EQ(dialogs.shown().at(0).kind, ScriptedDialogs::Kind::Progress);
+            EXPECT_TRUE(dialogs.shown().at(0).text.contains(QStringLiteral("Petla"))) << dialogs.shown().at(0).text.toStdString();
+        }
+    }
+    dialogs.interruptProgress(false);
+    // The connection reads on, and no handler is left behind on it.
+    Raport r(service, false);
+    r.setTemplateText(QStringLiteral("@zapytanie F\nSELECT Nazwa FROM Firma\n@tekst\n<p>[ILOSC(F)]</p>\n"));
+    EXPECT_TRUE(r.prepare()) << r.errorText().toStdString();
+}
+
+// A template that is empty or does not parse is never written; a template or a PDF over
+// an existing file on a full disk leaves the old file whole and says why.
+TEST_F(RaportTest, TemplatesAndPrintoutsAreWrittenWholeOrNotAtAll)
+{
+    const QString sciezka = dir.filePath(QStringLiteral("Szablon.fr3"));
+    const QByteArray dobry = "@tekst\n<p>Dobry</p>\n";
+    {
+        QFile f(sciezka);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dobry);
+    }
+    const auto czytaj = [](const QString &p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    struct Case
+    {
+        QString tekst;
+        QString message;
+    };
+    const Case cases[] = {
+        {QString(), QStringLiteral("Szablon wydruku jest pusty i nie został zapisany w pliku:\r") + sciezka},
+        {QStringLiteral(" \n"), QStringLiteral("Szablon wydruku jest pusty")},
+        {QStringLiteral("@nieznane\n"), QStringLiteral("Szablon wydruku zawiera błąd i nie został zapisany")},
+    };
+    for (const Case &c : cases) {
+        Raport r(service, false);
+        r.setTemplateText(c.tekst);
+        try {
+            r.saveToFile(sciezka);
+            ADD_FAILURE() << "wrote " << c.tekst.toStdString();
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().startsWith(c.message)) << e.message().toStdString();
+        }
+        EXPECT_EQ(czytaj(sciezka), dobry);
+    }
+
+    PelnyDysk dysk;
+    PELNY_DYSK_LUB_POMIN(dysk);
+    const QString szablon = dysk.path(QStringLiteral("Szablon.fr3"));
+    const QString pdf = dysk.path(QStringLiteral("wydruk.pdf"));
+    for (const QString &p : {szablon, pdf}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dobry);
+    }
+    dysk.fill();
+    Raport r(service, false);
+    r.setTemplateText(QStringLiteral("@tekst\n<p>Nowy</p>\n"));
+    ASSERT_TRUE(r.prepare());
+    for (const QString &p : {szablon, pdf}) {
+        try {
+            if (p == pdf)
+                r.exportPdf(p);
+            else
+                r.saveToFile(p);
+            ADD_FAILURE() << "wrote on a full disk";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Brak miejsca na dysku: nie zapisano pliku \"%1\"").arg(p)))
+                << e.message().toStdString();
+        }
+        EXPECT_EQ(czytaj(p), dobry);
+    }
 }
 
 TEST_F(RaportTest, BrokenTemplateShowsWhereInThePreview)

@@ -51,6 +51,25 @@ TEST_F(PlikKonfiguracji, EntriesReplaceTheLinesOfExactlyTheirKeyAndKeepTheRest)
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
+// A configuration file is a few kilobytes: of a huge one only the lines of its first
+// megabyte are read, and the next write leaves no more than those.
+TEST_F(PlikKonfiguracji, OfAHugeFileOnlyTheFirstMegabyteIsRead)
+{
+    QByteArray duzy = "[lista_faktur_width]=900\r\n";
+    const QByteArray linia = "smiec=" + QByteArray(200, 'x') + "\r\n";
+    while (duzy.size() < 40 * 1024 * 1024)
+        duzy += linia;
+    duzy += "[lista_faktur_height]=650\r\n";
+    start([&] { writeFile(QStringLiteral("konfiguracja.dat"), duzy); });
+    EXPECT_EQ(AOknoGl->konfiguracja.number(kWidth, 0), 900);
+    EXPECT_EQ(AOknoGl->konfiguracja.number(kHeight, 0), 0) << "a line beyond the first megabyte";
+    AOknoGl->Zapisz_Konfiguracje(kHeight, QStringLiteral("640"));
+    const QByteArray po = readFile(QStringLiteral("konfiguracja.dat"));
+    EXPECT_LE(po.size(), 1024 * 1024 + 100);
+    EXPECT_TRUE(po.startsWith("[lista_faktur_width]=900\r\n"));
+    EXPECT_TRUE(po.endsWith("[lista_faktur_height]=640\r\n"));
+}
+
 TEST_F(PlikKonfiguracji, AResizeWritesTheFileOnceWhenItEndsOrWhenTheListHides)
 {
     start();

@@ -1,14 +1,22 @@
 // Saves cut off at random moments: a child process saves sales and purchase invoices
 // with several lines and stock moves, posts each to the revenue and expense book and
-// builds the VAT register, all through the program's own saving code, and is killed
-// (SIGKILL on Unix) at a random moment, again and again. After every kill the database,
-// opened as the program opens it, must be whole: integrity, every invoice with all its
-// lines, the counter at the highest sales number, the stock equal to its start plus
-// purchases less sales, every book entry whole and as its invoice posts it, and the
-// register one whole build. TALVENA_STRES_PROB sets the number of kills (50 by default).
+// builds the VAT register, all through the program's own saving code, and reports each
+// commit on its own line as soon as it returns. It is killed (SIGKILL on Unix) at a random
+// moment, again and again, a share of the kills late enough to fall on checkpoints of the
+// log; or its power fails (a test VFS drops a random part of the writes not yet synced).
+// After every kill and every power cut the database, opened as the program opens it, must
+// be whole: integrity, every invoice with all its lines, the counter at the highest sales
+// number, the stock equal to its start plus purchases less sales, every book entry whole
+// and as its invoice posts it, the file's register table untouched by the builds (each is
+// the connection's own), and every commit the child reported there. TALVENA_STRES_PROB
+// sets the number of kills (50 by default), TALVENA_AWARIE_PROB that of power cuts (20).
+// TALVENA_STRES_BEZ_SYNCHRONIZACJI makes the children save without syncing, to see the
+// power cuts lose reported commits then.
 #include "StresZapisow.h"
 
+#include "AwariaZasilania.h"
 #include "Database.h"
+#include "Errors.h"
 #include "Query.h"
 #include "ZapisFaktury.h"
 #include "Ewidencjefrm.h"
@@ -18,12 +26,17 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QThread>
 
+#include <sqlite3.h>
+
 #include <cstdio>
+#include <functional>
 
 namespace StresZapisow {
 
@@ -36,10 +49,21 @@ const char *const kKoszty[] = {"Zakup towarów handlowych", "Koszty biurowe",
                                "Sprzedaż towarów i usług"};
 
 // Tells the parent that a step is stored, as soon as it is.
-void zrobione(char krok)
+void zrobione(const QString &krok)
 {
-    std::printf("%c\n", krok);
+    std::printf("%s\n", krok.toUtf8().constData());
     std::fflush(stdout);
+}
+
+// The log's checkpoint as the engine makes it by itself (at 1000 pages), told first, so the
+// parent knows a kill or a power cut may have fallen on it.
+int poZapisieLogu(void *, sqlite3 *db, const char *baza, int strony)
+{
+    if (strony >= 1000) {
+        zrobione(QStringLiteral("C"));
+        sqlite3_wal_checkpoint(db, baza);
+    }
+    return SQLITE_OK;
 }
 
 // The period of the register built after an invoice: the month of its sale date, or the
@@ -53,12 +77,17 @@ Okres::Zakres okresEwidencji(qint64 id_faktury, const QDate &data_sprzedazy)
 
 } // namespace
 
-int dziecko(const QString &baza)
+int dziecko(const QString &baza, quint32 ziarno, int awariaPrzyZapisie)
 {
+    if (awariaPrzyZapisie > 0)
+        AwariaZasilania::wlacz(ziarno, awariaPrzyZapisie);
     Database db;
     db.open(baza);
-    std::printf("gotowy\n");
-    std::fflush(stdout);
+    sqlite3_wal_hook(db.handle(), poZapisieLogu, nullptr);
+    // To see that the runs can fail: without syncs a power cut must lose reported commits.
+    if (qEnvironmentVariableIsSet("TALVENA_STRES_BEZ_SYNCHRONIZACJI"))
+        db.execScript(QStringLiteral("PRAGMA synchronous = OFF"));
+    zrobione(QStringLiteral("gotowy"));
     for (;;) {
         Query q(&db);
         // What an editor left unsaved when the last run was cut off is cancelled.
@@ -102,20 +131,20 @@ int dziecko(const QString &baza)
         n.w_ewidencji_vat = wEwidencji ? QStringLiteral("Tak") : QStringLiteral("Nie");
         n.slownie = QStringLiteral("zero zł zero gr");
         const qint64 id = ZapisFaktury::dodaj(db, n, numer);
-        zrobione('F');
+        zrobione(QStringLiteral("F %1").arg(id));
 
         // Posted to the book as the book entry editor stores a posting.
         const std::optional<WpisKsiegi::Ksiegowanie> k = WpisKsiegi::zFaktury(db, id);
         if (k && !k->wKsiedze && WpisKsiegi::blad(k->wpis).isEmpty()) {
             WpisKsiegi::zapisz(db, k->wpis, 0);
-            zrobione('K');
+            zrobione(QStringLiteral("K %1").arg(id));
         }
         // The register of its kind and its month (or its year) as the registers window
         // builds it; it always holds the invoice just saved.
         if (wEwidencji) {
             const Okres::Zakres okres = okresEwidencji(id, n.data_sprzedazy);
             TEwidencje::budujEwidencje(db, n.rodzaj_faktury, okres.od, okres.przed);
-            zrobione('E');
+            zrobione(QStringLiteral("E"));
         }
     }
 }
@@ -190,137 +219,179 @@ qint64 niepelneWpisy(Database &db)
     return liczba(db, sql);
 }
 
-// Checks that Ewidencja_Vat holds one whole build: the build made right after its newest
-// invoice, of that invoice's kind and period, with every invoice marked for the register
-// that was saved by then and each row's sums those of its invoice's lines. Returns false
-// when the table is empty.
-bool sprawdzEwidencje(Database &db)
+// What the children reported since the database was made.
+struct Zgloszone
 {
-    const qint64 wiersze = liczba(db, QStringLiteral("SELECT count(*) FROM Ewidencja_Vat"));
-    if (wiersze == 0)
-        return false;
-    Query m(&db);
-    m.setSql(QStringLiteral("SELECT ID_Faktury, Data_sprzedazy, Rodzaj_faktury FROM Faktury WHERE "
-                            "Numer_faktury IN (SELECT Numer_faktury FROM Ewidencja_Vat) "
-                            "ORDER BY ID_Faktury DESC LIMIT 1"));
-    m.open();
-    EXPECT_FALSE(m.isEmpty()) << "register rows of invoices that are not there";
-    if (m.isEmpty())
-        return true;
-    const qint64 id = m.field(QStringLiteral("ID_Faktury")).asInteger();
-    const QString kod = m.field(QStringLiteral("Rodzaj_faktury")).asString();
-    const Okres::Zakres okres =
-        StresZapisow::okresEwidencji(id, m.field(QStringLiteral("Data_sprzedazy")).asDate());
-    const QVariantList warunki{id, kod, okres.od, okres.przed};
-    const QString wybrane = QStringLiteral(
-        "F.ID_Faktury <= ? AND F.W_ewidencji_VAT = 'Tak' AND F.Rodzaj_faktury = ? "
-        "AND F.Data_sprzedazy >= ? AND F.Data_sprzedazy < ?");
-    EXPECT_EQ(liczba(db, QStringLiteral("SELECT count(*) FROM Faktury F WHERE ") + wybrane, warunki),
-              wiersze);
-    EXPECT_EQ(liczba(db, QStringLiteral("SELECT count(DISTINCT Numer_faktury) FROM Ewidencja_Vat")),
-              wiersze);
-    const auto rowne = [](const char *a, const QString &b) {
-        return QStringLiteral(" AND abs(E.\"%1\" - (%2)) < 1e-6").arg(QLatin1String(a), b);
-    };
-    // A car used also privately shows the deductible half of the tax.
-    const QString polowa = QStringLiteral(
-        "(CASE WHEN F.Rodzaj_kosztu = 'Koszty wykorzystania samochodu 50/50' THEN S.h%1 ELSE S.v%1 END)");
-    const QString zgodne =
-        QStringLiteral("SELECT count(*) FROM Ewidencja_Vat E WHERE NOT EXISTS (SELECT 1 FROM "
-                       "Faktury F JOIN %1 ON S.ID_Faktury = F.ID_Faktury WHERE ")
-            .arg(QString::fromUtf8(kSumy))
-        + wybrane
-        + QStringLiteral(
-            " AND E.Numer_faktury = F.Numer_faktury AND E.Rodzaj = F.Rodzaj_faktury"
-            " AND E.Data_wystawienia = F.Data_wystawienia AND E.Data_sprzedazy = F.Data_sprzedazy"
-            " AND E.NIP = coalesce(CASE WHEN F.Rodzaj_faktury = 'FS' THEN F.Kup_NIP ELSE F.Sprz_NIP END, '')"
-            " AND E.Nazwa = CASE WHEN F.Rodzaj_faktury = 'FS' THEN F.Kup_Nazwa ELSE F.Sprz_Nazwa END")
-        + rowne("Brutto", QStringLiteral("S.b")) + rowne("23_netto", QStringLiteral("S.n23"))
-        + rowne("23_vat", polowa.arg(QStringLiteral("23"))) + rowne("8_netto", QStringLiteral("S.n8"))
-        + rowne("8_vat", polowa.arg(QStringLiteral("8"))) + rowne("5_netto", QStringLiteral("S.n5"))
-        + rowne("5_vat", polowa.arg(QStringLiteral("5"))) + rowne("0_netto", QStringLiteral("S.n0"))
-        + rowne("0_vat", polowa.arg(QStringLiteral("0")))
-        + rowne("Netto", QStringLiteral("S.n23 + S.n8 + S.n5 + S.n0"))
-        + rowne("VAT", QStringLiteral("%1 + %2 + %3 + %4")
-                           .arg(polowa.arg(QStringLiteral("23")), polowa.arg(QStringLiteral("8")),
-                                polowa.arg(QStringLiteral("5")), polowa.arg(QStringLiteral("0"))))
-        + QStringLiteral(")");
-    EXPECT_EQ(liczba(db, zgodne, warunki), 0) << "register rows that are not those of the build";
-    return true;
+    QSet<qint64> faktury; // invoices committed
+    QSet<qint64> wpisy;   // invoices whose book entry was committed
+    int budowy = 0;       // register builds
+    int punkty = 0;       // checkpoints begun
+    bool wPunkcie = false; // the last child stopped after a checkpoint began, before its next commit
+};
+
+void czytajRaport(const QByteArray &wyjscie, Zgloszone &z)
+{
+    z.wPunkcie = false;
+    for (const QByteArray &linia : wyjscie.split('\n')) {
+        if (linia.startsWith("F "))
+            z.faktury.insert(linia.mid(2).toLongLong());
+        else if (linia.startsWith("K "))
+            z.wpisy.insert(linia.mid(2).toLongLong());
+        else if (linia == "E")
+            ++z.budowy;
+        else if (linia == "C")
+            ++z.punkty;
+        if (!linia.isEmpty())
+            z.wPunkcie = linia == "C";
+    }
 }
 
-TEST(StresZapisow, ASaveKilledAtAnyMomentLeavesAWholeDatabase)
+QSet<qint64> zbior(Database &db, const QString &sql)
+{
+    Query q(&db);
+    q.setSql(sql);
+    q.open();
+    QSet<qint64> s;
+    for (int r = 0; r < q.recordCount(); ++r)
+        s.insert(q.value(r, 0).toLongLong());
+    return s;
+}
+
+void nowaBaza(const QString &baza)
+{
+    for (const char *koncowka : {"", "-wal", "-shm"})
+        QFile::remove(baza + QLatin1String(koncowka));
+    Database db;
+    db.create(baza);
+    db.execScript(QStringLiteral(
+        "INSERT INTO Towary (ID_Towaru, Nazwa, Rodzaj) VALUES (1, 'Towar 1', 'Towar'), "
+        "(2, 'Towar 2', 'Towar'), (3, 'Towar 3', 'Towar'), (4, 'Usługa', 'Usługa');"
+        "INSERT INTO Magazyn (ID_Towaru, Stan) VALUES (1, 1000), (2, 1000), (3, 1000)"));
+}
+
+// Every check after a kill or a power cut, on the database opened as the program opens it.
+void sprawdzBaze(const QString &baza, const Zgloszone &z)
+{
+    Database db;
+    try {
+        db.open(baza);
+    } catch (const DbError &e) {
+        ADD_FAILURE() << e.message().toStdString();
+        return;
+    }
+    Query q(&db);
+    q.setSql(QStringLiteral("PRAGMA integrity_check"));
+    q.open();
+    ASSERT_EQ(Field::text(q.value(0, 0)), QStringLiteral("ok"));
+    EXPECT_EQ(liczba(db, QStringLiteral(
+                  "SELECT count(*) FROM Faktury F WHERE (SELECT count(*) FROM Faktury_Detale D "
+                  "WHERE D.ID_Faktury = F.ID_Faktury) <> CAST(F.Miejsce_wystawienia AS INTEGER)")),
+              0);
+    EXPECT_EQ(liczba(db, QStringLiteral("SELECT Ostatni_Numer_Faktury FROM Firma")),
+              liczba(db, QStringLiteral("SELECT coalesce(max(CAST(Kup_NIP AS INTEGER)), 0) "
+                                        "FROM Faktury WHERE Rodzaj_faktury = 'FS'")));
+    EXPECT_EQ(liczba(db, QStringLiteral(
+                  "SELECT count(*) FROM Magazyn M WHERE M.Stan <> 1000 + coalesce((SELECT "
+                  "sum(CASE F.Rodzaj_faktury WHEN 'FS' THEN -D.Ilosc ELSE D.Ilosc END) "
+                  "FROM Faktury_Detale D JOIN Faktury F ON F.ID_Faktury = D.ID_Faktury "
+                  "JOIN Towary T ON T.Nazwa = D.Towar WHERE T.ID_Towaru = M.ID_Towaru), 0)")),
+              0);
+    // Lines of the invoice being composed when the kill came, at most one invoice's.
+    EXPECT_LE(liczba(db, QStringLiteral("SELECT count(*) FROM Faktury_Detale WHERE ID_Faktury = 0")), 4);
+    EXPECT_EQ(niepelneWpisy(db), 0);
+    // A build is the connection's own: none reaches the file's table.
+    EXPECT_EQ(liczba(db, QStringLiteral("SELECT count(*) FROM main.Ewidencja_Vat")), 0);
+    // Every commit the children reported is there.
+    const QSet<qint64> faktury = zbior(db, QStringLiteral("SELECT ID_Faktury FROM Faktury"));
+    const QSet<qint64> wpisy = zbior(db, QStringLiteral(
+        "SELECT F.ID_Faktury FROM Faktury F JOIN Ksiega_podatkowa K ON K.Numer = F.Numer_faktury"));
+    EXPECT_TRUE(faktury.contains(z.faktury))
+        << "reported invoices missing: " << (z.faktury - faktury).size();
+    EXPECT_TRUE(wpisy.contains(z.wpisy)) << "reported book entries missing: " << (z.wpisy - wpisy).size();
+}
+
+// The runs of one kind: `uruchom` starts a child on the database and ends it (a kill, or
+// its own power cut); after each, every check. A new database every 50 runs keeps the
+// checks quick.
+void przebiegi(const char *zmienna, int domyslnie, const char *rodzaj,
+               const std::function<QByteArray(const QString &, int)> &uruchom)
 {
     QTemporaryDir dir;
     const QString baza = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
-    {
-        Database db;
-        db.create(baza);
-        db.execScript(QStringLiteral(
-            "INSERT INTO Towary (ID_Towaru, Nazwa, Rodzaj) VALUES (1, 'Towar 1', 'Towar'), "
-            "(2, 'Towar 2', 'Towar'), (3, 'Towar 3', 'Towar'), (4, 'Usługa', 'Usługa');"
-            "INSERT INTO Magazyn (ID_Towaru, Stan) VALUES (1, 1000), (2, 1000), (3, 1000)"));
-    }
-    const int proby = qEnvironmentVariableIntValue("TALVENA_STRES_PROB") > 0
-                          ? qEnvironmentVariableIntValue("TALVENA_STRES_PROB")
-                          : 50;
-    int zapisane = 0;
-    int wpisy = 0;
-    int budowy = 0;
-    bool bylaEwidencja = false;
-    int nieudane = 0; // kills after which a check failed
+    const int proby = qEnvironmentVariableIntValue(zmienna) > 0 ? qEnvironmentVariableIntValue(zmienna)
+                                                                : domyslnie;
+    Zgloszone z;
+    int faktury = 0, wpisy = 0, budowy = 0, punkty = 0, wPunkcie = 0, poPunkcie = 0;
+    int nieudane = 0; // runs after which a check failed
     const ::testing::TestResult *wynik =
         ::testing::UnitTest::GetInstance()->current_test_info()->result();
     for (int proba = 0; proba < proby; ++proba) {
+        if (proba % 50 == 0) {
+            faktury += int(z.faktury.size());
+            wpisy += int(z.wpisy.size());
+            budowy += z.budowy;
+            punkty += z.punkty;
+            z = Zgloszone{};
+            nowaBaza(baza);
+        }
         const int bledyPrzed = wynik->total_part_count();
-        QProcess p;
-        p.start(QCoreApplication::applicationFilePath(), {QLatin1String(StresZapisow::kArgument), baza});
-        ASSERT_TRUE(p.waitForReadyRead(10000)) << "the child did not start";
-        QThread::msleep(QRandomGenerator::global()->bounded(1, 40));
-        p.kill();
-        p.waitForFinished(10000);
-        // The child tells each stored step on its own line: F an invoice, K a book entry,
-        // E a register build.
-        budowy += int(p.readAllStandardOutput().count("E\n"));
-
-        Database db;
-        db.open(baza);
+        const int punktyPrzed = z.punkty;
+        czytajRaport(uruchom(baza, proba), z);
+        wPunkcie += z.wPunkcie ? 1 : 0;
+        poPunkcie += z.punkty > punktyPrzed ? 1 : 0;
         SCOPED_TRACE(proba);
-        Query q(&db);
-        q.setSql(QStringLiteral("PRAGMA integrity_check"));
-        q.open();
-        ASSERT_EQ(Field::text(q.value(0, 0)), QStringLiteral("ok"));
-        EXPECT_EQ(liczba(db, QStringLiteral(
-                      "SELECT count(*) FROM Faktury F WHERE (SELECT count(*) FROM Faktury_Detale D "
-                      "WHERE D.ID_Faktury = F.ID_Faktury) <> CAST(F.Miejsce_wystawienia AS INTEGER)")),
-                  0);
-        EXPECT_EQ(liczba(db, QStringLiteral("SELECT Ostatni_Numer_Faktury FROM Firma")),
-                  liczba(db, QStringLiteral("SELECT coalesce(max(CAST(Kup_NIP AS INTEGER)), 0) "
-                                            "FROM Faktury WHERE Rodzaj_faktury = 'FS'")));
-        EXPECT_EQ(liczba(db, QStringLiteral(
-                      "SELECT count(*) FROM Magazyn M WHERE M.Stan <> 1000 + coalesce((SELECT "
-                      "sum(CASE F.Rodzaj_faktury WHEN 'FS' THEN -D.Ilosc ELSE D.Ilosc END) "
-                      "FROM Faktury_Detale D JOIN Faktury F ON F.ID_Faktury = D.ID_Faktury "
-                      "JOIN Towary T ON T.Nazwa = D.Towar WHERE T.ID_Towaru = M.ID_Towaru), 0)")),
-                  0);
-        // Lines of the invoice being composed when the kill came, at most one invoice's.
-        EXPECT_LE(liczba(db, QStringLiteral("SELECT count(*) FROM Faktury_Detale WHERE ID_Faktury = 0")), 4);
-        EXPECT_EQ(niepelneWpisy(db), 0);
-        // Once a build was stored, the register always holds a whole one.
-        const bool jest = sprawdzEwidencje(db);
-        EXPECT_TRUE(jest || !bylaEwidencja) << "the register lost its build";
-        bylaEwidencja = bylaEwidencja || jest;
-        zapisane = int(liczba(db, QStringLiteral("SELECT count(*) FROM Faktury")));
-        wpisy = int(liczba(db, QStringLiteral("SELECT count(*) FROM Ksiega_podatkowa")));
-        if (wynik->total_part_count() > bledyPrzed)
+        try {
+            sprawdzBaze(baza, z);
+        } catch (const Error &e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+        if (wynik->total_part_count() > bledyPrzed) {
             ++nieudane;
+            // What follows starts again on a whole database.
+            z = Zgloszone{};
+            nowaBaza(baza);
+        }
     }
-    std::printf("%d kills, %d failed, %d invoices saved, %d book entries posted, "
-                "%d register builds\n",
-                proby, nieudane, zapisane, wpisy, budowy);
-    EXPECT_GT(zapisane, 0);
+    faktury += int(z.faktury.size());
+    wpisy += int(z.wpisy.size());
+    budowy += z.budowy;
+    punkty += z.punkty;
+    std::printf("%d %s, %d failed; reported and found: %d invoices, %d book entries; %d register "
+                "builds; %d checkpoints begun, %d runs with a checkpoint, %d stopped during one\n",
+                proby, rodzaj, nieudane, faktury, wpisy, budowy, punkty, poPunkcie, wPunkcie);
+    EXPECT_GT(faktury, 0);
     EXPECT_GT(wpisy, 0);
     EXPECT_GT(budowy, 0);
+}
+
+TEST(StresZapisow, ASaveKilledAtAnyMomentLosesNoReportedCommit)
+{
+    przebiegi("TALVENA_STRES_PROB", 50, "kills", [](const QString &baza, int proba) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {QLatin1String(StresZapisow::kArgument), baza});
+        EXPECT_TRUE(p.waitForReadyRead(10000)) << "the child did not start";
+        // Most kills come early; every fourth late enough for the log to reach a checkpoint.
+        QThread::msleep(proba % 4 == 3 ? QRandomGenerator::global()->bounded(300, 2500)
+                                       : QRandomGenerator::global()->bounded(1, 40));
+        p.kill();
+        p.waitForFinished(10000);
+        return p.readAllStandardOutput();
+    });
+}
+
+TEST(StresZapisow, APowerCutAtAnyWriteLosesNoReportedCommit)
+{
+    przebiegi("TALVENA_AWARIE_PROB", 20, "power cuts", [](const QString &baza, int) {
+        QProcess p;
+        const quint32 ziarno = QRandomGenerator::global()->generate();
+        const int zapis = QRandomGenerator::global()->bounded(1, 8000);
+        p.start(QCoreApplication::applicationFilePath(),
+                {QLatin1String(StresZapisow::kArgument), baza, QString::number(ziarno), QString::number(zapis)});
+        EXPECT_TRUE(p.waitForFinished(120000)) << "the power never failed";
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return p.readAllStandardOutput();
+    });
 }
 
 } // namespace

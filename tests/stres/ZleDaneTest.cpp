@@ -34,6 +34,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -246,11 +247,14 @@ Edytor ZleDaneTest::edytor(const QString &nazwa)
     } else if (nazwa == QLatin1String("Faktura")) {
         TFaktura *f = Faktura;
         TListaFaktur *l = ListaFaktur;
-        e.otworz = [f, l] {
+        // Each case a purchase of its own number: the database keeps one purchase of a
+        // seller and number.
+        auto numer = std::make_shared<int>(0);
+        e.otworz = [f, l, numer] {
             l->nowaFakturaZakupu();
             f->wpiszSprzedajacego({QStringLiteral("Hurtownia"), QStringLiteral("00-950 Warszawa"),
                                    QStringLiteral("Długa 1"), QStringLiteral("5261040828")});
-            f->Edit8->setText(QStringLiteral("H/1"));
+            f->Edit8->setText(QStringLiteral("H/%1").arg(++*numer));
             f->Edit9->setText(QStringLiteral("Kraków"));
         };
         e.zapisz = [f] { f->BitBtn2->click(); };

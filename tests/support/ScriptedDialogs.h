@@ -18,7 +18,7 @@
 class ScriptedDialogs final : public Dialogs
 {
 public:
-    enum class Kind { Information, Question, Error, SaveFile, OpenFile, SaveChanges };
+    enum class Kind { Information, Question, Error, SaveFile, OpenFile, SaveChanges, Progress };
     struct Shown
     {
         Kind kind;
@@ -62,6 +62,18 @@ public:
         record(Kind::OpenFile, title, QString());
         return m_files.isEmpty() ? QString() : m_files.dequeue();
     }
+
+    // The box of long work is recorded once, when it appears; it answers "Przerwij" when
+    // told to (interruptProgress).
+    bool progress(const QString &text) override
+    {
+        if (!m_inProgress)
+            m_shown << Shown{Kind::Progress, QString(), text};
+        m_inProgress = true;
+        return m_interrupt;
+    }
+    void progressDone() override { m_inProgress = false; }
+    void interruptProgress(bool on) { m_interrupt = on; }
 
     void queueAnswer(bool yes) { m_answers.enqueue(yes); }          // next question: Yes or No
     void queueChoice(SaveChoice choice) { m_choices.enqueue(choice); } // next "Zapisać zmiany?"
@@ -126,4 +138,6 @@ private:
     QList<Shown> m_shown;
     QStringList m_unread;
     mutable qsizetype m_read = 0; // boxes before this one the test has read
+    bool m_inProgress = false;
+    bool m_interrupt = false;
 };

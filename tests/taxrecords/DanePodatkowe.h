@@ -23,6 +23,7 @@ struct NowaFaktura
     QString kupujacy = QStringLiteral("Kawiarnia Pod Lipą s.c.");
     QString sprzedajacy = QStringLiteral("Hurtownia \"Ziarno\" Anna Nowak");
     QString miejsce = QStringLiteral("Warszawa");
+    QString sprz_nip = QStringLiteral("526-000-12-46");
 };
 
 inline qint64 faktura(Database &db, const NowaFaktura &f)
@@ -33,9 +34,9 @@ inline qint64 faktura(Database &db, const NowaFaktura &f)
         "Sposob_zaplaty, Miejsce_wystawienia, Sprz_Nazwa, Sprz_Miasto, Sprz_Ulica, Sprz_NIP, "
         "Kup_Nazwa, Kup_Miasto, Kup_Ulica, Kup_NIP, Rodzaj_faktury, Zaplacono, Rodzaj_kosztu, "
         "W_ewidencji_VAT) VALUES (?, ?, ?, ?, 'gotówka', ?, ?, '00-950 Warszawa', 'Marszałkowska 1', "
-        "'526-000-12-46', ?, '31-001 Kraków', 'Floriańska 3', '676-101-37-17', ?, 'Tak', ?, ?)"));
+        "?, ?, '31-001 Kraków', 'Floriańska 3', '676-101-37-17', ?, 'Tak', ?, ?)"));
     q.bind(f.numer).bind(f.sprzedaz.addDays(1)).bind(f.sprzedaz).bind(f.sprzedaz).bind(f.miejsce);
-    q.bind(f.sprzedajacy).bind(f.kupujacy).bind(f.rodzaj).bind(f.rodzaj_kosztu).bind(f.w_ewidencji);
+    q.bind(f.sprzedajacy).bind(f.sprz_nip).bind(f.kupujacy).bind(f.rodzaj).bind(f.rodzaj_kosztu).bind(f.w_ewidencji);
     q.exec();
     return q.lastInsertId();
 }

@@ -348,6 +348,34 @@ TEST_F(EwidencjeTest, AFailedBuildLeavesThePreviousRegisterWhole)
     EXPECT_EQ(numery(), QStringList({QStringLiteral("FV/1/02"), QStringLiteral("FV/2/11")}));
 }
 
+// A register built by another program on the same file (a command-line job, another
+// connection) while the window shows its own: each keeps its own rows, the window prints
+// what it built.
+TEST_F(EwidencjeTest, TwoBuildsOnOneFileNeverMeet)
+{
+    faktura(db(), {QStringLiteral("FV/S/1"), QDate(2024, 2, 5)});
+    NowaFaktura zakup{QStringLiteral("FZ/Z/1"), QDate(2024, 2, 6)};
+    zakup.rodzaj = QStringLiteral("FZ");
+    zakup.rodzaj_kosztu = QStringLiteral("Zakup towarów handlowych");
+    faktura(db(), zakup);
+    buduj(QStringLiteral("2024"), QStringLiteral("02 - luty"));
+    ASSERT_EQ(numery(), QStringList({QStringLiteral("FV/S/1")}));
+
+    Database inna;
+    inna.open(db().path());
+    TEwidencje::budujEwidencje(inna, QStringLiteral("FZ"), QDate(2024, 2, 1), QDate(2024, 3, 1));
+    Query jej(&inna);
+    TEwidencje::otworzEwidencje(jej);
+    ASSERT_EQ(jej.recordCount(), 1);
+    EXPECT_EQ(jej.field(QStringLiteral("Numer_faktury")).asString(), QStringLiteral("FZ/Z/1"));
+
+    EXPECT_EQ(numery(), QStringList({QStringLiteral("FV/S/1")}));
+    Ewidencje->Button2->click();
+    const QString tekst = wydruk();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("FV/S/1"))) << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(QStringLiteral("FZ/Z/1"))) << tekst.toStdString();
+}
+
 TEST_F(EwidencjeTest, PrzygotujStartsNoSecondBuildWhileOneRuns)
 {
     faktura(db(), {QStringLiteral("FV/1"), QDate(2024, 5, 5)});

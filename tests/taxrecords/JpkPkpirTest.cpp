@@ -7,6 +7,7 @@
 // does the same without windows.
 #include "DanePodatkowe.h"
 #include "support/Menu.h"
+#include "support/PelnyDysk.h"
 #include "support/Procesy.h"
 #include "support/ProgramFixture.h"
 
@@ -486,6 +487,8 @@ TEST_F(JpkPkpirTest, ABusyYearLargerThanTheCapOfFilesFromOutsideIsWrittenWhole)
 
 TEST_F(JpkPkpirTest, TheCommandLineWritesTheSameFileWithoutWindows)
 {
+    // The windows end first: one program at a time works on the data folder.
+    stop();
     const QString sciezka = plik(QStringLiteral("skrypt.xml"));
     Procesy::Wynik w = Procesy::talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--jpk-pkpir"),
                                          QStringLiteral("2025"), sciezka});
@@ -527,6 +530,31 @@ TEST_F(JpkPkpirTest, TheCommandLineWritesTheSameFileWithoutWindows)
     }
     w = Procesy::talvena({QStringLiteral("--help")});
     EXPECT_TRUE(w.wyjscie.contains(QStringLiteral("Talvena [--dane FOLDER] --jpk-pkpir RRRR|RRRR-MM PLIK.xml")));
+}
+
+// Over an existing file on a full disk: refused with the cause and the file named, exit 1,
+// and the old file as it was (not an empty one with "Zapisano").
+TEST_F(JpkPkpirTest, TheCommandLineOnAFullDiskLeavesTheOldFileAndSaysWhy)
+{
+    stop();
+    PelnyDysk dysk;
+    PELNY_DYSK_LUB_POMIN(dysk);
+    const QString sciezka = dysk.path(QStringLiteral("ksiega.xml"));
+    {
+        QFile f(sciezka);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("poprzedni plik");
+    }
+    dysk.fill();
+    const Procesy::Wynik w = Procesy::talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--jpk-pkpir"),
+                                               QStringLiteral("2025"), sciezka});
+    EXPECT_EQ(w.kod, 1);
+    EXPECT_EQ(w.wyjscie, QString());
+    EXPECT_TRUE(w.bledy.contains(QStringLiteral("Brak miejsca na dysku: nie zapisano pliku \"%1\"").arg(sciezka)))
+        << w.bledy.toStdString();
+    QFile f(sciezka);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("poprzedni plik"));
 }
 
 } // namespace

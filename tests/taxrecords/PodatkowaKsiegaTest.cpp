@@ -611,11 +611,8 @@ TEST_F(KsiegowanieTest, AnotherSuppliersInvoiceOfTheSameNumberAndDatePosts)
 
     NowaFaktura druga = pierwsza;
     druga.sprzedajacy = QStringLiteral("Dostawca B");
-    const qint64 id = tysiac(druga);
-    Query q(&db());
-    q.setSql(QStringLiteral("UPDATE Faktury SET Sprz_NIP = '6770001122' WHERE ID_Faktury = ?"));
-    q.bind(id);
-    q.exec();
+    druga.sprz_nip = QStringLiteral("6770001122");
+    tysiac(druga);
     dialogs.clearShown();
     ListaFaktur->show();
     ListaFaktur->Edit1->setText(druga.numer);
