@@ -33,10 +33,10 @@ Konfiguracja::~Konfiguracja()
         flush();
 }
 
-QStringList Konfiguracja::readLines() const
+QStringList Konfiguracja::readLines(const QString &path)
 {
-    QFile in(m_path);
-    if (m_path.isEmpty() || !in.open(QIODevice::ReadOnly))
+    QFile in(path);
+    if (path.isEmpty() || !in.open(QIODevice::ReadOnly))
         return {};
     QString text = Cp1250::decode(in.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -46,10 +46,12 @@ QStringList Konfiguracja::readLines() const
     return lines;
 }
 
-std::optional<QString> Konfiguracja::value(const QString &key) const
+std::optional<QString> Konfiguracja::value(const QString &key) const { return valueIn(m_path, key); }
+
+std::optional<QString> Konfiguracja::valueIn(const QString &path, const QString &key)
 {
     std::optional<QString> found;
-    for (const QString &line : readLines())
+    for (const QString &line : readLines(path))
         if (keyOf(line) == key)
             found = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
     return found;

@@ -3,10 +3,14 @@
 
 #include "Database.h"
 #include "Errors.h"
+#include "Konfiguracja.h"
 #include "Query.h"
 #include "Transaction.h"
 
 #include <QCryptographicHash>
+#include <QDate>
+#include <QFileInfo>
+#include <QXmlStreamReader>
 
 namespace KsefWyslane {
 
@@ -82,9 +86,10 @@ QString zapisz(Database &db, qint64 faktura, const KsefFa3::Plik &plik, const QS
     const std::optional<Wyslany> poprzedni = ostatni(db, faktura);
     if (!poprzedni || poprzedni->bajty != plik.xml) {
         Query q(&db);
-        q.setSql(QStringLiteral("INSERT INTO Pliki_KSeF (ID_Faktury, Wyeksportowano, SHA256, Plik) "
-                                "VALUES (?, ?, ?, ?)"));
+        q.setSql(QStringLiteral("INSERT INTO Pliki_KSeF (ID_Faktury, Wyeksportowano, SHA256, Plik, Link_KoduI) "
+                                "VALUES (?, ?, ?, ?, ?)"));
         q.bind(faktura).bind(teraz.toUTC().toString(Qt::ISODate)).bind(sha256Hex(plik.xml)).bind(plik.xml);
+        q.bind(linkKoduI(plik.xml, hostQr(db)));
         q.exec();
     }
     // The file is written last: when it cannot be, nothing is kept either.
@@ -130,6 +135,52 @@ QString stan(Database &db, qint64 faktura)
     q.bind(faktura);
     q.open();
     return q.isEmpty() ? QString() : q.value(0, 0).toString();
+}
+
+QString linkKoduI(const QByteArray &plik, const QString &host)
+{
+    // The seller is Podmiot1's NIP, the issue date P_1.
+    QXmlStreamReader r(plik);
+    QString nip, data;
+    bool podmiot1 = false;
+    while (!r.atEnd() && (nip.isEmpty() || data.isEmpty())) {
+        if (r.readNext() == QXmlStreamReader::StartElement) {
+            const auto nazwa = r.name();
+            if (nazwa == QLatin1String("Podmiot1"))
+                podmiot1 = true;
+            else if (nazwa == QLatin1String("Podmiot2"))
+                podmiot1 = false;
+            else if (nazwa == QLatin1String("NIP") && podmiot1 && nip.isEmpty())
+                nip = r.readElementText().trimmed();
+            else if (nazwa == QLatin1String("P_1") && data.isEmpty())
+                data = r.readElementText().trimmed();
+        }
+    }
+    const QDate dzien = QDate::fromString(data, Qt::ISODate);
+    if (nip.isEmpty() || !dzien.isValid())
+        throw Error(QStringLiteral("W zachowanym pliku KSeF faktury nie ma NIP sprzedawcy albo daty "
+                                   "wystawienia, więc nie można zbudować kodu weryfikującego."));
+    return QStringLiteral("https://%1/invoice/%2/%3/%4")
+        .arg(host.trimmed().isEmpty() ? kHostQr : host.trimmed(), nip, dzien.toString(QStringLiteral("dd-MM-yyyy")),
+             sha256Base64Url(plik));
+}
+
+QString hostQr(Database &db)
+{
+    const QString plik = QFileInfo(db.path()).absolutePath() + QStringLiteral("/konfiguracja.dat");
+    return Konfiguracja::valueIn(plik, kKluczHostaQr).value_or(kHostQr);
+}
+
+QString linkKoduI(Database &db, qint64 faktura, const QString &host)
+{
+    const std::optional<Wyslany> w = ostatni(db, faktura);
+    return w ? linkKoduI(w->bajty, host) : QString();
+}
+
+QString podpisKoduI(Database &db, qint64 faktura)
+{
+    const QString numer = numerKsef(db, faktura);
+    return numer.isEmpty() ? QStringLiteral("OFFLINE") : numer;
 }
 
 QString sha256Hex(const QByteArray &bajty)

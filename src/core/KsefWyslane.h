@@ -60,6 +60,21 @@ inline const QString kOffline = QStringLiteral("offline");
 QString stanSql(const QString &tabela);
 QString stan(Database &db, qint64 faktura);
 
+// The verification link of the printout (KOD I) for the invoice's latest kept file:
+// https://{host}/invoice/{seller NIP}/{issue date DD-MM-RRRR}/{SHA-256, Base64URL}, the NIP
+// and the date as the file gives them (Podmiot1, P_1); empty before the first export.
+inline const QString kHostQr = QStringLiteral("qr.ksef.mf.gov.pl");
+inline const QString kHostQrTestowy = QStringLiteral("qr-test.ksef.mf.gov.pl");
+// The configuration key of the host (the test system's host for users trying it), read
+// from the configuration file beside the database when a file is exported: the link of
+// each kept file is kept with it (Link_KoduI), and the invoice's printout reads it there.
+inline const QString kKluczHostaQr = QStringLiteral("KSeF_host_kodow_QR");
+QString hostQr(Database &db);
+QString linkKoduI(const QByteArray &plik, const QString &host = kHostQr);
+QString linkKoduI(Database &db, qint64 faktura, const QString &host = kHostQr);
+// What stands under the code: the KSeF number, or "OFFLINE" while the invoice has none.
+QString podpisKoduI(Database &db, qint64 faktura);
+
 // SHA-256 of the bytes: hex (as kept) and Base64URL without padding (as the link carries it).
 QString sha256Hex(const QByteArray &bajty);
 QString sha256Base64Url(const QByteArray &bajty);

@@ -456,7 +456,7 @@ void TListaFaktur::utworzMenuKsef(QMenu *narzedzia)
     const QList<QAction *> pozycje = PopupMenuListyFaktur->actions();
     const int druk = int(pozycje.indexOf(WydrukujFakture1));
     PopupMenuListyFaktur->insertAction(pozycje.value(druk + 1), EksportKsef1);
-    OfflineKsef1 = new QAction(QStringLiteral("Faktura wystawiona w trybie &offline (KSeF)"), this);
+    OfflineKsef1 = new QAction(QStringLiteral("Faktura wystawiona w trybie o&ffline (KSeF)"), this);
     OfflineKsef1->setObjectName(QStringLiteral("OfflineKsef1"));
     OfflineKsef1->setCheckable(true);
     PopupMenuListyFaktur->insertAction(pozycje.value(druk + 1), OfflineKsef1);

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Errors.h"
 #include "Formats.h"
+#include "ObrazyRaportu.h"
 #include "Query.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <cmath>
 
@@ -577,9 +579,25 @@ private:
         return sum;
     }
 
+    // A picture of a band: its image tag, the image kept for the band's document.
+    static QString picture(const QVariant &value, const QString &format, QVector<QImage> &images)
+    {
+        const QString source = Field::text(value);
+        const QImage image = format == QLatin1String("kod_qr") ? ObrazyRaportu::kodQr(source)
+                                                              : ObrazyRaportu::zPliku(source);
+        if (image.isNull())
+            return QString();
+        images << image;
+        const QString tag = QStringLiteral("<img src=\"talvena-obraz:%1\"").arg(images.size() - 1);
+        // 106 dots at 96 an inch: 28 mm.
+        return tag + (format == QLatin1String("kod_qr") ? QStringLiteral(" width=\"106\" height=\"106\">")
+                                                        : QStringLiteral(">"));
+    }
+
     std::shared_ptr<QTextDocument> layout(const Band &band)
     {
         QString text;
+        QVector<QImage> images;
         int sections = 0;    // sections open at this piece
         int hiddenFrom = 0;  // the section whose condition failed, 0 when printing
         for (const Piece &piece : band.pieces) {
@@ -594,6 +612,8 @@ private:
             } else if (!hiddenFrom) {
                 if (!piece.expr)
                     text += piece.text;
+                else if (piece.format == QLatin1String("kod_qr") || piece.format == QLatin1String("obraz"))
+                    text += picture(eval(*piece.expr), piece.format, images);
                 else if (piece.format == QLatin1String("numer_czesci"))
                     text += partsValue(formatted(eval(*piece.expr), piece.format));
                 else if (TemplateFormats::keepsWhole(piece.format))
@@ -613,6 +633,9 @@ private:
         QTextOption wrapping = doc->defaultTextOption();
         wrapping.setWrapMode(QTextOption::WordWrap);
         doc->setDefaultTextOption(wrapping);
+        for (int i = 0; i < images.size(); ++i)
+            doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("talvena-obraz:%1").arg(i)),
+                             images.at(i));
         const QString cellRules = cellStylesAsRules(text);
         doc->setDefaultStyleSheet(tameSizesInSheet(tpl.css + cellRules));
         doc->setHtml(tameSizesInTags(text));
