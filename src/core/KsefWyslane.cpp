@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Errors.h"
 #include "Konfiguracja.h"
+#include "KsefCertyfikat.h"
 #include "Query.h"
 #include "Transaction.h"
 
@@ -38,6 +39,41 @@ QString numerKsef(Database &db, qint64 faktura)
     q.bind(faktura);
     q.open();
     return q.isEmpty() ? QString() : q.value(0, 0).toString().trimmed();
+}
+
+} // namespace
+
+namespace {
+
+// The seller's NIP (Podmiot1) and the issue date (P_1) as the file gives them.
+std::pair<QString, QDate> nipIData(const QByteArray &plik)
+{
+    QXmlStreamReader r(plik);
+    QString nip, data;
+    bool podmiot1 = false;
+    while (!r.atEnd() && (nip.isEmpty() || data.isEmpty())) {
+        if (r.readNext() == QXmlStreamReader::StartElement) {
+            const auto nazwa = r.name();
+            if (nazwa == QLatin1String("Podmiot1"))
+                podmiot1 = true;
+            else if (nazwa == QLatin1String("Podmiot2"))
+                podmiot1 = false;
+            else if (nazwa == QLatin1String("NIP") && podmiot1 && nip.isEmpty())
+                nip = r.readElementText().trimmed();
+            else if (nazwa == QLatin1String("P_1") && data.isEmpty())
+                data = r.readElementText().trimmed();
+        }
+    }
+    const QDate dzien = QDate::fromString(data, Qt::ISODate);
+    if (nip.isEmpty() || !dzien.isValid())
+        throw Error(QStringLiteral("W zachowanym pliku KSeF faktury nie ma NIP sprzedawcy albo daty "
+                                   "wystawienia, więc nie można zbudować kodu weryfikującego."));
+    return {nip, dzien};
+}
+
+QString plikKonfiguracji(Database &db)
+{
+    return QFileInfo(db.path()).absolutePath() + QStringLiteral("/konfiguracja.dat");
 }
 
 } // namespace
@@ -103,16 +139,26 @@ QString eksportuj(Database &db, qint64 faktura, const QString &sciezka, const QD
     return zapisz(db, faktura, doEksportu(db, faktura, teraz), sciezka, teraz);
 }
 
-void oznaczOffline(Database &db, qint64 faktura, bool offline)
+bool oznaczOffline(Database &db, qint64 faktura, bool offline)
 {
     const std::optional<Wyslany> w = ostatni(db, faktura);
     if (!w)
         throw Error(QStringLiteral("Faktura nie została jeszcze wyeksportowana do pliku KSeF, więc nie można "
                                    "jej oznaczyć jako wystawionej w trybie offline."));
+    QVariant kodII; // NULL unless signed
+    if (offline) {
+        const QString konfiguracja = plikKonfiguracji(db);
+        const QString certyfikat = Konfiguracja::valueIn(konfiguracja, KsefCertyfikat::kKluczPliku).value_or(QString());
+        if (!certyfikat.isEmpty())
+            kodII = KsefCertyfikat::linkKoduII(certyfikat,
+                                               Konfiguracja::valueIn(konfiguracja, KsefCertyfikat::kKluczHasla).value_or(QString()),
+                                               nipIData(w->bajty).first, w->bajty, hostQr(db));
+    }
     Query q(&db);
-    q.setSql(QStringLiteral("UPDATE Pliki_KSeF SET Offline = ? WHERE ID_Pliku = ?"));
-    q.bind(offline ? 1 : 0).bind(w->id);
+    q.setSql(QStringLiteral("UPDATE Pliki_KSeF SET Offline = ?, Link_KoduII = ? WHERE ID_Pliku = ?"));
+    q.bind(offline ? 1 : 0).bind(kodII).bind(w->id);
     q.exec();
+    return kodII.isValid();
 }
 
 QString stanSql(const QString &f)
@@ -137,29 +183,10 @@ QString stan(Database &db, qint64 faktura)
     return q.isEmpty() ? QString() : q.value(0, 0).toString();
 }
 
+
 QString linkKoduI(const QByteArray &plik, const QString &host)
 {
-    // The seller is Podmiot1's NIP, the issue date P_1.
-    QXmlStreamReader r(plik);
-    QString nip, data;
-    bool podmiot1 = false;
-    while (!r.atEnd() && (nip.isEmpty() || data.isEmpty())) {
-        if (r.readNext() == QXmlStreamReader::StartElement) {
-            const auto nazwa = r.name();
-            if (nazwa == QLatin1String("Podmiot1"))
-                podmiot1 = true;
-            else if (nazwa == QLatin1String("Podmiot2"))
-                podmiot1 = false;
-            else if (nazwa == QLatin1String("NIP") && podmiot1 && nip.isEmpty())
-                nip = r.readElementText().trimmed();
-            else if (nazwa == QLatin1String("P_1") && data.isEmpty())
-                data = r.readElementText().trimmed();
-        }
-    }
-    const QDate dzien = QDate::fromString(data, Qt::ISODate);
-    if (nip.isEmpty() || !dzien.isValid())
-        throw Error(QStringLiteral("W zachowanym pliku KSeF faktury nie ma NIP sprzedawcy albo daty "
-                                   "wystawienia, więc nie można zbudować kodu weryfikującego."));
+    const auto [nip, dzien] = nipIData(plik);
     return QStringLiteral("https://%1/invoice/%2/%3/%4")
         .arg(host.trimmed().isEmpty() ? kHostQr : host.trimmed(), nip, dzien.toString(QStringLiteral("dd-MM-yyyy")),
              sha256Base64Url(plik));
@@ -167,8 +194,7 @@ QString linkKoduI(const QByteArray &plik, const QString &host)
 
 QString hostQr(Database &db)
 {
-    const QString plik = QFileInfo(db.path()).absolutePath() + QStringLiteral("/konfiguracja.dat");
-    return Konfiguracja::valueIn(plik, kKluczHostaQr).value_or(kHostQr);
+    return Konfiguracja::valueIn(plikKonfiguracji(db), kKluczHostaQr).value_or(kHostQr);
 }
 
 QString linkKoduI(Database &db, qint64 faktura, const QString &host)

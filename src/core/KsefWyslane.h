@@ -47,8 +47,11 @@ QString eksportuj(Database &db, qint64 faktura, const QString &sciezka,
                   const QDateTime &teraz = QDateTime::currentDateTimeUtc());
 
 // Marks the latest kept file as issued offline (handed to the buyer before it was sent), or
-// takes the mark off. Error when the invoice was never exported.
-void oznaczOffline(Database &db, qint64 faktura, bool offline);
+// takes the mark off. An offline file is signed at once with the KSeF offline certificate
+// the configuration names (KsefCertyfikat: its file and password), and keeps its KOD II
+// link; true when it was signed, false when no certificate is set. Error, and nothing
+// marked, when the invoice was never exported or the certificate refuses.
+bool oznaczOffline(Database &db, qint64 faktura, bool offline);
 
 // The invoice's KSeF state, as the invoice list shows it.
 inline const QString kNiewyeksportowana = QStringLiteral("niewyeksportowana");

@@ -352,7 +352,8 @@ void toVersion5(Database &db)
 // export and the SHA-256 of the bytes (the hash the verification code of a printout
 // carries) and that code's link as the export made it (the printout reads it); every export
 // adds a row, so the history stays. Offline marks a file whose
-// invoice was handed to the buyer before it reached the national system. The files of a
+// invoice was handed to the buyer before it reached the national system, with the signed
+// certificate link (KOD II) it then carries. The files of a
 // deleted invoice go with it.
 void toVersion6(Database &db)
 {
@@ -364,6 +365,7 @@ void toVersion6(Database &db)
         "  \"SHA256\" TEXT NOT NULL CONSTRAINT \"skrot_SHA256\" CHECK (length(\"SHA256\") = 64),\n"
         "  \"Plik\" BLOB NOT NULL,\n"
         "  \"Link_KoduI\" TEXT NOT NULL,\n"
+        "  \"Link_KoduII\" TEXT,\n"
         "  \"Offline\" INTEGER NOT NULL DEFAULT 0 CONSTRAINT \"zakres_Offline\" CHECK (\"Offline\" IN (0, 1))\n"
         ") STRICT;\n"
         "CREATE INDEX Pliki_KSeF_ID_Faktury ON Pliki_KSeF (ID_Faktury, ID_Pliku);\n"

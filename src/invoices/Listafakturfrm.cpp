@@ -484,8 +484,13 @@ void TListaFaktur::OfflineKsef1Click()
     if (id <= 0)
         return;
     // The mark turns over from what is stored, whatever the menu showed.
-    KsefWyslane::oznaczOffline(m_db, id, KsefWyslane::stan(m_db, id) != KsefWyslane::kOffline);
+    const bool offline = KsefWyslane::stan(m_db, id) != KsefWyslane::kOffline;
+    const bool podpisana = KsefWyslane::oznaczOffline(m_db, id, offline);
     WyswietlFaktury();
+    if (offline && !podpisana)
+        m_dialogs.information(QStringLiteral("Faktura jest oznaczona jako wystawiona w trybie offline, ale nie "
+                                             "wybrano certyfikatu KSeF typu Offline, więc jej wydruk nie będzie miał "
+                                             "kodu QR z podpisem CERTYFIKAT (KOD II)."));
 }
 
 void TListaFaktur::ImportKsef1Click()

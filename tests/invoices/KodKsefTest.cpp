@@ -126,6 +126,70 @@ TEST_F(KodKsefTest, ThePrintoutCarriesTheLinkOfTheKeptFile)
     EXPECT_EQ(kodyZPdf(pdf(QStringLiteral("test.pdf")), m_tmp.path()), link(QStringLiteral("qr-test.ksef.mf.gov.pl"), testowy));
 }
 
+TEST_F(KodKsefTest, AnInvoiceIssuedOfflineCarriesTheCertificateCodeToo)
+{
+    const QString xml = m_tmp.filePath(QStringLiteral("FV_1_2026.xml"));
+    Procesy::Wynik w = talvena({QStringLiteral("--eksport-fa3"), QStringLiteral("FV/1/2026"), xml});
+    ASSERT_EQ(w.kod, 0) << w.bledy.toStdString();
+    qint64 id = 0;
+    {
+        // Offline without a certificate: the mark, no KOD II.
+        Database baza;
+        baza.open(dataFolder() + QStringLiteral("BazaTLQZ.mdb"));
+        Query q(&baza);
+        q.setSql(QStringLiteral("SELECT ID_Faktury FROM Faktury WHERE Numer_faktury = 'FV/1/2026'"));
+        q.open();
+        id = q.value(0, 0).toLongLong();
+        EXPECT_FALSE(KsefWyslane::oznaczOffline(baza, id, true));
+    }
+    QString plik = pdf(QStringLiteral("bez.pdf"));
+    EXPECT_EQ(kodyZPdf(plik, m_tmp.path()), link(QStringLiteral("qr.ksef.mf.gov.pl"), xml));
+    EXPECT_FALSE(pdfText(plik).contains(QStringLiteral("CERTYFIKAT")));
+
+    // A certificate of the company's NIP, made here, named in the configuration.
+    QProcess o;
+    o.setWorkingDirectory(m_tmp.path());
+    o.start(QStringLiteral("openssl"), {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                                        QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                                        QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-keyout"),
+                                        QStringLiteral("k.pem"), QStringLiteral("-out"), QStringLiteral("c.pem"),
+                                        QStringLiteral("-days"), QStringLiteral("30"), QStringLiteral("-subj"),
+                                        QStringLiteral("/CN=Moja Firma/serialNumber=VATPL-5260250274"),
+                                        QStringLiteral("-passout"), QStringLiteral("pass:tajne")});
+    ASSERT_TRUE(o.waitForFinished(60000));
+    ASSERT_EQ(o.exitCode(), 0);
+    QFile cert(m_tmp.filePath(QStringLiteral("offline.pem")));
+    ASSERT_TRUE(cert.open(QIODevice::WriteOnly));
+    for (const char *n : {"k.pem", "c.pem"}) {
+        QFile f(m_tmp.filePath(QLatin1String(n)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        cert.write(f.readAll());
+    }
+    cert.close();
+    QFile konfiguracja(dataFolder() + QStringLiteral("konfiguracja.dat"));
+    ASSERT_TRUE(konfiguracja.open(QIODevice::Append));
+    konfiguracja.write(QStringLiteral("\r\nKSeF_certyfikat_offline=%1\r\nKSeF_haslo_certyfikatu=tajne\r\n")
+                           .arg(cert.fileName()).toUtf8());
+    konfiguracja.close();
+    QString kodII;
+    {
+        Database baza;
+        baza.open(dataFolder() + QStringLiteral("BazaTLQZ.mdb"));
+        EXPECT_TRUE(KsefWyslane::oznaczOffline(baza, id, true));
+        Query q(&baza);
+        q.setSql(QStringLiteral("SELECT Link_KoduII FROM Pliki_KSeF"));
+        q.open();
+        kodII = q.value(0, 0).toString();
+    }
+    EXPECT_TRUE(kodII.startsWith(QStringLiteral("https://qr.ksef.mf.gov.pl/certificate/Nip/5260250274/5260250274/")))
+        << kodII.toStdString();
+    plik = pdf(QStringLiteral("offline.pdf"));
+    EXPECT_EQ(kodyZPdf(plik, m_tmp.path()).split(QLatin1Char('\n')).size(), 2);
+    EXPECT_TRUE(kodyZPdf(plik, m_tmp.path()).contains(kodII));
+    EXPECT_TRUE(kodyZPdf(plik, m_tmp.path()).contains(link(QStringLiteral("qr.ksef.mf.gov.pl"), xml)));
+    EXPECT_TRUE(pdfText(plik).contains(QStringLiteral("CERTYFIKAT")));
+}
+
 TEST(ObrazyRaportu, AQrCodeReadsBackAsItsText)
 {
     QTemporaryDir tmp;
