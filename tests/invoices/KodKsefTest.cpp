@@ -8,11 +8,16 @@
 #include "support/ProgramFixture.h"
 
 #include "Database.h"
+#include "OknoGl.h"
+#include "Ustawieniafrm.h"
 #include "KsefWyslane.h"
 #include "ObrazyRaportu.h"
 #include "Query.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -188,6 +193,39 @@ TEST_F(KodKsefTest, AnInvoiceIssuedOfflineCarriesTheCertificateCodeToo)
     EXPECT_TRUE(kodyZPdf(plik, m_tmp.path()).contains(kodII));
     EXPECT_TRUE(kodyZPdf(plik, m_tmp.path()).contains(link(QStringLiteral("qr.ksef.mf.gov.pl"), xml)));
     EXPECT_TRUE(pdfText(plik).contains(QStringLiteral("CERTYFIKAT")));
+}
+
+TEST_F(KodKsefTest, TheSettingsWindowWritesTheHostAndTheCertificateToTheConfigurationOnly)
+{
+    start();
+    Ustawienia->show();
+    Ustawienia->KsefTestowy->setChecked(true);
+    dialogs.queueFile(QStringLiteral("/certyfikaty/offline.p12"));
+    Ustawienia->KsefWybierz->click();
+    Ustawienia->KsefHaslo->setText(QStringLiteral("tajne-haslo-7"));
+    emit Ustawienia->KsefHaslo->editingFinished();
+    ASSERT_TRUE(AOknoGl->konfiguracja.flush());
+    QFile f(dataFolder() + QStringLiteral("konfiguracja.dat"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray tekst = f.readAll();
+    for (const char *linia : {"KSeF_host_kodow_QR=qr-test.ksef.mf.gov.pl", "KSeF_certyfikat_offline=/certyfikaty/offline.p12",
+                              "KSeF_haslo_certyfikatu=tajne-haslo-7"})
+        EXPECT_TRUE(tekst.contains(linia)) << linia << "\n" << tekst.constData();
+    QFile baza(dataFolder() + QStringLiteral("BazaTLQZ.mdb"));
+    ASSERT_TRUE(baza.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(baza.readAll().contains("tajne-haslo-7"));
+
+    // Shown again as written; removed together.
+    Ustawienia->hide();
+    Ustawienia->show();
+    EXPECT_TRUE(Ustawienia->KsefTestowy->isChecked());
+    EXPECT_EQ(Ustawienia->KsefPlikCertyfikatu->text(), QStringLiteral("/certyfikaty/offline.p12"));
+    Ustawienia->KsefUsun->click();
+    ASSERT_TRUE(AOknoGl->konfiguracja.flush());
+    Ustawienia->hide();
+    Ustawienia->show();
+    EXPECT_EQ(Ustawienia->KsefPlikCertyfikatu->text(), QString());
+    EXPECT_EQ(Ustawienia->KsefHaslo->text(), QString());
 }
 
 TEST(ObrazyRaportu, AQrCodeReadsBackAsItsText)
