@@ -103,14 +103,14 @@ QList<Wyslany> historia(Database &db, qint64 faktura)
 
 KsefFa3::Plik doEksportu(Database &db, qint64 faktura, const QDateTime &teraz)
 {
-    if (!numerKsef(db, faktura).isEmpty()) {
-        if (const std::optional<Wyslany> w = ostatni(db, faktura)) {
-            Query q(&db);
-            q.setSql(QStringLiteral("SELECT Numer_faktury FROM Faktury WHERE ID_Faktury = ?"));
-            q.bind(faktura);
-            q.open();
-            return {q.value(0, 0).toString(), w->bajty};
-        }
+    // An invoice the system knows, or one handed to the buyer offline, is that file.
+    const std::optional<Wyslany> ostatniPlik = ostatni(db, faktura);
+    if (ostatniPlik && (ostatniPlik->offline || !numerKsef(db, faktura).isEmpty())) {
+        Query q(&db);
+        q.setSql(QStringLiteral("SELECT Numer_faktury FROM Faktury WHERE ID_Faktury = ?"));
+        q.bind(faktura);
+        q.open();
+        return {q.value(0, 0).toString(), ostatniPlik->bajty};
     }
     return KsefFa3::dokument(db, faktura, teraz);
 }

@@ -2,8 +2,8 @@
 // sales invoice keeps the exact bytes of its file in the database (table Pliki_KSeF) with
 // the time of the export and the SHA-256 of the bytes, so the verification code of a
 // printout can name exactly the file that was sent, and exporting again after a change
-// keeps the earlier files as history. An invoice that has its KSeF number is not written
-// anew: its export gives the kept file again, byte for byte.
+// keeps the earlier files as history. An invoice that has its KSeF number, or whose file is
+// marked offline, is not written anew: its export gives the kept file again, byte for byte.
 #pragma once
 
 #include "KsefFa3.h"
@@ -35,7 +35,8 @@ std::optional<Wyslany> ostatni(Database &db, qint64 faktura);
 QList<Wyslany> historia(Database &db, qint64 faktura);
 
 // The file an export of the invoice gives: its kept file when the invoice has a KSeF number
-// (the system knows that file only), a new document otherwise (KsefFa3::dokument).
+// (the system knows that file only) or the file is marked offline (the buyer holds its
+// printout), a new document otherwise (KsefFa3::dokument).
 KsefFa3::Plik doEksportu(Database &db, qint64 faktura,
                          const QDateTime &teraz = QDateTime::currentDateTimeUtc());
 // Writes the file to the path and keeps it with the invoice, both or neither: a file that

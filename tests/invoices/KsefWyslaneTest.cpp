@@ -1,6 +1,6 @@
 // The FA(3) file as sent: an export keeps the exact bytes with the invoice, with the time
 // and the SHA-256 of the bytes (checked with sha256sum); every export after a change adds
-// to the history; an invoice with a KSeF number gives its kept file again; a file that
+// to the history; an invoice with a KSeF number or issued offline gives its kept file again; a file that
 // cannot be written keeps nothing; the invoice list shows each invoice's KSeF state.
 #include "support/ProgramFixture.h"
 
@@ -118,6 +118,10 @@ TEST_F(KsefWyslaneTest, TheExportKeepsTheExactBytesAndTheListShowsTheState)
     ListaFaktur->OfflineKsef1->trigger();
     EXPECT_EQ(stanNaLiscie(), QStringLiteral("offline"));
     EXPECT_TRUE(KsefWyslane::ostatni(db(), m_id)->offline);
+    // Handed to the buyer offline: a change does not make another file.
+    execOnDatabase(QStringLiteral("UPDATE Faktury SET Kup_Nazwa = 'Po wydaniu'"));
+    EXPECT_EQ(czytaj(eksportuj(QStringLiteral("offline.xml"))), czytaj(drugi));
+    EXPECT_EQ(ilePlikow(), 2);
     ListaFaktur->OfflineKsef1->trigger();
     EXPECT_EQ(stanNaLiscie(), QStringLiteral("wyeksportowana, bez numeru KSeF"));
     ListaFaktur->OfflineKsef1->trigger();
