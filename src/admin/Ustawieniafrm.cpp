@@ -1,6 +1,10 @@
 // The settings window (see Ustawieniafrm.h).
 #include "Ustawieniafrm.h"
 
+#include "Konfiguracja.h"
+#include "KsefCertyfikat.h"
+#include "KsefWyslane.h"
+
 #include "EdycjaRekordu.h"
 #include "EdycjaTabeli.h"
 #include "Nawigator.h"
@@ -27,6 +31,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -71,6 +77,7 @@ TUstawienia::TUstawienia(Database &db, Dialogs &dialogs, ReportService &raporty,
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->addTab(utworzDaneFirmy(), QStringLiteral("Dane firmy"));
     PageControl1->addTab(utworzJednostkiIStawki(), QStringLiteral("Jednostki miary i wartości stałe"));
+    PageControl1->addTab(utworzKsef(), QStringLiteral("KSeF"));
     layout->addWidget(PageControl1);
     setCentralWidget(page);
 
@@ -393,6 +400,82 @@ void TUstawienia::FormShow()
     DBGrid2->otworz();
     PageControl1->setCurrentIndex(0);
     Wylicz_przyklad();
+    wczytajKsef();
+}
+
+QWidget *TUstawienia::utworzKsef()
+{
+    auto *tab = new QWidget(this);
+    auto *g = new QGridLayout(tab);
+    g->setContentsMargins(12, 12, 12, 12);
+    g->setHorizontalSpacing(8);
+    g->setVerticalSpacing(8);
+    int row = 0;
+    KsefTestowy = new QCheckBox(QStringLiteral("Kody QR na wydrukach dla systemu testowego KSeF "
+                                               "(qr-test.ksef.mf.gov.pl) – do prób"),
+                                tab);
+    KsefTestowy->setObjectName(QStringLiteral("KsefTestowy"));
+    g->addWidget(KsefTestowy, row++, 0, 1, 4);
+    g->addWidget(new QLabel(QStringLiteral("Certyfikat KSeF typu Offline (KOD II):"), tab), row, 0);
+    KsefPlikCertyfikatu = new QLineEdit(tab);
+    KsefPlikCertyfikatu->setObjectName(QStringLiteral("KsefPlikCertyfikatu"));
+    KsefPlikCertyfikatu->setReadOnly(true);
+    g->addWidget(KsefPlikCertyfikatu, row, 1);
+    KsefWybierz = new QPushButton(QStringLiteral("&Wybierz…"), tab);
+    KsefWybierz->setObjectName(QStringLiteral("KsefWybierz"));
+    g->addWidget(KsefWybierz, row, 2);
+    KsefUsun = new QPushButton(QStringLiteral("&Usuń"), tab);
+    KsefUsun->setObjectName(QStringLiteral("KsefUsun"));
+    g->addWidget(KsefUsun, row++, 3);
+    g->addWidget(new QLabel(QStringLiteral("Hasło certyfikatu:"), tab), row, 0);
+    KsefHaslo = new QLineEdit(tab);
+    KsefHaslo->setObjectName(QStringLiteral("KsefHaslo"));
+    KsefHaslo->setEchoMode(QLineEdit::Password);
+    g->addWidget(KsefHaslo, row++, 1);
+    auto *uwaga = new QLabel(QStringLiteral("Plik certyfikatu (PEM albo PKCS#12) zostaje tam, gdzie jest; jego ścieżka "
+                                            "i hasło są zapisane w pliku konfiguracja.dat w folderze danych, nie w bazie "
+                                            "danych."),
+                             tab);
+    uwaga->setWordWrap(true);
+    g->addWidget(uwaga, row++, 0, 1, 4);
+    g->setColumnStretch(1, 1);
+    g->setRowStretch(row, 1);
+
+    const auto zapisz = [this](const QString &klucz, const QString &wartosc) {
+        if (m_konfiguracja)
+            m_konfiguracja->set(klucz, wartosc);
+    };
+    connect(KsefTestowy, &QCheckBox::toggled, this, [zapisz](bool testowy) {
+        zapisz(KsefWyslane::kKluczHostaQr, testowy ? KsefWyslane::kHostQrTestowy : KsefWyslane::kHostQr);
+    });
+    connect(KsefWybierz, &QPushButton::clicked, this, guarded([this, zapisz] {
+        const QString plik = m_dialogs.openFile(QStringLiteral("Certyfikat KSeF typu Offline"),
+                                                QStringLiteral("Certyfikat KSeF (PEM, PKCS#12)|*.pem;*.crt;*.p12;*.pfx"));
+        if (plik.isEmpty())
+            return;
+        KsefPlikCertyfikatu->setText(plik);
+        zapisz(KsefCertyfikat::kKluczPliku, plik);
+    }));
+    connect(KsefUsun, &QPushButton::clicked, this, guarded([this, zapisz] {
+        KsefPlikCertyfikatu->clear();
+        KsefHaslo->clear();
+        zapisz(KsefCertyfikat::kKluczPliku, QString());
+        zapisz(KsefCertyfikat::kKluczHasla, QString());
+    }));
+    connect(KsefHaslo, &QLineEdit::editingFinished, this,
+            [this, zapisz] { zapisz(KsefCertyfikat::kKluczHasla, KsefHaslo->text()); });
+    return tab;
+}
+
+void TUstawienia::wczytajKsef()
+{
+    if (!m_konfiguracja)
+        return;
+    const QSignalBlocker blokada(KsefTestowy);
+    KsefTestowy->setChecked(m_konfiguracja->value(KsefWyslane::kKluczHostaQr).value_or(QString())
+                            == KsefWyslane::kHostQrTestowy);
+    KsefPlikCertyfikatu->setText(m_konfiguracja->value(KsefCertyfikat::kKluczPliku).value_or(QString()));
+    KsefHaslo->setText(m_konfiguracja->value(KsefCertyfikat::kKluczHasla).value_or(QString()));
 }
 
 void TUstawienia::FormHide()

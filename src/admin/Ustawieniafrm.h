@@ -17,7 +17,9 @@ class Nawigator;
 class QAction;
 class QCheckBox;
 class QLabel;
+class Konfiguracja;
 class QLineEdit;
+class QPushButton;
 class QPlainTextEdit;
 class QTabWidget;
 class ReportService;
@@ -77,6 +79,16 @@ public:
     QCheckBox *CheckBox2 = nullptr; // "Pracuj z wydrukami w trybie projektowania."
 
     QAction *Przywrocdomyslneustawienia1 = nullptr;
+
+    // KSeF (the configuration file, never the database): the host of the printouts' QR
+    // codes and the offline certificate with its password.
+    QCheckBox *KsefTestowy = nullptr;  // the test system's host
+    QLineEdit *KsefPlikCertyfikatu = nullptr; // the certificate file (chosen, not typed)
+    QPushButton *KsefWybierz = nullptr;
+    QPushButton *KsefUsun = nullptr;
+    QLineEdit *KsefHaslo = nullptr;
+    // The configuration file those are written to (set by the composition root).
+    void ustawKonfiguracje(Konfiguracja *konfiguracja) { m_konfiguracja = konfiguracja; }
 
     // The city of a postal code, empty when the code is not known: a complete code typed
     // into the company's data fills in its city, as in the contractor editor.
@@ -143,4 +155,7 @@ private:
     QString m_sciezka_tabela_faktur;
     std::function<QString(const QString &)> m_miastoZKodu;
     QWidget *utworzJednostkiIStawki();
+    QWidget *utworzKsef();
+    void wczytajKsef();
+    Konfiguracja *m_konfiguracja = nullptr;
 };

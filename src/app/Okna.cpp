@@ -43,6 +43,7 @@ Okna::Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi)
     AOknoGl = new TAOknoGl(folderProgramu, m_baza, dialogs, m_raporty);
     const QString sciezka_tabela_faktur = AOknoGl->sciezka_tabela_faktur;
     Ustawienia = new TUstawienia(m_baza, dialogs, m_raporty, sciezka_tabela_faktur);
+    Ustawienia->ustawKonfiguracje(&AOknoGl->konfiguracja);
     Kontrahenci = new TKontrahenci(m_baza, dialogs);
     Towary = new TTowary(m_baza, dialogs);
     ListaFaktur = new TListaFaktur({m_baza, dialogs, AOknoGl->konfiguracja, sciezka_tabela_faktur,

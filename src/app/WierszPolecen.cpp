@@ -7,6 +7,8 @@
 #include "Formats.h"
 #include "Query.h"
 #include "KsefFa3.h"
+#include "KsefPakiet.h"
+#include "KsefWyslane.h"
 #include "Listafakturfrm.h"
 #include "Dialogs.h"
 #include "Raport.h"
@@ -143,6 +145,21 @@ QString pdfKsiegi(Database &db, const QStringList &a)
     return zapiszPdf(raport, wczytany, a.at(1));
 }
 
+void wypisz(FILE *strumien, const QString &tekst);
+
+// One file, or a folder or ZIP file of them: the table goes to the standard output, and a
+// refused file makes the whole a refusal (exit code 1) with the counts as its message.
+QString importFa3(Database &db, const QString &sciezka)
+{
+    if (!KsefPakiet::czyPakiet(sciezka))
+        return KsefFa3::importuj(db, sciezka).komunikat;
+    const KsefPakiet::Wynik w = KsefPakiet::importuj(db, sciezka);
+    if (!w.odrzucono())
+        return w.tekst();
+    wypisz(stdout, w.tekst());
+    throw Error(QStringLiteral("Nie zaimportowano wszystkich plików. ") + w.podsumowanie());
+}
+
 // One job: the option, the names of its arguments, what it does (for the help) and the
 // work on the open database, which returns the confirmation or throws Error.
 struct Polecenie
@@ -161,12 +178,14 @@ const QList<Polecenie> &polecenia()
          {QStringLiteral("NUMER"), QStringLiteral("PLIK.xml")},
          QStringLiteral("zapisuje fakturę sprzedaży o tym numerze w pliku KSeF (FA(3) XML)"),
          [](Database &db, const QStringList &a) {
-             return KsefFa3::eksportuj(db, KsefFa3::fakturaSprzedazy(db, a.at(0)), a.at(1));
+             return KsefWyslane::eksportuj(db, KsefFa3::fakturaSprzedazy(db, a.at(0)), a.at(1));
          }},
         {QStringLiteral("--import-fa3"),
-         {QStringLiteral("PLIK.xml")},
-         QStringLiteral("dodaje fakturę zakupu z pliku KSeF (FA(3) XML); stanów magazynowych nie zmienia"),
-         [](Database &db, const QStringList &a) { return KsefFa3::importuj(db, a.at(0)).komunikat; }},
+         {QStringLiteral("PLIK.xml|FOLDER|PLIK.zip")},
+         QStringLiteral("dodaje fakturę zakupu z pliku KSeF (FA(3) XML), albo faktury ze wszystkich plików "
+                        "XML folderu lub archiwum ZIP, każdą osobno (tabela: plik, wynik, powód; faktury "
+                        "już zapisane są pomijane); stanów magazynowych nie zmienia"),
+         [](Database &db, const QStringList &a) { return importFa3(db, a.at(0)); }},
         {QStringLiteral("--pdf-faktura"),
          {QStringLiteral("NUMER"), QStringLiteral("PLIK.pdf")},
          QStringLiteral("zapisuje wydruk faktury o tym numerze w pliku PDF"),

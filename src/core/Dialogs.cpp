@@ -24,3 +24,12 @@ QString Dialogs::saveFileReplacing(const QString &title, const QString &filter, 
 }
 
 bool Dialogs::progress(const QString &) { return false; }
+
+void Dialogs::table(const QString &title, const QStringList &headers, const QList<QStringList> &rows,
+                    const QString &text)
+{
+    QString t = headers.join(QLatin1Char('\t'));
+    for (const QStringList &row : rows)
+        t += QLatin1Char('\r') + row.join(QLatin1Char('\t'));
+    information(t + QLatin1Char('\r') + text, title);
+}

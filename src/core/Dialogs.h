@@ -5,7 +5,9 @@
 // hand the windows a scripted service of their own instead.
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -41,6 +43,12 @@ public:
     // "Przerwij". progressDone() closes the box. By default nothing is shown.
     virtual bool progress(const QString &text);
     virtual void progressDone() {}
+    // A folder; empty when cancelled. The base asks through the open dialog.
+    virtual QString openFolder(const QString &title) { return openFile(title, QString()); }
+    // A table of results (a row per item, the columns named by headers) with the text
+    // under it. The base shows it as text in the information box, a row a line.
+    virtual void table(const QString &title, const QStringList &headers, const QList<QStringList> &rows,
+                       const QString &text);
 
     // The save dialog, then for a file that is already there the question (titled
     // questionTitle) whether to replace it; empty when the user gave no file or said No.

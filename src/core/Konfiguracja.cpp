@@ -34,10 +34,10 @@ Konfiguracja::~Konfiguracja()
         flush();
 }
 
-QStringList Konfiguracja::readLines() const
+QStringList Konfiguracja::readLines(const QString &path)
 {
-    QFile in(m_path);
-    if (m_path.isEmpty() || !in.open(QIODevice::ReadOnly))
+    QFile in(path);
+    if (path.isEmpty() || !in.open(QIODevice::ReadOnly))
         return {};
     // A configuration file of this program is a few kilobytes: of a larger one only the
     // lines of its first megabyte are read (the rest is refused and goes at the next write),
@@ -56,10 +56,12 @@ QStringList Konfiguracja::readLines() const
     return lines;
 }
 
-std::optional<QString> Konfiguracja::value(const QString &key) const
+std::optional<QString> Konfiguracja::value(const QString &key) const { return valueIn(m_path, key); }
+
+std::optional<QString> Konfiguracja::valueIn(const QString &path, const QString &key)
 {
     std::optional<QString> found;
-    for (const QString &line : readLines())
+    for (const QString &line : readLines(path))
         if (keyOf(line) == key)
             found = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
     return found;

@@ -30,6 +30,8 @@ public:
     // The value of the last line of exactly that key, trimmed; nothing when the file or the
     // key is missing.
     std::optional<QString> value(const QString &key) const;
+    // The same from the file at path, without an object (reading needs no dialogs).
+    static std::optional<QString> valueIn(const QString &path, const QString &key);
     // The value as a whole number; `fallback` when missing or not a decimal integer.
     int number(const QString &key, int fallback) const;
 
@@ -43,7 +45,8 @@ public:
     static constexpr int kDelay = 400;
 
 private:
-    QStringList readLines() const;
+    QStringList readLines() const { return readLines(m_path); }
+    static QStringList readLines(const QString &path);
 
     Dialogs &m_dialogs;
     QString m_path;

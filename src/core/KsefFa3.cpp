@@ -856,4 +856,14 @@ Import importuj(Database &db, const QString &plik)
     return wynik;
 }
 
+QString duplikat(Database &db, const Dokument &d)
+{
+    try {
+        sprawdzDuplikat(db, d);
+    } catch (const Error &e) {
+        return e.message();
+    }
+    return QString();
+}
+
 } // namespace KsefFa3

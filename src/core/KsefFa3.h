@@ -90,6 +90,9 @@ struct Zakup
     QStringList niezgodnosci;
 };
 Zakup zakup(Database &db, const Dokument &d);
+// Why the document's invoice is already in this database (same seller NIP and number, or
+// same KSeF number); empty when it is not there.
+QString duplikat(Database &db, const Dokument &d);
 
 // Reads the file and saves the purchase invoice (stock is not moved); the key of the new
 // invoice and the confirmation text.

@@ -529,12 +529,38 @@ void toVersion8(Database &db)
                                                       .arg(powtorzone.join(QStringLiteral(", ")))));
 }
 
+// Version 9: the FA(3) files as they were exported, byte for byte, with the time of the
+// export and the SHA-256 of the bytes (the hash the verification code of a printout
+// carries) and that code's link as the export made it (the printout reads it); every export
+// adds a row, so the history stays. Offline marks a file whose
+// invoice was handed to the buyer before it reached the national system, with the signed
+// certificate link (KOD II) it then carries. The files of a
+// deleted invoice go with it.
+void toVersion9(Database &db)
+{
+    db.execScript(QStringLiteral(
+        "CREATE TABLE Pliki_KSeF (\n"
+        "  \"ID_Pliku\" INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+        "  \"ID_Faktury\" INTEGER NOT NULL,\n"
+        "  \"Wyeksportowano\" TEXT NOT NULL,\n"
+        "  \"SHA256\" TEXT NOT NULL CONSTRAINT \"skrot_SHA256\" CHECK (length(\"SHA256\") = 64),\n"
+        "  \"Plik\" BLOB NOT NULL,\n"
+        "  \"Link_KoduI\" TEXT NOT NULL,\n"
+        "  \"Link_KoduII\" TEXT,\n"
+        "  \"Offline\" INTEGER NOT NULL DEFAULT 0 CONSTRAINT \"zakres_Offline\" CHECK (\"Offline\" IN (0, 1))\n"
+        ") STRICT;\n"
+        "CREATE INDEX Pliki_KSeF_ID_Faktury ON Pliki_KSeF (ID_Faktury, ID_Pliku);\n"
+        "CREATE TRIGGER Pliki_KSeF_faktury AFTER DELETE ON Faktury BEGIN\n"
+        "  DELETE FROM Pliki_KSeF WHERE ID_Faktury = old.ID_Faktury;\n"
+        "END"));
+}
+
 // Migration steps: the step at index i takes a file from version i + 1 to i + 2.
 using Step = void (*)(Database &);
 const QList<Step> &steps()
 {
     static const QList<Step> list = {&toVersion2, &toVersion3, &toVersion4, &toVersion5, &toVersion6,
-                                     &toVersion7, &toVersion8};
+                                     &toVersion7, &toVersion8, &toVersion9};
     return list;
 }
 

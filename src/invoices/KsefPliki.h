@@ -14,6 +14,12 @@ namespace KsefPliki {
 bool eksportuj(Database &db, Dialogs &dialogs, qint64 id);
 // Asks for a file and imports the purchase invoice in it; the new invoice's key (0 when the
 // user gave no file), its number and the confirmation to show once the list shows it.
+// A ZIP file chosen there is imported file by file as importujPakiet does (key 0 then).
 KsefFa3::Import importuj(Database &db, Dialogs &dialogs);
+// Asks for a folder and imports every FA(3) file in it; false when the user gave none.
+bool importujFolder(Database &db, Dialogs &dialogs);
+// Imports a folder or a ZIP file of FA(3) files and shows the table of files, outcomes and
+// reasons.
+void importujPakiet(Database &db, Dialogs &dialogs, const QString &sciezka);
 
 } // namespace KsefPliki

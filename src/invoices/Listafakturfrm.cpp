@@ -4,6 +4,7 @@
 #include "AutomatycznaFSFullfrm.h"
 #include "Fakturafrm.h"
 #include "KsefPliki.h"
+#include "KsefWyslane.h"
 #include "Numeracja.h"
 #include "SzablonFaktury.h"
 #include "ZapisFaktury.h"
@@ -62,6 +63,7 @@ QVector<ColumnSpec> kolumnyProjektowe()
          QStringLiteral("#,###,##0.00"), 0, true},
         {QStringLiteral("Ksiega"), kKsiega, 70, centre, ColumnSpec::kMarkOnly, 0, true},
         {QStringLiteral("W_ewidencji_VAT"), kEwidencja, 70, centre, ColumnSpec::kMarkOnly, 0, true},
+        {QStringLiteral("Stan_KSeF"), QStringLiteral("KSeF"), 180, left, {}, 0, true},
     };
 }
 
@@ -237,7 +239,7 @@ TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
         }
     });
 
-    resize(1140, 640); // every column in sight
+    resize(1330, 640); // every column in sight
     Guard::run([&] { FormCreate(uslugi.sciezka_tabela_faktur); });
 }
 
@@ -327,7 +329,8 @@ void TListaFaktur::WyswietlFaktury()
         "(SELECT COUNT(ID_Ksiegi) FROM Ksiega_podatkowa K WHERE K.Numer = Faktury.Numer_faktury "
         "AND K.Data = Faktury.Data_sprzedazy AND (coalesce(K.NIP, '') = '' OR klucz_nip(K.NIP) = "
         "klucz_nip(CASE Faktury.Rodzaj_faktury WHEN 'FS' THEN Faktury.Kup_NIP ELSE Faktury.Sprz_NIP END))) "
-        "AS Ksiega "
+        "AS Ksiega, ")
+        + KsefWyslane::stanSql(QStringLiteral("Faktury")) + QStringLiteral(" AS Stan_KSeF "
         "FROM Faktury WHERE ID_Faktury IN (SELECT ID_Faktury FROM Faktury WHERE ID_Faktury > 0 ");
     // The thousand rows shown are chosen by their key first, and only they get their sums.
     // A text search reads the table through and sorts what it finds ("+" keeps the sort
@@ -441,6 +444,9 @@ void TListaFaktur::PopupMenuListyFakturPopup()
     Oznaczfakturjakoopacon1->setEnabled(
         Field::text(wybranePole(QStringLiteral("Zaplacono"))) != QLatin1String("Tak"));
     EksportKsef1->setEnabled(Field::text(wybranePole(QStringLiteral("Rodzaj_faktury"))) == QLatin1String("FS"));
+    const QString stan = Field::text(wybranePole(QStringLiteral("Stan_KSeF")));
+    OfflineKsef1->setEnabled(stan == KsefWyslane::kCzekaNaNumer || stan == KsefWyslane::kOffline);
+    OfflineKsef1->setChecked(stan == KsefWyslane::kOffline);
 }
 
 void TListaFaktur::utworzMenuKsef(QMenu *narzedzia)
@@ -448,12 +454,20 @@ void TListaFaktur::utworzMenuKsef(QMenu *narzedzia)
     narzedzia->addSeparator();
     ImportKsef1 = narzedzia->addAction(QStringLiteral("&Importuj fakturę zakupu z pliku KSeF (FA(3) XML)…"));
     ImportKsef1->setObjectName(QStringLiteral("ImportKsef1"));
+    ImportFolderKsef1 = narzedzia->addAction(QStringLiteral("Importuj faktury zakupu z &folderu plików KSeF…"));
+    ImportFolderKsef1->setObjectName(QStringLiteral("ImportFolderKsef1"));
+    connect(ImportFolderKsef1, &QAction::triggered, this, guarded([this] { ImportFolderKsef1Click(); }));
     // The export stands with the other operations on the selected invoice, after printing.
     EksportKsef1 = new QAction(QStringLiteral("Eksportuj fakturę do pliku &KSeF (FA(3) XML)…"), this);
     EksportKsef1->setObjectName(QStringLiteral("EksportKsef1"));
     const QList<QAction *> pozycje = PopupMenuListyFaktur->actions();
     const int druk = int(pozycje.indexOf(WydrukujFakture1));
     PopupMenuListyFaktur->insertAction(pozycje.value(druk + 1), EksportKsef1);
+    OfflineKsef1 = new QAction(QStringLiteral("Faktura wystawiona w trybie o&ffline (KSeF)"), this);
+    OfflineKsef1->setObjectName(QStringLiteral("OfflineKsef1"));
+    OfflineKsef1->setCheckable(true);
+    PopupMenuListyFaktur->insertAction(pozycje.value(druk + 1), OfflineKsef1);
+    connect(OfflineKsef1, &QAction::triggered, this, guarded([this] { OfflineKsef1Click(); }));
     connect(ImportKsef1, &QAction::triggered, this, guarded([this] { ImportKsef1Click(); }));
     connect(EksportKsef1, &QAction::triggered, this, guarded([this] { EksportKsef1Click(); }));
 }
@@ -465,11 +479,34 @@ void TListaFaktur::EksportKsef1Click()
         KsefPliki::eksportuj(m_db, m_dialogs, id);
 }
 
+void TListaFaktur::ImportFolderKsef1Click()
+{
+    if (KsefPliki::importujFolder(m_db, m_dialogs))
+        odswiez();
+}
+
+void TListaFaktur::OfflineKsef1Click()
+{
+    const qint64 id = wybranaFaktura();
+    if (id <= 0)
+        return;
+    // The mark turns over from what is stored, whatever the menu showed.
+    const bool offline = KsefWyslane::stan(m_db, id) != KsefWyslane::kOffline;
+    const bool podpisana = KsefWyslane::oznaczOffline(m_db, id, offline);
+    WyswietlFaktury();
+    if (offline && !podpisana)
+        m_dialogs.information(QStringLiteral("Faktura jest oznaczona jako wystawiona w trybie offline, ale nie "
+                                             "wybrano certyfikatu KSeF typu Offline, więc jej wydruk nie będzie miał "
+                                             "kodu QR z podpisem CERTYFIKAT (KOD II)."));
+}
+
 void TListaFaktur::ImportKsef1Click()
 {
     const KsefFa3::Import wynik = KsefPliki::importuj(m_db, m_dialogs);
-    if (wynik.id <= 0)
+    if (wynik.id <= 0) {
+        odswiez(); // a ZIP file may have brought several
         return;
+    }
     // The list shows the new invoice, found by its number, and stands on it.
     RadioButton1->setChecked(true);
     Edit1->setText(wynik.numer);

@@ -85,6 +85,8 @@ public:
     // FA(3) e-invoice files: the selected sales invoice out, a purchase invoice in.
     QAction *EksportKsef1 = nullptr;
     QAction *ImportKsef1 = nullptr;
+    QAction *ImportFolderKsef1 = nullptr; // every file of a folder
+    QAction *OfflineKsef1 = nullptr; // the latest file issued offline (checkable)
     Query ADOQuery1; // the list
     Query Faktura;   // the print data set "Faktura"
 
@@ -118,6 +120,8 @@ public:
     // Writes the selected sales invoice to an FA(3) file; imports a purchase invoice from one.
     void EksportKsef1Click();
     void ImportKsef1Click();
+    void OfflineKsef1Click();
+    void ImportFolderKsef1Click();
     // Shows or hides the delete item.
     void pozwolUsuwanieFaktur(bool pozwol);
     // Writes the grid's current columns to the layout file.

@@ -2,6 +2,12 @@
 #include "QtDialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -116,4 +122,37 @@ QString QtDialogs::openFile(const QString &title, const QString &filter,
                             const QString &initialDir)
 {
     return QFileDialog::getOpenFileName(parentWindow(), title, initialDir, qtFilter(filter));
+}
+
+QString QtDialogs::openFolder(const QString &title)
+{
+    return QFileDialog::getExistingDirectory(parentWindow(), title);
+}
+
+void QtDialogs::table(const QString &title, const QStringList &headers, const QList<QStringList> &rows,
+                      const QString &text)
+{
+    QDialog d(parentWindow());
+    d.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
+    auto *uklad = new QVBoxLayout(&d);
+    auto *tabela = new QTableWidget(int(rows.size()), int(headers.size()), &d);
+    tabela->setHorizontalHeaderLabels(headers);
+    tabela->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabela->setWordWrap(true);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows.at(r).size() && c < headers.size(); ++c) {
+            auto *komorka = new QTableWidgetItem(rows.at(r).at(c));
+            komorka->setToolTip(rows.at(r).at(c));
+            tabela->setItem(r, c, komorka);
+        }
+    tabela->horizontalHeader()->setStretchLastSection(true);
+    tabela->resizeColumnsToContents();
+    tabela->resizeRowsToContents();
+    uklad->addWidget(tabela);
+    uklad->addWidget(new QLabel(displayText(text), &d));
+    auto *przyciski = new QDialogButtonBox(QDialogButtonBox::Ok, &d);
+    QObject::connect(przyciski, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    uklad->addWidget(przyciski);
+    d.resize(900, 480);
+    d.exec();
 }

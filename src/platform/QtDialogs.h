@@ -20,6 +20,9 @@ public:
                      const QString &initialName, const QString &initialDir = QString()) override;
     QString openFile(const QString &title, const QString &filter,
                      const QString &initialDir = QString()) override;
+    QString openFolder(const QString &title) override;
+    void table(const QString &title, const QStringList &headers, const QList<QStringList> &rows,
+               const QString &text) override;
     bool progress(const QString &text) override;
     void progressDone() override;
 

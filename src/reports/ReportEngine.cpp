@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Errors.h"
 #include "Formats.h"
+#include "ObrazyRaportu.h"
 #include "Query.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <cmath>
 #include <numeric>
@@ -353,6 +355,19 @@ private:
     double m_width = 0;
 };
 
+// A band with pictures is laid out on a document of its own, its pictures its resources
+// ("talvena-obraz:N", N the picture's place in the band).
+std::shared_ptr<QTextDocument> documentWithImages(const QString &html, const QString &sheet, double width,
+                                                  const QVector<QImage> &images)
+{
+    std::shared_ptr<QTextDocument> doc = newDocument(sheet, width);
+    for (int i = 0; i < images.size(); ++i)
+        doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("talvena-obraz:%1").arg(i)),
+                         images.at(i));
+    doc->setHtml(html);
+    return doc;
+}
+
 } // namespace
 
 QString PlacedBand::printedHtml() const
@@ -367,9 +382,7 @@ QString PlacedBand::printedHtml() const
 
 std::shared_ptr<QTextDocument> PlacedBand::document() const
 {
-    std::shared_ptr<QTextDocument> doc = newDocument(sheet, width);
-    doc->setHtml(markup(printedHtml()));
-    return doc;
+    return documentWithImages(markup(printedHtml()), sheet, width, images);
 }
 
 void PreparedReport::paintPage(int index, QPainter *painter, double scale) const
@@ -383,7 +396,10 @@ void PreparedReport::paintPage(int index, QPainter *painter, double scale) const
     for (const PlacedBand &band : pages.at(index).bands) {
         painter->save();
         painter->translate(0, band.y);
-        typesetter.set(markup(band.printedHtml()), band.sheet, band.width).drawContents(painter);
+        if (band.images.isEmpty())
+            typesetter.set(markup(band.printedHtml()), band.sheet, band.width).drawContents(painter);
+        else
+            documentWithImages(markup(band.printedHtml()), band.sheet, band.width, band.images)->drawContents(painter);
         painter->restore();
     }
     painter->restore();
@@ -770,6 +786,21 @@ private:
         return sum;
     }
 
+    // A picture of a band: its image tag, the image kept for the band's document.
+    static QString picture(const QVariant &value, const QString &format, QVector<QImage> &images)
+    {
+        const QString source = Field::text(value);
+        const QImage image = format == QLatin1String("kod_qr") ? ObrazyRaportu::kodQr(source)
+                                                              : ObrazyRaportu::zPliku(source);
+        if (image.isNull())
+            return QString();
+        images << image;
+        const QString tag = QStringLiteral("<img src=\"talvena-obraz:%1\"").arg(images.size() - 1);
+        // 106 dots at 96 an inch: 28 mm.
+        return tag + (format == QLatin1String("kod_qr") ? QStringLiteral(" width=\"106\" height=\"106\">")
+                                                        : QStringLiteral(">"));
+    }
+
     // A band evaluated on the row being printed and measured; its document is not kept.
     PlacedBand layout(const Band &band)
     {
@@ -789,6 +820,8 @@ private:
             } else if (!hiddenFrom) {
                 if (!piece.expr) {
                     placed.html << piece.text;
+                } else if (piece.format == QLatin1String("kod_qr") || piece.format == QLatin1String("obraz")) {
+                    placed.html << picture(eval(*piece.expr), piece.format, placed.images);
                 } else if (piece.expr->kind == Expr::Call && piece.expr->name == QLatin1String("STRON")) {
                     // Filled in when the number of pages is known (finish()).
                     placed.pageCountParts << qMakePair(int(placed.html.size()), piece.format);
@@ -801,7 +834,9 @@ private:
         QString rules;
         const QString html = markup(placed.html.join(QString()), &rules);
         placed.sheet = rules.isEmpty() ? sheet : tameSizesInSheet(tpl.css + rules);
-        placed.height = typesetter.set(html, placed.sheet, placed.width).size().height();
+        placed.height = placed.images.isEmpty()
+                            ? typesetter.set(html, placed.sheet, placed.width).size().height()
+                            : documentWithImages(html, placed.sheet, placed.width, placed.images)->size().height();
         return placed;
     }
 

@@ -7,6 +7,7 @@
 #include "ReportTemplate.h"
 
 #include <QHash>
+#include <QImage>
 #include <QSizeF>
 #include <QStringList>
 #include <QVariant>
@@ -44,6 +45,7 @@ struct PlacedBand
 {
     QStringList html;            // the parts of its HTML
     QString sheet;               // its style sheet
+    QVector<QImage> images;      // its pictures (QR codes, picture files), in order
     QVector<QPair<int, QString>> pageCountParts; // parts that print the number of pages, with their format
     int pageCount = 0;           // that number, once known
     double y = 0;

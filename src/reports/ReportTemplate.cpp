@@ -30,7 +30,8 @@ bool isKnown(const QString &format)
                                    QStringLiteral("data"), QStringLiteral("rok"),
                                    QStringLiteral("miesiac"), QStringLiteral("numer"),
                                    QStringLiteral("numer_czesci"),
-                                   QStringLiteral("tekst")};
+                                   QStringLiteral("tekst"), QStringLiteral("kod_qr"),
+                                   QStringLiteral("obraz")};
     return known.contains(format);
 }
 

@@ -57,6 +57,8 @@
 //                          document number), numer_czesci (a long identifier such as a
 //                          KSeF number: whole between its hyphens, a line may end after
 //                          one), tekst
+//        Pictures: kod_qr (the value's text as a QR code, 28 mm wide; nothing for an empty
+//        text), obraz (the picture of the file the value names, at 96 dots an inch).
 //        A value in any of these formats but tekst and miesiac never breaks across lines:
 //        its column grows to hold it. Other text wraps between words only (a word longer
 //        than a column may break).
