@@ -113,22 +113,48 @@ void Okna::polacz()
     TAOknoGl *glowne = AOknoGl;
     // A sales invoice is signed by the employee stored at the moment of its save.
     Database *baza = &m_baza;
-    Faktura->polacz({ListaFaktur, &m_zmiany, WyborKontrahenta, Faktura_Edycja_Towaru, WyborTowaru,
-                     [baza] { return Pracownik::biezacy(*baza).nazwiskoImie(); }});
+    TFaktura *faktura = Faktura;
+    TWyborKontrahenta *wyborKontrahenta = WyborKontrahenta;
+    TWyborTowaru *wyborTowaru = WyborTowaru;
+    TFaktura::Peers peers;
+    peers.ListaFaktur = ListaFaktur;
+    peers.zmiany = &m_zmiany;
+    peers.wybierzKontrahenta = [wyborKontrahenta](const QString &strona) { wyborKontrahenta->pokaz(strona); };
+    peers.Faktura_Edycja_Towaru = Faktura_Edycja_Towaru;
+    peers.wybierzTowar = [wyborTowaru] { wyborTowaru->pokaz(QStringLiteral("1")); };
+    peers.WyborTowaru = WyborTowaru;
+    peers.pracownik = [baza] { return Pracownik::biezacy(*baza).nazwiskoImie(); };
+    Faktura->polacz(peers);
+    // The contractor picker's choice fills the editor.
+    QObject::connect(WyborKontrahenta, &TWyborKontrahenta::sprzedajacyWybrany, Faktura,
+                     [faktura](const StronaFaktury &s) { faktura->wpiszSprzedajacego(s); });
+    QObject::connect(WyborKontrahenta, &TWyborKontrahenta::kupujacyWybrany, Faktura,
+                     [faktura](const StronaFaktury &s) { faktura->wpiszKupujacego(s); });
+    QObject::connect(WyborKontrahenta, &TWyborKontrahenta::miejsceWystawieniaWybrane, Faktura,
+                     [faktura](const QString &m) { faktura->wpiszMiejsceWystawienia(m); });
     Faktura_Edycja_Towaru->polacz(Faktura);
     TPodatkowaKsiega_Edycja *ksiega = PodatkowaKsiega_Edycja;
     ListaFaktur->polacz(Faktura, [ksiega](qint64 id) { ksiega->Dodaj_fakture(id); }, AutomatycznaFSFull);
     PodatkowaKsiega->polacz(PodatkowaKsiega_Edycja);
-    WyborKontrahenta->polacz(Faktura);
     WyborKontrahenta->polacz(Kontrahent_Edycja);
     Kontrahenci->polacz(Kontrahent_Edycja);
     Kontrahent_Edycja->polacz(Kontrahenci, WyborKontrahenta);
     Towary->polacz(Towar_Edycja, Magazyn);
     Towar_Edycja->polacz(Towary, WyborTowaru);
-    WyborTowaru->polacz(Faktura, Towar_Edycja, Magazyn);
+    WyborTowaru->polacz({[faktura] { return faktura->typFaktury(); }, [faktura] { return faktura->kluczPozycji(); },
+                         [faktura] { faktura->odswiezPozycje(); }},
+                        Towar_Edycja, Magazyn);
     Magazyn->polacz(Towary, ZmianaStanuMag);
     ZmianaStanuMag->polacz(Magazyn);
-    AutomatycznaFSFull->polacz(ListaFaktur, Faktura, WyborTowaru);
+    // The automatic invoice starts a new sales invoice of its own and fills it through the
+    // goods picker.
+    AutomatycznaFSFull->polacz(
+        [lista, faktura] {
+            lista->Czysc_tymczasowa_fakture();
+            lista->nowaFakturaSprzedazy();
+            faktura->dodajTowar();
+        },
+        [faktura] { faktura->odswiezPozycje(); }, WyborTowaru);
 
     // What the settings change elsewhere.
     QObject::connect(Ustawienia, &TUstawienia::pracownikZapisany, AOknoGl,

@@ -2,7 +2,6 @@
 #include "WyborKontrahentafrm.h"
 
 #include "Kontrahent_Edycjafrm.h"
-#include "Fakturafrm.h"
 #include "DataGrid.h"
 #include "FormFields.h"
 #include "Guard.h"
@@ -137,18 +136,18 @@ void TWyborKontrahenta::Button3Click()
 {
     // Nothing listed or nothing selected: the invoice stays as it is.
     const int wiersz = wybranyWiersz();
-    if (wiersz < 0 || !m_faktura)
+    if (wiersz < 0)
         return;
     const auto pole = [&](const char *nazwa) {
         return Field::text(ADOQuery1.value(wiersz, QString::fromLatin1(nazwa)));
     };
-    TFaktura::Strona strona;
+    StronaFaktury strona;
     strona.nazwa = pole("Nazwa");
     strona.kod_miasto = pole("Kod") + QLatin1Char(' ') + pole("Miasto");
     strona.ulica = pole("Ulica");
     strona.nip = pole("NIP");
     if (typ == QLatin1String("Sprzedajacy")) {
-        m_faktura->wpiszSprzedajacego(strona);
+        emit sprzedajacyWybrany(strona);
         // The place of issue of this seller's latest invoice.
         Query miejsce(&m_db);
         miejsce.setSql(QStringLiteral("SELECT Miejsce_wystawienia FROM Faktury WHERE klucz_nip(Sprz_NIP) = ? "
@@ -159,9 +158,9 @@ void TWyborKontrahenta::Button3Click()
             miejsce.isEmpty() ? QString()
                               : miejsce[QStringLiteral("Miejsce_wystawienia")].asString().trimmed();
         if (!ostatnie.isEmpty())
-            m_faktura->wpiszMiejsceWystawienia(ostatnie);
+            emit miejsceWystawieniaWybrane(ostatnie);
     } else {
-        m_faktura->wpiszKupujacego(strona);
+        emit kupujacyWybrany(strona);
     }
     hide();
 }

@@ -7,22 +7,30 @@
 
 #include "Query.h"
 #include "ModuleWindow.h"
+#include "StronaFaktury.h"
 
 class DataGrid;
 class Database;
 class QLineEdit;
 class QPushButton;
-class TFaktura;
 class TKontrahent_Edycja;
 
 class TWyborKontrahenta : public ModuleWindow
 {
     Q_OBJECT
+
+signals:
+    // The choice, for the side the picker was shown for; the composition root passes it
+    // to the invoice editor.
+    void sprzedajacyWybrany(const StronaFaktury &strona);
+    void kupujacyWybrany(const StronaFaktury &strona);
+    // The place of issue of the chosen seller's latest invoice.
+    void miejsceWystawieniaWybrane(const QString &miejsce);
+
 public:
     explicit TWyborKontrahenta(Database &db, QWidget *parent = nullptr);
 
     // Peers, given once after all windows exist.
-    void polacz(TFaktura *faktura) { m_faktura = faktura; }
     void polacz(TKontrahent_Edycja *kontrahent_Edycja) { m_edycja = kontrahent_Edycja; }
 
     // Shows the picker for one side of the invoice: "Sprzedajacy" fills the seller, any
@@ -52,6 +60,5 @@ private:
     int wybranyWiersz() const;
 
     Database &m_db;
-    TFaktura *m_faktura = nullptr;
     TKontrahent_Edycja *m_edycja = nullptr;
 };

@@ -6,7 +6,6 @@
 #include "Database.h"
 #include "Errors.h"
 #include "Formats.h"
-#include "Fakturafrm.h"
 #include "DataGrid.h"
 #include "Dialogs.h"
 #include "FormFields.h"
@@ -176,7 +175,7 @@ TWyborTowaru::TWyborTowaru(Database &db, Dialogs &dialogs, QWidget *parent)
     setFixedSize(820, 620);
 }
 
-void TWyborTowaru::polacz(TFaktura *faktura, TTowar_Edycja *towar_edycja, TMagazyn *magazyn)
+void TWyborTowaru::polacz(const Faktura &faktura, TTowar_Edycja *towar_edycja, TMagazyn *magazyn)
 {
     m_faktura = faktura;
     m_towar_edycja = towar_edycja;
@@ -297,7 +296,7 @@ double TWyborTowaru::stanMagazynowy(qint64 id) const
 bool TWyborTowaru::wstawDoFaktury(bool odswiezFakture)
 {
     const ListaTowarow::Towar towar = wybranyTowar();
-    if (towar.id <= 0 || !m_faktura)
+    if (towar.id <= 0 || !m_faktura.kluczPozycji)
         return false;
     // Every value is checked before anything is written; a refusal names its field.
     int ilosc = 0;
@@ -327,7 +326,7 @@ bool TWyborTowaru::wstawDoFaktury(bool odswiezFakture)
         RachunekFaktury::linia(Dziesietna::zCalkowitej(ilosc), cena, stawka);
 
     // A sale of stocked goods beyond the stock the item has now asks first.
-    if (m_faktura->typFaktury() == QLatin1String("FS") && towar.rodzaj == QLatin1String("Towar")
+    if (m_faktura.typ() == QLatin1String("FS") && towar.rodzaj == QLatin1String("Towar")
         && ilosc > stanMagazynowy(towar.id)
         && !m_dialogs.question(QStringLiteral("Wstawianie towaru spoza magazynu."),
                                QStringLiteral("Uwaga!!!\rCzy na pewno chcesz wstawić towar w ilości, "
@@ -339,13 +338,13 @@ bool TWyborTowaru::wstawDoFaktury(bool odswiezFakture)
     q.setSql(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Cena_jednostkowa, "
                             "Jednostka_miary, Ilosc, Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT, "
                             "PKWiU) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    q.bind(m_faktura->kluczPozycji()).bind(towar.nazwa).bind(cena.naDouble());
+    q.bind(m_faktura.kluczPozycji()).bind(towar.nazwa).bind(cena.naDouble());
     q.bind(towar.jednostka).bind(ilosc).bind(w.netto.naDouble()).bind(w.vat.naDouble());
     q.bind(w.brutto.naDouble()).bind(stawka);
     q.bind(towar.pkwiu);
     q.exec();
     if (odswiezFakture)
-        m_faktura->odswiezPozycje();
+        m_faktura.odswiezPozycje();
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include "Query.h"
 #include "ModuleWindow.h"
 
+#include <functional>
+
 class DataGrid;
 class Database;
 class Dialogs;
@@ -17,7 +19,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class TFaktura;
 class TMagazyn;
 class TTowar_Edycja;
 
@@ -28,7 +29,15 @@ public:
     TWyborTowaru(Database &db, Dialogs &dialogs, QWidget *parent = nullptr);
 
     // Peers, given once after all windows exist.
-    void polacz(TFaktura *faktura, TTowar_Edycja *towar_edycja, TMagazyn *magazyn);
+    // The invoice the picker writes lines into: its type ("FS" or "FZ"), the key its
+    // lines are kept under, and the editor's refresh after a line was written.
+    struct Faktura
+    {
+        std::function<QString()> typ;
+        std::function<qint64()> kluczPozycji;
+        std::function<void()> odswiezPozycje;
+    };
+    void polacz(const Faktura &faktura, TTowar_Edycja *towar_edycja, TMagazyn *magazyn);
 
     // The largest quantity one invoice line holds (a 16-bit whole number).
     static constexpr int kNajwiekszaIlosc = 32767;
@@ -92,7 +101,7 @@ private:
 
     Database &m_db;
     Dialogs &m_dialogs;
-    TFaktura *m_faktura = nullptr;
+    Faktura m_faktura;
     TTowar_Edycja *m_towar_edycja = nullptr;
     TMagazyn *m_magazyn = nullptr;
 };

@@ -6,8 +6,6 @@
 #include "Listafakturfrm.h"
 #include "ZapisFaktury.h"
 #include "Zmiany.h"
-#include "WyborKontrahentafrm.h"
-#include "WyborTowarufrm.h"
 #include "Formats.h"
 #include "ChoiceList.h"
 #include "DataGrid.h"
@@ -583,8 +581,8 @@ void TFaktura::odswiezPozycje()
 
 void TFaktura::dodajTowar()
 {
-    if (m_peers.WyborTowaru)
-        m_peers.WyborTowaru->pokaz(QStringLiteral("1"));
+    if (m_peers.wybierzTowar)
+        m_peers.wybierzTowar();
 }
 
 QString TFaktura::typFaktury() const { return LabelTyp->text(); }
@@ -616,12 +614,12 @@ void TFaktura::closeEvent(QCloseEvent *event)
 
 void TFaktura::Button1Click()
 {
-    if (m_peers.WyborKontrahenta)
-        m_peers.WyborKontrahenta->pokaz(QStringLiteral("Sprzedajacy"));
+    if (m_peers.wybierzKontrahenta)
+        m_peers.wybierzKontrahenta(QStringLiteral("Sprzedajacy"));
 }
 
 void TFaktura::Button2Click()
 {
-    if (m_peers.WyborKontrahenta)
-        m_peers.WyborKontrahenta->pokaz(QStringLiteral("Kupujacy"));
+    if (m_peers.wybierzKontrahenta)
+        m_peers.wybierzKontrahenta(QStringLiteral("Kupujacy"));
 }

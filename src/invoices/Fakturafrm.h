@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Query.h"
+#include "StronaFaktury.h"
 #include "ModuleWindow.h"
 
 #include <functional>
@@ -27,8 +28,6 @@ class QTabWidget;
 class TFaktura_Edycja_Towaru;
 class TListaFaktur;
 class Zmiany;
-class TWyborKontrahenta;
-class TWyborTowaru;
 
 class TFaktura : public ModuleWindow
 {
@@ -42,9 +41,13 @@ public:
     {
         TListaFaktur *ListaFaktur = nullptr;
         Zmiany *zmiany = nullptr; // told of a saved invoice and the advanced counter
-        TWyborKontrahenta *WyborKontrahenta = nullptr;
+        // Shows the contractor picker for "Sprzedajacy" or "Kupujacy"; its choice comes back
+        // through wpiszSprzedajacego, wpiszKupujacego and wpiszMiejsceWystawienia.
+        std::function<void(const QString &)> wybierzKontrahenta;
         TFaktura_Edycja_Towaru *Faktura_Edycja_Towaru = nullptr;
-        TWyborTowaru *WyborTowaru = nullptr;
+        // The goods picker, shown for a new line and closed with the editor.
+        std::function<void()> wybierzTowar;
+        QWidget *WyborTowaru = nullptr;
         std::function<QString()> pracownik;
     };
     void polacz(const Peers &peers);
@@ -63,13 +66,7 @@ public:
 
     // One side of the invoice as the contractor picker writes it: the name, the line of
     // postal code and city, the street and the tax number.
-    struct Strona
-    {
-        QString nazwa;
-        QString kod_miasto;
-        QString ulica;
-        QString nip;
-    };
+    using Strona = StronaFaktury;
     void wpiszSprzedajacego(const Strona &strona);
     void wpiszKupujacego(const Strona &strona);
     // The place of issue (Edit9).

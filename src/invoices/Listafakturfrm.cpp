@@ -1,14 +1,12 @@
 // The invoice list window (see Listafakturfrm.h).
 #include "Listafakturfrm.h"
 
-#include "AutomatycznaFSFullfrm.h"
 #include "Fakturafrm.h"
 #include "KsefPliki.h"
 #include "KsefWyslane.h"
 #include "Numeracja.h"
 #include "SzablonFaktury.h"
 #include "ZapisFaktury.h"
-#include "Ustawieniafrm.h"
 #include "SumyFaktury.h"
 #include "Database.h"
 #include "Errors.h"
@@ -21,7 +19,6 @@
 #include "Raport.h"
 #include "Konfiguracja.h"
 #include "Walidatory.h"
-#include "PodatkowaKsiega_Edycjafrm.h"
 #include "Pracownik.h"
 
 #include <QAction>
@@ -295,7 +292,7 @@ void TListaFaktur::FormCreate(const QString &sciezka_tabela_faktur)
 }
 
 void TListaFaktur::polacz(TFaktura *faktura, std::function<void(qint64)> dodajDoKsiegi,
-                          TAutomatycznaFSFull *automatycznaFs)
+                          QWidget *automatycznaFs)
 {
     m_faktura = faktura;
     m_dodajDoKsiegi = std::move(dodajDoKsiegi);

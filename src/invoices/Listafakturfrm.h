@@ -25,7 +25,6 @@ class QPushButton;
 class QRadioButton;
 class Raport;
 class ReportJob;
-class TAutomatycznaFSFull;
 class TFaktura;
 
 class TListaFaktur : public ModuleWindow
@@ -49,7 +48,7 @@ public:
     // Peers, given once after all windows exist; dodajDoKsiegi posts an invoice (its key)
     // to the book.
     void polacz(TFaktura *faktura, std::function<void(qint64)> dodajDoKsiegi = {},
-                TAutomatycznaFSFull *automatycznaFs = nullptr);
+                QWidget *automatycznaFs = nullptr);
 
     // State
     QString SQL_where;
@@ -155,7 +154,7 @@ private:
     Raport *m_raport;
     TFaktura *m_faktura = nullptr;
     std::function<void(qint64)> m_dodajDoKsiegi;
-    TAutomatycznaFSFull *m_automatycznaFs = nullptr;
+    QWidget *m_automatycznaFs = nullptr; // the automatic invoice of the whole stock
     // Values of the conditions in SQL_where, in order.
     QVariantList m_wartosci;
 };

@@ -5,6 +5,8 @@
 // insertion), so the result is an unsaved invoice in the invoice editor.
 #pragma once
 
+#include <functional>
+
 #include "ModuleWindow.h"
 
 class Dialogs;
@@ -13,8 +15,6 @@ class QCheckBox;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class TFaktura;
-class TListaFaktur;
 class TWyborTowaru;
 
 class TAutomatycznaFSFull : public ModuleWindow
@@ -24,7 +24,10 @@ public:
     explicit TAutomatycznaFSFull(Dialogs &dialogs, QWidget *parent = nullptr);
 
     // Peers, given once after all windows exist.
-    void polacz(TListaFaktur *listaFaktur, TFaktura *faktura, TWyborTowaru *wyborTowaru);
+    // nowaFaktura starts a new sales invoice with the goods picker shown for it;
+    // odswiezPozycje shows its lines once they are in.
+    void polacz(std::function<void()> nowaFaktura, std::function<void()> odswiezPozycje,
+                TWyborTowaru *wyborTowaru);
 
     // The pace of the run: each goods record takes this long, its own work included, so the
     // progress bar visibly moves.
@@ -42,7 +45,7 @@ private:
     void czekaj(const QElapsedTimer &poczatek);
 
     Dialogs &m_dialogs;
-    TListaFaktur *m_listaFaktur = nullptr;
-    TFaktura *m_faktura = nullptr;
+    std::function<void()> m_nowaFaktura;
+    std::function<void()> m_odswiezPozycje;
     TWyborTowaru *m_wyborTowaru = nullptr;
 };

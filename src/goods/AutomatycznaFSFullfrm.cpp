@@ -1,8 +1,6 @@
 // The automatic sales invoice of the whole stock (see AutomatycznaFSFullfrm.h).
 #include "AutomatycznaFSFullfrm.h"
 
-#include "Fakturafrm.h"
-#include "Listafakturfrm.h"
 #include "Formats.h"
 #include "WyborTowarufrm.h"
 #include "Dialogs.h"
@@ -57,10 +55,11 @@ TAutomatycznaFSFull::TAutomatycznaFSFull(Dialogs &dialogs, QWidget *parent)
     setFixedSize(520, 240);
 }
 
-void TAutomatycznaFSFull::polacz(TListaFaktur *listaFaktur, TFaktura *faktura, TWyborTowaru *wyborTowaru)
+void TAutomatycznaFSFull::polacz(std::function<void()> nowaFaktura, std::function<void()> odswiezPozycje,
+                                 TWyborTowaru *wyborTowaru)
 {
-    m_listaFaktur = listaFaktur;
-    m_faktura = faktura;
+    m_nowaFaktura = std::move(nowaFaktura);
+    m_odswiezPozycje = std::move(odswiezPozycje);
     m_wyborTowaru = wyborTowaru;
 }
 
@@ -78,7 +77,7 @@ void TAutomatycznaFSFull::czekaj(const QElapsedTimer &poczatek)
 
 void TAutomatycznaFSFull::Button1Click()
 {
-    if (!m_listaFaktur || !m_faktura || !m_wyborTowaru)
+    if (!m_nowaFaktura || !m_odswiezPozycje || !m_wyborTowaru)
         return;
     if (!m_dialogs.question(QStringLiteral("Tworzenie faktury zbiorczej."),
                             QStringLiteral("Uwaga!!!\rCzy na pewno chcesz utworzyć fakturę ze "
@@ -97,9 +96,7 @@ void TAutomatycznaFSFull::Button1Click()
         }
     } koniec{this};
 
-    m_listaFaktur->Czysc_tymczasowa_fakture();
-    m_listaFaktur->nowaFakturaSprzedazy();
-    m_faktura->dodajTowar();
+    m_nowaFaktura();
     // Every item, by name, each proposed with its whole stock.
     m_wyborTowaru->wstawWszystkoZMagazynu(true);
     m_wyborTowaru->szukaj(QString());
@@ -126,7 +123,7 @@ void TAutomatycznaFSFull::Button1Click()
         czekaj(poczatek);
     }
     // The editor shows the lines once, when they are all in.
-    m_faktura->odswiezPozycje();
+    m_odswiezPozycje();
     ProgressBar1->setValue(0);
     m_wyborTowaru->close();
     Button1->setEnabled(true);
