@@ -243,6 +243,14 @@ bool czyPolecenie(const QStringList &argumenty)
     return false;
 }
 
+bool czyWydruk(const QStringList &argumenty)
+{
+    for (const QString &a : argumenty)
+        if (a.startsWith(QLatin1String("--pdf-")))
+            return true;
+    return false;
+}
+
 QString pomoc()
 {
     QString t = QStringLiteral("Talvena: faktury, magazyn i ewidencje małej firmy.\r\r"

@@ -18,6 +18,10 @@ constexpr int kBledneWywolanie = 2; // the command line itself is wrong
 // True when the arguments (without the program's name) hold one of the options, so the
 // program does that job instead of opening its windows.
 bool czyPolecenie(const QStringList &argumenty);
+// Whether the job lays out a printout (a --pdf-… option), which needs fonts and so a
+// graphical application without a screen; the structured files (FA(3), JPK) need the
+// core alone.
+bool czyWydruk(const QStringList &argumenty);
 
 // Does the job; the data folder is the one of "--dane FOLDER", or "Dane" beside the program.
 int wykonaj(const QStringList &argumenty, const QString &folderProgramu);

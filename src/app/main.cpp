@@ -23,15 +23,22 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         argumenty << QString::fromLocal8Bit(argv[i]);
     if (WierszPolecen::czyPolecenie(argumenty)) {
-        // No window and no display: printouts are laid out with fonts but drawn on no screen.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
         // Standard error carries the job's own message alone: the framework's notes on the
         // environment (a missing runtime folder, fonts) are not for a script to read.
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
             if (type == QtCriticalMsg || type == QtFatalMsg)
                 std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
         });
-        QGuiApplication app(argc, argv);
+        // The structured files run on the core alone, without a display library; a
+        // printout needs fonts and the layout of the report engine.
+        std::unique_ptr<QCoreApplication> app;
+        if (WierszPolecen::czyWydruk(argumenty)) {
+            // No window and no display: printouts are laid out with fonts, drawn on no screen.
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            app = std::make_unique<QGuiApplication>(argc, argv);
+        } else {
+            app = std::make_unique<QCoreApplication>(argc, argv);
+        }
         argumenty = QCoreApplication::arguments().mid(1);
         return WierszPolecen::wykonaj(argumenty, QCoreApplication::applicationDirPath());
     }

@@ -30,6 +30,30 @@ protected:
     QString plik(const QString &nazwa) const { return dataFolder() + nazwa; }
 };
 
+// The structured files run on the core alone: with a display platform named that does not
+// exist (a graphical application would stop at its start), the FA(3) and JPK_PKPIR jobs
+// still do their work; a printout lays itself out on no screen whatever is named.
+TEST_F(WydrukiBezOkienTest, FileJobsStartWithoutADisplayLibrary)
+{
+    const QString brak = QStringLiteral("nieistniejaca");
+    // The sample company has no tax office: the job itself says so, in Polish.
+    const QString jpk = plik(QStringLiteral("ksiega.xml"));
+    Procesy::Wynik w = Procesy::talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--jpk-pkpir"),
+                                         QStringLiteral("2024"), jpk}, brak);
+    EXPECT_NE(w.kod, -2) << "the job stopped at its start: " << w.bledy.toStdString();
+    EXPECT_FALSE(w.bledy.contains(QStringLiteral("platform"))) << w.bledy.toStdString();
+    EXPECT_TRUE(w.kod == 0 || w.bledy.contains(QStringLiteral("urz"))) << w.bledy.toStdString();
+    const QString xml = plik(QStringLiteral("faktura.xml"));
+    w = Procesy::talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--eksport-fa3"),
+                          QStringLiteral("FS/3/2024"), xml}, brak);
+    EXPECT_NE(w.kod, -2) << "the job stopped at its start: " << w.bledy.toStdString();
+    EXPECT_FALSE(w.bledy.contains(QStringLiteral("platform"))) << w.bledy.toStdString();
+    const QString pdf = plik(QStringLiteral("faktura.pdf"));
+    w = Procesy::talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--pdf-faktura"),
+                          QStringLiteral("FS/3/2024"), pdf}, brak);
+    EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();
+}
+
 TEST_F(WydrukiBezOkienTest, InvoiceRegisterAndBookBecomePdfFilesWithoutAWindow)
 {
     const QString faktura = plik(QStringLiteral("faktura.pdf"));

@@ -32,14 +32,18 @@ struct Wynik
     QString wyjscie, bledy;
 };
 
-// Runs the program with the arguments, without a display.
-inline Wynik talvena(const QStringList &argumenty)
+// Runs the program with the arguments, without a display; `platforma`, when given, is
+// the Qt platform the environment names (one that does not exist shows that a job needs
+// no display library).
+inline Wynik talvena(const QStringList &argumenty, const QString &platforma = QString())
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!platforma.isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platforma);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(TALVENA_PROGRAM), argumenty);
     Wynik w;
