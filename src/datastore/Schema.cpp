@@ -201,7 +201,9 @@ QStringList views(int version)
 // A seller's invoices by issue date: the last place of issue is one step away.
 QString sellerIndex()
 {
-    return QStringLiteral("CREATE INDEX Faktury_Sprz_NIP ON Faktury (Sprz_NIP, Data_wystawienia, ID_Faktury)");
+    // By the tax number's key (klucz_nip: its letters and digits), as the picker compares it.
+    return QStringLiteral("CREATE INDEX Faktury_Sprz_NIP ON Faktury (klucz_nip(Sprz_NIP), Data_wystawienia, "
+                          "ID_Faktury)");
 }
 
 // The indexes of a version; on: only those of one table.

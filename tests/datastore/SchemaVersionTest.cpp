@@ -390,9 +390,10 @@ TEST(SchemaVersion, TheSellersLastPlaceOfIssueIsReadThroughAnIndex)
         db.open(path);
         ASSERT_EQ(Schema::version(db), Schema::currentVersion());
         Query q(&db);
-        q.setSql(QStringLiteral("EXPLAIN QUERY PLAN SELECT Miejsce_wystawienia FROM Faktury WHERE Sprz_NIP = ? "
-                                "ORDER BY Data_wystawienia DESC, ID_Faktury DESC LIMIT 1"));
-        q.bind(QStringLiteral("526-025-02-74"));
+        // The contractor picker's statement: the seller by the key of the tax number.
+        q.setSql(QStringLiteral("EXPLAIN QUERY PLAN SELECT Miejsce_wystawienia FROM Faktury WHERE "
+                                "klucz_nip(Sprz_NIP) = ? ORDER BY Data_wystawienia DESC, ID_Faktury DESC LIMIT 1"));
+        q.bind(QStringLiteral("5260250274"));
         q.open();
         QString plan;
         for (int r = 0; r < q.recordCount(); ++r)
