@@ -821,18 +821,21 @@ Zakup zakup(Database &db, const Dokument &d)
     return z;
 }
 
+qint64 zapiszZakup(Database &db, const Dokument &d, Zakup &z)
+{
+    Transaction t(db, true);
+    z = zakup(db, d);
+    const qint64 id = ZapisFaktury::dodajZPozycjami(db, z.naglowek, z.pozycje, z.sumy);
+    t.commit();
+    return id;
+}
+
 Import importuj(Database &db, const QString &plik)
 {
     Import wynik;
     try {
-        const Dokument d = wczytaj(plik);
-        // The check that the invoice is not there yet and its insert are one write
-        // transaction: a second import of the same file at the same moment waits for this
-        // one and then finds the invoice (the unique index stands behind it).
-        Transaction t(db, true);
-        const Zakup z = zakup(db, d);
-        wynik.id = ZapisFaktury::dodajZPozycjami(db, z.naglowek, z.pozycje, z.sumy);
-        t.commit();
+        Zakup z;
+        wynik.id = zapiszZakup(db, wczytaj(plik), z);
         wynik.numer = z.naglowek.numer;
         wynik.komunikat = QStringLiteral("Zaimportowano fakturę zakupu numer %1.\rSprzedawca: %2\rPozycji: %3, "
                                          "wartość brutto: %4 zł.\rStany magazynowe nie zostały "

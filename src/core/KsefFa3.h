@@ -90,6 +90,11 @@ struct Zakup
     QStringList niezgodnosci;
 };
 Zakup zakup(Database &db, const Dokument &d);
+// Makes the document's purchase invoice and stores it; returns the new key. The check that
+// the invoice is not there yet and its insert are one write transaction: a second import
+// of the same file at the same moment waits for this one and then finds the invoice (the
+// unique index stands behind it).
+qint64 zapiszZakup(Database &db, const Dokument &d, Zakup &z);
 // Why the document's invoice is already in this database (same seller NIP and number, or
 // same KSeF number); empty when it is not there.
 QString duplikat(Database &db, const Dokument &d);

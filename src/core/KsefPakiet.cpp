@@ -1,13 +1,10 @@
 // Received FA(3) invoices in bulk (see KsefPakiet.h).
 #include "KsefPakiet.h"
 
-#include "Transaction.h"
-
 #include "Errors.h"
 #include "Formats.h"
 #include "KsefFa3.h"
 #include "KsefXml.h"
-#include "ZapisFaktury.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,17 +38,16 @@ Wiersz jeden(Database &db, const QString &nazwa, const Czytnik &czytnik)
     try {
         KsefFa3::Dokument d = KsefFa3::czytaj(czytnik());
         d.numerKsef = KsefFa3::numerKsefZNazwy(nazwa);
-        // The check for a duplicate and the insert are one write transaction, as for one file.
-        Transaction t(db, true);
+        // A file already imported is passed over; the save checks again inside its own
+        // write transaction.
         const QString juz = KsefFa3::duplikat(db, d);
         if (!juz.isEmpty()) {
             w.wynik = kPominieto;
             w.powod = jednaLinia(juz);
             return w;
         }
-        const KsefFa3::Zakup z = KsefFa3::zakup(db, d);
-        ZapisFaktury::dodajZPozycjami(db, z.naglowek, z.pozycje, z.sumy);
-        t.commit();
+        KsefFa3::Zakup z;
+        KsefFa3::zapiszZakup(db, d, z);
         w.wynik = kZaimportowano;
         w.powod = QStringLiteral("Faktura zakupu numer %1 od %2, wartość brutto %3 zł.")
                       .arg(z.naglowek.numer, z.naglowek.sprz_nazwa, z.brutto.tekstGrupowany());
