@@ -11,6 +11,7 @@
 #include "Towaryfrm.h"
 #include "WyborTowarufrm.h"
 #include "AutomatycznaFSFullfrm.h"
+#include "Fakturafrm.h"
 #include "Dialogs.h"
 #include "ReportService.h"
 #include "FolderDanych.h"
@@ -107,7 +108,8 @@ void automatycznaFaktura(int towary)
     okna.AutomatycznaFSFull->Button1Click();
     const double cpu = cpuMs() - start;
     Query linie(&okna.baza());
-    linie.setSql(QStringLiteral("SELECT count(*) AS n FROM Faktury_Detale WHERE ID_Faktury = 0"));
+    linie.setSql(QStringLiteral("SELECT count(*) AS n FROM Faktury_Detale WHERE ID_Faktury = ?"));
+    linie.bind(okna.Faktura->kluczPozycji());
     linie.open();
     std::printf("%-44s %7.2f ms CPU, %7.2f ms in all per record  (%d goods, %d lines)\n",
                 "automatic invoice without its pause", cpu / towary, zegar.nsecsElapsed() / 1e6 / towary,

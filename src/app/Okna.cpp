@@ -117,7 +117,6 @@ void Okna::polacz()
     TWyborKontrahenta *wyborKontrahenta = WyborKontrahenta;
     TWyborTowaru *wyborTowaru = WyborTowaru;
     TFaktura::Peers peers;
-    peers.ListaFaktur = ListaFaktur;
     peers.zmiany = &m_zmiany;
     peers.wybierzKontrahenta = [wyborKontrahenta](const QString &strona) { wyborKontrahenta->pokaz(strona); };
     peers.Faktura_Edycja_Towaru = Faktura_Edycja_Towaru;
@@ -150,7 +149,7 @@ void Okna::polacz()
     // goods picker.
     AutomatycznaFSFull->polacz(
         [lista, faktura] {
-            lista->Czysc_tymczasowa_fakture();
+            faktura->porzucNowa();
             lista->nowaFakturaSprzedazy();
             faktura->dodajTowar();
         },

@@ -1,9 +1,14 @@
 // Numbers of sales invoices: a pattern with the placeholders "[NNN]" (the running number,
 // at least three digits), "[RRRR]" (the year), "[MM]" (the month) and "[IN]" (the
-// employee's initials, surname first).
+// employee's initials, surname first). The running number comes from the company's
+// counter (Firma.Ostatni_Numer_Faktury, the last one given); an invoice takes its number
+// when it is saved, inside the save's write transaction (ZapisFaktury::dodaj), so that two
+// editors, or two programs, never give one number twice.
 #pragma once
 
 #include <QString>
+
+class Database;
 
 namespace Numeracja {
 
@@ -12,5 +17,27 @@ namespace Numeracja {
 // capitals, so "[nnn]" works like "[NNN]".
 QString numerFaktury(const QString &wzor, const QString &numer, const QString &dzis,
                      const QString &nazwisko, const QString &imie);
+
+// A sales invoice's number and the running number it takes.
+struct Numer
+{
+    QString numer;
+    int kolejny = 0;
+};
+
+// The number the next sales invoice would get today: the counter's next value in the
+// company's pattern with the stored employee's initials. A counter that is not a whole
+// number stops here (ConversionError). An editor shows it; the save decides.
+Numer nastepny(Database &db);
+
+// The number a sales invoice saved now takes: the next one, or, when a sales invoice
+// already has it (another save took it since), the first one after it that none has. A
+// pattern without "[NNN]" gives one number for every counter value: that number is taken
+// as it is. Called inside the save's write transaction, so nothing changes between this
+// read and the save's write of the counter.
+Numer wolny(Database &db);
+
+// Whether a sales invoice has the number `numer`.
+bool zajety(Database &db, const QString &numer);
 
 } // namespace Numeracja

@@ -1,8 +1,11 @@
 // Saving an invoice (see ZapisFaktury.h).
 #include "ZapisFaktury.h"
 
+#include "Numeracja.h"
 #include "SumyFaktury.h"
+#include "SzkiceFaktur.h"
 #include "Database.h"
+#include "Errors.h"
 #include "Formats.h"
 #include "Query.h"
 #include "Transaction.h"
@@ -105,22 +108,52 @@ qint64 wstawNaglowek(Database &db, const Naglowek &n, const QString &slowa)
 
 } // namespace
 
-qint64 dodaj(Database &db, const Naglowek &n, int numer_faktury_obecnej)
-{
-    Transaction t(db);
-    const RachunekFaktury::Sumy sumy = SumyFaktury::zPozycji(db, 0);
-    const qint64 id = wstawNaglowek(db, n, slownie(sumy));
-    Query q(&db);
+namespace {
 
-    q.setSql(QStringLiteral("UPDATE Faktury_Detale SET ID_Faktury = ? WHERE ID_Faktury = 0"));
-    q.bind(id);
+// The draft `szkic` is there to be saved; another window's or another run's is no draft
+// of this editor's anymore when it was dropped meanwhile.
+void sprawdzSzkic(Database &db, qint64 szkic)
+{
+    if (!SzkiceFaktur::istnieje(db, szkic))
+        throw Error(QStringLiteral("Nie można zapisać Faktury: jej pozycji nie ma już w bazie danych "
+                                   "(anulowano ją w innym oknie). Rozpocznij fakturę od nowa."));
+}
+
+// Moves the draft's lines under `id` and drops the draft.
+void przeniesSzkic(Database &db, qint64 szkic, qint64 id)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("UPDATE Faktury_Detale SET ID_Faktury = ? WHERE ID_Faktury = ?"));
+    q.bind(id).bind(szkic);
     q.exec();
+    SzkiceFaktur::porzuc(db, szkic);
+}
+
+} // namespace
+
+Nowa dodaj(Database &db, const Naglowek &n, qint64 szkic)
+{
+    // A write transaction from the start: the counter read here is the one written back.
+    Transaction t(db, true);
+    sprawdzSzkic(db, szkic);
+    const bool sprzedaz = n.rodzaj_faktury == QLatin1String("FS");
+    Naglowek naglowek = n;
+    Nowa wynik;
+    Numeracja::Numer numer;
+    if (sprzedaz) {
+        numer = Numeracja::wolny(db);
+        naglowek.numer = numer.numer;
+        wynik.pokazanyZajety = numer.numer != n.numer && Numeracja::zajety(db, n.numer);
+    }
+    const RachunekFaktury::Sumy sumy = SumyFaktury::zPozycji(db, szkic);
+    const qint64 id = wstawNaglowek(db, naglowek, slownie(sumy));
+    przeniesSzkic(db, szkic, id);
     SumyFaktury::zapisz(db, id, sumy);
 
-    const bool sprzedaz = n.rodzaj_faktury == QLatin1String("FS");
     if (sprzedaz) {
+        Query q(&db);
         q.setSql(QStringLiteral("UPDATE Firma SET Ostatni_Numer_Faktury = ?"));
-        q.bind(numer_faktury_obecnej);
+        q.bind(numer.kolejny);
         q.exec();
     }
 
@@ -129,17 +162,29 @@ qint64 dodaj(Database &db, const Naglowek &n, int numer_faktury_obecnej)
     przesunStan(db, id, sprzedaz ? -1 : 1);
 
     t.commit();
-    return id;
+    wynik.id = id;
+    wynik.numer = naglowek.numer;
+    return wynik;
+}
+
+QString komunikatNumeru(const QString &pokazany, const Nowa &nowa)
+{
+    if (nowa.numer == pokazany)
+        return {};
+    if (nowa.pokazanyZajety)
+        return QStringLiteral("Numer %1 nadano w międzyczasie innej fakturze.\rZapisana faktura otrzymała "
+                              "numer %2.")
+            .arg(pokazany, nowa.numer);
+    return QStringLiteral("Zapisana faktura otrzymała numer %2, a nie %1: od rozpoczęcia faktury zmienił się "
+                          "licznik faktur, data lub pracownik.")
+        .arg(pokazany, nowa.numer);
 }
 
 qint64 zacznijZmiany(Database &db, qint64 id)
 {
-    const qint64 klucz = kluczZmian(id);
     Transaction t(db);
+    const qint64 klucz = SzkiceFaktur::zalozZmiany(db, id);
     Query q(&db);
-    q.setSql(QStringLiteral("DELETE FROM Faktury_Detale WHERE ID_Faktury = ?"));
-    q.bind(klucz);
-    q.exec();
     q.setSql(QStringLiteral(
         "INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, Cena_jednostkowa, Ilosc, "
         "Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT, PKWiU) "
@@ -151,21 +196,15 @@ qint64 zacznijZmiany(Database &db, qint64 id)
     return klucz;
 }
 
-void porzucZmiany(Database &db, qint64 id)
-{
-    if (id <= 0)
-        return;
-    Query q(&db);
-    q.setSql(QStringLiteral("DELETE FROM Faktury_Detale WHERE ID_Faktury = ?"));
-    q.bind(kluczZmian(id));
-    q.exec();
-}
+void porzucZmiany(Database &db, qint64 id) { SzkiceFaktur::porzucZmiany(db, id); }
 
-void popraw(Database &db, const Naglowek &n, qint64 id, bool zmianyPozycji)
+void popraw(Database &db, const Naglowek &n, qint64 id, qint64 szkic)
 {
-    Transaction t(db);
+    Transaction t(db, true);
     Query q(&db);
-    const qint64 klucz = kluczZmian(id);
+    const bool zmianyPozycji = szkic != 0;
+    if (zmianyPozycji)
+        sprawdzSzkic(db, szkic);
     q.setSql(QStringLiteral("SELECT Rodzaj_faktury FROM Faktury WHERE ID_Faktury = ?"));
     q.bind(id);
     q.open();
@@ -174,13 +213,11 @@ void popraw(Database &db, const Naglowek &n, qint64 id, bool zmianyPozycji)
     if (zmianyPozycji) {
         // Stock: what the old lines moved goes back, what the new ones move goes out.
         przesunStan(db, id, sprzedaz ? 1 : -1);
-        przesunStan(db, klucz, sprzedaz ? -1 : 1);
+        przesunStan(db, szkic, sprzedaz ? -1 : 1);
         q.setSql(QStringLiteral("DELETE FROM Faktury_Detale WHERE ID_Faktury = ?"));
         q.bind(id);
         q.exec();
-        q.setSql(QStringLiteral("UPDATE Faktury_Detale SET ID_Faktury = ? WHERE ID_Faktury = ?"));
-        q.bind(id).bind(klucz);
-        q.exec();
+        przeniesSzkic(db, szkic, id);
     }
     const RachunekFaktury::Sumy sumy = SumyFaktury::zPozycji(db, id);
     q.setSql(QStringLiteral(

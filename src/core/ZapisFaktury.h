@@ -1,12 +1,13 @@
-// Saving an invoice: the header checks, and the write itself — a new invoice is inserted,
-// its temporary lines (ID_Faktury 0) move under the new key, a sales invoice advances the
-// company's counter and the stocked goods move in the warehouse; an opened invoice is
-// updated in place, and the changes of its lines, held until then under its draft key,
+// Saving an invoice: the header checks, and the write itself — a new invoice is inserted
+// from its editor's draft (SzkiceFaktur: the draft's lines move under the new key and the
+// draft is gone), a sales invoice takes its number from the company's counter there and
+// then (Numeracja) and the stocked goods move in the warehouse; an opened invoice is
+// updated in place, and the changes of its lines, held until then in a draft of its own,
 // replace its lines and move stock by the difference. An invoice received whole (from an
 // e-invoice file) is inserted with its lines and the file's own figures and moves nothing
 // else. Every save stores the invoice's figures (per rate and totals, SumyFaktury) and its
-// amount in words from the total. A save is all or nothing: it runs in one transaction,
-// and an error anywhere leaves the database as it was.
+// amount in words from the total. A save is all or nothing: it runs in one write
+// transaction, and an error anywhere leaves the database as it was.
 #pragma once
 
 #include "RachunekFaktury.h"
@@ -40,26 +41,37 @@ QString bledy(const Naglowek &n);
 QString komunikatBledow(const QString &bledy);
 
 // The gross total of an invoice's lines (the per-rate figures' sum) as the program shows
-// it ("1 234,50"), empty when it has none; `id` 0 is the temporary invoice, a negative one
-// the held lines of a saved invoice.
+// it ("1 234,50"), empty when it has none; a negative `id` is a draft's key.
 QString sumaBrutto(Database &db, qint64 id);
 
-// The key under which an opened invoice's changed lines are held until it is saved.
-inline qint64 kluczZmian(qint64 id) { return -id; }
-// Starts editing a saved invoice: its lines are copied under kluczZmian(id), dropping any
-// left there before (by a crash). Returns that key.
+// Starts editing a saved invoice: a draft of its changes (SzkiceFaktur) with a copy of its
+// lines. Returns the draft's key, under which the editor shows and changes the lines.
 qint64 zacznijZmiany(Database &db, qint64 id);
-// Drops the held changes of a saved invoice ("anuluj fakturę"): it stays as it was.
+// Drops every held change of a saved invoice: it stays as it was.
 void porzucZmiany(Database &db, qint64 id);
 
-// Inserts a new invoice and returns its key. numer_faktury_obecnej is the running number
-// a sales invoice takes from the company's counter.
-qint64 dodaj(Database &db, const Naglowek &n, int numer_faktury_obecnej);
-// Updates an opened invoice: its header (not its type, issuer or the counter), with
-// zmianyPozycji its lines from the held changes (zacznijZmiany was called: the held rows,
-// however few, replace the lines) and stock by the difference of the quantities, and its
-// figures and words from the lines it then has.
-void popraw(Database &db, const Naglowek &n, qint64 id, bool zmianyPozycji = false);
+// A new invoice as saved: its key and its number, which for a sales invoice is the one
+// the save gave; pokazanyZajety when the number the editor showed was another sales
+// invoice's by then.
+struct Nowa
+{
+    qint64 id = 0;
+    QString numer;
+    bool pokazanyZajety = false;
+};
+// Inserts a new invoice from the lines of the draft `szkic` (a key of SzkiceFaktur::zaloz,
+// refused when it is no draft's) and drops the draft. A sales invoice's number is given
+// here (Numeracja::wolny) whatever n.numer says, and the counter advances to it; a purchase
+// keeps n.numer.
+Nowa dodaj(Database &db, const Naglowek &n, qint64 szkic);
+// What the user is told when a sales invoice was saved with another number than the one
+// its editor showed; empty when it got that number.
+QString komunikatNumeru(const QString &pokazany, const Nowa &nowa);
+// Updates an opened invoice: its header (not its type, issuer or the counter), with the
+// draft `szkic` of its changes (zacznijZmiany; 0: the header alone) its lines from the
+// draft (the held rows, however few, replace the lines) and stock by the difference of
+// the quantities, and its figures and words from the lines it then has. The draft is gone.
+void popraw(Database &db, const Naglowek &n, qint64 id, qint64 szkic = 0);
 
 // One line of an invoice as Faktury_Detale holds it.
 struct Pozycja
@@ -72,7 +84,7 @@ struct Pozycja
 };
 // Inserts an invoice received whole, header, lines and its own figures together (a file's
 // per-rate figures and total, as its issuer invoiced them), and returns its key. It leaves
-// the temporary invoice, the counter and stock alone: what a received invoice brings into
+// the drafts, the counter and stock alone: what a received invoice brings into
 // the warehouse is the user's to say. The words are those of the figures' total.
 qint64 dodajZPozycjami(Database &db, const Naglowek &n, const QList<Pozycja> &pozycje,
                        const RachunekFaktury::Sumy &sumy);

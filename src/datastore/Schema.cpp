@@ -557,12 +557,36 @@ void toVersion9(Database &db)
         "END"));
 }
 
+// Version 10: drafts. Each editor's invoice is a row of Szkice_Faktur (its saved invoice
+// when it holds that invoice's changes, its kind, the run of the program that made it, and
+// when) whose lines are kept under the draft's key, -ID_Szkicu. The lines the first schema
+// shared under the key 0 become one draft of unknown kind that no run holds, so the next
+// new invoice offers them back once; the held changes of saved invoices, kept before under
+// -ID_Faktury, are dropped (the invoices stay as they were saved).
+void toVersion10(Database &db)
+{
+    db.execScript(QStringLiteral(
+        "CREATE TABLE Szkice_Faktur (\n"
+        "  \"ID_Szkicu\" INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+        "  \"ID_Faktury\" INTEGER,\n"
+        "  \"Rodzaj_faktury\" TEXT,\n"
+        "  \"Sesja\" TEXT NOT NULL,\n"
+        "  \"Zalozono\" TEXT NOT NULL\n"
+        ") STRICT;\n"
+        "CREATE INDEX Szkice_Faktur_ID_Faktury ON Szkice_Faktur (ID_Faktury);\n"
+        "DELETE FROM Faktury_Detale WHERE ID_Faktury < 0;\n"
+        "INSERT INTO Szkice_Faktur (ID_Faktury, Rodzaj_faktury, Sesja, Zalozono) SELECT NULL, NULL, '', '' "
+        "WHERE EXISTS (SELECT 1 FROM Faktury_Detale WHERE ID_Faktury = 0);\n"
+        "UPDATE Faktury_Detale SET ID_Faktury = -(SELECT max(ID_Szkicu) FROM Szkice_Faktur) "
+        "WHERE ID_Faktury = 0"));
+}
+
 // Migration steps: the step at index i takes a file from version i + 1 to i + 2.
 using Step = void (*)(Database &);
 const QList<Step> &steps()
 {
     static const QList<Step> list = {&toVersion2, &toVersion3, &toVersion4, &toVersion5, &toVersion6,
-                                     &toVersion7, &toVersion8, &toVersion9};
+                                     &toVersion7, &toVersion8, &toVersion9, &toVersion10};
     return list;
 }
 

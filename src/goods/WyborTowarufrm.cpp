@@ -296,7 +296,8 @@ double TWyborTowaru::stanMagazynowy(qint64 id) const
 bool TWyborTowaru::wstawDoFaktury(bool odswiezFakture)
 {
     const ListaTowarow::Towar towar = wybranyTowar();
-    if (towar.id <= 0 || !m_faktura.kluczPozycji)
+    // Lines go only into an invoice being written: its draft's key.
+    if (towar.id <= 0 || !m_faktura.kluczPozycji || m_faktura.kluczPozycji() == 0)
         return false;
     // Every value is checked before anything is written; a refusal names its field.
     int ilosc = 0;

@@ -3,7 +3,8 @@
 
 #include "Faktura_Edycja_Towarufrm.h"
 #include "KsefPliki.h"
-#include "Listafakturfrm.h"
+#include "Numeracja.h"
+#include "SzkiceFaktur.h"
 #include "ZapisFaktury.h"
 #include "Zmiany.h"
 #include "Formats.h"
@@ -274,7 +275,13 @@ void TFaktura::FormCreate()
     DateTimePicker3->setDate(dzis);
 }
 
-void TFaktura::polacz(const Peers &peers) { m_peers = peers; }
+void TFaktura::polacz(const Peers &peers)
+{
+    m_peers = peers;
+    // Another invoice took the number shown: the next one shows.
+    if (m_peers.zmiany)
+        connect(m_peers.zmiany, &Zmiany::firmaZmieniona, this, guarded([this] { odswiezNumer(); }));
+}
 
 TFaktura::DaneFirmy TFaktura::DaneFirmy::z(const Query &firma)
 {
@@ -310,12 +317,43 @@ void TFaktura::ustawRodzajKosztu(bool sprzedaz)
     }
 }
 
-void TFaktura::zacznijNowa()
+void TFaktura::porzucZmiany()
 {
-    // The lines of a new invoice are the temporary invoice's.
+    if (m_szkicZmian != 0)
+        SzkiceFaktur::porzuc(m_db, m_szkicZmian);
+    m_szkicZmian = 0;
+}
+
+void TFaktura::porzucNowa()
+{
+    if (m_szkicNowej != 0)
+        SzkiceFaktur::porzuc(m_db, m_szkicNowej);
+    m_szkicNowej = 0;
+}
+
+void TFaktura::zacznijNowa(const QString &rodzaj)
+{
+    // The lines of a new invoice are the editor's own draft: the unsaved one it holds, or
+    // one another run left (offered once), or a new one.
+    porzucZmiany();
     tryb_pracy = QStringLiteral("Nowa");
     ID_edytowanej_faktury = QStringLiteral("0");
-    ustawPozycje(ID_edytowanej_faktury);
+    if (m_szkicNowej != 0 && SzkiceFaktur::istnieje(m_db, m_szkicNowej)) {
+        SzkiceFaktur::zmienRodzaj(m_db, m_szkicNowej, rodzaj);
+    } else {
+        m_szkicNowej = 0;
+        if (const auto pozostawiony = SzkiceFaktur::pozostawiony(m_db, rodzaj)) {
+            if (m_dialogs.question(QStringLiteral("Niezapisana faktura"), SzkiceFaktur::pytanie(*pozostawiony))) {
+                SzkiceFaktur::przejmij(m_db, pozostawiony->klucz, rodzaj);
+                m_szkicNowej = pozostawiony->klucz;
+            } else {
+                SzkiceFaktur::porzuc(m_db, pozostawiony->klucz);
+            }
+        }
+        if (m_szkicNowej == 0)
+            m_szkicNowej = SzkiceFaktur::zaloz(m_db, rodzaj);
+    }
+    ustawPozycje(QString::number(m_szkicNowej));
     selectChoice(ComboBox2, QStringLiteral("Nie"));
     const QDate dzis = QDate::currentDate();
     DateTimePicker1->setDate(dzis);
@@ -324,10 +362,17 @@ void TFaktura::zacznijNowa()
     selectChoice(ComboBox1, QStringLiteral("gotówka"));
 }
 
-void TFaktura::nowaSprzedaz(const DaneFirmy &firma, const QString &numer, int numer_faktury)
+void TFaktura::odswiezNumer()
 {
+    if (tryb_pracy == QLatin1String("Nowa") && LabelTyp->text() == QLatin1String("FS"))
+        Edit8->setText(Numeracja::nastepny(m_db).numer);
+}
+
+void TFaktura::nowaSprzedaz(const DaneFirmy &firma)
+{
+    // The number first: a counter that is no whole number stops the start here.
+    const QString numer = Numeracja::nastepny(m_db).numer;
     const QSignalBlocker b1(ComboBox1), b2(DateTimePicker2);
-    numer_faktury_obecnej = numer_faktury;
     wpiszSprzedajacego({firma.nazwa, firma.kod + QLatin1Char(' ') + firma.miasto, firma.ulica, firma.nip});
     Edit4->setText(firma.numer_konta + QStringLiteral(" (") + firma.nazwa_banku + QLatin1Char(')'));
     Edit9->setText(firma.miasto);
@@ -341,7 +386,7 @@ void TFaktura::nowaSprzedaz(const DaneFirmy &firma, const QString &numer, int nu
     Edit10->clear();
     setWindowTitle(QStringLiteral("Talvena - Nowa Faktura Sprzedaży (FS)"));
     LabelTyp->setText(QStringLiteral("FS"));
-    zacznijNowa();
+    zacznijNowa(QStringLiteral("FS"));
     ustawRodzajKosztu(true);
     selectChoice(ComboBox3, kSprzedaz);
     ComboBox3->setEnabled(false);
@@ -367,7 +412,7 @@ void TFaktura::nowyZakup(const DaneFirmy &firma)
     Button1->setEnabled(true);
     setWindowTitle(QStringLiteral("Talvena - Nowa Faktura Zakupu (FZ)"));
     LabelTyp->setText(QStringLiteral("FZ"));
-    zacznijNowa();
+    zacznijNowa(QStringLiteral("FZ"));
     selectChoice(ComboBox3, QStringLiteral("Zakup towarów handlowych"));
     ustawRodzajKosztu(false);
     ComboBox3->setEnabled(true);
@@ -401,13 +446,13 @@ void TFaktura::otworz(const Query &n)
     ustawRodzajKosztu(sprzedaz);
     selectChoice(ComboBox3, tekst("Rodzaj_kosztu"));
     selectChoice(ComboBox4, tekst("W_ewidencji_VAT"));
-    // Changes of the lines are held until "zapisz fakturę"; "anuluj fakturę" drops them.
-    if (tryb_pracy == QLatin1String("Edycja"))
-        ZapisFaktury::porzucZmiany(m_db, ID_edytowanej_faktury.toLongLong());
+    // Changes of the lines are held in a draft until "zapisz fakturę"; "anuluj fakturę"
+    // drops it. An unsaved new invoice the editor holds waits for the next new one.
+    porzucZmiany();
     tryb_pracy = QStringLiteral("Edycja");
     ID_edytowanej_faktury = tekst("ID_Faktury");
-    ZapisFaktury::zacznijZmiany(m_db, ID_edytowanej_faktury.toLongLong());
-    ustawPozycje(QString::number(kluczPozycji()));
+    m_szkicZmian = ZapisFaktury::zacznijZmiany(m_db, ID_edytowanej_faktury.toLongLong());
+    ustawPozycje(QString::number(m_szkicZmian));
     show();
     raise();
     activateWindow();
@@ -479,17 +524,18 @@ void TFaktura::Usupozycjfaktury1Click()
 
 qint64 TFaktura::kluczPozycji() const
 {
-    const qint64 id = ID_edytowanej_faktury.toLongLong();
-    return tryb_pracy == QLatin1String("Edycja") && id > 0 ? ZapisFaktury::kluczZmian(id) : 0;
+    if (tryb_pracy == QLatin1String("Edycja"))
+        return m_szkicZmian;
+    return tryb_pracy == QLatin1String("Nowa") ? m_szkicNowej : 0;
 }
 
 void TFaktura::BitBtn3Click()
 {
-    if (tryb_pracy == QLatin1String("Nowa") && m_peers.ListaFaktur)
-        m_peers.ListaFaktur->Czysc_tymczasowa_fakture();
-    // A saved invoice stays exactly as it was.
+    // Exactly this editor's lines go; a saved invoice stays exactly as it was.
+    if (tryb_pracy == QLatin1String("Nowa"))
+        porzucNowa();
     if (tryb_pracy == QLatin1String("Edycja"))
-        ZapisFaktury::porzucZmiany(m_db, ID_edytowanej_faktury.toLongLong());
+        porzucZmiany();
     close();
 }
 
@@ -535,23 +581,29 @@ void TFaktura::BitBtn2Click()
         {QStringLiteral("Kup_Miasto"), QStringLiteral("Kupujący: kod i miasto")},
         {QStringLiteral("Kup_Ulica"), QStringLiteral("Kupujący: ulica")},
         {QStringLiteral("Kup_NIP"), QStringLiteral("Kupujący: NIP")}};
+    QString komunikat;
     if (tryb_pracy != QLatin1String("Nowa")) {
         // The held lines, the figures, the words and stock move together.
-        Guard::withCaptions(podpisy, [&] { ZapisFaktury::popraw(m_db, n, id, true); });
+        Guard::withCaptions(podpisy, [&] { ZapisFaktury::popraw(m_db, n, id, m_szkicZmian); });
+        m_szkicZmian = 0;
     } else {
-        qint64 nowe = 0;
-        Guard::withCaptions(podpisy,
-                            [&] { nowe = ZapisFaktury::dodaj(m_db, n, numer_faktury_obecnej); });
-        // Saved: from now on the editor shows the stored invoice.
+        ZapisFaktury::Nowa nowa;
+        Guard::withCaptions(podpisy, [&] { nowa = ZapisFaktury::dodaj(m_db, n, m_szkicNowej); });
+        // Saved: the draft became the invoice; from now on the editor shows it.
+        m_szkicNowej = 0;
         tryb_pracy = QStringLiteral("Edycja");
-        ID_edytowanej_faktury = QString::number(nowe);
+        ID_edytowanej_faktury = QString::number(nowa.id);
         ustawPozycje(ID_edytowanej_faktury);
+        Edit8->setText(nowa.numer);
+        komunikat = ZapisFaktury::komunikatNumeru(n.numer, nowa);
         if (n.rodzaj_faktury == QLatin1String("FS") && m_peers.zmiany)
             emit m_peers.zmiany->firmaZmieniona();
     }
     if (m_peers.zmiany)
         emit m_peers.zmiany->fakturyZmienione(id > 0 ? id : ID_edytowanej_faktury.toLongLong());
     close();
+    if (!komunikat.isEmpty())
+        m_dialogs.information(komunikat);
 }
 
 void TFaktura::wpiszSprzedajacego(const Strona &strona)
@@ -608,7 +660,7 @@ void TFaktura::FormHide()
 
 void TFaktura::closeEvent(QCloseEvent *event)
 {
-    // Closing only hides the window; a new invoice's lines stay in the temporary invoice.
+    // Closing only hides the window; a new invoice's lines stay in the editor's draft.
     ModuleWindow::closeEvent(event);
 }
 

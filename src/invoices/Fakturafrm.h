@@ -1,9 +1,11 @@
 // The invoice editor TFaktura, caption "Talvena - Faktura": one invoice's header (number,
 // type, seller, buyer, place and dates, payment, paid flag, kind of revenue or expense,
 // VAT register flag) held in its controls until it is saved, and a grid of its lines,
-// rows of Faktury_Detale that the pickers and the line editor write directly: a new
-// invoice's under the temporary key 0, a saved invoice's as a copy under its key of held
-// changes, so that nothing of the saved invoice changes before "zapisz fakturę". The
+// rows of Faktury_Detale that the pickers and the line editor write directly under the
+// key of the editor's own draft (SzkiceFaktur): a new invoice's, or a saved invoice's
+// copy of its lines, so that nothing of the saved invoice changes before "zapisz
+// fakturę". No other editor sees or takes these lines. A new sales invoice shows the
+// number it would get; the save gives the number and says so when it is another. The
 // contractor picker fills the seller or the buyer, the goods picker adds lines.
 #pragma once
 
@@ -26,7 +28,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class TFaktura_Edycja_Towaru;
-class TListaFaktur;
 class Zmiany;
 
 class TFaktura : public ModuleWindow
@@ -39,7 +40,6 @@ public:
     // first-name" that a sales invoice names as its issuer.
     struct Peers
     {
-        TListaFaktur *ListaFaktur = nullptr;
         Zmiany *zmiany = nullptr; // told of a saved invoice and the advanced counter
         // Shows the contractor picker for "Sprzedajacy" or "Kupujacy"; its choice comes back
         // through wpiszSprzedajacego, wpiszKupujacego and wpiszMiejsceWystawienia.
@@ -58,9 +58,12 @@ public:
         QString nazwa, kod, miasto, ulica, nip, numer_konta, nazwa_banku;
         static DaneFirmy z(const Query &firma);
     };
-    // The three starts: a new sales invoice with its number and running number, a new
-    // purchase invoice, and an invoice opened for editing from its header row.
-    void nowaSprzedaz(const DaneFirmy &firma, const QString &numer, int numer_faktury);
+    // The three starts: a new sales invoice (showing the number it would get; a counter
+    // that is no whole number stops it), a new purchase invoice, and an invoice opened for
+    // editing from its header row. A new invoice continues the editor's own unsaved one,
+    // if it holds one; otherwise it offers back, once, a new invoice another run of the
+    // program left unsaved, or starts empty.
+    void nowaSprzedaz(const DaneFirmy &firma);
     void nowyZakup(const DaneFirmy &firma);
     void otworz(const Query &naglowek);
 
@@ -77,15 +80,18 @@ public:
     void dodajTowar();
     // The invoice type of the type label: "FS" or "FZ".
     QString typFaktury() const;
-    // The key the shown lines are kept under (ID_Faktury of Faktury_Detale): 0, the
-    // temporary invoice, for a new invoice; for a saved one the key of its held changes,
-    // which "zapisz fakturę" stores and "anuluj fakturę" drops.
+    // The key the shown lines are kept under (ID_Faktury of Faktury_Detale): the editor's
+    // draft of its new invoice or of the changes of the saved one, which "zapisz fakturę"
+    // stores and "anuluj fakturę" drops; 0 when it shows no invoice to be written.
     qint64 kluczPozycji() const;
+    // Drops the editor's unsaved new invoice (the automatic invoice starts afresh).
+    void porzucNowa();
+    // Shows again the number a new sales invoice would get (the counter changed).
+    void odswiezNumer();
 
     // State
     QString tryb_pracy;                           // "Nowa" or "Edycja"
-    QString ID_edytowanej_faktury = QStringLiteral("0"); // "0": the temporary invoice
-    int numer_faktury_obecnej = 0;
+    QString ID_edytowanej_faktury = QStringLiteral("0"); // "0": a new invoice
 
     // Header
     QTabWidget *PageControl1 = nullptr;
@@ -151,8 +157,10 @@ private:
     void Button1Click();
     void Button2Click();
     void ustawPozycje(const QString &id);
-    // What both new invoices start with: mode, the temporary lines, dates and payment.
-    void zacznijNowa();
+    // What both new invoices start with: mode, the draft of the lines, dates and payment.
+    void zacznijNowa(const QString &rodzaj);
+    // Drops the draft of the saved invoice's changes, if the editor holds one.
+    void porzucZmiany();
     void ustawRodzajKosztu(bool sprzedaz);
     // The selected line's key, 0 when none.
     qint64 wybranaPozycja() const;
@@ -160,4 +168,8 @@ private:
     Database &m_db;
     Dialogs &m_dialogs;
     Peers m_peers;
+    // The editor's drafts (keys of SzkiceFaktur; 0: none): its new invoice, kept while the
+    // editor shows a saved one, and the changes of the saved one it shows.
+    qint64 m_szkicNowej = 0;
+    qint64 m_szkicZmian = 0;
 };

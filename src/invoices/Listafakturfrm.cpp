@@ -4,7 +4,6 @@
 #include "Fakturafrm.h"
 #include "KsefPliki.h"
 #include "KsefWyslane.h"
-#include "Numeracja.h"
 #include "SzablonFaktury.h"
 #include "ZapisFaktury.h"
 #include "SumyFaktury.h"
@@ -19,7 +18,6 @@
 #include "Raport.h"
 #include "Konfiguracja.h"
 #include "Walidatory.h"
-#include "Pracownik.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -590,15 +588,8 @@ void TListaFaktur::BitBtn1Click()
 {
     if (!m_faktura)
         return;
-    const Query firma = daneFirmy(m_db);
-    // A counter that is not a whole number stops here, before the editor shows.
-    const int n = Formats::toInteger(firma.field(QStringLiteral("Ostatni_Numer_Faktury")).asString()) + 1;
-    // The initials are those of the stored employee.
-    const Pracownik pracownik = Pracownik::biezacy(m_db);
-    const QString numer = Numeracja::numerFaktury(firma.field(QStringLiteral("Format_Numeru")).asString(),
-                                                  QString::number(n), Formats::today(), pracownik.nazwisko,
-                                                  pracownik.imie);
-    m_faktura->nowaSprzedaz(TFaktura::DaneFirmy::z(firma), numer, n);
+    // The editor shows the number the invoice would get; its save gives it.
+    m_faktura->nowaSprzedaz(TFaktura::DaneFirmy::z(daneFirmy(m_db)));
 }
 
 void TListaFaktur::BitBtn2Click()
@@ -649,13 +640,6 @@ bool TListaFaktur::przygotujWydruk(ReportJob &raport, Query &faktura, qint64 id,
     if (!faktura.isEmpty())
         raport.setDocumentName(QStringLiteral("Faktura ") + faktura.field(QStringLiteral("Numer_faktury")).asString());
     return true;
-}
-
-void TListaFaktur::Czysc_tymczasowa_fakture()
-{
-    Query q(&m_db);
-    q.setSql(QStringLiteral("DELETE FROM Faktury_Detale WHERE ID_Faktury = 0"));
-    q.exec();
 }
 
 void TListaFaktur::pozwolUsuwanieFaktur(bool pozwol)

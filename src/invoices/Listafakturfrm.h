@@ -107,8 +107,6 @@ public:
     static bool przygotujWydruk(ReportJob &raport, Query &faktura, qint64 id, const QString &rodzaj,
                                 const QString &sciezka_dane);
     void BitBtn3Click();
-    // Empties the temporary invoice (the lines of a new invoice not yet saved).
-    void Czysc_tymczasowa_fakture();
     void Button4Click();
     void Button5Click();
     void DBGrid1TitleClick(const QString &pole);

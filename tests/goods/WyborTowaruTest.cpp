@@ -38,13 +38,13 @@ protected:
         WyborTowaru->DBGrid1->setCurrentRecord(row);
     }
     int linie() { return value(QStringLiteral("SELECT count(*) FROM Faktury_Detale")).toInt(); }
-    // The one line of the temporary invoice: net, VAT, gross, price and quantity.
+    // The one line of the invoice being written: net, VAT, gross, price and quantity.
     QString linia()
     {
         return value(QStringLiteral("SELECT group_concat(Towar || '|' || Ilosc || '|' || Cena_jednostkowa || "
                                     "'|' || Wartosc_Netto || '|' || Wartosc_VAT || '|' || Wartosc_Brutto || '|' "
                                     "|| VAT || '|' || Jednostka_miary || '|' || PKWiU, ';') "
-                                    "FROM Faktury_Detale WHERE ID_Faktury = 0"))
+                                    "FROM Faktury_Detale WHERE ID_Faktury = %1").arg(Faktura->kluczPozycji()))
             .toString();
     }
 };

@@ -29,9 +29,17 @@ protected:
     QString linie()
     {
         return value(QStringLiteral("SELECT group_concat(Towar || '|' || Ilosc || '|' || Cena_jednostkowa || '|' || "
-                                    "Wartosc_Brutto, ';') FROM (SELECT * FROM Faktury_Detale WHERE ID_Faktury = 0 "
-                                    "ORDER BY ID_Detalu)"))
+                                    "Wartosc_Brutto, ';') FROM (SELECT * FROM Faktury_Detale WHERE ID_Faktury = %1 "
+                                    "ORDER BY ID_Detalu)").arg(Faktura->kluczPozycji()))
             .toString();
+    }
+    // A new invoice left unsaved in the editor, with the line "stara", its window closed.
+    void staraFaktura()
+    {
+        ListaFaktur->nowaFakturaZakupu();
+        execOnDatabase(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Ilosc) VALUES (%1, 'stara', 1)")
+                           .arg(Faktura->kluczPozycji()));
+        Faktura->close();
     }
 };
 
@@ -39,7 +47,7 @@ TEST_F(AutomatycznaFSFullTest, TakesEveryStockedItemWithAPositiveLevel)
 {
     ASSERT_TRUE(AutomatycznaFSFull->isVisible());
     // A line left by an earlier unsaved invoice goes first.
-    execOnDatabase(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Ilosc) VALUES (0, 'stara', 1)"));
+    staraFaktura();
     dialogs.queueAnswer(true);
     AutomatycznaFSFull->Button1->click();
     EXPECT_EQ(dialogs.shown().constFirst().title, QStringLiteral("Tworzenie faktury zbiorczej."));
@@ -62,6 +70,7 @@ TEST_F(AutomatycznaFSFullTest, TakesEveryStockedItemWithAPositiveLevel)
     EXPECT_TRUE(WyborTowaru->CheckBox1->isChecked());
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury")).toInt(), 0);
     EXPECT_EQ(stan(1), QVariant(5.0));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury_Detale WHERE Towar = 'stara'")).toInt(), 0);
 }
 
 TEST_F(AutomatycznaFSFullTest, StockOneLineCannotTakeWholeIsSaidAndTheRunGoesOn)
@@ -81,7 +90,7 @@ TEST_F(AutomatycznaFSFullTest, StockOneLineCannotTakeWholeIsSaidAndTheRunGoesOn)
 
 TEST_F(AutomatycznaFSFullTest, NoChangesNothing)
 {
-    execOnDatabase(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Ilosc) VALUES (0, 'stara', 1)"));
+    staraFaktura();
     dialogs.queueAnswer(false);
     AutomatycznaFSFull->Button1->click();
     EXPECT_EQ(value(QStringLiteral("SELECT group_concat(Towar) FROM Faktury_Detale")).toString(), QStringLiteral("stara"));

@@ -114,7 +114,7 @@ protected:
     {
         return value(QStringLiteral("SELECT Stan FROM Magazyn WHERE ID_Towaru = %1").arg(towar)).toDouble();
     }
-    // A line of the temporary invoice, as the goods picker would insert it.
+    // A line of the invoice being written, as the goods picker would insert it.
     void linia(const QString &towar, int ilosc, double cena, int vat = 23)
     {
         Query q(&AOknoGl->ADOConnection1);
@@ -122,7 +122,7 @@ protected:
                                 "Cena_jednostkowa, Ilosc, Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, "
                                 "VAT) VALUES (?, ?, 'szt.', ?, ?, ?, ?, ?, ?)"));
         const double netto = cena * ilosc;
-        q.bind(Faktura->ID_edytowanej_faktury.toLongLong()).bind(towar).bind(cena).bind(ilosc);
+        q.bind(Faktura->kluczPozycji()).bind(towar).bind(cena).bind(ilosc);
         q.bind(netto).bind(netto * vat / 100).bind(netto + netto * vat / 100).bind(vat);
         q.exec();
         Faktura->odswiezPozycje();
@@ -192,7 +192,9 @@ TEST_F(FakturaTest, ASalesInvoiceFromStartToSave)
                                    "FROM Faktury_Stawki WHERE ID_Faktury = %1").arg(id)).toString(),
               QStringLiteral("23 1030.50 237.02 1267.52"));
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury_Detale WHERE ID_Faktury = %1").arg(id)).toInt(), 3);
-    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury_Detale WHERE ID_Faktury = 0")).toInt(), 0);
+    // The draft became the invoice: nothing of it is left.
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury_Detale WHERE ID_Faktury <= 0")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Szkice_Faktur")).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT Ostatni_Numer_Faktury FROM Firma")).toInt(), 42);
     // Stock: goods move, services do not, fractions stay.
     EXPECT_DOUBLE_EQ(stan(1), 7);
@@ -369,7 +371,7 @@ TEST_F(FakturaTest, SellingGoodsWithoutAStockRowMakesANegativeRow)
     EXPECT_DOUBLE_EQ(stan(4), -2);
 }
 
-TEST_F(FakturaTest, CancelEmptiesTheTemporaryInvoiceTheCloseBoxKeepsIt)
+TEST_F(FakturaTest, CancelEmptiesTheEditorsDraftTheCloseBoxKeepsIt)
 {
     ListaFaktur->nowaFakturaSprzedazy();
     linia(QStringLiteral("Śruba"), 1, 10);
@@ -415,7 +417,8 @@ TEST_F(FakturaTest, AFailedSaveLeavesNothingBehindAndASecondSaveInsertsOnce)
     EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("dysk pełny"))) << dialogs.lastText().toStdString();
     EXPECT_TRUE(Faktura->isVisible());
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury")).toInt(), 0);
-    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury_Detale WHERE ID_Faktury = 0")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury_Detale WHERE ID_Faktury = %1")
+                        .arg(Faktura->kluczPozycji())).toInt(), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT Ostatni_Numer_Faktury FROM Firma")).toInt(), 41);
     EXPECT_DOUBLE_EQ(stan(1), 10);
 
@@ -485,7 +488,8 @@ TEST_F(FakturaTest, LinesComeThroughTheGoodsPickerAndMoveStockAtTheSave)
     WyborTowaru->Button2->click();
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
     ASSERT_EQ(Faktura->DBGrid1->model()->rowCount(), 1);
-    EXPECT_EQ(value(QStringLiteral("SELECT Wartosc_Brutto FROM Faktury_Detale WHERE ID_Faktury = 0")).toDouble(), 36.9);
+    EXPECT_EQ(value(QStringLiteral("SELECT Wartosc_Brutto FROM Faktury_Detale WHERE ID_Faktury = %1")
+                        .arg(Faktura->kluczPozycji())).toDouble(), 36.9);
     kupujacy();
     Faktura->BitBtn2->click();
     EXPECT_FALSE(Faktura->isVisible());

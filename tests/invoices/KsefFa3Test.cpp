@@ -13,6 +13,7 @@
 #include "Query.h"
 #include "Fakturafrm.h"
 #include "KsefFa3.h"
+#include "SzkiceFaktur.h"
 #include "ZapisFaktury.h"
 #include "Listafakturfrm.h"
 #include "DataGrid.h"
@@ -252,14 +253,15 @@ TEST_F(KsefFa3Test, TheFileCarriesTheFiguresPerRateOfTheSave)
     const L linie[] = {{0.02, 1, 23}, {0.02, 1, 23}, {0.99, 1, 23}, {2.5, 3, 22}, {0.3, 1, 8},
                        {0.3, 1, 8},   {4.86, 1, 7},  {2.5, 4, 5},   {5, 2, 4},     {1.25, 8, 3}};
     Query q(&db());
+    const qint64 szkic = SzkiceFaktur::zaloz(db(), QStringLiteral("FS"));
     for (const L &l : linie) {
         // As the goods picker writes a line: its net and its own tax, each to the grosz.
         const double netto = std::round(l.cena * l.ilosc * 100) / 100;
         const double vat = std::round(netto * l.stawka) / 100;
         q.setSql(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, Cena_jednostkowa, "
                                 "Ilosc, Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT) "
-                                "VALUES (0, 'Drobiazg', 'szt.', ?, ?, ?, ?, ?, ?)"));
-        q.bind(l.cena).bind(l.ilosc).bind(netto).bind(vat).bind(netto + vat).bind(l.stawka);
+                                "VALUES (?, 'Drobiazg', 'szt.', ?, ?, ?, ?, ?, ?)"));
+        q.bind(szkic).bind(l.cena).bind(l.ilosc).bind(netto).bind(vat).bind(netto + vat).bind(l.stawka);
         q.exec();
     }
     ZapisFaktury::Naglowek n;
@@ -274,7 +276,7 @@ TEST_F(KsefFa3Test, TheFileCarriesTheFiguresPerRateOfTheSave)
     n.zaplacono = QStringLiteral("Nie");
     n.rodzaj_kosztu = QStringLiteral("Sprzedaż towarów i usług");
     n.w_ewidencji_vat = QStringLiteral("Tak");
-    const qint64 id = ZapisFaktury::dodaj(db(), n, 1);
+    const qint64 id = ZapisFaktury::dodaj(db(), n, szkic).id;
     const QString sciezka = plik(QStringLiteral("siedem.xml"));
     KsefFa3::eksportuj(db(), id, sciezka);
     EXPECT_EQ(xmllint(sciezka), QString());

@@ -306,11 +306,13 @@ protected:
     void SetUp() override
     {
         ListaFakturTest::SetUp();
+        ListaFaktur->nowaFakturaZakupu();
         Query q(&db());
         q.setSql(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Cena_jednostkowa, Ilosc, VAT, "
-                                "Wartosc_Netto) VALUES (0, 'Śruba', 10, 3, 23, 30)"));
+                                "Wartosc_Netto) VALUES (?, 'Śruba', 10, 3, 23, 30)"));
+        q.bind(Faktura->kluczPozycji());
         q.exec();
-        ListaFaktur->nowaFakturaZakupu();
+        Faktura->odswiezPozycje();
         Faktura->DBGrid1->setCurrentRecord(0);
         Faktura->Poprawpozycjfaktury1->trigger();
         e = Faktura_Edycja_Towaru;

@@ -14,6 +14,7 @@
 #include "Query.h"
 #include "KsefFa3.h"
 #include "Listafakturfrm.h"
+#include "SzkiceFaktur.h"
 #include "ZapisFaktury.h"
 #include "Raport.h"
 #include "Konfiguracja.h"
@@ -161,17 +162,18 @@ TEST(SumyWszedzie, EveryPlaceShowsTheInvoicesOwnFiguresForRandomInvoices)
             linie << Linia{ilosc, cena, stawki[z(0, 7)]};
         }
         Query q(&db);
+        const bool sprzedaz = i % 4 != 3;
+        const qint64 szkic = SzkiceFaktur::zaloz(db, sprzedaz ? QStringLiteral("FS") : QStringLiteral("FZ"));
         for (const Linia &l : linie) {
             // As the goods picker writes a line: the price, and its net rounded to the grosz.
             q.setSql(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, Cena_jednostkowa, "
                                     "Ilosc, Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT) "
-                                    "VALUES (0, 'Towar', 'szt.', ?, ?, ?, ?, ?, ?)"));
+                                    "VALUES (?, 'Towar', 'szt.', ?, ?, ?, ?, ?, ?)"));
             const qint64 vat = zaokraglij(l.netto() * l.stawka, 100);
-            q.bind(double(l.cenaTysieczne) / 1000).bind(l.ilosc).bind(double(l.netto()) / 100);
+            q.bind(szkic).bind(double(l.cenaTysieczne) / 1000).bind(l.ilosc).bind(double(l.netto()) / 100);
             q.bind(double(vat) / 100).bind(double(l.netto() + vat) / 100).bind(l.stawka);
             q.exec();
         }
-        const bool sprzedaz = i % 4 != 3;
         ZapisFaktury::Naglowek n;
         n.numer = QStringLiteral("W/%1").arg(i + 1);
         n.data_wystawienia = n.data_sprzedazy = n.termin_zaplaty = QDate(2026, 3, 1 + i % 28);
@@ -189,8 +191,9 @@ TEST(SumyWszedzie, EveryPlaceShowsTheInvoicesOwnFiguresForRandomInvoices)
         n.zaplacono = QStringLiteral("Nie");
         n.rodzaj_kosztu = sprzedaz ? QStringLiteral("Sprzedaż towarów i usług") : QString::fromUtf8(koszty[i / 4 % 4]);
         n.w_ewidencji_vat = QStringLiteral("Tak");
-        const qint64 id = ZapisFaktury::dodaj(db, n, i + 1);
-        zapisane << Zapisana{id, n.numer, n.rodzaj_faktury, n.rodzaj_kosztu, policz(linie)};
+        // A sale takes its number from the counter at the save.
+        const ZapisFaktury::Nowa nowa = ZapisFaktury::dodaj(db, n, szkic);
+        zapisane << Zapisana{nowa.id, nowa.numer, n.rodzaj_faktury, n.rodzaj_kosztu, policz(linie)};
     }
 
     // The registers of the month and the list of the year, each once.

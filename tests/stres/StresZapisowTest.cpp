@@ -18,6 +18,7 @@
 #include "Database.h"
 #include "Errors.h"
 #include "Query.h"
+#include "SzkiceFaktur.h"
 #include "ZapisFaktury.h"
 #include "Ewidencjefrm.h"
 #include "Okres.h"
@@ -91,22 +92,26 @@ int dziecko(const QString &baza, quint32 ziarno, int awariaPrzyZapisie)
     for (;;) {
         Query q(&db);
         // What an editor left unsaved when the last run was cut off is cancelled.
-        q.setSql(QStringLiteral("DELETE FROM Faktury_Detale WHERE ID_Faktury = 0"));
-        q.exec();
+        q.setSql(QStringLiteral("SELECT ID_Szkicu FROM Szkice_Faktur"));
+        q.open();
+        for (int r = 0; r < q.recordCount(); ++r)
+            SzkiceFaktur::porzuc(db, SzkiceFaktur::klucz(q.value(r, 0).toLongLong()));
+        q.close();
         q.setSql(QStringLiteral("SELECT count(*) FROM Faktury"));
         q.open();
         const int i = q.value(0, 0).toInt(); // the invoices saved before, by every run
         const bool sprzedaz = i % 3 != 0;
         const int linie = 1 + i % 4;
+        const qint64 szkic = SzkiceFaktur::zaloz(db, sprzedaz ? QStringLiteral("FS") : QStringLiteral("FZ"));
         for (int l = 0; l < linie; ++l) {
             q.setSql(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Ilosc, "
                                     "Cena_jednostkowa, Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT) "
-                                    "VALUES (0, ?, ?, 10, ?, ?, ?, ?)"));
+                                    "VALUES (?, ?, ?, 10, ?, ?, ?, ?)"));
             const int ilosc = 1 + (i + l) % 5;
             const int stawka = kStawki[(i + l) % 7];
             const double netto = 10.0 * ilosc;
             const double vat = netto * stawka / 100;
-            q.bind(l == 3 ? QStringLiteral("Usługa") : QStringLiteral("Towar %1").arg(l + 1));
+            q.bind(szkic).bind(l == 3 ? QStringLiteral("Usługa") : QStringLiteral("Towar %1").arg(l + 1));
             q.bind(ilosc).bind(netto).bind(vat).bind(netto + vat).bind(stawka);
             q.exec();
         }
@@ -130,7 +135,7 @@ int dziecko(const QString &baza, quint32 ziarno, int awariaPrzyZapisie)
         const bool wEwidencji = i % 7 != 5;
         n.w_ewidencji_vat = wEwidencji ? QStringLiteral("Tak") : QStringLiteral("Nie");
         n.slownie = QStringLiteral("zero zł zero gr");
-        const qint64 id = ZapisFaktury::dodaj(db, n, numer);
+        const qint64 id = ZapisFaktury::dodaj(db, n, szkic).id;
         zrobione(QStringLiteral("F %1").arg(id));
 
         // Posted to the book as the book entry editor stores a posting.
@@ -296,8 +301,10 @@ void sprawdzBaze(const QString &baza, const Zgloszone &z)
                   "FROM Faktury_Detale D JOIN Faktury F ON F.ID_Faktury = D.ID_Faktury "
                   "JOIN Towary T ON T.Nazwa = D.Towar WHERE T.ID_Towaru = M.ID_Towaru), 0)")),
               0);
-    // Lines of the invoice being composed when the kill came, at most one invoice's.
-    EXPECT_LE(liczba(db, QStringLiteral("SELECT count(*) FROM Faktury_Detale WHERE ID_Faktury = 0")), 4);
+    // Lines of the invoice being composed when the kill came, at most one invoice's, in
+    // its draft.
+    EXPECT_LE(liczba(db, QStringLiteral("SELECT count(*) FROM Faktury_Detale WHERE ID_Faktury < 0")), 4);
+    EXPECT_LE(liczba(db, QStringLiteral("SELECT count(*) FROM Szkice_Faktur")), 1);
     EXPECT_EQ(niepelneWpisy(db), 0);
     // A build is the connection's own: none reaches the file's table.
     EXPECT_EQ(liczba(db, QStringLiteral("SELECT count(*) FROM main.Ewidencja_Vat")), 0);

@@ -281,13 +281,17 @@ Edytor ZleDaneTest::edytor(const QString &nazwa)
         TFaktura_Edycja_Towaru *p = Faktura_Edycja_Towaru;
         Database *baza = &db();
         e.otworz = [f, l, p, baza, recznie] {
+            // One line in the new invoice's draft.
+            l->nowaFakturaZakupu();
             Query q(baza);
-            q.setSql(QStringLiteral("DELETE FROM Faktury_Detale WHERE ID_Faktury = 0"));
+            q.setSql(QStringLiteral("DELETE FROM Faktury_Detale WHERE ID_Faktury = ?"));
+            q.bind(f->kluczPozycji());
             q.exec();
             q.setSql(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Cena_jednostkowa, "
-                                    "Ilosc, VAT, Wartosc_Netto) VALUES (0, 'Śruba', 10, 3, 23, 30)"));
+                                    "Ilosc, VAT, Wartosc_Netto) VALUES (?, 'Śruba', 10, 3, 23, 30)"));
+            q.bind(f->kluczPozycji());
             q.exec();
-            l->nowaFakturaZakupu();
+            f->odswiezPozycje();
             f->DBGrid1->setCurrentRecord(0);
             f->Poprawpozycjfaktury1->trigger();
             if (recznie)
