@@ -8,6 +8,7 @@
 #include "Listafakturfrm.h"
 #include "Dialogs.h"
 #include "Konfiguracja.h"
+#include "QtDialogs.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>

@@ -9,6 +9,7 @@
 #include "QtDialogs.h"
 #include "QtReportUi.h"
 #include "Ewidencjefrm.h"
+#include "EwidencjaVat.h"
 #include "PodatkowaKsiegafrm.h"
 
 #include <QComboBox>
@@ -87,7 +88,7 @@ void ewidencja(Database &db)
     }();
     // The previous register is in the table each time, as it is in use.
     const double budowa = mediana([&] {
-        TEwidencje::budujEwidencje(db, QStringLiteral("FS"), QDate(2015, 1, 1), QDate(2016, 1, 1));
+        EwidencjaVat::buduj(db, QStringLiteral("FS"), QDate(2015, 1, 1), QDate(2016, 1, 1));
     });
     const double okna = mediana([&] { okno.Button1Click(); });
     std::printf("VAT register of 2015 (%lld invoices): raw INSERT ... SELECT %.1f ms, build %.1f ms "

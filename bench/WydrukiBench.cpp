@@ -11,12 +11,15 @@
 #include "Magazynfrm.h"
 #include "Dialogs.h"
 #include "Raport.h"
+#include "QtDialogs.h"
+#include "QtReportUi.h"
 #include "ReportService.h"
 #include "FolderDanych.h"
-#include "Ewidencjefrm.h"
+#include "EwidencjaVat.h"
 #include "JpkPkpir.h"
 #include "Okres.h"
-#include "PodatkowaKsiegafrm.h"
+#include "KsiegaOkresu.h"
+#include "Wydruki.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -209,15 +212,15 @@ int wydrukJeden(int zadanie, const QString &dane)
     if (zadanie <= 1) {
         Raport raport(raporty, false);
         Query q(&db);
-        TPodatkowaKsiega::otworzOkres(q, Okres::zakres(2015, Okres::miesiace().first()));
-        TPodatkowaKsiega::przygotujWydruk(raport, q, zadanie == 0, dane);
+        KsiegaOkresu::otworz(q, Okres::zakres(2015, Okres::miesiace().first()));
+        Wydruki::ksiega(raport, q, zadanie == 0, dane);
         w = wydruk(raport, pdf);
     } else if (zadanie == 2) {
-        TEwidencje::budujEwidencje(db, QStringLiteral("FS"), QDate(2015, 1, 1), QDate(2016, 1, 1));
+        EwidencjaVat::buduj(db, QStringLiteral("FS"), QDate(2015, 1, 1), QDate(2016, 1, 1));
         Raport raport(raporty, true);
         Query q(&db);
-        TEwidencje::otworzEwidencje(q);
-        TEwidencje::przygotujWydruk(raport, q, Okres::miesiace().first(), QStringLiteral("2015"), true, dane);
+        EwidencjaVat::otworz(q);
+        Wydruki::ewidencjaVat(raport, q, Okres::miesiace().first(), QStringLiteral("2015"), true, dane);
         w = wydruk(raport, pdf);
     } else {
         TMagazyn okno(db, dialogs, raporty, dane);

@@ -9,15 +9,14 @@
 #include "KsefFa3.h"
 #include "KsefPakiet.h"
 #include "KsefWyslane.h"
-#include "Listafakturfrm.h"
 #include "Dialogs.h"
-#include "Raport.h"
 #include "ReportService.h"
-#include "Ewidencjefrm.h"
+#include "EwidencjaVat.h"
+#include "KsiegaOkresu.h"
 #include "Okres.h"
-#include "PodatkowaKsiegafrm.h"
 #include "JpkPkpir.h"
 #include "ReportJob.h"
+#include "Wydruki.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -102,9 +101,8 @@ QString pdfFaktury(Database &db, const QString &numer, const QString &plik)
     ReportService raporty(db, bezOkien, bezOkien);
     ReportJob raport(raporty, false);
     Query faktura(&db);
-    const bool wczytany = TListaFaktur::przygotujWydruk(raport, faktura, q.field(QStringLiteral("ID_Faktury")).asInteger(),
-                                                        q.field(QStringLiteral("Rodzaj_faktury")).asString(),
-                                                        folderSzablonow(db));
+    const bool wczytany = Wydruki::faktura(raport, faktura, q.field(QStringLiteral("ID_Faktury")).asInteger(),
+                                           q.field(QStringLiteral("Rodzaj_faktury")).asString(), folderSzablonow(db));
     return zapiszPdf(raport, wczytany, plik);
 }
 
@@ -118,14 +116,14 @@ QString pdfEwidencji(Database &db, const QStringList &a)
     const QString miesiac = zakres.przed == zakres.od.addYears(1) ? Okres::miesiace().first()
                                                                   : Okres::miesiace().at(zakres.od.month());
     // Built as the window builds it, into this job's own table.
-    TEwidencje::budujEwidencje(db, kod, zakres.od, zakres.przed);
+    EwidencjaVat::buduj(db, kod, zakres.od, zakres.przed);
     Query ewidencja(&db);
-    TEwidencje::otworzEwidencje(ewidencja);
+    EwidencjaVat::otworz(ewidencja);
     BezOkien bezOkien;
     ReportService raporty(db, bezOkien, bezOkien);
     ReportJob raport(raporty, true);
-    const bool wczytany = TEwidencje::przygotujWydruk(raport, ewidencja, miesiac, QString::number(zakres.od.year()),
-                                                      kod == QLatin1String("FS"), folderSzablonow(db));
+    const bool wczytany = Wydruki::ewidencjaVat(raport, ewidencja, miesiac, QString::number(zakres.od.year()),
+                                                kod == QLatin1String("FS"), folderSzablonow(db));
     return zapiszPdf(raport, wczytany, a.at(2));
 }
 
@@ -135,13 +133,13 @@ QString pdfKsiegi(Database &db, const QStringList &a)
     if (!rok.match(a.at(0)).hasMatch())
         throw Error(QStringLiteral("Rok %1 nie jest rokiem (RRRR).").arg(a.at(0)));
     Query ksiega(&db);
-    TPodatkowaKsiega::otworzOkres(ksiega, Okres::zakres(a.at(0).toInt(), Okres::miesiace().first()));
+    KsiegaOkresu::otworz(ksiega, Okres::zakres(a.at(0).toInt(), Okres::miesiace().first()));
     if (ksiega.isEmpty())
         throw Error(QStringLiteral("W wybranym roku nie ma żadnych wpisów!\rWybierz inny rok rozliczeniowy!"));
     BezOkien bezOkien;
     ReportService raporty(db, bezOkien, bezOkien);
     ReportJob raport(raporty, false);
-    const bool wczytany = TPodatkowaKsiega::przygotujWydruk(raport, ksiega, a.contains(kA4), folderSzablonow(db));
+    const bool wczytany = Wydruki::ksiega(raport, ksiega, a.contains(kA4), folderSzablonow(db));
     return zapiszPdf(raport, wczytany, a.at(1));
 }
 

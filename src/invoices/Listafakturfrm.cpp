@@ -4,7 +4,6 @@
 #include "Fakturafrm.h"
 #include "KsefPliki.h"
 #include "KsefWyslane.h"
-#include "SzablonFaktury.h"
 #include "ZapisFaktury.h"
 #include "SumyFaktury.h"
 #include "Database.h"
@@ -18,6 +17,7 @@
 #include "Raport.h"
 #include "Konfiguracja.h"
 #include "Walidatory.h"
+#include "Wydruki.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -619,27 +619,8 @@ void TListaFaktur::BitBtn3Click()
     if (id <= 0 || !m_raport)
         return;
     const QString rodzaj = Field::text(wybranePole(QStringLiteral("Rodzaj_faktury")));
-    przygotujWydruk(*m_raport, Faktura, id, rodzaj, m_sciezka_dane);
+    Wydruki::faktura(*m_raport, Faktura, id, rodzaj, m_sciezka_dane);
     m_raport->showReport();
-}
-
-bool TListaFaktur::przygotujWydruk(ReportJob &raport, Query &faktura, qint64 id, const QString &rodzaj,
-                                   const QString &sciezka_dane)
-{
-    faktura.close();
-    faktura.setSql(QStringLiteral("SELECT * FROM Zestawienie_Faktur WHERE ID_Faktury = ?"));
-    faktura.bind(id);
-    faktura.open();
-    raport.setDataSet(QStringLiteral("Faktura"), &faktura);
-    if (!raport.loadFromFile(sciezka_dane + (rodzaj == QLatin1String("FS") ? QStringLiteral("FakturaQZ.fr3")
-                                                                           : QStringLiteral("FakturaQZKupno.fr3"))))
-        return false;
-    // A template of an earlier release prints the stored figures too.
-    raport.setTemplateText(SzablonFaktury::uaktualnij(raport.templateText()));
-    // An export proposes the invoice's number as the file's name.
-    if (!faktura.isEmpty())
-        raport.setDocumentName(QStringLiteral("Faktura ") + faktura.field(QStringLiteral("Numer_faktury")).asString());
-    return true;
 }
 
 void TListaFaktur::pozwolUsuwanieFaktur(bool pozwol)

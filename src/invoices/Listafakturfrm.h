@@ -24,7 +24,6 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class Raport;
-class ReportJob;
 class TFaktura;
 
 class TListaFaktur : public ModuleWindow
@@ -99,13 +98,7 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
     void ButtonEdycjaClick();
-    // Prints the selected invoice (preview, or the designer in design mode).
-    // The print of invoice `id` of kind `rodzaj` ("FS" or any other): `faktura` reopened on
-    // its rows as the data set "Faktura" and the template of the kind from the data folder
-    // loaded into `raport`; false when the template cannot be read. The list's print and
-    // the command line's PDF both start here.
-    static bool przygotujWydruk(ReportJob &raport, Query &faktura, qint64 id, const QString &rodzaj,
-                                const QString &sciezka_dane);
+    // Prints the selected invoice (preview, or the designer in design mode; Wydruki::faktura).
     void BitBtn3Click();
     void Button4Click();
     void Button5Click();

@@ -18,7 +18,6 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class Raport;
-class ReportJob;
 class ReportService;
 
 class TEwidencje : public ModuleWindow
@@ -54,25 +53,6 @@ public:
     void Button1Click(); // build
     void Button2Click(); // print
     void ADOQuery1AfterOpen();
-
-    // The build itself, in one transaction: the register of kind "FS" or "FZ" for the sale
-    // dates from `od` up to but not including `przed`. Each stage (a month of a year) is
-    // one grouped INSERT ... SELECT; `poEtapie` runs after each with the stages done and
-    // their number. On an error Ewidencja_Vat keeps the previous build. The rows go to the
-    // connection's own temporary table Ewidencja_Vat (which hides the file's table of that
-    // name from the connection): each program builds for itself, and two builds never meet.
-    static void budujEwidencje(Database &db, const QString &kod, const QDate &od,
-                               const QDate &przed,
-                               const std::function<void(int, int)> &poEtapie = {});
-
-    // The rows of the last build, by sale date, as the window lists and prints them.
-    static void otworzEwidencje(Query &ewidencja);
-    // The print of the register `ewidencja` (open on the last build) on `raport`: the data
-    // set "Ewidencja", the template for rows or for none from the data folder, and the
-    // period ("miesiąc:" choice and year) and kind as the variables; false when the
-    // template cannot be read. The window's print and the command line's PDF start here.
-    static bool przygotujWydruk(ReportJob &raport, const Query &ewidencja, const QString &miesiac,
-                                const QString &rok, bool sprzedaz, const QString &sciezka_dane);
 
 protected:
     void FormShow() override;

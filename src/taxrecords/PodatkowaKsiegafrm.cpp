@@ -2,6 +2,7 @@
 #include "PodatkowaKsiegafrm.h"
 
 #include "JpkPkpir.h"
+#include "KsiegaOkresu.h"
 #include "Okres.h"
 #include "PodatkowaKsiega_Edycjafrm.h"
 #include "SpisyZNatury.h"
@@ -11,6 +12,7 @@
 #include "FormFields.h"
 #include "Guard.h"
 #include "Raport.h"
+#include "Wydruki.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -174,7 +176,7 @@ void TPodatkowaKsiega::Button1Click()
     const Okres::Zakres okres = Okres::zakres(ComboBox1->currentText().toInt(), ComboBox2->currentText());
     ADOQuery1.close();
     DBGrid1->refresh();
-    otworzOkres(ADOQuery1, okres);
+    KsiegaOkresu::otworz(ADOQuery1, okres);
     DBGrid1->refresh();
     Label4->setText(QStringLiteral("Wyświetlonych pozycji: %1").arg(ADOQuery1.recordCount()));
 }
@@ -207,25 +209,9 @@ void TPodatkowaKsiega::Button3Click()
     }
     if (!m_raport)
         return;
-    przygotujWydruk(*m_raport, ADOQuery1, ComboBox3->currentText() != kStandardowa, m_sciezka_dane);
+    Wydruki::ksiega(*m_raport, ADOQuery1, ComboBox3->currentText() != kStandardowa, m_sciezka_dane);
     m_raport->setDocumentName(QStringLiteral("Podatkowa Księga %1").arg(ComboBox1->currentText()));
     m_raport->showReport();
-}
-
-void TPodatkowaKsiega::otworzOkres(Query &ksiega, const Okres::Zakres &okres)
-{
-    ksiega.close();
-    ksiega.setSql(QStringLiteral("SELECT * FROM Ksiega_podatkowa WHERE Data >= ? AND Data < ? "
-                                 "ORDER BY Data, ID_Ksiegi ASC"));
-    ksiega.bind(okres.od).bind(okres.przed);
-    ksiega.open();
-}
-
-bool TPodatkowaKsiega::przygotujWydruk(ReportJob &raport, const Query &ksiega, bool a4, const QString &sciezka_dane)
-{
-    raport.setDataSet(QStringLiteral("KsiegaPodatkowa"), &ksiega);
-    return raport.loadFromFile(sciezka_dane + (a4 ? QStringLiteral("PodatkowaKsiegaA4.fr3")
-                                                  : QStringLiteral("PodatkowaKsiega.fr3")));
 }
 
 void TPodatkowaKsiega::EksportJpk1Click()

@@ -22,7 +22,6 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class Raport;
-class ReportJob;
 class TPodatkowaKsiega_Edycja;
 
 class TPodatkowaKsiega : public ModuleWindow
@@ -73,12 +72,6 @@ public:
     void Button5Click(); // delete the stocktaking of the current row
     void ComboBox4Change(); // a kind proposes its date
 
-    // The entries of a period in the list's order, as the window lists and prints them.
-    static void otworzOkres(Query &ksiega, const Okres::Zakres &okres);
-    // The print of the book `ksiega` on `raport`: the data set "KsiegaPodatkowa" and the
-    // standard or the A4 template from the data folder; false when the template cannot be
-    // read. The window's print and the command line's PDF start here.
-    static bool przygotujWydruk(ReportJob &raport, const Query &ksiega, bool a4, const QString &sciezka_dane);
 
 protected:
     void FormShow() override;

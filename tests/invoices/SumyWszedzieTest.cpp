@@ -18,7 +18,8 @@
 #include "ZapisFaktury.h"
 #include "Raport.h"
 #include "Konfiguracja.h"
-#include "Ewidencjefrm.h"
+#include "EwidencjaVat.h"
+#include "Wydruki.h"
 #include "WpisKsiegi.h"
 
 #include <gtest/gtest.h>
@@ -199,7 +200,7 @@ TEST(SumyWszedzie, EveryPlaceShowsTheInvoicesOwnFiguresForRandomInvoices)
     // The registers of the month and the list of the year, each once.
     QMap<QString, QVector<double>> wiersze;
     for (const char *kod : {"FS", "FZ"}) {
-        TEwidencje::budujEwidencje(db, QString::fromLatin1(kod), QDate(2026, 3, 1), QDate(2026, 4, 1));
+        EwidencjaVat::buduj(db, QString::fromLatin1(kod), QDate(2026, 3, 1), QDate(2026, 4, 1));
         Query e(&db);
         e.setSql(QStringLiteral("SELECT * FROM Ewidencja_Vat"));
         e.open();
@@ -231,7 +232,7 @@ TEST(SumyWszedzie, EveryPlaceShowsTheInvoicesOwnFiguresForRandomInvoices)
         // The printout: each rate's row, "Razem" and the amount due.
         Query dane(&db);
         Raport r(service, false);
-        ASSERT_TRUE(TListaFaktur::przygotujWydruk(r, dane, f.id, f.rodzaj, dir.path() + QLatin1Char('/')));
+        ASSERT_TRUE(Wydruki::faktura(r, dane, f.id, f.rodzaj, dir.path() + QLatin1Char('/')));
         ASSERT_TRUE(r.prepare()) << r.errorText().toStdString();
         const QString pdf = dir.filePath(QStringLiteral("faktura.pdf"));
         r.exportPdf(pdf);

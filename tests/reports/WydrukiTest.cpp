@@ -14,7 +14,7 @@
 #include "support/PdfText.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestReportUi.h"
-#include "Ewidencjefrm.h"
+#include "EwidencjaVat.h"
 
 #include <gtest/gtest.h>
 
@@ -209,7 +209,7 @@ void bigRegister(Database &db)
         if (i == 0)
             exec(db, QStringLiteral("UPDATE Faktury SET Kup_Nazwa=? WHERE ID_Faktury=?"), {kLongName, id});
     }
-    TEwidencje::budujEwidencje(db, QStringLiteral("FS"), QDate(2024, 3, 1), QDate(2024, 4, 1));
+    EwidencjaVat::buduj(db, QStringLiteral("FS"), QDate(2024, 3, 1), QDate(2024, 4, 1));
 }
 
 
@@ -217,7 +217,7 @@ TEST_F(WydrukiTest, RegisterCarriesItsPageSumsOverAndPrintsTheTotalsWhole)
 {
     bigRegister(db);
     Query ewidencja(&db);
-    TEwidencje::otworzEwidencje(ewidencja);
+    EwidencjaVat::otworz(ewidencja);
     ASSERT_EQ(ewidencja.recordCount(), 60);
     Raport r(service, true);
     r.setDataSet(QStringLiteral("Ewidencja"), &ewidencja);

@@ -20,7 +20,7 @@
 #include "Query.h"
 #include "SzkiceFaktur.h"
 #include "ZapisFaktury.h"
-#include "Ewidencjefrm.h"
+#include "EwidencjaVat.h"
 #include "Okres.h"
 #include "WpisKsiegi.h"
 
@@ -148,7 +148,7 @@ int dziecko(const QString &baza, quint32 ziarno, int awariaPrzyZapisie)
         // builds it; it always holds the invoice just saved.
         if (wEwidencji) {
             const Okres::Zakres okres = okresEwidencji(id, n.data_sprzedazy);
-            TEwidencje::budujEwidencje(db, n.rodzaj_faktury, okres.od, okres.przed);
+            EwidencjaVat::buduj(db, n.rodzaj_faktury, okres.od, okres.przed);
             zrobione(QStringLiteral("E"));
         }
     }

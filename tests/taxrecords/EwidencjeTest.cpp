@@ -11,6 +11,7 @@
 #include "Raport.h"
 #include "OknoGl.h"
 #include "Ewidencjefrm.h"
+#include "EwidencjaVat.h"
 #include "Okres.h"
 
 #include <QComboBox>
@@ -363,9 +364,9 @@ TEST_F(EwidencjeTest, TwoBuildsOnOneFileNeverMeet)
 
     Database inna;
     inna.open(db().path());
-    TEwidencje::budujEwidencje(inna, QStringLiteral("FZ"), QDate(2024, 2, 1), QDate(2024, 3, 1));
+    EwidencjaVat::buduj(inna, QStringLiteral("FZ"), QDate(2024, 2, 1), QDate(2024, 3, 1));
     Query jej(&inna);
-    TEwidencje::otworzEwidencje(jej);
+    EwidencjaVat::otworz(jej);
     ASSERT_EQ(jej.recordCount(), 1);
     EXPECT_EQ(jej.field(QStringLiteral("Numer_faktury")).asString(), QStringLiteral("FZ/Z/1"));
 

@@ -1,0 +1,107 @@
+// The VAT register build (see EwidencjaVat.h).
+#include "EwidencjaVat.h"
+
+#include "Okres.h"
+#include "Database.h"
+#include "Query.h"
+#include "Transaction.h"
+
+#include <QVector>
+
+namespace EwidencjaVat {
+
+namespace {
+
+// One invoice a row, from the figures the invoice stored when it was saved: the
+// counterparty (%1: "Kup" in the sales register, "Sprz" in the purchase one; its address
+// is the city, a comma and the street as the user typed it), its gross
+// total, and the net and VAT of the four rate groups, each the sum of the invoice's
+// per-rate figures in the group; Netto and VAT add the four groups. A group without
+// figures is 0. A purchase of "Koszty wykorzystania samochodu 50/50" shows the half of each
+// rate's VAT that may be deducted (rounded half up to the grosz). Every figure is an exact
+// decimal of whole grosze, stored as its general text reads back, so page sums and totals
+// are sums of the invoices' rounded figures. The invoices come in the order of the
+// sale-date index, so no sorting is needed.
+const char *const kBudowa = R"(
+INSERT INTO temp.Ewidencja_Vat (Data_wystawienia, Data_sprzedazy, Numer_faktury, NIP, Nazwa, Adres,
+    Brutto, "23_netto", "23_vat", "8_netto", "8_vat", "5_netto", "5_vat", "0_netto", "0_vat",
+    Netto, VAT, Rodzaj)
+SELECT Data_wystawienia, Data_sprzedazy, Numer_faktury, NIP, Nazwa, Adres, Brutto,
+    n23, v23, n8, v8, n5, v5, n0, v0,
+    liczba_ogolna(n23 + n8 + n5 + n0), liczba_ogolna(v23 + v8 + v5 + v0), :rodzaj
+FROM (
+    SELECT F.ID_Faktury AS ID_Faktury, F.Data_wystawienia AS Data_wystawienia,
+        F.Data_sprzedazy AS Data_sprzedazy, coalesce(F.Numer_faktury, '') AS Numer_faktury,
+        coalesce(F.%1_NIP, '') AS NIP, coalesce(F.%1_Nazwa, '') AS Nazwa,
+        trim(coalesce(F.%1_Miasto, '') || CASE WHEN trim(coalesce(F.%1_Miasto, '')) <> ''
+            AND trim(coalesce(F.%1_Ulica, '')) <> '' THEN ', ' ELSE ' ' END
+            || coalesce(F.%1_Ulica, '')) AS Adres,
+        coalesce(F.Razem_brutto, 0) AS Brutto,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('23', '22') THEN S.Netto END), 0)) AS n23,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('23', '22') THEN %2 END), 0)) AS v23,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('8', '7') THEN S.Netto END), 0)) AS n8,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('8', '7') THEN %2 END), 0)) AS v8,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('5', '3') THEN S.Netto END), 0)) AS n5,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('5', '3') THEN %2 END), 0)) AS v5,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = '0' THEN S.Netto END), 0)) AS n0,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = '0' THEN %2 END), 0)) AS v0
+    FROM Faktury F LEFT JOIN Faktury_Stawki S ON S.ID_Faktury = F.ID_Faktury
+    WHERE F.W_ewidencji_VAT = 'Tak' AND F.Rodzaj_faktury = :rodzaj
+        AND F.Data_sprzedazy >= :od AND F.Data_sprzedazy < :przed
+    GROUP BY F.Data_sprzedazy, F.ID_Faktury
+)
+ORDER BY Data_sprzedazy, ID_Faktury)";
+
+// The VAT of a per-rate row that the register shows: all of it, or for a car used also
+// privately the deductible half, in whole grosze halved half up.
+const char *const kVatOdliczany = R"(CASE WHEN F.Rodzaj_kosztu = 'Koszty wykorzystania samochodu 50/50'
+    THEN (CASE WHEN round(S.VAT * 100) >= 0 THEN (CAST(round(S.VAT * 100) AS INTEGER) + 1) / 2
+               ELSE (CAST(round(S.VAT * 100) AS INTEGER) - 1) / 2 END) / 100.0
+    ELSE S.VAT END)";
+
+// The stages of a build: the months of a year, or the one month.
+QVector<Okres::Zakres> etapy(const QDate &od, const QDate &przed)
+{
+    QVector<Okres::Zakres> out;
+    for (QDate d = od; d < przed; d = d.addMonths(1))
+        out << Okres::Zakres{d, qMin(d.addMonths(1), przed)};
+    return out;
+}
+
+} // namespace
+
+void buduj(Database &db, const QString &kod, const QDate &od, const QDate &przed,
+           const std::function<void(int, int)> &poEtapie)
+{
+    const QString licznik = kod == QLatin1String("FS") ? QStringLiteral("Kup") : QStringLiteral("Sprz");
+    const QVector<Okres::Zakres> kroki = etapy(od, przed);
+    // A temporary table of the file's table's name: every statement of this connection
+    // reads it instead, so a build by another program never mixes with this one.
+    Transaction t(db);
+    Query q(&db);
+    q.setSql(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS Ewidencja_Vat AS SELECT * FROM "
+                            "main.Ewidencja_Vat WHERE 0"));
+    q.exec();
+    q.setSql(QStringLiteral("DELETE FROM temp.Ewidencja_Vat"));
+    q.exec();
+    const QString sql = QString::fromUtf8(kBudowa).arg(licznik, QString::fromUtf8(kVatOdliczany));
+    for (int i = 0; i < kroki.size(); ++i) {
+        q.setSql(sql);
+        q.bind(QStringLiteral(":rodzaj"), kod);
+        q.bind(QStringLiteral(":od"), kroki.at(i).od);
+        q.bind(QStringLiteral(":przed"), kroki.at(i).przed);
+        q.exec();
+        if (poEtapie)
+            poEtapie(i + 1, int(kroki.size()));
+    }
+    t.commit();
+}
+
+void otworz(Query &ewidencja)
+{
+    ewidencja.close();
+    ewidencja.setSql(QStringLiteral("SELECT * FROM Ewidencja_Vat ORDER BY Data_sprzedazy ASC, rowid"));
+    ewidencja.open();
+}
+
+} // namespace EwidencjaVat

@@ -1,0 +1,58 @@
+// The printouts' set-ups (see Wydruki.h).
+#include "Wydruki.h"
+
+#include "Okres.h"
+#include "Query.h"
+#include "ReportJob.h"
+#include "SzablonFaktury.h"
+
+namespace Wydruki {
+
+bool faktura(ReportJob &raport, Query &faktura, qint64 id, const QString &rodzaj, const QString &sciezka_dane)
+{
+    faktura.close();
+    faktura.setSql(QStringLiteral("SELECT * FROM Zestawienie_Faktur WHERE ID_Faktury = ?"));
+    faktura.bind(id);
+    faktura.open();
+    raport.setDataSet(QStringLiteral("Faktura"), &faktura);
+    if (!raport.loadFromFile(sciezka_dane + (rodzaj == QLatin1String("FS") ? QStringLiteral("FakturaQZ.fr3")
+                                                                           : QStringLiteral("FakturaQZKupno.fr3"))))
+        return false;
+    // A template of an earlier release prints the stored figures too.
+    raport.setTemplateText(SzablonFaktury::uaktualnij(raport.templateText()));
+    // An export proposes the invoice's number as the file's name.
+    if (!faktura.isEmpty())
+        raport.setDocumentName(QStringLiteral("Faktura ") + faktura.field(QStringLiteral("Numer_faktury")).asString());
+    return true;
+}
+
+bool ewidencjaVat(ReportJob &raport, const Query &ewidencja, const QString &miesiac, const QString &rok,
+                  bool sprzedaz, const QString &sciezka_dane)
+{
+    raport.setDataSet(QStringLiteral("Ewidencja"), &ewidencja);
+    const bool wczytany = raport.loadFromFile(sciezka_dane + (ewidencja.isEmpty()
+                                                                   ? QStringLiteral("EwidencjaVATPusty.fr3")
+                                                                   : QStringLiteral("EwidencjaVAT.fr3")));
+    // The period and the kind of the build the rows come from.
+    raport.setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("miesiac"),
+                       QLatin1Char('\'') + Okres::nazwaMiesiaca(miesiac.left(2)) + QLatin1Char(' ') + rok
+                           + QLatin1Char('\''));
+    raport.setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("rodzaj"),
+                       sprzedaz ? QStringLiteral("'Sprzedaż'") : QStringLiteral("'Zakup'"));
+    // An export proposes the register and its period as the file's name.
+    const QString mm = miesiac.left(2);
+    const bool jedenMiesiac = mm.size() == 2 && mm.at(0).isDigit() && mm.at(1).isDigit();
+    raport.setDocumentName(QStringLiteral("Ewidencja VAT %1 %2")
+                               .arg(sprzedaz ? QStringLiteral("sprzedaży") : QStringLiteral("zakupu"),
+                                    jedenMiesiac ? rok + QLatin1Char('-') + mm : rok));
+    return wczytany;
+}
+
+bool ksiega(ReportJob &raport, const Query &ksiega, bool a4, const QString &sciezka_dane)
+{
+    raport.setDataSet(QStringLiteral("KsiegaPodatkowa"), &ksiega);
+    return raport.loadFromFile(sciezka_dane + (a4 ? QStringLiteral("PodatkowaKsiegaA4.fr3")
+                                                  : QStringLiteral("PodatkowaKsiega.fr3")));
+}
+
+} // namespace Wydruki
