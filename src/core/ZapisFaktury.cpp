@@ -110,13 +110,13 @@ qint64 wstawNaglowek(Database &db, const Naglowek &n, const QString &slowa)
 
 namespace {
 
-// The draft `szkic` is there to be saved; another window's or another run's is no draft
-// of this editor's anymore when it was dropped meanwhile.
+// The draft `szkic` is still there to be saved: a draft dropped meanwhile (its invoice
+// deleted from the list, say) has no lines to save.
 void sprawdzSzkic(Database &db, qint64 szkic)
 {
     if (!SzkiceFaktur::istnieje(db, szkic))
         throw Error(QStringLiteral("Nie można zapisać Faktury: jej pozycji nie ma już w bazie danych "
-                                   "(anulowano ją w innym oknie). Rozpocznij fakturę od nowa."));
+                                   "(fakturę anulowano lub usunięto w innym oknie). Rozpocznij ją od nowa."));
 }
 
 // Moves the draft's lines under `id` and drops the draft.
