@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStorageInfo>
@@ -18,6 +19,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <atomic>
 #include <string>
 
 namespace {
@@ -659,10 +661,13 @@ QString roznica(const Obraz &wzor, const Obraz &plik)
     return t.isEmpty() ? porownaj(wzor.widoki, plik.widoki, QStringLiteral("widoku")) : t;
 }
 
-// The schema of each version as this program makes it, made once in memory.
+// The schema of each version as this program makes it, made once in memory (connections
+// opened on several threads at once share it).
 const Obraz &wzorWersji(int wersja)
 {
     static QMap<int, Obraz> wzory;
+    static QMutex zamek;
+    const QMutexLocker blokada(&zamek);
     if (!wzory.contains(wersja)) {
         Database pamiec;
         pamiec.create(QStringLiteral(":memory:"), wersja);
@@ -985,7 +990,8 @@ Transaction::Transaction(Database &db) : Transaction(db, false) {}
 
 Transaction::Transaction(Database &db, bool zapis) : m_db(db)
 {
-    static int counter = 0;
+    // Savepoint names never repeat, whichever thread's connection takes one.
+    static std::atomic<int> counter = 0;
     m_name = QStringLiteral("t%1").arg(++counter);
     if (zapis && m_db.isOpen() && sqlite3_get_autocommit(m_db.handle())) {
         m_db.execScript(QStringLiteral("BEGIN IMMEDIATE"));
