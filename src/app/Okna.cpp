@@ -137,14 +137,14 @@ void Okna::polacz()
     PodatkowaKsiega->polacz(PodatkowaKsiega_Edycja);
     WyborKontrahenta->polacz(Kontrahent_Edycja);
     Kontrahenci->polacz(Kontrahent_Edycja);
-    Kontrahent_Edycja->polacz(Kontrahenci, WyborKontrahenta);
+    Kontrahent_Edycja->polacz(&m_zmiany);
     Towary->polacz(Towar_Edycja, Magazyn);
-    Towar_Edycja->polacz(Towary, WyborTowaru);
+    Towar_Edycja->polacz(&m_zmiany);
     WyborTowaru->polacz({[faktura] { return faktura->typFaktury(); }, [faktura] { return faktura->kluczPozycji(); },
                          [faktura] { faktura->odswiezPozycje(); }},
                         Towar_Edycja, Magazyn);
     Magazyn->polacz(Towary, ZmianaStanuMag);
-    ZmianaStanuMag->polacz(Magazyn);
+    ZmianaStanuMag->polacz(&m_zmiany);
     // The automatic invoice starts a new sales invoice of its own and fills it through the
     // goods picker.
     AutomatycznaFSFull->polacz(
@@ -172,6 +172,27 @@ void Okna::polacz()
     QObject::connect(&m_zmiany, &Zmiany::firmaZmieniona, Ustawienia, [ustawienia] { ustawienia->odswiezFirme(); });
     QObject::connect(&m_zmiany, &Zmiany::listyZmienione, AOknoGl,
                      [glowne] { Guard::run([glowne] { glowne->Wczytaj_listy_pomocnicze(); }); });
+    // A saved item or contractor is found in the lists and pickers on the screen; a stock
+    // level set by hand shows in the warehouse.
+    QObject::connect(&m_zmiany, &Zmiany::towaryZmienione, Towary, [towary](const QString &nazwa) {
+        if (towary->isVisible())
+            towary->szukaj(nazwa);
+    });
+    QObject::connect(&m_zmiany, &Zmiany::towaryZmienione, WyborTowaru, [wyborTowaru](const QString &nazwa) {
+        if (wyborTowaru->isVisible())
+            wyborTowaru->szukaj(nazwa);
+    });
+    QObject::connect(&m_zmiany, &Zmiany::kontrahenciZmienieni, Kontrahenci, [kontrahenci](const QString &nazwa) {
+        if (kontrahenci->isVisible())
+            kontrahenci->szukaj(nazwa);
+    });
+    QObject::connect(&m_zmiany, &Zmiany::kontrahenciZmienieni, WyborKontrahenta,
+                     [wyborKontrahenta](const QString &nazwa) {
+                         if (wyborKontrahenta->isVisible())
+                             wyborKontrahenta->szukaj(nazwa);
+                     });
+    TMagazyn *magazyn = Magazyn;
+    QObject::connect(&m_zmiany, &Zmiany::stanyZmienione, Magazyn, [magazyn] { magazyn->odswiez(); });
 }
 
 QList<QWidget *> Okna::wszystkie() const

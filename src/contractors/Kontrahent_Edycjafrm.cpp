@@ -1,8 +1,7 @@
 // The contractor editor (see Kontrahent_Edycjafrm.h).
 #include "Kontrahent_Edycjafrm.h"
 
-#include "Kontrahencifrm.h"
-#include "WyborKontrahentafrm.h"
+#include "Zmiany.h"
 #include "Errors.h"
 #include "Query.h"
 #include "Transaction.h"
@@ -147,12 +146,6 @@ TKontrahent_Edycja::TKontrahent_Edycja(Database &db, Dialogs &dialogs, MiastoZKo
 
     resize(600, 340);
     setMinimumSize(500, 320);
-}
-
-void TKontrahent_Edycja::polacz(TKontrahenci *kontrahenci, TWyborKontrahenta *wyborKontrahenta)
-{
-    m_kontrahenci = kontrahenci;
-    m_wyborKontrahenta = wyborKontrahenta;
 }
 
 void TKontrahent_Edycja::Wyswietl_kontrahenta(const QString &id_kontrahenta_in,
@@ -322,10 +315,8 @@ void TKontrahent_Edycja::Button2Click()
 
 void TKontrahent_Edycja::odswiezWywolujace(const QString &nazwa)
 {
-    if (okno_wywolujace == QLatin1String("kontrahenci") && m_kontrahenci)
-        m_kontrahenci->szukaj(nazwa);
-    else if (okno_wywolujace == QLatin1String("faktura") && m_wyborKontrahenta)
-        m_wyborKontrahenta->szukaj(nazwa);
+    if (m_zmiany)
+        emit m_zmiany->kontrahenciZmienieni(nazwa);
 }
 
 bool TKontrahent_Edycja::eventFilter(QObject *watched, QEvent *event)

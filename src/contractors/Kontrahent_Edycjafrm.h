@@ -2,8 +2,9 @@
 // place and adds new ones. Two looks: view (grey fields, no buttons) and edit (yellow
 // fields, "zapisz"/"dodaj" and "anuluj"); typing into a shown contractor switches to the
 // edit look. While a new contractor is typed in, a complete postal code fills in the city
-// and the tax number is checked and looked up for duplicates. After a save the window that
-// opened it (the contractor list or the picker of an invoice) searches for the saved name.
+// and the tax number is checked and looked up for duplicates. A save is said through the
+// change service; the contractor list and the picker, where they show, search for the
+// saved name.
 #pragma once
 
 #include "ModuleWindow.h"
@@ -17,8 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class TKontrahenci;
-class TWyborKontrahenta;
+class Zmiany;
 
 class TKontrahent_Edycja : public ModuleWindow
 {
@@ -29,8 +29,8 @@ public:
     TKontrahent_Edycja(Database &db, Dialogs &dialogs, MiastoZKodu miastoZKodu,
                        QWidget *parent = nullptr);
 
-    // Peers, given once after all windows exist: the openers refreshed after a save.
-    void polacz(TKontrahenci *kontrahenci, TWyborKontrahenta *wyborKontrahenta);
+    // The change service, given once after all windows exist: told of every save.
+    void polacz(Zmiany *zmiany) { m_zmiany = zmiany; }
 
     // Opens the window. tryb: "podglad" shows the contractor of that id, any other text
     // ("dodaj") starts a new one; okno: the opener, "kontrahenci" or "faktura".
@@ -68,12 +68,11 @@ private:
     void Edit2Change();
     void zmiana();
     bool m_zmieniony = false; // something typed since the contractor was shown
-    // Refreshes the opener with the saved name.
+    // Says that the contractor `nazwa` was saved.
     void odswiezWywolujace(const QString &nazwa);
 
     Database &m_db;
     Dialogs &m_dialogs;
     MiastoZKodu m_miastoZKodu;
-    TKontrahenci *m_kontrahenci = nullptr;
-    TWyborKontrahenta *m_wyborKontrahenta = nullptr;
+    Zmiany *m_zmiany = nullptr;
 };

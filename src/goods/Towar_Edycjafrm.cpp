@@ -1,8 +1,7 @@
 // The goods editor (see Towar_Edycjafrm.h).
 #include "Towar_Edycjafrm.h"
 
-#include "Towaryfrm.h"
-#include "WyborTowarufrm.h"
+#include "Zmiany.h"
 #include "Database.h"
 #include "Errors.h"
 #include "Formats.h"
@@ -122,12 +121,6 @@ TTowar_Edycja::TTowar_Edycja(Database &db, Dialogs &dialogs, QWidget *parent)
         [this] { m_zmieniony = false; });
     // Room for the edit look's buttons; the size stays fixed.
     setFixedSize(560, 400);
-}
-
-void TTowar_Edycja::polacz(TTowary *towary, TWyborTowaru *wyborTowaru)
-{
-    m_towary = towary;
-    m_wyborTowaru = wyborTowaru;
 }
 
 void TTowar_Edycja::odswiezListy(const QStringList &stawki, const QStringList &jednostki)
@@ -310,10 +303,8 @@ void TTowar_Edycja::Button1Click()
         bindDane(q);
         q.bind(id.toLongLong());
         q.exec();
-        if (okno == QLatin1String("towary") && m_towary)
-            m_towary->szukaj(nazwa);
-        else if (zFaktury && m_wyborTowaru)
-            m_wyborTowaru->szukaj(nazwa);
+        if (m_zmiany)
+            emit m_zmiany->towaryZmienione(nazwa);
         Wyswietl_towar(id, kPodglad, okno);
         return;
     }
@@ -335,14 +326,12 @@ void TTowar_Edycja::Button1Click()
         t.commit();
     }
     m_zmieniony = false;
+    if (m_zmiany)
+        emit m_zmiany->towaryZmienione(nazwa);
     if (zFaktury) {
-        if (m_wyborTowaru)
-            m_wyborTowaru->szukaj(nazwa);
         close();
         return;
     }
-    if (m_towary)
-        m_towary->szukaj(nazwa);
     Wyswietl_towar(QString::number(id), kPodglad, okno);
 }
 

@@ -1,6 +1,7 @@
 // The goods editor TTowar_Edycja: shows one item of the catalogue, takes its changes or a
 // new item, and keeps net price, VAT and gross price in step with the VAT rate. It serves
-// the goods list and the goods picker and, after saving, refreshes the one that started it.
+// the goods list and the goods picker and, after saving, says so through the change
+// service; the list and the picker, where they show, then find the item saved.
 #pragma once
 
 #include "RachunekFaktury.h"
@@ -12,8 +13,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TTowary;
-class TWyborTowaru;
+class Zmiany;
 
 class TTowar_Edycja : public ModuleWindow
 {
@@ -21,8 +21,8 @@ class TTowar_Edycja : public ModuleWindow
 public:
     TTowar_Edycja(Database &db, Dialogs &dialogs, QWidget *parent = nullptr);
 
-    // Peers, given once after all windows exist: the two openers.
-    void polacz(TTowary *towary, TWyborTowaru *wyborTowaru);
+    // The change service, given once after all windows exist: told of every saved item.
+    void polacz(Zmiany *zmiany) { m_zmiany = zmiany; }
 
     // Refills the lists of VAT rates and units and selects the usual choices (23, "szt.",
     // "Towar") where the lists hold them.
@@ -75,6 +75,5 @@ private:
 
     Database &m_db;
     Dialogs &m_dialogs;
-    TTowary *m_towary = nullptr;
-    TWyborTowaru *m_wyborTowaru = nullptr;
+    Zmiany *m_zmiany = nullptr;
 };

@@ -1,7 +1,7 @@
 // The stock level dialog (see ZmianaStanuMagfrm.h).
 #include "ZmianaStanuMagfrm.h"
 
-#include "Magazynfrm.h"
+#include "Zmiany.h"
 #include "Errors.h"
 #include "Formats.h"
 #include "Query.h"
@@ -118,8 +118,8 @@ void TZmianaStanuMag::Button1Click()
         throw Error(QStringLiteral("Towaru o numerze %1 nie ma już w bazie danych; "
                                    "stanu magazynowego nie zmieniono.")
                         .arg(m_id));
-    if (m_magazyn)
-        m_magazyn->odswiez();
+    if (m_zmiany)
+        emit m_zmiany->stanyZmienione();
     close();
     m_dialogs.information(QStringLiteral("Zmieniono stan magazynowy dla towaru:\r") + LabelNazwa->text()
                           + QStringLiteral("\rPoprzedni stan: ") + LabelStan->text()

@@ -1,6 +1,6 @@
 // The dialog TZmianaStanuMag, caption "Talvena - Zmiana stanu magazynowego": sets an item's
-// stock level to a counted value (the level is replaced, not adjusted) and refreshes the
-// warehouse list.
+// stock level to a counted value (the level is replaced, not adjusted) and says so through
+// the change service, which refreshes the warehouse list.
 #pragma once
 
 #include "ModuleWindow.h"
@@ -10,7 +10,7 @@ class Dialogs;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TMagazyn;
+class Zmiany;
 
 class TZmianaStanuMag : public ModuleWindow
 {
@@ -18,8 +18,8 @@ class TZmianaStanuMag : public ModuleWindow
 public:
     TZmianaStanuMag(Database &db, Dialogs &dialogs, QWidget *parent = nullptr);
 
-    // Peers, given once after all windows exist.
-    void polacz(TMagazyn *magazyn) { m_magazyn = magazyn; }
+    // The change service, given once after all windows exist.
+    void polacz(Zmiany *zmiany) { m_zmiany = zmiany; }
 
     // Shows the dialog on an item: its identifier, name, unit and current level; the input
     // starts at the current level.
@@ -39,6 +39,6 @@ public:
 private:
     Database &m_db;
     Dialogs &m_dialogs;
-    TMagazyn *m_magazyn = nullptr;
+    Zmiany *m_zmiany = nullptr;
     qint64 m_id = 0;
 };

@@ -399,6 +399,25 @@ TEST_F(TowarEdycjaTest, ANewItemFromThePickerLeavesThePickerOnItAndCloses)
     EXPECT_EQ(Field::text(WyborTowaru->wybranyTowar().stan), QStringLiteral("0"));
 }
 
+// An item changed from the goods list while an invoice's picker is on the screen: the save
+// is said through the change service, and both the list and the picker find it as saved.
+TEST_F(TowarEdycjaTest, AChangedItemShowsInTheListAndInThePickerOnTheScreen)
+{
+    AOknoGl->dodajFaktureSprzedazy();
+    Faktura->BitBtn1->click();
+    ASSERT_TRUE(WyborTowaru->isVisible());
+    Towary->show();
+    Towar_Edycja->Wyswietl_towar(QStringLiteral("3"), QStringLiteral("podglad"), QStringLiteral("towary"));
+    Towar_Edycja->Edit2->setText(QStringLiteral("Farba biała"));
+    Towar_Edycja->Button1->click();
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
+    for (const auto &[okno, lista] : {std::pair{Towary->Edit1, &Towary->ADOQuery1},
+                                      std::pair{WyborTowaru->Edit1, &WyborTowaru->ADOQuery1}}) {
+        EXPECT_EQ(okno->text(), QStringLiteral("Farba biała"));
+        EXPECT_EQ(kolumna(*lista, QStringLiteral("Nazwa")), QStringList{QStringLiteral("Farba biała")});
+    }
+}
+
 } // namespace
 
 namespace {
