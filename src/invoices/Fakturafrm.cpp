@@ -252,19 +252,19 @@ void TFaktura::utworzMenuKsef()
     EksportKsef1->setObjectName(QStringLiteral("EksportKsef1"));
     // Only a saved sales invoice goes to the file.
     connect(narzedzia, &QMenu::aboutToShow, this, [this] {
-        EksportKsef1->setEnabled(tryb_pracy == QLatin1String("Edycja") && LabelTyp->text() == QLatin1String("FS"));
+        EksportKsef1->setEnabled(tryb_pracy == Tryb::Edycja && LabelTyp->text() == QLatin1String("FS"));
     });
     connect(EksportKsef1, &QAction::triggered, this, guarded([this] { EksportKsef1Click(); }));
 }
 
 void TFaktura::EksportKsef1Click()
 {
-    if (tryb_pracy != QLatin1String("Edycja")) {
+    if (tryb_pracy != Tryb::Edycja) {
         m_dialogs.information(QStringLiteral("Do pliku KSeF zapisuje się fakturę zapisaną w bazie "
                                              "danych programu: najpierw zapisz fakturę."));
         return;
     }
-    KsefPliki::eksportuj(m_db, m_dialogs, ID_edytowanej_faktury.toLongLong());
+    KsefPliki::eksportuj(m_db, m_dialogs, ID_edytowanej_faktury);
 }
 
 void TFaktura::FormCreate()
@@ -296,11 +296,11 @@ TFaktura::DaneFirmy TFaktura::DaneFirmy::z(const Query &firma)
     return d;
 }
 
-void TFaktura::ustawPozycje(const QString &id)
+void TFaktura::ustawPozycje(qint64 id)
 {
     ADOQuery1.close();
     ADOQuery1.setSql(QStringLiteral("SELECT * FROM Faktury_Detale WHERE ID_Faktury = ?"));
-    ADOQuery1.bind(id.toLongLong());
+    ADOQuery1.bind(id);
     if (isVisible())
         ADOQuery1.open();
     DBGrid1->refresh();
@@ -336,8 +336,8 @@ void TFaktura::zacznijNowa(const QString &rodzaj)
     // The lines of a new invoice are the editor's own draft: the unsaved one it holds, or
     // one another run left (offered once), or a new one.
     porzucZmiany();
-    tryb_pracy = QStringLiteral("Nowa");
-    ID_edytowanej_faktury = QStringLiteral("0");
+    tryb_pracy = Tryb::Nowa;
+    ID_edytowanej_faktury = 0;
     if (m_szkicNowej != 0 && SzkiceFaktur::istnieje(m_db, m_szkicNowej)) {
         SzkiceFaktur::zmienRodzaj(m_db, m_szkicNowej, rodzaj);
     } else {
@@ -353,7 +353,7 @@ void TFaktura::zacznijNowa(const QString &rodzaj)
         if (m_szkicNowej == 0)
             m_szkicNowej = SzkiceFaktur::zaloz(m_db, rodzaj);
     }
-    ustawPozycje(QString::number(m_szkicNowej));
+    ustawPozycje(m_szkicNowej);
     selectChoice(ComboBox2, QStringLiteral("Nie"));
     const QDate dzis = QDate::currentDate();
     DateTimePicker1->setDate(dzis);
@@ -364,7 +364,7 @@ void TFaktura::zacznijNowa(const QString &rodzaj)
 
 void TFaktura::odswiezNumer()
 {
-    if (tryb_pracy == QLatin1String("Nowa") && LabelTyp->text() == QLatin1String("FS"))
+    if (tryb_pracy == Tryb::Nowa && LabelTyp->text() == QLatin1String("FS"))
         Edit8->setText(Numeracja::nastepny(m_db).numer);
 }
 
@@ -449,10 +449,10 @@ void TFaktura::otworz(const Query &n)
     // Changes of the lines are held in a draft until "zapisz fakturę"; "anuluj fakturę"
     // drops it. An unsaved new invoice the editor holds waits for the next new one.
     porzucZmiany();
-    tryb_pracy = QStringLiteral("Edycja");
-    ID_edytowanej_faktury = tekst("ID_Faktury");
-    m_szkicZmian = ZapisFaktury::zacznijZmiany(m_db, ID_edytowanej_faktury.toLongLong());
-    ustawPozycje(QString::number(m_szkicZmian));
+    tryb_pracy = Tryb::Edycja;
+    ID_edytowanej_faktury = tekst("ID_Faktury").toLongLong();
+    m_szkicZmian = ZapisFaktury::zacznijZmiany(m_db, ID_edytowanej_faktury);
+    ustawPozycje(m_szkicZmian);
     show();
     raise();
     activateWindow();
@@ -524,17 +524,17 @@ void TFaktura::Usupozycjfaktury1Click()
 
 qint64 TFaktura::kluczPozycji() const
 {
-    if (tryb_pracy == QLatin1String("Edycja"))
+    if (tryb_pracy == Tryb::Edycja)
         return m_szkicZmian;
-    return tryb_pracy == QLatin1String("Nowa") ? m_szkicNowej : 0;
+    return tryb_pracy == Tryb::Nowa ? m_szkicNowej : 0;
 }
 
 void TFaktura::BitBtn3Click()
 {
     // Exactly this editor's lines go; a saved invoice stays exactly as it was.
-    if (tryb_pracy == QLatin1String("Nowa"))
+    if (tryb_pracy == Tryb::Nowa)
         porzucNowa();
-    if (tryb_pracy == QLatin1String("Edycja"))
+    if (tryb_pracy == Tryb::Edycja)
         porzucZmiany();
     close();
 }
@@ -569,7 +569,7 @@ void TFaktura::BitBtn2Click()
     }
     if (n.rodzaj_faktury == QLatin1String("FS") && m_peers.pracownik)
         n.wystawil = m_peers.pracownik();
-    const qint64 id = ID_edytowanej_faktury.toLongLong();
+    const qint64 id = ID_edytowanej_faktury;
     // A value the database refuses is named by the caption of its field.
     static const QHash<QString, QString> podpisy{
         {QStringLiteral("Numer_faktury"), QStringLiteral("Numer faktury")},
@@ -582,7 +582,7 @@ void TFaktura::BitBtn2Click()
         {QStringLiteral("Kup_Ulica"), QStringLiteral("Kupujący: ulica")},
         {QStringLiteral("Kup_NIP"), QStringLiteral("Kupujący: NIP")}};
     QString komunikat;
-    if (tryb_pracy != QLatin1String("Nowa")) {
+    if (tryb_pracy != Tryb::Nowa) {
         // The held lines, the figures, the words and stock move together.
         Guard::withCaptions(podpisy, [&] { ZapisFaktury::popraw(m_db, n, id, m_szkicZmian); });
         m_szkicZmian = 0;
@@ -591,8 +591,8 @@ void TFaktura::BitBtn2Click()
         Guard::withCaptions(podpisy, [&] { nowa = ZapisFaktury::dodaj(m_db, n, m_szkicNowej); });
         // Saved: the draft became the invoice; from now on the editor shows it.
         m_szkicNowej = 0;
-        tryb_pracy = QStringLiteral("Edycja");
-        ID_edytowanej_faktury = QString::number(nowa.id);
+        tryb_pracy = Tryb::Edycja;
+        ID_edytowanej_faktury = nowa.id;
         ustawPozycje(ID_edytowanej_faktury);
         Edit8->setText(nowa.numer);
         komunikat = ZapisFaktury::komunikatNumeru(n.numer, nowa);
@@ -600,7 +600,7 @@ void TFaktura::BitBtn2Click()
             emit m_peers.zmiany->firmaZmieniona();
     }
     if (m_peers.zmiany)
-        emit m_peers.zmiany->fakturyZmienione(id > 0 ? id : ID_edytowanej_faktury.toLongLong());
+        emit m_peers.zmiany->fakturyZmienione(id > 0 ? id : ID_edytowanej_faktury);
     close();
     if (!komunikat.isEmpty())
         m_dialogs.information(komunikat);

@@ -90,8 +90,11 @@ public:
     void odswiezNumer();
 
     // State
-    QString tryb_pracy;                           // "Nowa" or "Edycja"
-    QString ID_edytowanej_faktury = QStringLiteral("0"); // "0": a new invoice
+    // What the editor shows: nothing yet, a new invoice, or a saved one (from its save on,
+    // a new one too).
+    enum class Tryb { Brak, Nowa, Edycja };
+    Tryb tryb_pracy = Tryb::Brak;
+    qint64 ID_edytowanej_faktury = 0; // 0: a new invoice
 
     // Header
     QTabWidget *PageControl1 = nullptr;
@@ -156,7 +159,7 @@ private:
     void utworzMenuKsef();
     void Button1Click();
     void Button2Click();
-    void ustawPozycje(const QString &id);
+    void ustawPozycje(qint64 id);
     // What both new invoices start with: mode, the draft of the lines, dates and payment.
     void zacznijNowa(const QString &rodzaj);
     // Drops the draft of the saved invoice's changes, if the editor holds one.

@@ -63,7 +63,7 @@ TEST_F(AutomatycznaFSFullTest, TakesEveryStockedItemWithAPositiveLevel)
     EXPECT_EQ(AutomatycznaFSFull->ProgressBar1->value(), 0);
     // An unsaved new sales invoice in the editor; the picker closed with its option ticked.
     ASSERT_TRUE(Faktura->isVisible());
-    EXPECT_EQ(Faktura->tryb_pracy, QStringLiteral("Nowa"));
+    EXPECT_EQ(Faktura->tryb_pracy, TFaktura::Tryb::Nowa);
     EXPECT_EQ(Faktura->LabelTyp->text(), QStringLiteral("FS"));
     EXPECT_EQ(Faktura->ADOQuery1.recordCount(), 1);
     EXPECT_FALSE(WyborTowaru->isVisible());

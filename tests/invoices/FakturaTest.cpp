@@ -212,7 +212,7 @@ TEST_F(FakturaTest, ASalesInvoiceFromStartToSave)
     Faktura->BitBtn3->click();
     ListaFaktur->DBGrid1->setCurrentRecord(0);
     ListaFaktur->ButtonEdycja->click();
-    EXPECT_EQ(Faktura->tryb_pracy, QStringLiteral("Edycja"));
+    EXPECT_EQ(Faktura->tryb_pracy, TFaktura::Tryb::Edycja);
     EXPECT_EQ(Faktura->DBGrid1->model()->rowCount(), 3);
     Faktura->ComboBox2->setCurrentText(QStringLiteral("Tak"));
     Faktura->BitBtn2->click();
