@@ -142,7 +142,7 @@ void Okna::polacz()
     Towary->polacz(Towar_Edycja, Magazyn);
     Towar_Edycja->polacz(Towary, WyborTowaru);
     WyborTowaru->polacz({[faktura] { return faktura->typFaktury(); }, [faktura] { return faktura->kluczPozycji(); },
-                         [faktura] { faktura->odswiezPozycje(); }},
+                         [faktura] { faktura->odswiezPozycje(); }, [faktura] { return faktura->metoda(); }},
                         Towar_Edycja, Magazyn);
     Magazyn->polacz(Towary, ZmianaStanuMag);
     ZmianaStanuMag->polacz(Magazyn);

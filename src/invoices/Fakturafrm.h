@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Query.h"
+#include "RachunekFaktury.h"
 #include "StronaFaktury.h"
 #include "ModuleWindow.h"
 
@@ -56,6 +57,7 @@ public:
     struct DaneFirmy
     {
         QString nazwa, kod, miasto, ulica, nip, numer_konta, nazwa_banku;
+        QString zwolnienie_podstawa, zwolnienie_tekst; // the default legal basis of exempt lines
         static DaneFirmy z(const Query &firma);
     };
     // The three starts: a new sales invoice with its number and running number, a new
@@ -77,6 +79,8 @@ public:
     void dodajTowar();
     // The invoice type of the type label: "FS" or "FZ".
     QString typFaktury() const;
+    // How the invoice is computed: from net or, priced gross, from gross (ComboBox5).
+    RachunekFaktury::Metoda metoda() const;
     // The key the shown lines are kept under (ID_Faktury of Faktury_Detale): 0, the
     // temporary invoice, for a new invoice; for a saved one the key of its held changes,
     // which "zapisz fakturę" stores and "anuluj fakturę" drops.
@@ -114,6 +118,11 @@ public:
     QComboBox *ComboBox2 = nullptr; // paid
     QComboBox *ComboBox3 = nullptr; // kind of revenue or expense
     QComboBox *ComboBox4 = nullptr; // VAT register entry
+    QComboBox *ComboBox5 = nullptr; // prices "netto" or "brutto" (the invoice's method)
+    // The legal basis of exempt ("zw") lines: which kind (ComboBox6: the Polish act, the EU
+    // directive, another) and its text (Edit11).
+    QComboBox *ComboBox6 = nullptr;
+    QLineEdit *Edit11 = nullptr;
 
     // Lines
     Query ADOQuery1;  // the lines data set
@@ -130,6 +139,7 @@ public:
 
     // Handlers
     void ComboBox1Change(); // the due-date rule, also on a change of the sale date
+    void ComboBox5Change(); // the method changes only while the invoice has no lines
     void PopupListyPozycjiPopup();
     void Poprawpozycjfaktury1Click();
     void Usupozycjfaktury1Click();
@@ -154,6 +164,8 @@ private:
     // What both new invoices start with: mode, the temporary lines, dates and payment.
     void zacznijNowa();
     void ustawRodzajKosztu(bool sprzedaz);
+    // The method and the exemption's basis shown: from a header row or the company's defaults.
+    void ustawModel(const QString &metoda, const QString &podstawa, const QString &tekst);
     // The selected line's key, 0 when none.
     qint64 wybranaPozycja() const;
 
