@@ -223,7 +223,9 @@ qint64 dodajZPozycjami(Database &db, const Naglowek &n, const QList<Pozycja> &po
             "INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, Cena_jednostkowa, "
             "Ilosc, Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT, PKWiU) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        q.bind(id).bind(p.towar).bind(p.jednostka_miary).bind(p.cena_jednostkowa.naDouble());
+        q.bind(id).bind(p.towar).bind(p.jednostka_miary);
+        // A line of a value only has neither quantity nor price: both print empty.
+        q.bind(!p.ilosc && p.cena_jednostkowa == Dziesietna() ? QVariant() : QVariant(p.cena_jednostkowa.naDouble()));
         q.bind(p.ilosc ? QVariant(p.ilosc->naDouble()) : QVariant());
         q.bind(p.wartosc_netto.naDouble()).bind(p.wartosc_vat.naDouble()).bind(p.wartosc_brutto.naDouble());
         q.bind(p.vat).bind(p.pkwiu);

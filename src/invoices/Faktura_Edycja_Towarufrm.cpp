@@ -309,8 +309,10 @@ void TFaktura_Edycja_Towaru::Button1Click()
         return;
     // Every text converts before anything is written.
     const std::optional<Dziesietna> sztuk = ilosc(Edit1->text(), CheckBox1->isChecked());
-    const double cena = Edit2->text().trimmed().isEmpty() && !sztuk ? 0.0
-                                                                     : RachunekFaktury::cena(Edit2->text(), kCena).naDouble();
+    // A line of a value only may have no price either: both print empty.
+    const QVariant cena = Edit2->text().trimmed().isEmpty() && !sztuk
+                              ? QVariant()
+                              : QVariant(RachunekFaktury::cena(Edit2->text(), kCena).naDouble());
     const QString vat = kodStawki(ComboBox1->currentText()).kod;
     const double netto = kwota(Edit5->text(), QStringLiteral("Wartość netto")).naDouble();
     const double wartoscVat = kwota(Edit6->text(), QStringLiteral("Wartość VAT")).naDouble();

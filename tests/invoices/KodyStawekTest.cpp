@@ -304,6 +304,11 @@ TEST(KodyStawek, EachCaseExportsValidatesAndImportsWhole)
             "Zwolnienie_podstawa, Zwolnienie_tekst, Slowanie FROM Faktury WHERE ID_Faktury = %1");
         EXPECT_EQ(wiersze(b, naglowek.arg(i.id)), wiersze(a, naglowek.arg(id)));
     }
+    // The two lines of a value only (the gross fee and the fixed charge) came back without
+    // quantity and price, as they were written.
+    EXPECT_EQ(wiersze(b, QStringLiteral("SELECT Towar FROM Faktury_Detale WHERE Ilosc IS NULL AND Cena_jednostkowa IS NULL "
+                                        "ORDER BY ID_Detalu")),
+              (QStringList{QStringLiteral("Opłata"), QStringLiteral("Opłata stała")}));
 }
 
 // The export refuses what it cannot write whole: an exempt line without a basis, a code the

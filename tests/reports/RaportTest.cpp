@@ -604,8 +604,8 @@ TEST_F(RaportTest, VatRegisterIsLandscapeAndSumsEveryAmountColumn)
                                       .arg(QString::fromUtf8(c.miesiac).remove(QLatin1Char('\'')).trimmed())));
         EXPECT_EQ(lineWith(text, QStringLiteral("FS/1/2024")).toStdString(),
                   // The address column is narrower since the register has the groups 4/3,
-                  // 0 WDT, 0 EX, zw, np and oo: the street goes to the next line.
-                  QStringLiteral("1 2024-03-04 FS/1/2024 676-101-37-17 Kawiarnia Pod Lipą s.c., 31-001 364,35 "
+                  // 0 WDT, 0 EX, zw, np and oo: the rest of the name and the address go below.
+                  QStringLiteral("1 2024-03-04 FS/1/2024 676-101-37-17 Kawiarnia Pod Lipą 364,35 "
                                  "155,00 35,65 85,00 6,80 78,00 3,90 318,00 46,35").toStdString());
         EXPECT_EQ(lineWith(text, QStringLiteral("Razem ewidencja:")).toStdString(),
                   QStringLiteral("Razem ewidencja: 4 849,57 3 655,50 840,77 205,00 16,40 78,00 3,90 0,00 0,00 50,00 "
