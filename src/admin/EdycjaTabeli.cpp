@@ -1,6 +1,8 @@
 // Editable one-column grid (see EdycjaTabeli.h).
 #include "EdycjaTabeli.h"
 
+#include "RachunekFaktury.h"
+
 #include "Nawigator.h"
 #include "Errors.h"
 #include "Formats.h"
@@ -232,6 +234,12 @@ void EdycjaTabeli::zapisz()
     QVariant value;
     if (m_rodzaj.typ == Typ::LiczbaCalkowita) {
         value = Formats::fieldInteger(m_wartosc, m_rodzaj.podpis, 0, m_rodzaj.najwyzej);
+    } else if (m_rodzaj.typ == Typ::StawkaVat) {
+        const QString kod = RachunekFaktury::Stawka::normalizuj(m_wartosc);
+        if (kod.isEmpty())
+            throw Error(QStringLiteral("Pole \"%1\" nie zawiera stawki VAT, którą program zna: %2.")
+                            .arg(m_rodzaj.podpis, RachunekFaktury::Stawka::kody().join(QStringLiteral(", "))));
+        value = kod;
     } else {
         if (m_wartosc.trimmed().isEmpty())
             throw Error(QStringLiteral("Pole \"%1\" jest puste: należy wpisać nazwę.")

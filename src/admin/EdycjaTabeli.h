@@ -17,10 +17,11 @@ class EdycjaTabeli : public QTableView
 {
     Q_OBJECT
 public:
-    enum class Typ { Tekst, LiczbaCalkowita };
+    enum class Typ { Tekst, LiczbaCalkowita, StawkaVat };
     enum class Stan { Przegladanie, Edycja, Wstawianie };
-    // What the column holds: a text that may not be empty, or a whole number from 0 up to
-    // `najwyzej`; `podpis` names the value in every refusal.
+    // What the column holds: a text that may not be empty, a whole number from 0 up to
+    // `najwyzej`, or a VAT rate code (stored as its code: "23", "0 KR", "zw"); `podpis`
+    // names the value in every refusal.
     struct Wartosc
     {
         Typ typ;

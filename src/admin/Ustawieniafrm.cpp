@@ -1,6 +1,10 @@
 // The settings window (see Ustawieniafrm.h).
 #include "Ustawieniafrm.h"
 
+#include "RachunekFaktury.h"
+
+#include <algorithm>
+
 #include "Konfiguracja.h"
 #include "KsefCertyfikat.h"
 #include "KsefWyslane.h"
@@ -270,9 +274,9 @@ QWidget *TUstawienia::utworzJednostkiIStawki()
            {EdycjaTabeli::Typ::Tekst, QStringLiteral("Jednostka miary")});
     lewa->addSpacing(8);
     siatka(QStringLiteral("Stawki VAT:"), DBGrid2, DBNavigator4, QStringLiteral("DBGrid2"),
-           QStringLiteral("Stawki"), QStringLiteral("Stawka"), QStringLiteral("Stawka [%]"),
-           // A rate is a whole per cent.
-           {EdycjaTabeli::Typ::LiczbaCalkowita, QStringLiteral("Stawka VAT"), 100});
+           QStringLiteral("Stawki"), QStringLiteral("Stawka"), QStringLiteral("Stawka (kod)"),
+           // A rate is a code of the structured invoice: 23, 8, 5, 0 KR, zw, np I, oo, ...
+           {EdycjaTabeli::Typ::StawkaVat, QStringLiteral("Stawka VAT"), 0});
     DBNavigator3->setObjectName(QStringLiteral("DBNavigator3"));
     DBNavigator4->setObjectName(QStringLiteral("DBNavigator4"));
     columns->addLayout(lewa);
@@ -327,6 +331,24 @@ QWidget *TUstawienia::utworzJednostkiIStawki()
     n->setColumnStretch(2, 1);
     prawa->addWidget(numeracja);
 
+    auto *stawki = new QGroupBox(QStringLiteral("Stawka domyślna i zwolnienie z VAT:"), tab);
+    auto *sg = new QGridLayout(stawki);
+    StawkaDomyslna = textField(QStringLiteral("StawkaDomyslna"), stawki);
+    StawkaDomyslna->setMaximumWidth(110);
+    ZwolnieniePodstawa = textField(QStringLiteral("ZwolnieniePodstawa"), stawki);
+    ZwolnieniePodstawa->setMaximumWidth(110);
+    ZwolnieniePodstawa->setPlaceholderText(QStringLiteral("P_19A"));
+    ZwolnienieTekst = textField(QStringLiteral("ZwolnienieTekst"), stawki);
+    ZwolnienieTekst->setPlaceholderText(QStringLiteral("np. art. 113 ust. 1 ustawy o VAT"));
+    sg->addWidget(fieldLabel(QStringLiteral("Stawka domyślna towaru:"), stawki), 0, 0);
+    sg->addWidget(StawkaDomyslna, 0, 1);
+    sg->addWidget(fieldLabel(QStringLiteral("Podstawa zwolnienia (P_19A ustawa, P_19B dyrektywa, P_19C inna):"), stawki), 1, 0);
+    sg->addWidget(ZwolnieniePodstawa, 1, 1);
+    sg->addWidget(fieldLabel(QStringLiteral("Przepis zwolnienia:"), stawki), 2, 0);
+    sg->addWidget(ZwolnienieTekst, 2, 1, 1, 2);
+    sg->setColumnStretch(2, 1);
+    prawa->addWidget(stawki);
+
     auto *specjalne = new QGroupBox(QStringLiteral("Ustawienia specjalne programu:"), tab);
     auto *s = new QVBoxLayout(specjalne);
     CheckBox1 = new QCheckBox(QStringLiteral("Zezwalaj na usunięcie faktur z bazy danych."), specjalne);
@@ -342,11 +364,15 @@ QWidget *TUstawienia::utworzJednostkiIStawki()
     DaneFirmy->powiaz(DBEdit13, QStringLiteral("Format_Numeru"), QStringLiteral("Format numeracji"));
     DaneFirmy->powiaz(DBEdit14, QStringLiteral("Ostatni_Numer_Faktury"),
                       QStringLiteral("Ostatni Numer Faktury"), EdycjaRekordu::Typ::LiczbaCalkowita);
+    DaneFirmy->powiaz(StawkaDomyslna, QStringLiteral("Stawka_domyslna"), QStringLiteral("Stawka domyślna towaru"));
+    DaneFirmy->powiaz(ZwolnieniePodstawa, QStringLiteral("Zwolnienie_podstawa"), QStringLiteral("Podstawa zwolnienia"));
+    DaneFirmy->powiaz(ZwolnienieTekst, QStringLiteral("Zwolnienie_tekst"), QStringLiteral("Przepis zwolnienia"));
     DaneFirmy->dolacz(DBNavigator5);
     // An invoice number the pattern makes must fit the invoice's and the book's column.
     DaneFirmy->ustawSprawdzenie([this] {
         sprawdzNumeracje();
         sprawdzDaneJpk();
+        sprawdzStawkeIZwolnienie();
     });
 
     // Placeholders are written in capitals: typed letters become capitals.
@@ -383,7 +409,12 @@ QStringList kolumna(const Query &dane, const QString &pole)
 QStringList TUstawienia::stawki()
 {
     DBGrid2->otworz();
-    return kolumna(DBGrid2->dane(), QStringLiteral("Stawka"));
+    // The editors offer the codes in the order invoices show them: 23, 8, 5, 0 KR, zw, ...
+    QStringList kody = kolumna(DBGrid2->dane(), QStringLiteral("Stawka"));
+    std::stable_sort(kody.begin(), kody.end(), [](const QString &a, const QString &b) {
+        return RachunekFaktury::Stawka{a}.kolejnosc() < RachunekFaktury::Stawka{b}.kolejnosc();
+    });
+    return kody;
 }
 
 QStringList TUstawienia::jednostki()
@@ -525,6 +556,24 @@ void TUstawienia::pokazUrzad()
     const QString nazwa = JpkPkpir::urzedySkarbowe().value(kod);
     Label23->setStyleSheet(nazwa.isEmpty() && !kod.isEmpty() ? QStringLiteral("color: red;") : QString());
     Label23->setText(kod.isEmpty() || !nazwa.isEmpty() ? nazwa : QStringLiteral("nie ma takiego kodu w wykazie urzędów"));
+}
+
+void TUstawienia::sprawdzStawkeIZwolnienie() const
+{
+    const QString stawka = StawkaDomyslna->text().trimmed();
+    const QString kod = RachunekFaktury::Stawka::normalizuj(stawka);
+    if (!stawka.isEmpty() && kod.isEmpty())
+        throw Error(QStringLiteral("Pole \"Stawka domyślna towaru\" nie zawiera stawki VAT, którą program zna: %1.")
+                        .arg(RachunekFaktury::Stawka::kody().join(QStringLiteral(", "))));
+    if (kod != stawka)
+        StawkaDomyslna->setText(kod);
+    const QString podstawa = ZwolnieniePodstawa->text().trimmed().toUpper();
+    if (!podstawa.isEmpty() && podstawa != QLatin1String("P_19A") && podstawa != QLatin1String("P_19B")
+        && podstawa != QLatin1String("P_19C"))
+        throw Error(QStringLiteral("Pole \"Podstawa zwolnienia\" przyjmuje P_19A (przepis ustawy), P_19B (przepis "
+                                   "dyrektywy) albo P_19C (inna podstawa)."));
+    if (podstawa != ZwolnieniePodstawa->text())
+        ZwolnieniePodstawa->setText(podstawa);
 }
 
 void TUstawienia::sprawdzDaneJpk() const

@@ -72,6 +72,11 @@ public:
     // Invoice numbering (company record).
     QLineEdit *DBEdit13 = nullptr; // Format_Numeru, typed letters become capitals
     QLineEdit *DBEdit14 = nullptr; // Ostatni_Numer_Faktury
+    // The default rate code of new goods, and the default legal basis of exempt lines: its
+    // field ("P_19A", "P_19B", "P_19C") and its text.
+    QLineEdit *StawkaDomyslna = nullptr;
+    QLineEdit *ZwolnieniePodstawa = nullptr;
+    QLineEdit *ZwolnienieTekst = nullptr;
     Nawigator *DBNavigator5 = nullptr;
     QLabel *Label19 = nullptr; // the live example
 
@@ -143,6 +148,8 @@ protected:
 private:
     // Refuses (throws) a numbering pattern whose numbers do not fit the invoice number.
     void sprawdzNumeracje() const;
+    // The default rate is a code and the basis one of the structure's three fields.
+    void sprawdzStawkeIZwolnienie() const;
     // Refuses (throws) a tax office code not on the schema's list and a date of birth that
     // is no date.
     void sprawdzDaneJpk() const;

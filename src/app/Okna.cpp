@@ -141,7 +141,7 @@ void Okna::polacz()
     Towary->polacz(Towar_Edycja, Magazyn);
     Towar_Edycja->polacz(&m_zmiany);
     WyborTowaru->polacz({[faktura] { return faktura->typFaktury(); }, [faktura] { return faktura->kluczPozycji(); },
-                         [faktura] { faktura->odswiezPozycje(); }},
+                         [faktura] { faktura->odswiezPozycje(); }, [faktura] { return faktura->metoda(); }},
                         Towar_Edycja, Magazyn);
     Magazyn->polacz(Towary, ZmianaStanuMag);
     ZmianaStanuMag->polacz(&m_zmiany);

@@ -14,9 +14,10 @@ namespace {
 
 // One invoice a row, from the figures the invoice stored when it was saved: the
 // counterparty (%1: "Kup" in the sales register, "Sprz" in the purchase one; its address
-// is the city, a comma and the street as the user typed it), its gross
-// total, and the net and VAT of the four rate groups, each the sum of the invoice's
-// per-rate figures in the group; Netto and VAT add the four groups. A group without
+// is the city, a comma and the street as the user typed it), its gross total, and the net
+// (and, where there is tax, the VAT) of the groups of rate codes the structured invoice
+// sums: 23/22, 8/7, 5, 4/3, 0 KR, 0 WDT, 0 EX, zw, np (I and II) and oo, each the sum of the
+// invoice's per-rate figures in the group; Netto and VAT add the groups. A group without
 // figures is 0. A purchase of "Koszty wykorzystania samochodu 50/50" shows the half of each
 // rate's VAT that may be deducted (rounded half up to the grosz). Every figure is an exact
 // decimal of whole grosze, stored as its general text reads back, so page sums and totals
@@ -24,11 +25,12 @@ namespace {
 // sale-date index, so no sorting is needed.
 const char *const kBudowa = R"(
 INSERT INTO temp.Ewidencja_Vat (Data_wystawienia, Data_sprzedazy, Numer_faktury, NIP, Nazwa, Adres,
-    Brutto, "23_netto", "23_vat", "8_netto", "8_vat", "5_netto", "5_vat", "0_netto", "0_vat",
+    Brutto, "23_netto", "23_vat", "8_netto", "8_vat", "5_netto", "5_vat", "4_netto", "4_vat",
+    "0_netto", "0_vat", "0WDT_netto", "0EX_netto", "zw_netto", "np_netto", "oo_netto",
     Netto, VAT, Rodzaj)
 SELECT Data_wystawienia, Data_sprzedazy, Numer_faktury, NIP, Nazwa, Adres, Brutto,
-    n23, v23, n8, v8, n5, v5, n0, v0,
-    liczba_ogolna(n23 + n8 + n5 + n0), liczba_ogolna(v23 + v8 + v5 + v0), :rodzaj
+    n23, v23, n8, v8, n5, v5, n4, v4, n0, 0, nWDT, nEX, nzw, nnp, noo,
+    liczba_ogolna(n23 + n8 + n5 + n4 + n0 + nWDT + nEX + nzw + nnp + noo), liczba_ogolna(v23 + v8 + v5 + v4), :rodzaj
 FROM (
     SELECT F.ID_Faktury AS ID_Faktury, F.Data_wystawienia AS Data_wystawienia,
         F.Data_sprzedazy AS Data_sprzedazy, coalesce(F.Numer_faktury, '') AS Numer_faktury,
@@ -41,10 +43,16 @@ FROM (
         liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('23', '22') THEN %2 END), 0)) AS v23,
         liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('8', '7') THEN S.Netto END), 0)) AS n8,
         liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('8', '7') THEN %2 END), 0)) AS v8,
-        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('5', '3') THEN S.Netto END), 0)) AS n5,
-        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('5', '3') THEN %2 END), 0)) AS v5,
-        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = '0' THEN S.Netto END), 0)) AS n0,
-        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = '0' THEN %2 END), 0)) AS v0
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = '5' THEN S.Netto END), 0)) AS n5,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = '5' THEN %2 END), 0)) AS v5,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('4', '3') THEN S.Netto END), 0)) AS n4,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('4', '3') THEN %2 END), 0)) AS v4,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = '0 KR' THEN S.Netto END), 0)) AS n0,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = '0 WDT' THEN S.Netto END), 0)) AS nWDT,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = '0 EX' THEN S.Netto END), 0)) AS nEX,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = 'zw' THEN S.Netto END), 0)) AS nzw,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('np I', 'np II') THEN S.Netto END), 0)) AS nnp,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = 'oo' THEN S.Netto END), 0)) AS noo
     FROM Faktury F LEFT JOIN Faktury_Stawki S ON S.ID_Faktury = F.ID_Faktury
     WHERE F.W_ewidencji_VAT = 'Tak' AND F.Rodzaj_faktury = :rodzaj
         AND F.Data_sprzedazy >= :od AND F.Data_sprzedazy < :przed

@@ -61,44 +61,48 @@ qint64 podatek(qint64 netto, int stawka)
     return (v >= 0 ? v + 50 : v - 50) / 100;
 }
 
-// The rate groups of the document's sums, in its order: the suffix of P_13_x and P_14_x,
-// whether it has a tax sum, and the rates in it as a text.
+// The rate groups of the document's sums, in its order: the suffix of P_13_x (and P_14_x),
+// whether it has a tax sum, its rates as a text, and the codes (P_12) in it.
 struct Grupa
 {
     const char *sufiks;
     bool podatek;
     const char *stawki;
+    std::array<const char *, 2> kody;
 };
-constexpr std::array<Grupa, 5> kGrupy = {{{"1", true, "23% i 22%"},
-                                          {"2", true, "8% i 7%"},
-                                          {"3", true, "5% i 3%"},
-                                          {"4", true, "4%"},
-                                          {"6_1", false, "0%"}}};
+constexpr std::array<Grupa, 11> kGrupy = {{{"1", true, "23% i 22%", {"23", "22"}},
+                                           {"2", true, "8% i 7%", {"8", "7"}},
+                                           {"3", true, "5%", {"5", nullptr}},
+                                           {"4", true, "4% i 3%", {"4", "3"}},
+                                           {"6_1", false, "0% (kraj)", {"0 KR", nullptr}},
+                                           {"6_2", false, "0% (WDT)", {"0 WDT", nullptr}},
+                                           {"6_3", false, "0% (eksport)", {"0 EX", nullptr}},
+                                           {"7", false, "zw", {"zw", nullptr}},
+                                           {"8", false, "np I", {"np I", nullptr}},
+                                           {"9", false, "np II", {"np II", nullptr}},
+                                           {"10", false, "oo", {"oo", nullptr}}}};
 
-// The group of a program rate, -1 for one the structure has no sum for.
-int grupa(int stawka)
+// The group of a rate code, -1 for one the structure has no sum for (an older percent).
+int grupa(const QString &kod)
 {
-    switch (stawka) {
-    case 23: case 22: return 0;
-    case 8: case 7: return 1;
-    case 5: case 3: return 2;
-    case 4: return 3;
-    case 0: return 4;
-    default: return -1;
-    }
+    for (int g = 0; g < int(kGrupy.size()); ++g)
+        for (const char *k : kGrupy[g].kody)
+            if (k && kod == QLatin1String(k))
+                return g;
+    return -1;
 }
 
-// P_12 of a program rate, and the program rate of a P_12 (-1: exempt, reverse charge and
-// the other marks that are no rate of the program).
-QString stawkaFa3(int stawka) { return stawka == 0 ? QStringLiteral("0 KR") : QString::number(stawka); }
-int stawkaProgramu(const QString &p12)
+// A line's rate code as the structure writes it (a stored bare 0 is "0 KR"); a text that is
+// no code stays as it is, for the refusal to name.
+QString kodLinii(const Query &pozycje, int r)
 {
-    if (p12 == QLatin1String("0 KR"))
-        return 0;
-    bool ok = false;
-    const int v = p12.toInt(&ok);
-    return ok ? v : -1;
+    const QString tekst = Field::text(pozycje.value(r, QStringLiteral("VAT")));
+    const QString kod = RachunekFaktury::Stawka::normalizuj(tekst);
+    return kod.isEmpty() ? tekst : kod;
 }
+
+// A quantity as the structure writes it: a dot and at most six decimals ("288.52").
+QString ilosc(const Dziesietna &d) { return d.tekst().replace(QLatin1Char(','), QLatin1Char('.')); }
 
 Query firma(Database &db)
 {
@@ -139,24 +143,24 @@ struct Sumy
 
 // The document's sums: the invoice's stored per-rate figures added up by group, and its
 // stored total; the lines only say which groups the invoice has and must all have a rate
-// the structure knows.
+// code the structure knows.
 Sumy sumyFaktury(Database &db, qint64 id, const Query &pozycje)
 {
     Sumy s;
     for (int r = 0; r < pozycje.recordCount(); ++r) {
-        const int stawka = Field(QString(), pozycje.value(r, QStringLiteral("VAT"))).asInteger();
+        const QString stawka = kodLinii(pozycje, r);
         const int g = grupa(stawka);
         if (g < 0)
-            throw Error(QStringLiteral("Pozycja %1 („%2”) ma stawkę VAT %3%, której struktura FA(3) "
-                                       "nie zna (zna 23, 22, 8, 7, 5, 4, 3 i 0%).")
+            throw Error(QStringLiteral("Pozycja %1 („%2”) ma stawkę VAT „%3”, której struktura FA(3) "
+                                       "nie zna (zna %4).")
                             .arg(r + 1)
-                            .arg(Field::text(pozycje.value(r, QStringLiteral("Towar"))))
-                            .arg(stawka));
+                            .arg(Field::text(pozycje.value(r, QStringLiteral("Towar"))), stawka,
+                                 RachunekFaktury::Stawka::kody().join(QStringLiteral(", "))));
         s.jest[g] = true;
     }
     const RachunekFaktury::Sumy zapisane = SumyFaktury::odczytaj(db, id);
     for (const RachunekFaktury::SumaStawki &st : zapisane.stawki) {
-        const int g = grupa(st.stawka.procent);
+        const int g = grupa(st.stawka.kod);
         if (g < 0)
             continue;
         s.jest[g] = true;
@@ -197,15 +201,50 @@ void piszPodmioty(Pisarz &p, const Query &f, const Query &firma)
     p.koniec();
 }
 
-void piszAdnotacje(Pisarz &p)
+// What the rate codes of an invoice's lines say in its annotations: reverse charge (P_18)
+// for an "oo" line, and for an exempt ("zw") line the exemption with its legal basis.
+struct Kody
 {
-    // The default "no" of every annotation: no cash accounting, self-billing, reverse
-    // charge, split payment, exemption, new means of transport, simplified procedure or margin.
+    bool odwrotne = false;
+    bool zwolnione = false;
+    QString podstawa, tekst; // "P_19A", "P_19B" or "P_19C" and its text
+};
+
+Kody kodyFaktury(const Query &f, const Query &pozycje)
+{
+    Kody k;
+    for (int r = 0; r < pozycje.recordCount(); ++r) {
+        const QString kod = kodLinii(pozycje, r);
+        k.odwrotne = k.odwrotne || kod == QLatin1String("oo");
+        k.zwolnione = k.zwolnione || kod == QLatin1String("zw");
+    }
+    k.podstawa = f.field(QStringLiteral("Zwolnienie_podstawa")).asString();
+    k.tekst = token(f.field(QStringLiteral("Zwolnienie_tekst")).asString());
+    if (k.zwolnione && k.tekst.isEmpty())
+        throw Error(QStringLiteral("Faktura ma pozycje zwolnione od podatku (zw), a nie podaje podstawy "
+                                   "prawnej zwolnienia. Wpisz ją na fakturze albo w ustawieniach programu."));
+    if (k.zwolnione && k.podstawa != QLatin1String("P_19A") && k.podstawa != QLatin1String("P_19B")
+        && k.podstawa != QLatin1String("P_19C"))
+        k.podstawa = QStringLiteral("P_19A");
+    return k;
+}
+
+void piszAdnotacje(Pisarz &p, const Kody &kody)
+{
+    // The default "no" of every annotation: no cash accounting, self-billing, split payment,
+    // new means of transport, simplified procedure or margin; reverse charge and exemption
+    // as the lines' codes say.
     p.start("Adnotacje");
     for (const char *nazwa : {"P_16", "P_17", "P_18", "P_18A"})
-        p.pole(nazwa, QStringLiteral("2"));
+        p.pole(nazwa, QLatin1String(nazwa) == QLatin1String("P_18") && kody.odwrotne ? QStringLiteral("1")
+                                                                                  : QStringLiteral("2"));
     p.start("Zwolnienie");
-    p.pole("P_19N", QStringLiteral("1"));
+    if (kody.zwolnione) {
+        p.pole("P_19", QStringLiteral("1"));
+        p.pole(kody.podstawa.toLatin1().constData(), kody.tekst);
+    } else {
+        p.pole("P_19N", QStringLiteral("1"));
+    }
     p.koniec();
     p.start("NoweSrodkiTransportu");
     p.pole("P_22N", QStringLiteral("1"));
@@ -217,7 +256,28 @@ void piszAdnotacje(Pisarz &p)
     p.koniec();
 }
 
-void piszPozycje(Pisarz &p, const Query &pozycje)
+// A line's quantity, unit price and value: net (P_9A, P_11), or on a gross-priced invoice
+// gross (P_9B, P_11A) with the line's tax (P_11Vat); a line without a quantity (a value
+// only) has neither quantity nor price.
+void piszIloscICene(Pisarz &p, const Query &pozycje, int r, bool brutto)
+{
+    const QVariant iloscLinii = pozycje.value(r, QStringLiteral("Ilosc"));
+    if (!iloscLinii.isNull()) {
+        p.pole("P_8B", ilosc(Dziesietna::zDouble(iloscLinii.toDouble())));
+        p.pole(brutto ? "P_9B" : "P_9A", cena(pozycje.value(r, QStringLiteral("Cena_jednostkowa")).toDouble()));
+    }
+    const auto kwotaLinii = [&](const char *kolumna) {
+        return Kwota::zDouble(pozycje.value(r, QLatin1String(kolumna)).toDouble()).xml();
+    };
+    if (brutto) {
+        p.pole("P_11A", kwotaLinii("Wartosc_Brutto"));
+        p.pole("P_11Vat", kwotaLinii("Wartosc_VAT"));
+    } else {
+        p.pole("P_11", kwotaLinii("Wartosc_Netto"));
+    }
+}
+
+void piszPozycje(Pisarz &p, const Query &pozycje, bool brutto)
 {
     for (int r = 0; r < pozycje.recordCount(); ++r) {
         const auto tekst = [&](const char *nazwa) { return token(Field::text(pozycje.value(r, QLatin1String(nazwa)))); };
@@ -228,10 +288,8 @@ void piszPozycje(Pisarz &p, const Query &pozycje)
             p.pole("PKWiU", tekst("PKWiU"));
         if (!tekst("Jednostka_miary").isEmpty())
             p.pole("P_8A", tekst("Jednostka_miary"));
-        p.pole("P_8B", QString::number(pozycje.value(r, QStringLiteral("Ilosc")).toLongLong()));
-        p.pole("P_9A", cena(pozycje.value(r, QStringLiteral("Cena_jednostkowa")).toDouble()));
-        p.pole("P_11", Kwota::zDouble(pozycje.value(r, QStringLiteral("Wartosc_Netto")).toDouble()).xml());
-        p.pole("P_12", stawkaFa3(Field(QString(), pozycje.value(r, QStringLiteral("VAT"))).asInteger()));
+        piszIloscICene(p, pozycje, r, brutto);
+        p.pole("P_12", kodLinii(pozycje, r));
         p.koniec();
     }
 }
@@ -356,9 +414,10 @@ QByteArray zbuduj(Database &db, const Query &f, qint64 id, const QDateTime &wytw
             p.pole(QByteArray("P_14_").append(kGrupy[g].sufiks).constData(), kwota(sumy.vat[g]));
     }
     p.pole("P_15", kwota(sumy.brutto));
-    piszAdnotacje(p);
+    piszAdnotacje(p, kodyFaktury(f, pozycje));
     p.pole("RodzajFaktury", QStringLiteral("VAT"));
-    piszPozycje(p, pozycje);
+    piszPozycje(p, pozycje, RachunekFaktury::metoda(f.field(QStringLiteral("Metoda")).asString())
+                                == RachunekFaktury::Metoda::OdBrutto);
     piszPlatnosc(p, f, dane);
     p.koniec(); // Fa
     p.koniec(); // Faktura
@@ -505,10 +564,19 @@ Dokument czytaj(const QByteArray &bytes)
     d.kupNip = text(child(dane2, "NIP")).trimmed();
     d.kupNazwa = token(text(child(dane2, "Nazwa")));
 
-    for (const char *suma : {"P_13_1", "P_14_1", "P_13_2", "P_14_2", "P_13_3", "P_14_3", "P_13_4",
-                             "P_14_4", "P_13_6_1", "P_15"})
-        if (_xmlNode *n = child(fa, suma))
-            d.sumy.insert(QLatin1String(suma), text(n).trimmed());
+    for (const Grupa &g : kGrupy)
+        for (const QString &suma : {QStringLiteral("P_13_") + QLatin1String(g.sufiks),
+                                    QStringLiteral("P_14_") + QLatin1String(g.sufiks)})
+            if (_xmlNode *n = child(fa, suma.toLatin1().constData()))
+                d.sumy.insert(suma, text(n).trimmed());
+    if (_xmlNode *n = child(fa, "P_15"))
+        d.sumy.insert(QStringLiteral("P_15"), text(n).trimmed());
+    _xmlNode *zwolnienie = child(child(fa, "Adnotacje"), "Zwolnienie");
+    for (const char *podstawa : {"P_19A", "P_19B", "P_19C"})
+        if (_xmlNode *n = child(zwolnienie, podstawa)) {
+            d.zwolnieniePodstawa = QLatin1String(podstawa);
+            d.zwolnienieTekst = token(text(n));
+        }
 
     for (_xmlNode *w = child(fa, "FaWiersz"); w; w = nextSibling(w)) {
         Wiersz wiersz;
@@ -520,6 +588,8 @@ Dokument czytaj(const QByteArray &bytes)
         wiersz.cena = text(child(w, "P_9A")).trimmed();
         wiersz.netto = text(child(w, "P_11")).trimmed();
         wiersz.vat = text(child(w, "P_11Vat")).trimmed();
+        wiersz.cenaBrutto = text(child(w, "P_9B")).trimmed();
+        wiersz.brutto = text(child(w, "P_11A")).trimmed();
         wiersz.stawka = token(text(child(w, "P_12")));
         d.wiersze << wiersz;
     }
@@ -553,18 +623,6 @@ QString numerKsefZNazwy(const QString &plik)
 }
 
 namespace {
-
-// The program's rates, as Stawki holds them.
-QList<int> stawkiProgramu(Database &db)
-{
-    Query q(&db);
-    q.setSql(QStringLiteral("SELECT Stawka FROM Stawki ORDER BY Stawka"));
-    q.open();
-    QList<int> stawki;
-    for (int r = 0; r < q.recordCount(); ++r)
-        stawki << q.value(r, 0).toInt();
-    return stawki;
-}
 
 void sprawdzNabywce(const Dokument &d, const QString &nipFirmy)
 {
@@ -605,7 +663,7 @@ void sprawdzDuplikat(Database &db, const Dokument &d)
                         .arg(d.numerKsef, q.field(QStringLiteral("Numer_faktury")).asString()));
 }
 
-// A line in grosze with its program rate and group.
+// A line in grosze with its rate code and group.
 struct Linia
 {
     ZapisFaktury::Pozycja pozycja;
@@ -613,7 +671,19 @@ struct Linia
     int grupa = 0;
 };
 
-Linia linia(const Wiersz &w, int nr, const QList<int> &stawki)
+// Whether the document's lines are priced gross (P_9B, P_11A) rather than net.
+bool odBrutto(const Dokument &d)
+{
+    for (const Wiersz &w : d.wiersze)
+        if (!w.netto.isEmpty() || !w.cena.isEmpty())
+            return false;
+    for (const Wiersz &w : d.wiersze)
+        if (!w.brutto.isEmpty() || !w.cenaBrutto.isEmpty())
+            return true;
+    return false;
+}
+
+Linia linia(const Wiersz &w, int nr, bool brutto)
 {
     if (w.nazwa.isEmpty())
         throw Error(QStringLiteral("Pozycja %1 (wiersz %2 pliku) nie ma nazwy (P_7).").arg(nr).arg(w.linia));
@@ -624,70 +694,71 @@ Linia linia(const Wiersz &w, int nr, const QList<int> &stawki)
     p.jednostka_miary = w.jednostka;
     p.pkwiu = w.pkwiu;
 
-    // The quantity column holds whole units.
-    if (w.ilosc.isEmpty())
-        throw Error(opis + QStringLiteral(" nie podaje ilości (P_8B)."));
-    const QStringList czesci = w.ilosc.split(QLatin1Char('.'));
-    if (czesci.size() > 1 && czesci.at(1).count(QLatin1Char('0')) != czesci.at(1).size())
-        throw Error(opis + QStringLiteral(" ma ilość %1 z częścią ułamkową, a program zapisuje ilości "
-                                          "w całych jednostkach. Faktury nie zaimportowano.")
-                               .arg(w.ilosc));
-    bool ok = false;
-    const int ilosc = czesci.at(0).toInt(&ok);
-    if (!ok || ilosc < -32768 || ilosc > 32767)
-        throw Error(opis + QStringLiteral(" ma ilość %1, spoza zakresu, który program zapisuje (od "
-                                          "-32768 do 32767).")
-                               .arg(w.ilosc));
-    p.ilosc = ilosc;
+    // A quantity with up to six decimals (the schema's); none: a line of a value only.
+    if (!w.ilosc.isEmpty())
+        p.ilosc = Dziesietna::zTekstu(w.ilosc);
 
     if (w.stawka.isEmpty())
         throw Error(opis + QStringLiteral(" nie podaje stawki VAT (P_12)."));
-    const int stawka = stawkaProgramu(w.stawka);
-    if (stawka < 0 || grupa(stawka) < 0 || !stawki.contains(stawka)) {
-        QStringList lista;
-        for (int s : stawki)
-            lista << QString::number(s) + QLatin1Char('%');
-        throw Error(opis + QStringLiteral(" ma stawkę VAT „%1”, której nie ma wśród stawek programu (%2).")
-                               .arg(w.stawka, lista.join(QStringLiteral(", "))));
-    }
-    p.vat = stawka;
-    l.grupa = grupa(stawka);
+    const RachunekFaktury::Stawka stawka{w.stawka};
+    if (grupa(stawka.kod) < 0)
+        throw Error(opis + QStringLiteral(" ma stawkę VAT „%1”, której program nie zna (zna %2).")
+                               .arg(w.stawka, RachunekFaktury::Stawka::kody().join(QStringLiteral(", "))));
+    p.vat = stawka.kod;
+    l.grupa = grupa(stawka.kod);
+    const int procent = stawka.procentPodatku();
 
-    // Net value as written, or price times quantity rounded to the grosz.
-    const Dziesietna cenaPliku = w.cena.isEmpty() ? Dziesietna() : Dziesietna::zTekstu(w.cena);
-    if (!w.netto.isEmpty())
-        l.netto = groszeZPliku(w.netto);
-    else if (!w.cena.isEmpty())
-        l.netto = iloczyn(Dziesietna::zCalkowitej(ilosc), cenaPliku).grosze();
+    // The line's value as written, or its price times its quantity rounded to the grosz;
+    // its tax as the file gives it (P_11Vat), or the line's own at its rate; the invoice's
+    // figures are the file's, per rate.
+    const QString &cenaTekst = brutto ? w.cenaBrutto : w.cena;
+    const QString &wartosc = brutto ? w.brutto : w.netto;
+    const Dziesietna cenaPliku = cenaTekst.isEmpty() ? Dziesietna() : Dziesietna::zTekstu(cenaTekst);
+    qint64 kwotaLinii = 0;
+    if (!wartosc.isEmpty())
+        kwotaLinii = groszeZPliku(wartosc);
+    else if (!cenaTekst.isEmpty() && p.ilosc)
+        kwotaLinii = iloczyn(*p.ilosc, cenaPliku).grosze();
     else
-        throw Error(opis + QStringLiteral(" nie podaje ceny netto (P_9A) ani wartości netto (P_11); "
-                                          "program przyjmuje faktury liczone od cen netto."));
-    if (!w.cena.isEmpty())
+        throw Error(opis + (brutto ? QStringLiteral(" nie podaje ceny brutto z ilością (P_9B, P_8B) ani "
+                                                    "wartości brutto (P_11A).")
+                                   : QStringLiteral(" nie podaje ceny netto z ilością (P_9A, P_8B) ani "
+                                                    "wartości netto (P_11).")));
+    if (!cenaTekst.isEmpty())
         p.cena_jednostkowa = cenaPliku;
-    else if (ilosc != 0)
-        p.cena_jednostkowa = Dziesietna::zJednostek(l.netto * (Dziesietna::kSkala / 100) / ilosc);
-    // The line's tax as the file gives it (P_11Vat), or its own tax as the grid shows it;
-    // the invoice's tax is the file's, per rate.
-    l.vat = w.vat.isEmpty() ? podatek(l.netto, stawka) : groszeZPliku(w.vat);
-    l.brutto = l.netto + l.vat;
+    else if (p.ilosc && p.ilosc->jednostki() != 0)
+        p.cena_jednostkowa = Dziesietna::zJednostek(qint64((__int128(kwotaLinii) * Dziesietna::kSkala * (Dziesietna::kSkala / 100))
+                                                           / p.ilosc->jednostki()));
+    if (brutto) {
+        l.brutto = kwotaLinii;
+        l.vat = w.vat.isEmpty() ? RachunekFaktury::liniaOdBrutto(Kwota::zGroszy(kwotaLinii), procent).vat.grosze()
+                                : groszeZPliku(w.vat);
+        l.netto = l.brutto - l.vat;
+    } else {
+        l.netto = kwotaLinii;
+        l.vat = w.vat.isEmpty() ? podatek(l.netto, procent) : groszeZPliku(w.vat);
+        l.brutto = l.netto + l.vat;
+    }
     return l;
 }
 
 // The document's sums against the lines, and the figures the invoice keeps: the file's
-// own per-rate tax (P_14_x) and its total (P_15), as the issuer invoiced them; no line is
-// changed to fit. The tax of a group may differ from the lines' own by the rounding of
-// each line (a grosz a line); any other difference (a group's net against P_13_x, its tax
-// beyond the rounding, the gross against P_15) is named in `niezgodne`, and the invoice
-// is still stored with the file's figures. A group of two program rates (23 and 22 %)
-// keeps each rate's computed figures, the file's difference going to the rate with the
-// larger net.
-RachunekFaktury::Sumy sumyZPliku(const QList<Linia> &linie, const Dokument &d, QStringList &niezgodne)
+// own per-rate net and tax (P_13_x, P_14_x) and its total (P_15), as the issuer invoiced
+// them; no line is changed to fit. A group's net and tax may differ from its lines' by the
+// rounding of each line (a grosz a line: lines priced gross split their tax each); any
+// other difference (a group's net against P_13_x, its tax, the gross against P_15) is named
+// in `niezgodne`, and the invoice is still stored with the file's figures. A group of two
+// rates (23 and 22 %) keeps each rate's computed figures, the file's difference going to
+// the rate with the larger net.
+RachunekFaktury::Sumy sumyZPliku(const QList<Linia> &linie, const Dokument &d, bool brutto, QStringList &niezgodne)
 {
     const auto suma = [&d](const QString &nazwa) { return groszeZPliku(d.sumy.value(nazwa)); };
     QList<RachunekFaktury::Linia> dlaRachunku;
     for (const Linia &l : linie)
-        dlaRachunku << RachunekFaktury::Linia{RachunekFaktury::Stawka{l.pozycja.vat}, Kwota::zGroszy(l.netto)};
-    RachunekFaktury::Sumy sumy = RachunekFaktury::policz(dlaRachunku);
+        dlaRachunku << RachunekFaktury::Linia{RachunekFaktury::Stawka{l.pozycja.vat}, Kwota::zGroszy(l.netto),
+                                              Kwota::zGroszy(l.brutto)};
+    RachunekFaktury::Sumy sumy = RachunekFaktury::policz(
+        dlaRachunku, brutto ? RachunekFaktury::Metoda::OdBrutto : RachunekFaktury::Metoda::OdNetto);
     for (int g = 0; g < int(kGrupy.size()); ++g) {
         qint64 netto = 0, vat = 0, ile = 0;
         for (const Linia &l : linie)
@@ -698,7 +769,7 @@ RachunekFaktury::Sumy sumyZPliku(const QList<Linia> &linie, const Dokument &d, Q
             }
         const QString sufiks = QLatin1String(kGrupy[g].sufiks);
         const qint64 nettoPliku = suma(QStringLiteral("P_13_") + sufiks);
-        if (netto != nettoPliku)
+        if (brutto ? qAbs(netto - nettoPliku) > ile : netto != nettoPliku)
             niezgodne << QStringLiteral("Wartości netto pozycji ze stawką %1 dają razem %2, a faktura "
                                         "podaje w P_13_%3 kwotę %4.")
                              .arg(QLatin1String(kGrupy[g].stawki), pokaz(netto), sufiks, pokaz(nettoPliku));
@@ -707,29 +778,35 @@ RachunekFaktury::Sumy sumyZPliku(const QList<Linia> &linie, const Dokument &d, Q
             niezgodne << QStringLiteral("Podatek pozycji ze stawką %1 daje razem %2, a faktura podaje w "
                                         "P_14_%3 kwotę %4.")
                              .arg(QLatin1String(kGrupy[g].stawki), pokaz(vat), sufiks, pokaz(vatPliku));
-        // The rows of this group take the file's tax.
+        // The rows of this group take the file's net and tax.
         RachunekFaktury::SumaStawki *najwieksza = nullptr;
-        qint64 vatWierszy = 0;
+        qint64 nettoWierszy = 0, vatWierszy = 0;
         for (RachunekFaktury::SumaStawki &st : sumy.stawki)
-            if (grupa(st.stawka.procent) == g) {
+            if (grupa(st.stawka.kod) == g) {
+                nettoWierszy += st.netto.grosze();
                 vatWierszy += st.vat.grosze();
                 if (!najwieksza || qAbs(st.netto.grosze()) > qAbs(najwieksza->netto.grosze()))
                     najwieksza = &st;
             }
         if (najwieksza) {
+            najwieksza->netto += Kwota::zGroszy(nettoPliku - nettoWierszy);
             najwieksza->vat += Kwota::zGroszy(vatPliku - vatWierszy);
             najwieksza->brutto = najwieksza->netto + najwieksza->vat;
         }
     }
     sumy.zsumuj();
-    qint64 brutto = 0;
+    qint64 bruttoLinii = 0;
     for (const Linia &l : linie)
-        brutto += l.brutto;
+        bruttoLinii += l.brutto;
     const qint64 bruttoPliku = suma(QStringLiteral("P_15"));
-    if (bruttoPliku != brutto && qAbs(bruttoPliku - brutto) > linie.size())
+    if (bruttoPliku != bruttoLinii && qAbs(bruttoPliku - bruttoLinii) > linie.size())
         niezgodne << QStringLiteral("Wartości brutto pozycji dają razem %1, a faktura podaje należność "
                                     "ogółem (P_15) %2.")
-                         .arg(pokaz(brutto), pokaz(bruttoPliku));
+                         .arg(pokaz(bruttoLinii), pokaz(bruttoPliku));
+    else if (bruttoPliku != sumy.brutto.grosze())
+        niezgodne << QStringLiteral("Sumy netto i podatku według stawek dają razem %1, a faktura podaje "
+                                    "należność ogółem (P_15) %2.")
+                         .arg(pokaz(sumy.brutto.grosze()), pokaz(bruttoPliku));
     // The amount due is the file's.
     sumy.brutto = Kwota::zGroszy(bruttoPliku);
     return sumy;
@@ -767,12 +844,15 @@ Zakup zakup(Database &db, const Dokument &d)
     sprawdzNabywce(d, cyfryNip(dane.field(QStringLiteral("NIP")).asString()));
     sprawdzDuplikat(db, d);
 
-    const QList<int> stawki = stawkiProgramu(db);
+    const bool brutto = odBrutto(d);
     Zakup z;
     QList<Linia> linie;
     for (int i = 0; i < d.wiersze.size(); ++i)
-        linie << linia(d.wiersze.at(i), i + 1, stawki);
-    z.sumy = sumyZPliku(linie, d, z.niezgodnosci);
+        linie << linia(d.wiersze.at(i), i + 1, brutto);
+    z.sumy = sumyZPliku(linie, d, brutto, z.niezgodnosci);
+    z.naglowek.metoda = brutto ? RachunekFaktury::Metoda::OdBrutto : RachunekFaktury::Metoda::OdNetto;
+    z.naglowek.zwolnienie_podstawa = d.zwolnieniePodstawa;
+    z.naglowek.zwolnienie_tekst = d.zwolnienieTekst;
 
     ZapisFaktury::Naglowek &n = z.naglowek;
     const auto [ulica, miasto] = ulicaIMiasto(d.sprzAdres1, d.sprzAdres2);
@@ -804,6 +884,7 @@ Zakup zakup(Database &db, const Dokument &d)
     sprawdzDlugosc(QStringLiteral("Numer faktury (P_2)"), n.numer, 20);
     sprawdzDlugosc(QStringLiteral("Sposób zapłaty"), n.sposob_zaplaty, 20);
     sprawdzDlugosc(QStringLiteral("Miejsce wystawienia"), n.miejsce_wystawienia, 50);
+    sprawdzDlugosc(QStringLiteral("Podstawa prawna zwolnienia (%1)").arg(d.zwolnieniePodstawa), n.zwolnienie_tekst, 256);
     sprawdzDlugosc(QStringLiteral("Kod pocztowy i miejscowość sprzedawcy"), n.sprz_miasto, 57);
     sprawdzDlugosc(QStringLiteral("Adres sprzedawcy"), n.sprz_ulica, 100);
     sprawdzDlugosc(QStringLiteral("Rachunek bankowy sprzedawcy"), n.sprz_bank, 100);
@@ -812,6 +893,10 @@ Zakup zakup(Database &db, const Dokument &d)
         sprawdzDlugosc(QStringLiteral("Nazwa pozycji %1 (P_7)").arg(i + 1), l.pozycja.towar, 150);
         sprawdzDlugosc(QStringLiteral("Jednostka miary pozycji %1 (P_8A)").arg(i + 1), l.pozycja.jednostka_miary, 10);
         sprawdzDlugosc(QStringLiteral("PKWiU pozycji %1").arg(i + 1), l.pozycja.pkwiu, 15);
+        if (l.pozycja.ilosc && qAbs(l.pozycja.ilosc->jednostki()) >= Dziesietna::kSkala * qint64(1000000000))
+            throw Error(QStringLiteral("Pozycja %1 ma ilość %2, większą niż program zapisuje (do 999 999 999,999999).")
+                            .arg(i + 1)
+                            .arg(d.wiersze.at(i).ilosc));
         l.pozycja.wartosc_netto = Kwota::zGroszy(l.netto);
         l.pozycja.wartosc_vat = Kwota::zGroszy(l.vat);
         l.pozycja.wartosc_brutto = Kwota::zGroszy(l.brutto);

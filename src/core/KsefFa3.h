@@ -49,6 +49,7 @@ struct Wiersz
     QString nazwa, jednostka, pkwiu;
     QString ilosc, cena, netto, stawka; // P_8B, P_9A, P_11, P_12; empty when absent
     QString vat;                        // P_11Vat, the line's tax; empty when absent
+    QString cenaBrutto, brutto;         // P_9B, P_11A (lines priced gross); empty when absent
 };
 
 // What a purchase invoice takes from an FA(3) document.
@@ -62,6 +63,8 @@ struct Dokument
     QString kupNazwa, kupNip;          // as the document names the buyer
     QList<Wiersz> wiersze;
     QMap<QString, QString> sumy;       // "P_13_1", "P_14_1", ... "P_15" as written
+    // The exemption's legal basis (the element "P_19A", "P_19B" or "P_19C" and its text).
+    QString zwolnieniePodstawa, zwolnienieTekst;
     // The invoice's own KSeF number: the structure does not hold it, but a file fetched
     // from the system is named after it; empty when the name carries none.
     QString numerKsef;
@@ -78,7 +81,8 @@ QString numerKsefZNazwy(const QString &plik);
 
 // The purchase invoice a document makes in this database: the buyer must be the company,
 // the invoice must not be there yet (same seller NIP and number, or same KSeF number), the
-// quantities whole, the rates the program's and the texts short enough for their columns;
+// rates codes of the structure and the texts short enough for their columns; lines priced
+// gross (P_9B, P_11A) make an invoice computed from gross;
 // Error otherwise. The lines keep every figure of the file; each sum of the document that
 // the lines do not give is named in niezgodnosci (Polish), and the invoice is still made.
 struct Zakup

@@ -8,18 +8,42 @@ namespace SumyFaktury {
 
 using namespace RachunekFaktury;
 
-Sumy zPozycji(Database &db, qint64 id)
+namespace {
+
+// A stored code as the computation takes it; a text that is no code stays as it is.
+Stawka stawka(const QVariant &v)
+{
+    const QString tekst = v.toString();
+    const QString kod = Stawka::normalizuj(tekst);
+    return Stawka{kod.isEmpty() ? tekst : kod};
+}
+
+} // namespace
+
+Sumy zPozycji(Database &db, qint64 id, Metoda m)
 {
     Query q(&db);
-    q.setSql(QStringLiteral("SELECT VAT, Wartosc_Netto FROM Faktury_Detale WHERE ID_Faktury = ? "
+    q.setSql(QStringLiteral("SELECT VAT, Wartosc_Netto, Wartosc_Brutto FROM Faktury_Detale WHERE ID_Faktury = ? "
                             "ORDER BY ID_Detalu"));
     q.bind(id);
     q.open();
     QList<Linia> linie;
     for (int r = 0; r < q.recordCount(); ++r)
-        linie << Linia{Stawka{q.value(r, QStringLiteral("VAT")).toInt()},
-                       Kwota::zDouble(q.value(r, QStringLiteral("Wartosc_Netto")).toDouble())};
-    return policz(linie);
+        linie << Linia{stawka(q.value(r, QStringLiteral("VAT"))),
+                       Kwota::zDouble(q.value(r, QStringLiteral("Wartosc_Netto")).toDouble()),
+                       Kwota::zDouble(q.value(r, QStringLiteral("Wartosc_Brutto")).toDouble())};
+    return policz(linie, m);
+}
+
+Metoda metoda(Database &db, qint64 id)
+{
+    if (id <= 0)
+        return Metoda::OdNetto;
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT Metoda FROM Faktury WHERE ID_Faktury = ?"));
+    q.bind(id);
+    q.open();
+    return q.isEmpty() ? Metoda::OdNetto : RachunekFaktury::metoda(q.field(QStringLiteral("Metoda")).asString());
 }
 
 void zapisz(Database &db, qint64 id, const Sumy &sumy)
@@ -29,7 +53,7 @@ void zapisz(Database &db, qint64 id, const Sumy &sumy)
     for (const SumaStawki &s : sumy.stawki) {
         q.setSql(QStringLiteral("INSERT INTO Faktury_Stawki (ID_Faktury, Stawka, Netto, VAT, Brutto) "
                                 "VALUES (?, ?, ?, ?, ?)"));
-        q.bind(id).bind(s.stawka.kod()).bind(s.netto.naDouble()).bind(s.vat.naDouble()).bind(s.brutto.naDouble());
+        q.bind(id).bind(s.stawka.kod).bind(s.netto.naDouble()).bind(s.vat.naDouble()).bind(s.brutto.naDouble());
         q.exec();
     }
     q.setSql(QStringLiteral("UPDATE Faktury SET Razem_netto = ?, Razem_VAT = ?, Razem_brutto = ? "
@@ -43,14 +67,15 @@ Sumy odczytaj(Database &db, qint64 id)
     Sumy s;
     Query q(&db);
     q.setSql(QStringLiteral("SELECT Stawka, Netto, VAT, Brutto FROM Faktury_Stawki WHERE ID_Faktury = ? "
-                            "ORDER BY CAST(Stawka AS INTEGER) DESC, Stawka"));
+                            "ORDER BY rowid"));
     q.bind(id);
     q.open();
     for (int r = 0; r < q.recordCount(); ++r)
-        s.stawki << SumaStawki{Stawka{q.value(r, QStringLiteral("Stawka")).toString().toInt()},
+        s.stawki << SumaStawki{stawka(q.value(r, QStringLiteral("Stawka"))),
                                Kwota::zDouble(q.value(r, QStringLiteral("Netto")).toDouble()),
                                Kwota::zDouble(q.value(r, QStringLiteral("VAT")).toDouble()),
                                Kwota::zDouble(q.value(r, QStringLiteral("Brutto")).toDouble())};
+    s.uporzadkuj();
     q.setSql(QStringLiteral("SELECT Razem_netto, Razem_VAT, Razem_brutto FROM Faktury WHERE ID_Faktury = ?"));
     q.bind(id);
     q.open();

@@ -12,8 +12,12 @@ class Database;
 namespace SumyFaktury {
 
 // The figures of an invoice's lines as they stand in Faktury_Detale (`id` 0 or below: a
-// draft's lines), computed by the one computation from each line's net value.
-RachunekFaktury::Sumy zPozycji(Database &db, qint64 id);
+// draft's lines), computed by the one computation from each line's net value, or from its
+// gross value for a gross-priced invoice.
+RachunekFaktury::Sumy zPozycji(Database &db, qint64 id,
+                               RachunekFaktury::Metoda metoda = RachunekFaktury::Metoda::OdNetto);
+// The method a saved invoice is computed by (from net for a draft's key or an unknown one).
+RachunekFaktury::Metoda metoda(Database &db, qint64 id);
 // Stores an invoice's figures in place of those it had; runs in the caller's transaction.
 void zapisz(Database &db, qint64 id, const RachunekFaktury::Sumy &sumy);
 // The stored figures of an invoice (no rows for an invoice without lines).

@@ -10,6 +10,8 @@
 
 namespace SzablonFaktury {
 
+// The SQL text of a rate code column as an invoice prints it: "23%", "0% KR", "zw", "np I".
+QString tekstStawki(const QString &kolumna);
 // The data set of the per-rate rows the shipped templates read ("StawkiVAT": Stawka,
 // Netto, Kwota_VAT, Brutto), as its @zapytanie text.
 QString zapytanieStawek();

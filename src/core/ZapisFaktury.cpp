@@ -41,9 +41,9 @@ QString komunikatBledow(const QString &bledy)
            + bledy;
 }
 
-QString sumaBrutto(Database &db, qint64 id)
+QString sumaBrutto(Database &db, qint64 id, RachunekFaktury::Metoda metoda)
 {
-    const RachunekFaktury::Sumy sumy = SumyFaktury::zPozycji(db, id);
+    const RachunekFaktury::Sumy sumy = SumyFaktury::zPozycji(db, id, metoda);
     return sumy.stawki.isEmpty() ? QString() : sumy.brutto.tekstGrupowany();
 }
 
@@ -63,13 +63,13 @@ void przesunStan(Database &db, qint64 klucz, int znak)
     Query q(&db);
     q.setSql(QStringLiteral(
         "INSERT INTO Magazyn (ID_Towaru, Stan) "
-        "SELECT T.ID_Towaru, ? * SUM(R.Ilosc) FROM ("
+        "SELECT T.ID_Towaru, liczba_ogolna(? * coalesce(SUM(R.Ilosc), 0)) FROM ("
         "  SELECT (SELECT ID_Towaru FROM Towary WHERE Towary.Nazwa = D.Towar "
         "          ORDER BY ID_Towaru LIMIT 1) AS ID_Towaru, D.Ilosc AS Ilosc "
         "  FROM Faktury_Detale D WHERE D.ID_Faktury = ?) R "
         "JOIN Towary T ON T.ID_Towaru = R.ID_Towaru "
         "WHERE T.Rodzaj = 'Towar' GROUP BY T.ID_Towaru "
-        "ON CONFLICT (ID_Towaru) DO UPDATE SET Stan = coalesce(Stan, 0) + excluded.Stan"));
+        "ON CONFLICT (ID_Towaru) DO UPDATE SET Stan = liczba_ogolna(coalesce(Stan, 0) + excluded.Stan)"));
     q.bind(znak);
     q.bind(klucz);
     q.exec();
@@ -90,6 +90,19 @@ void bindWspolne(Query &q, const Naglowek &n, const QString &slowa)
     q.bind(n.numer_ksef.isEmpty() ? QVariant() : QVariant(n.numer_ksef));
 }
 
+// What the invoice model adds to a header: its method and its exemption's basis.
+void zapiszModel(Database &db, qint64 id, const Naglowek &n)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("UPDATE Faktury SET Metoda = ?, Zwolnienie_podstawa = ?, Zwolnienie_tekst = ? "
+                            "WHERE ID_Faktury = ?"));
+    q.bind(RachunekFaktury::nazwa(n.metoda));
+    q.bind(n.zwolnienie_tekst.trimmed().isEmpty() ? QVariant() : QVariant(n.zwolnienie_podstawa));
+    q.bind(n.zwolnienie_tekst.trimmed().isEmpty() ? QVariant() : QVariant(n.zwolnienie_tekst.trimmed()));
+    q.bind(id);
+    q.exec();
+}
+
 // Inserts the header and returns the key it was given; runs inside the caller's transaction.
 qint64 wstawNaglowek(Database &db, const Naglowek &n, const QString &slowa)
 {
@@ -103,7 +116,9 @@ qint64 wstawNaglowek(Database &db, const Naglowek &n, const QString &slowa)
     bindWspolne(q, n, slowa);
     q.bind(n.rodzaj_faktury).bind(n.wystawil);
     q.exec();
-    return q.lastInsertId();
+    const qint64 id = q.lastInsertId();
+    zapiszModel(db, id, n);
+    return id;
 }
 
 } // namespace
@@ -145,7 +160,7 @@ Nowa dodaj(Database &db, const Naglowek &n, qint64 szkic)
         naglowek.numer = numer.numer;
         wynik.pokazanyZajety = numer.numer != n.numer && Numeracja::zajety(db, n.numer);
     }
-    const RachunekFaktury::Sumy sumy = SumyFaktury::zPozycji(db, szkic);
+    const RachunekFaktury::Sumy sumy = SumyFaktury::zPozycji(db, szkic, n.metoda);
     const qint64 id = wstawNaglowek(db, naglowek, slownie(sumy));
     przeniesSzkic(db, szkic, id);
     SumyFaktury::zapisz(db, id, sumy);
@@ -219,7 +234,8 @@ void popraw(Database &db, const Naglowek &n, qint64 id, qint64 szkic)
         q.exec();
         przeniesSzkic(db, szkic, id);
     }
-    const RachunekFaktury::Sumy sumy = SumyFaktury::zPozycji(db, id);
+    const RachunekFaktury::Sumy sumy = SumyFaktury::zPozycji(db, id, n.metoda);
+    zapiszModel(db, id, n);
     q.setSql(QStringLiteral(
         "UPDATE Faktury SET Numer_Faktury = ?, Data_wystawienia = ?, Data_sprzedazy = ?, "
         "Termin_zaplaty = ?, Sposob_zaplaty = ?, Miejsce_wystawienia = ?, Sprz_Nazwa = ?, "
@@ -244,7 +260,10 @@ qint64 dodajZPozycjami(Database &db, const Naglowek &n, const QList<Pozycja> &po
             "INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, Cena_jednostkowa, "
             "Ilosc, Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT, PKWiU) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        q.bind(id).bind(p.towar).bind(p.jednostka_miary).bind(p.cena_jednostkowa.naDouble()).bind(p.ilosc);
+        q.bind(id).bind(p.towar).bind(p.jednostka_miary);
+        // A line of a value only has neither quantity nor price: both print empty.
+        q.bind(!p.ilosc && p.cena_jednostkowa == Dziesietna() ? QVariant() : QVariant(p.cena_jednostkowa.naDouble()));
+        q.bind(p.ilosc ? QVariant(p.ilosc->naDouble()) : QVariant());
         q.bind(p.wartosc_netto.naDouble()).bind(p.wartosc_vat.naDouble()).bind(p.wartosc_brutto.naDouble());
         q.bind(p.vat).bind(p.pkwiu);
         q.exec();

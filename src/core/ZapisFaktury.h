@@ -16,6 +16,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class Database;
 
 namespace ZapisFaktury {
@@ -32,6 +34,11 @@ struct Naglowek
     QString numer_ksef; // the number the national e-invoicing system gave; empty: none (yet)
     QString slownie; // the gross total in words: the save writes it from the figures
     QString wystawil; // who issued it (new invoices only)
+    // Computed from net or from gross (a gross-priced invoice: its lines' prices are gross).
+    RachunekFaktury::Metoda metoda = RachunekFaktury::Metoda::OdNetto;
+    // The legal basis of its exempt lines: "P_19A" (the Polish act), "P_19B" (the EU
+    // directive) or "P_19C" (another), and its text ("art. 113 ust. 1 ustawy o VAT").
+    QString zwolnienie_podstawa, zwolnienie_tekst;
 };
 
 // The lines of the failed header checks, each ending in a line break; empty when the
@@ -42,7 +49,8 @@ QString komunikatBledow(const QString &bledy);
 
 // The gross total of an invoice's lines (the per-rate figures' sum) as the program shows
 // it ("1 234,50"), empty when it has none; a negative `id` is a draft's key.
-QString sumaBrutto(Database &db, qint64 id);
+QString sumaBrutto(Database &db, qint64 id,
+                   RachunekFaktury::Metoda metoda = RachunekFaktury::Metoda::OdNetto);
 
 // Starts editing a saved invoice: a draft of its changes (SzkiceFaktur) with a copy of its
 // lines. Returns the draft's key, under which the editor shows and changes the lines.
@@ -77,10 +85,10 @@ void popraw(Database &db, const Naglowek &n, qint64 id, qint64 szkic = 0);
 struct Pozycja
 {
     QString towar, jednostka_miary, pkwiu;
-    Dziesietna cena_jednostkowa;
-    int ilosc = 0;
+    Dziesietna cena_jednostkowa; // net, or gross on a gross-priced invoice
+    std::optional<Dziesietna> ilosc; // none: a line of a value only
     Kwota wartosc_netto, wartosc_vat, wartosc_brutto;
-    int vat = 0;
+    QString vat; // the rate's code (RachunekFaktury::Stawka)
 };
 // Inserts an invoice received whole, header, lines and its own figures together (a file's
 // per-rate figures and total, as its issuer invoiced them), and returns its key. It leaves

@@ -103,6 +103,27 @@ QStringList columnsOfVersion7(const QString &tabela)
     return {};
 }
 
+// What version 10 adds: an invoice's method (computed from net or from gross) and the legal
+// basis of its exemption (which field of the structure: P_19A the Polish act, P_19B the EU
+// directive, P_19C another; and its text); the company's default rate code and exemption
+// basis; the VAT register's rows the groups of rate codes it lacked.
+QStringList columnsOfVersion11(const QString &tabela)
+{
+    if (tabela == QLatin1String("Faktury"))
+        return {text(QStringLiteral("Metoda"), 6) + QStringLiteral(" DEFAULT 'netto'"),
+                text(QStringLiteral("Zwolnienie_podstawa"), 5), text(QStringLiteral("Zwolnienie_tekst"), 256)};
+    if (tabela == QLatin1String("Firma"))
+        return {text(QStringLiteral("Stawka_domyslna"), 10), text(QStringLiteral("Zwolnienie_podstawa"), 5),
+                text(QStringLiteral("Zwolnienie_tekst"), 256)};
+    if (tabela == QLatin1String("Ewidencja_Vat")) {
+        QStringList k;
+        for (const char *g : {"4_netto", "4_vat", "0WDT_netto", "0EX_netto", "zw_netto", "np_netto", "oo_netto"})
+            k << real(QLatin1String(g));
+        return k;
+    }
+    return {};
+}
+
 // The tables as a given version of the schema has them.
 QList<Tabela> tables(int version)
 {
@@ -156,6 +177,22 @@ QList<Tabela> tables(int version)
                 tabela.kolumny << columnsOfVersion4(tabela.nazwa);
         }
     }
+    // Version 10: a line's rate is a code ("23", "0 KR", "zw", "np I"), its quantity a decimal
+    // or none (a line of a value only); an item's rate and the settings' rates are codes.
+    if (version >= 11) {
+        for (Tabela &tabela : t) {
+            for (QString &kolumna : tabela.kolumny) {
+                if (tabela.nazwa == QLatin1String("Faktury_Detale") && kolumna.startsWith(QLatin1String("\"VAT\"")))
+                    kolumna = text(QStringLiteral("VAT"), 10);
+                else if (tabela.nazwa == QLatin1String("Faktury_Detale") && kolumna.startsWith(QLatin1String("\"Ilosc\"")))
+                    kolumna = real(QStringLiteral("Ilosc"));
+                else if (tabela.nazwa == QLatin1String("Towary") && kolumna.startsWith(QLatin1String("\"Stawka_VAT\"")))
+                    kolumna = text(QStringLiteral("Stawka_VAT"), 10);
+                else if (tabela.nazwa == QLatin1String("Stawki"))
+                    kolumna = text(QStringLiteral("Stawka"), 10);
+            }
+        }
+    }
     t << Tabela{QStringLiteral("Ewidencja_Vat"),
                {date("Data_wystawienia"), date("Data_sprzedazy"), text("Numer_faktury", 20),
                 text("NIP", 15), memo("Nazwa"), memo("Adres"), real("Brutto"), real("23_netto"),
@@ -193,7 +230,15 @@ QStringList views(int version)
                   + (version >= 7 ? QStringLiteral(", F.Razem_netto AS Razem_netto, "
                                                    "F.Razem_VAT AS Razem_VAT, "
                                                    "F.Razem_brutto AS Razem_brutto")
-                                  : QString()));
+                                  : QString())
+                  // The rate code as the invoice prints it: "23%", "0% KR", "zw".
+                  + (version >= 11 ? QStringLiteral(", F.Metoda AS Metoda, F.Zwolnienie_podstawa AS "
+                                                    "Zwolnienie_podstawa, F.Zwolnienie_tekst AS Zwolnienie_tekst, "
+                                                    "CASE WHEN D.VAT IN ('0 KR', '0 WDT', '0 EX') THEN '0% ' || substr(D.VAT, 3) "
+                                                    "WHEN D.VAT IN ('zw', 'oo', 'np I', 'np II') THEN D.VAT "
+                                                    "ELSE D.VAT || '%' END "
+                                                    "AS Stawka_VAT")
+                                   : QString()));
 
     return s;
 }
@@ -581,12 +626,48 @@ void toVersion10(Database &db)
         "WHERE ID_Faktury = 0"));
 }
 
+// Version 11: the invoice model of rate codes, decimal quantities and gross-priced
+// invoices. A line's rate (Faktury_Detale.VAT), an item's (Towary.Stawka_VAT) and the
+// settings' list (Stawki) become codes: a whole percent keeps its number ("23"), 0 becomes
+// "0 KR" (0 % at home, the only zero rate the program had), and so do the stored per-rate
+// figures' rows; their figures stay as they are. The quantity column takes decimals and may
+// be empty; stored quantities keep their value. Every invoice is computed from net, as it
+// was; the company's default rate is 23 where its list has it (else its highest rate).
+void toVersion11(Database &db)
+{
+    const QList<Tabela> v11 = tables(11);
+    const QString kod = QStringLiteral("CASE WHEN %1 IS NULL THEN NULL WHEN CAST(%1 AS INTEGER) = 0 "
+                                       "THEN '0 KR' ELSE CAST(CAST(%1 AS INTEGER) AS TEXT) END");
+    db.execScript(QStringLiteral("DROP VIEW Stan_Magazynu; DROP VIEW Zestawienie_Faktur"));
+    rebuild(db, tableOf(v11, QStringLiteral("Faktury_Detale")), 11,
+            QStringLiteral("SELECT ID_Detalu, ID_Faktury, Towar, Jednostka_miary, Cena_jednostkowa, Ilosc, "
+                           "Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, %1, PKWiU FROM Faktury_Detale "
+                           "ORDER BY ID_Detalu")
+                .arg(kod.arg(QStringLiteral("VAT"))));
+    rebuild(db, tableOf(v11, QStringLiteral("Towary")), 11,
+            QStringLiteral("SELECT ID_Towaru, Nazwa, Rodzaj, Jednostka, %1, Netto, Brutto, VAT, PKWiU "
+                           "FROM Towary ORDER BY ID_Towaru")
+                .arg(kod.arg(QStringLiteral("Stawka_VAT"))));
+    rebuild(db, tableOf(v11, QStringLiteral("Stawki")), 11,
+            QStringLiteral("SELECT %1 FROM Stawki ORDER BY rowid").arg(kod.arg(QStringLiteral("Stawka"))));
+    db.execScript(QStringLiteral("UPDATE Faktury_Stawki SET Stawka = '0 KR' WHERE Stawka = '0'"));
+    for (const QString &tabela : {QStringLiteral("Faktury"), QStringLiteral("Firma"), QStringLiteral("Ewidencja_Vat")})
+        for (const QString &kolumna : columnsOfVersion11(tabela))
+            db.execScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(tabela, kolumna));
+    db.execScript(QStringLiteral(
+        "UPDATE Firma SET Stawka_domyslna = coalesce((SELECT Stawka FROM Stawki WHERE Stawka = '23'), "
+        "(SELECT Stawka FROM Stawki ORDER BY CAST(Stawka AS INTEGER) DESC LIMIT 1))"));
+    for (const QString &view : views(11))
+        db.execScript(view);
+}
+
 // Migration steps: the step at index i takes a file from version i + 1 to i + 2.
 using Step = void (*)(Database &);
 const QList<Step> &steps()
 {
     static const QList<Step> list = {&toVersion2, &toVersion3, &toVersion4, &toVersion5, &toVersion6,
-                                     &toVersion7, &toVersion8, &toVersion9, &toVersion10};
+                                     &toVersion7, &toVersion8, &toVersion9, &toVersion10,
+                                     &toVersion11};
     return list;
 }
 

@@ -1,6 +1,7 @@
 // The automatic sales invoice of the whole stock (see AutomatycznaFSFullfrm.h).
 #include "AutomatycznaFSFullfrm.h"
 
+#include "Errors.h"
 #include "Formats.h"
 #include "WyborTowarufrm.h"
 #include "Dialogs.h"
@@ -114,7 +115,13 @@ void TAutomatycznaFSFull::Button1Click()
         if (towar.rodzaj == QLatin1String("Towar")) {
             const QString ilosc = m_wyborTowaru->ilosc();
             const double stan = Formats::isNumber(ilosc) ? Formats::toNumber(ilosc) : 0;
-            if (stan >= 1 && stan <= TWyborTowaru::kNajwiekszaIlosc && std::floor(stan) == stan)
+            bool miesci = stan > 0;
+            try {
+                RachunekFaktury::ilosc(ilosc, QStringLiteral("Ilość"));
+            } catch (const ConversionError &) {
+                miesci = false;
+            }
+            if (miesci)
                 m_wyborTowaru->wstawDoFaktury(false);
             else if (stan > 0)
                 pominiete << towar.nazwa + QStringLiteral(": ") + ilosc + QLatin1Char(' ') + towar.jednostka;
@@ -130,8 +137,8 @@ void TAutomatycznaFSFull::Button1Click()
     QCoreApplication::processEvents();
     if (!pominiete.isEmpty())
         m_dialogs.information(QStringLiteral("Tych towarów nie wstawiono na fakturę: pozycja faktury "
-                                             "przyjmuje ilość w całych jednostkach, od 1 do %1.\r\r")
-                                  .arg(TWyborTowaru::kNajwiekszaIlosc)
+                                             "przyjmuje ilość do %1 z najwyżej sześcioma miejscami po przecinku.\r\r")
+                                  .arg(Dziesietna::zCalkowitej(TWyborTowaru::kNajwiekszaIlosc).tekst())
                               + pominiete.join(QLatin1Char('\r')));
     m_dialogs.information(QStringLiteral("Poprawnie utworzono zbiorczą fakturę Sprzedaży (FS)!"));
     close();

@@ -24,6 +24,23 @@
 
 namespace {
 
+// The tax percent of a rate code as typed or listed (0 for one without a percent).
+int procent(const QString &tekst) { return RachunekFaktury::Stawka::zTekstu(tekst).procentPodatku(); }
+
+// The rate a new item starts with: the company's default code.
+QString stawkaDomyslna(Database &db)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT Stawka_domyslna FROM Firma LIMIT 1"));
+    q.open();
+    const QString kod = q.isEmpty() ? QString() : q.field(QStringLiteral("Stawka_domyslna")).asString();
+    return kod.isEmpty() ? QStringLiteral("23") : kod;
+}
+
+} // namespace
+
+namespace {
+
 const QString kPodglad = QStringLiteral("podglad");
 // The amount fields by their captions, as refusals name them.
 const QString kNetto = QStringLiteral("Wartość Netto");
@@ -82,8 +99,7 @@ TTowar_Edycja::TTowar_Edycja(Database &db, Dialogs &dialogs, QWidget *parent)
     g->addWidget(fieldLabel(QStringLiteral("PKWiU:"), tab), r, 0);
     g->addWidget(Edit3, r++, 1);
     g->addWidget(fieldLabel(QStringLiteral("Stawka VAT:"), tab), r, 0);
-    g->addWidget(ComboBox1, r, 1);
-    g->addWidget(new QLabel(QStringLiteral("%"), tab), r++, 2);
+    g->addWidget(ComboBox1, r++, 1);
     const std::pair<QString, QLineEdit *> kwoty[] = {{QStringLiteral("Wartość Netto:"), Edit4},
                                                     {QStringLiteral("Wartość Brutto:"), Edit5},
                                                     {QStringLiteral("Wartość VAT:"), Edit6}};
@@ -181,7 +197,7 @@ void TTowar_Edycja::Wyswietl_towar(const QString &id_towaru_in, const QString &t
             e->clear();
         selectChoice(ComboBox2, QStringLiteral("szt."));
         selectChoice(ComboBox3, QStringLiteral("Towar"));
-        selectChoice(ComboBox1, QStringLiteral("23"));
+        selectChoice(ComboBox1, stawkaDomyslna(m_db));
     }
     towar_wczytany = true;
 }
@@ -210,14 +226,14 @@ void TTowar_Edycja::Oblicz_kwoty_z_netto()
 {
     Formats::fieldNumber(Edit4->text(), kNetto);
     const Kwota netto = Kwota::zTekstu(Edit4->text());
-    wpiszKwoty(RachunekFaktury::linia(netto, Formats::toInteger(ComboBox1->currentText())));
+    wpiszKwoty(RachunekFaktury::linia(netto, procent(ComboBox1->currentText())));
 }
 
 void TTowar_Edycja::Oblicz_kwoty_z_brutto()
 {
     Formats::fieldNumber(Edit5->text(), kBrutto);
     const Kwota brutto = Kwota::zTekstu(Edit5->text());
-    wpiszKwoty(RachunekFaktury::liniaOdBrutto(brutto, Formats::toInteger(ComboBox1->currentText())));
+    wpiszKwoty(RachunekFaktury::liniaOdBrutto(brutto, procent(ComboBox1->currentText())));
 }
 
 void TTowar_Edycja::Edit4Exit()
@@ -286,7 +302,11 @@ void TTowar_Edycja::Button1Click()
     const double netto = Kwota::zTekstu(Edit4->text()).naDouble();
     const double brutto = Kwota::zTekstu(Edit5->text()).naDouble();
     const double vat = Kwota::zTekstu(Edit6->text()).naDouble();
-    const int stawka = Formats::toInteger(ComboBox1->currentText());
+    const RachunekFaktury::Stawka kod = RachunekFaktury::Stawka::zTekstu(ComboBox1->currentText());
+    if (!kod.poprawna())
+        throw ConversionError(QStringLiteral("Pole \"Stawka VAT\" nie zawiera stawki, którą program zna (%1).")
+                                  .arg(RachunekFaktury::Stawka::kody().join(QStringLiteral(", "))));
+    const QString stawka = kod.kod;
     const QString rodzaj = ComboBox3->currentText();
     const auto bindDane = [&](Query &q) {
         q.bind(nazwa).bind(rodzaj).bind(ComboBox2->currentText()).bind(stawka);

@@ -127,7 +127,7 @@ TWyborTowaru::TWyborTowaru(Database &db, Dialogs &dialogs, QWidget *parent)
     Label11->setFont(pogrubiona);
     cg->addWidget(fieldLabel(QStringLiteral("Cena zakupu netto:"), cena), 0, 0);
     cg->addWidget(LabelNetto, 0, 1);
-    cg->addWidget(fieldLabel(QStringLiteral("Stawka VAT (%):"), cena), 1, 0);
+    cg->addWidget(fieldLabel(QStringLiteral("Stawka VAT:"), cena), 1, 0);
     cg->addWidget(LabelStawka, 1, 1);
     cg->addWidget(fieldLabel(QStringLiteral("Cena sprzedaży netto:"), cena), 0, 2);
     cg->addWidget(Edit2, 0, 3);
@@ -258,13 +258,14 @@ void TWyborTowaru::Edit2Change()
 {
     const QString cena = Edit2->text();
     const QString stawka = wybranyTowar().stawka_vat;
-    if (cena.isEmpty() || stawka.isEmpty() || !Formats::isNumber(cena) || !Formats::isNumber(stawka)) {
+    const RachunekFaktury::Stawka kod = RachunekFaktury::Stawka::zTekstu(stawka);
+    if (cena.isEmpty() || !kod.poprawna() || !Formats::isNumber(cena)) {
         Label11->setText(QStringLiteral("0,00 zł"));
         return;
     }
     try {
         const RachunekFaktury::WartosciLinii w = RachunekFaktury::linia(
-            Dziesietna::zCalkowitej(1), Dziesietna::zTekstu(cena), Formats::toInteger(stawka));
+            Dziesietna::zCalkowitej(1), Dziesietna::zTekstu(cena), kod.procentPodatku());
         Label11->setText(w.brutto.tekst() + QStringLiteral(" zł"));
     } catch (const ConversionError &) {
         Label11->setText(QStringLiteral("0,00 zł"));
@@ -274,7 +275,7 @@ void TWyborTowaru::Edit2Change()
 void TWyborTowaru::Edit2Exit()
 {
     if (!Edit2->text().isEmpty())
-        Edit2->setText(Formats::amount(Formats::fieldNumber(Edit2->text(), kCena)));
+        Edit2->setText(RachunekFaktury::cena(Edit2->text(), kCena).tekst(2));
 }
 
 bool TWyborTowaru::eventFilter(QObject *watched, QEvent *event)
@@ -300,12 +301,11 @@ bool TWyborTowaru::wstawDoFaktury(bool odswiezFakture)
     if (towar.id <= 0 || !m_faktura.kluczPozycji || m_faktura.kluczPozycji() == 0)
         return false;
     // Every value is checked before anything is written; a refusal names its field.
-    int ilosc = 0;
+    Dziesietna ilosc;
     Dziesietna cena;
     try {
-        ilosc = Formats::fieldInteger(Edit3->text(), kIlosc, 0, kNajwiekszaIlosc);
-        Formats::fieldNumber(Edit2->text(), kCena);
-        cena = Dziesietna::zTekstu(Edit2->text());
+        ilosc = RachunekFaktury::ilosc(Edit3->text(), kIlosc);
+        cena = RachunekFaktury::cena(Edit2->text(), kCena);
     } catch (const ConversionError &e) {
         m_dialogs.information(e.message());
         return false;
@@ -319,16 +319,27 @@ bool TWyborTowaru::wstawDoFaktury(bool odswiezFakture)
                                   .arg(towar.nazwa));
         return false;
     }
-    const int stawka = Formats::toInteger(towar.stawka_vat);
+    const RachunekFaktury::Stawka stawka = RachunekFaktury::Stawka::zTekstu(towar.stawka_vat);
+    if (!stawka.poprawna()) {
+        m_dialogs.information(QStringLiteral("Towar „%1” nie ma stawki VAT, którą program zna („%2”). "
+                                             "Popraw stawkę w bazie towarów.")
+                                  .arg(towar.nazwa, towar.stawka_vat));
+        return false;
+    }
 
     // The line's values by the one computation: quantity × price rounded to the grosz, the
     // line's own tax on it rounded, and their sum. The invoice's tax is per rate, at save.
-    const RachunekFaktury::WartosciLinii w =
-        RachunekFaktury::linia(Dziesietna::zCalkowitej(ilosc), cena, stawka);
+    // On a gross-priced invoice the price is the unit gross of the net price typed here.
+    const RachunekFaktury::Metoda metoda = m_faktura.metoda ? m_faktura.metoda() : RachunekFaktury::Metoda::OdNetto;
+    if (metoda == RachunekFaktury::Metoda::OdBrutto)
+        cena = Dziesietna::zJednostek(RachunekFaktury::linia(Dziesietna::zCalkowitej(1), cena, stawka.procentPodatku())
+                                          .brutto.grosze()
+                                      * (Dziesietna::kSkala / 100));
+    const RachunekFaktury::WartosciLinii w = RachunekFaktury::linia(ilosc, cena, stawka, metoda);
 
     // A sale of stocked goods beyond the stock the item has now asks first.
     if (m_faktura.typ() == QLatin1String("FS") && towar.rodzaj == QLatin1String("Towar")
-        && ilosc > stanMagazynowy(towar.id)
+        && ilosc > Dziesietna::zDouble(stanMagazynowy(towar.id))
         && !m_dialogs.question(QStringLiteral("Wstawianie towaru spoza magazynu."),
                                QStringLiteral("Uwaga!!!\rCzy na pewno chcesz wstawić towar w ilości, "
                                               "którego brak na magazynie?\rZatwierdzenie wygeneruje "
@@ -340,8 +351,8 @@ bool TWyborTowaru::wstawDoFaktury(bool odswiezFakture)
                             "Jednostka_miary, Ilosc, Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT, "
                             "PKWiU) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.bind(m_faktura.kluczPozycji()).bind(towar.nazwa).bind(cena.naDouble());
-    q.bind(towar.jednostka).bind(ilosc).bind(w.netto.naDouble()).bind(w.vat.naDouble());
-    q.bind(w.brutto.naDouble()).bind(stawka);
+    q.bind(towar.jednostka).bind(ilosc.naDouble()).bind(w.netto.naDouble()).bind(w.vat.naDouble());
+    q.bind(w.brutto.naDouble()).bind(stawka.kod);
     q.bind(towar.pkwiu);
     q.exec();
     if (odswiezFakture)

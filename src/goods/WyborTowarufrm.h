@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ListaTowarow.h"
+#include "RachunekFaktury.h"
 #include "Query.h"
 #include "ModuleWindow.h"
 
@@ -36,11 +37,13 @@ public:
         std::function<QString()> typ;
         std::function<qint64()> kluczPozycji;
         std::function<void()> odswiezPozycje;
+        // How the invoice is computed: on a gross-priced one a line's price is gross.
+        std::function<RachunekFaktury::Metoda()> metoda;
     };
     void polacz(const Faktura &faktura, TTowar_Edycja *towar_edycja, TMagazyn *magazyn);
 
-    // The largest quantity one invoice line holds (a 16-bit whole number).
-    static constexpr int kNajwiekszaIlosc = 32767;
+    // The largest quantity one invoice line holds (with up to six decimals).
+    static constexpr std::int64_t kNajwiekszaIlosc = RachunekFaktury::kNajwiekszaIlosc;
     // The longest name an invoice line holds.
     static constexpr int kNajdluzszaNazwa = 150;
 

@@ -3,6 +3,7 @@
 
 #include "Fakturafrm.h"
 #include "RachunekFaktury.h"
+#include "Errors.h"
 #include "Formats.h"
 #include "Query.h"
 #include "AmountKeyFilter.h"
@@ -34,12 +35,7 @@ const QString kCena = QStringLiteral("Cena netto");
 const QString kStawka = QStringLiteral("Stawka VAT");
 const QString kCenaBrutto = QStringLiteral("Cena brutto");
 
-// A typed price or amount, checked as the field's caption names it, then read exactly.
-Dziesietna liczba(const QString &tekst, const QString &pole)
-{
-    Formats::fieldNumber(tekst, pole);
-    return Dziesietna::zTekstu(tekst);
-}
+// A typed amount, checked as the field's caption names it, then read exactly.
 Kwota kwota(const QString &tekst, const QString &pole)
 {
     Formats::fieldNumber(tekst, pole);
@@ -47,9 +43,24 @@ Kwota kwota(const QString &tekst, const QString &pole)
 }
 // A unit price to the grosz, as the unit fields show it.
 Kwota jednostkowa(const Dziesietna &cena) { return iloczyn(Dziesietna::zCalkowitej(1), cena); }
-// A quantity fits the line's 16-bit column; a rate is a whole per cent.
-int ilosc(const QString &tekst) { return Formats::fieldInteger(tekst, kIlosc, 0, 32767); }
-int stawka(const QString &tekst) { return Formats::fieldInteger(tekst, kStawka, 0, 100); }
+// A quantity has up to six decimals; an empty one is none (a line of a value only, whose
+// values are typed: `reczne`).
+std::optional<Dziesietna> ilosc(const QString &tekst, bool reczne = false)
+{
+    if (reczne && tekst.trimmed().isEmpty())
+        return std::nullopt;
+    return RachunekFaktury::ilosc(tekst, kIlosc);
+}
+// A rate is a code of the settings' list ("23", "0 KR", "zw"); its tax percent.
+RachunekFaktury::Stawka kodStawki(const QString &tekst)
+{
+    const RachunekFaktury::Stawka s = RachunekFaktury::Stawka::zTekstu(tekst);
+    if (!s.poprawna())
+        throw ConversionError(QStringLiteral("Pole \"%1\" nie zawiera stawki, którą program zna (%2).")
+                                  .arg(kStawka, RachunekFaktury::Stawka::kody().join(QStringLiteral(", "))));
+    return s;
+}
+int stawka(const QString &tekst) { return kodStawki(tekst).procentPodatku(); }
 
 const QColor kReczny(255, 255, 206);
 const QColor kAutomatyczny(225, 225, 225);
@@ -144,6 +155,11 @@ TFaktura_Edycja_Towaru::TFaktura_Edycja_Towaru(Database &db, Dialogs &dialogs, Q
     setFixedSize(qMax(560, sizeHint().width()), sizeHint().height());
 }
 
+RachunekFaktury::Metoda TFaktura_Edycja_Towaru::metoda() const
+{
+    return m_faktura ? m_faktura->metoda() : RachunekFaktury::Metoda::OdNetto;
+}
+
 void TFaktura_Edycja_Towaru::odswiezStawki(const QStringList &stawki)
 {
     const QSignalBlocker blocker(ComboBox1);
@@ -156,15 +172,24 @@ void TFaktura_Edycja_Towaru::otworz(const Query &pozycja)
     raise();
     activateWindow();
     const Dziesietna c = Dziesietna::zDouble(pozycja.field(QStringLiteral("Cena_jednostkowa")).asFloat());
-    const int q = int(pozycja.field(QStringLiteral("Ilosc")).asInteger());
-    const int v = int(pozycja.field(QStringLiteral("VAT")).asInteger());
+    const Field iloscPola = pozycja.field(QStringLiteral("Ilosc"));
+    const RachunekFaktury::Stawka kod = RachunekFaktury::Stawka::zTekstu(pozycja.field(QStringLiteral("VAT")).asString());
+    const int v = kod.procentPodatku();
+    const RachunekFaktury::Metoda m = metoda();
     Label2->setText(pozycja.field(QStringLiteral("ID_Detalu")).asString());
     PageControl1->setTabText(0, QStringLiteral("Pozycja: ") + pozycja.field(QStringLiteral("Towar")).asString());
     CheckBox1->setChecked(false);
     CheckBox1Click();
     // The line's own figures by the one computation: the unit ones, and the line's.
-    const WartosciLinii jedna = RachunekFaktury::linia(jednostkowa(c), v);
-    const WartosciLinii cala = RachunekFaktury::linia(Dziesietna::zCalkowitej(q), c, v);
+    const WartosciLinii jedna = m == RachunekFaktury::Metoda::OdBrutto
+                                    ? RachunekFaktury::liniaOdBrutto(jednostkowa(c), v)
+                                    : RachunekFaktury::linia(jednostkowa(c), v);
+    // A line without a quantity keeps its stored values.
+    const WartosciLinii cala =
+        iloscPola.isNull() ? WartosciLinii{Kwota::zDouble(pozycja.field(QStringLiteral("Wartosc_Netto")).asFloat()),
+                                           Kwota::zDouble(pozycja.field(QStringLiteral("Wartosc_VAT")).asFloat()),
+                                           Kwota::zDouble(pozycja.field(QStringLiteral("Wartosc_Brutto")).asFloat())}
+                           : RachunekFaktury::linia(Dziesietna::zDouble(iloscPola.asFloat()), c, kod, m);
     const auto wpisz = [&] {
         Edit3->setText(jedna.vat.tekst());
         Edit4->setText(jedna.brutto.tekst());
@@ -172,10 +197,10 @@ void TFaktura_Edycja_Towaru::otworz(const Query &pozycja)
         Edit6->setText(cala.vat.tekst());
         Edit7->setText(cala.brutto.tekst());
     };
-    Edit1->setText(pozycja.field(QStringLiteral("Ilosc")).asString());
-    Edit2->setText(jednostkowa(c).tekst());
+    Edit1->setText(iloscPola.isNull() ? QString() : RachunekFaktury::tekstIlosci(Dziesietna::zDouble(iloscPola.asFloat())));
+    Edit2->setText(c.tekst(2));
     wpisz();
-    ComboBox1->setCurrentText(pozycja.field(QStringLiteral("VAT")).asString());
+    ComboBox1->setCurrentText(kod.poprawna() ? kod.kod : pozycja.field(QStringLiteral("VAT")).asString());
     // Filling ran the change rules; the values above are the ones that stand.
     wpisz();
     m_otwarte = wartosci();
@@ -194,9 +219,8 @@ void TFaktura_Edycja_Towaru::Olicz_sumaryczne()
 {
     if (Edit1->text().isEmpty() || Edit2->text().isEmpty() || ComboBox1->currentText().isEmpty())
         return;
-    const Dziesietna p = liczba(Edit2->text(), kCena);
-    const int q = ilosc(Edit1->text());
-    const WartosciLinii w = RachunekFaktury::linia(Dziesietna::zCalkowitej(q), p, stawka(ComboBox1->currentText()));
+    const Dziesietna p = RachunekFaktury::cena(Edit2->text(), kCena);
+    const WartosciLinii w = RachunekFaktury::linia(*ilosc(Edit1->text()), p, kodStawki(ComboBox1->currentText()), metoda());
     Edit5->setText(w.netto.tekst());
     Edit6->setText(w.vat.tekst());
     Edit7->setText(w.brutto.tekst());
@@ -208,8 +232,10 @@ void TFaktura_Edycja_Towaru::przeliczOdNetto()
 {
     if (Edit2->text().isEmpty() || ComboBox1->currentText().isEmpty())
         return;
-    const WartosciLinii w = RachunekFaktury::linia(jednostkowa(liczba(Edit2->text(), kCena)),
-                                                   stawka(ComboBox1->currentText()));
+    const Kwota jedna = jednostkowa(RachunekFaktury::cena(Edit2->text(), kCena));
+    const int v = stawka(ComboBox1->currentText());
+    const WartosciLinii w = metoda() == RachunekFaktury::Metoda::OdBrutto ? RachunekFaktury::liniaOdBrutto(jedna, v)
+                                                                          : RachunekFaktury::linia(jedna, v);
     Edit3->setText(w.vat.tekst());
     Edit4->setText(w.brutto.tekst());
 }
@@ -243,8 +269,9 @@ void TFaktura_Edycja_Towaru::ComboBox1Change()
 
 void TFaktura_Edycja_Towaru::Edit2Exit()
 {
+    // The price keeps its decimals (up to eight), at least two shown.
     if (!Edit2->text().isEmpty())
-        Edit2->setText(jednostkowa(liczba(Edit2->text(), kCena)).tekst());
+        Edit2->setText(RachunekFaktury::cena(Edit2->text(), kCena).tekst(2));
 }
 
 void TFaktura_Edycja_Towaru::Edit4Exit()
@@ -281,9 +308,12 @@ void TFaktura_Edycja_Towaru::Button1Click()
                                 + towar + QLatin1Char('?')))
         return;
     // Every text converts before anything is written.
-    const int sztuk = ilosc(Edit1->text());
-    const double cena = liczba(Edit2->text(), kCena).naDouble();
-    const int vat = stawka(ComboBox1->currentText());
+    const std::optional<Dziesietna> sztuk = ilosc(Edit1->text(), CheckBox1->isChecked());
+    // A line of a value only may have no price either: both print empty.
+    const QVariant cena = Edit2->text().trimmed().isEmpty() && !sztuk
+                              ? QVariant()
+                              : QVariant(RachunekFaktury::cena(Edit2->text(), kCena).naDouble());
+    const QString vat = kodStawki(ComboBox1->currentText()).kod;
     const double netto = kwota(Edit5->text(), QStringLiteral("Wartość netto")).naDouble();
     const double wartoscVat = kwota(Edit6->text(), QStringLiteral("Wartość VAT")).naDouble();
     const double brutto = kwota(Edit7->text(), QStringLiteral("Wartość brutto")).naDouble();
@@ -291,7 +321,8 @@ void TFaktura_Edycja_Towaru::Button1Click()
     q.setSql(QStringLiteral("UPDATE Faktury_Detale SET Cena_jednostkowa = ?, Ilosc = ?, VAT = ?, "
                             "Wartosc_Netto = ?, Wartosc_VAT = ?, Wartosc_Brutto = ? "
                             "WHERE ID_Detalu = ?"));
-    q.bind(cena).bind(sztuk).bind(vat).bind(netto).bind(wartoscVat).bind(brutto);
+    q.bind(cena).bind(sztuk ? QVariant(sztuk->naDouble()) : QVariant()).bind(vat);
+    q.bind(netto).bind(wartoscVat).bind(brutto);
     q.bind(Label2->text().toLongLong());
     q.exec();
     if (m_faktura)

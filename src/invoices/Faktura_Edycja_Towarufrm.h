@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ModuleWindow.h"
+#include "RachunekFaktury.h"
 
 class Database;
 class Dialogs;
@@ -62,6 +63,8 @@ protected:
 private:
     // Unit VAT and unit gross from the unit net price and the rate.
     void przeliczOdNetto();
+    // How the invoice of the line is computed (a gross-priced invoice's prices are gross).
+    RachunekFaktury::Metoda metoda() const;
     // What the fields and the switch hold now, to tell whether anything was changed.
     QStringList wartosci() const;
 

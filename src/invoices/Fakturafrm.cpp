@@ -37,6 +37,11 @@ namespace {
 
 const QString kSprzedaz = QStringLiteral("Sprzedaż towarów i usług");
 
+// The kinds of an exemption's legal basis as the list shows them, with the structure's field.
+const std::pair<const char *, const char *> kPodstawy[] = {{"P_19A", "przepis ustawy"},
+                                                           {"P_19B", "przepis dyrektywy"},
+                                                           {"P_19C", "inna podstawa"}};
+
 QPlainTextEdit *nazwa(const QString &obiekt, QWidget *parent)
 {
     auto *m = new QPlainTextEdit(parent);
@@ -169,6 +174,14 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
                        QStringLiteral("Koszty inne")},
                       tab);
     ComboBox4 = choiceField(QStringLiteral("ComboBox4"), {QStringLiteral("Nie"), QStringLiteral("Tak")}, tab);
+    ComboBox5 = choiceField(QStringLiteral("ComboBox5"), {QStringLiteral("netto"), QStringLiteral("brutto")}, tab);
+    QStringList podstawy;
+    for (const auto &[pole, opis] : kPodstawy)
+        podstawy << QString::fromUtf8(opis);
+    ComboBox6 = choiceField(QStringLiteral("ComboBox6"), podstawy, tab);
+    Edit11 = textField(QStringLiteral("Edit11"), tab, false);
+    limitLength(Edit11, 256);
+    Edit11->setPlaceholderText(QStringLiteral("np. art. 113 ust. 1 ustawy o VAT"));
     auto *szczegoly = new QGridLayout;
     szczegoly->setHorizontalSpacing(8);
     szczegoly->setVerticalSpacing(6);
@@ -188,6 +201,13 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
     szczegoly->addWidget(ComboBox3, 2, 3);
     szczegoly->addWidget(fieldLabel(QStringLiteral("Wpis do ewidencji VAT:"), tab), 3, 2);
     szczegoly->addWidget(ComboBox4, 3, 3);
+    szczegoly->addWidget(fieldLabel(QStringLiteral("Ceny na fakturze:"), tab), 4, 0);
+    szczegoly->addWidget(ComboBox5, 4, 1);
+    szczegoly->addWidget(fieldLabel(QStringLiteral("Podstawa zwolnienia (zw):"), tab), 4, 2);
+    auto *zwolnienie = new QHBoxLayout;
+    zwolnienie->addWidget(ComboBox6);
+    zwolnienie->addWidget(Edit11, 1);
+    szczegoly->addLayout(zwolnienie, 4, 3);
     szczegoly->setColumnStretch(1, 1);
     szczegoly->setColumnStretch(3, 1);
     layout->addLayout(szczegoly);
@@ -230,6 +250,7 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
     // program with the signals blocked.
     connect(ComboBox1, &QComboBox::activated, this, guarded([this] { ComboBox1Change(); }));
     connect(DateTimePicker2, &QDateEdit::dateChanged, this, guarded([this] { ComboBox1Change(); }));
+    connect(ComboBox5, &QComboBox::activated, this, guarded([this] { ComboBox5Change(); }));
     // The number shows in capitals as it is typed.
     EditorLook::capitals(Edit8);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -293,6 +314,8 @@ TFaktura::DaneFirmy TFaktura::DaneFirmy::z(const Query &firma)
     d.nip = firma.field(QStringLiteral("NIP")).asString();
     d.numer_konta = firma.field(QStringLiteral("Numer_konta")).asString();
     d.nazwa_banku = firma.field(QStringLiteral("Nazwa_banku")).asString();
+    d.zwolnienie_podstawa = firma.field(QStringLiteral("Zwolnienie_podstawa")).asString();
+    d.zwolnienie_tekst = firma.field(QStringLiteral("Zwolnienie_tekst")).asString();
     return d;
 }
 
@@ -387,6 +410,7 @@ void TFaktura::nowaSprzedaz(const DaneFirmy &firma)
     setWindowTitle(QStringLiteral("Talvena - Nowa Faktura Sprzedaży (FS)"));
     LabelTyp->setText(QStringLiteral("FS"));
     zacznijNowa(QStringLiteral("FS"));
+    ustawModel(QStringLiteral("netto"), firma.zwolnienie_podstawa, firma.zwolnienie_tekst);
     ustawRodzajKosztu(true);
     selectChoice(ComboBox3, kSprzedaz);
     ComboBox3->setEnabled(false);
@@ -413,6 +437,7 @@ void TFaktura::nowyZakup(const DaneFirmy &firma)
     setWindowTitle(QStringLiteral("Talvena - Nowa Faktura Zakupu (FZ)"));
     LabelTyp->setText(QStringLiteral("FZ"));
     zacznijNowa(QStringLiteral("FZ"));
+    ustawModel(QStringLiteral("netto"), QString(), QString());
     selectChoice(ComboBox3, QStringLiteral("Zakup towarów handlowych"));
     ustawRodzajKosztu(false);
     ComboBox3->setEnabled(true);
@@ -446,6 +471,7 @@ void TFaktura::otworz(const Query &n)
     ustawRodzajKosztu(sprzedaz);
     selectChoice(ComboBox3, tekst("Rodzaj_kosztu"));
     selectChoice(ComboBox4, tekst("W_ewidencji_VAT"));
+    ustawModel(tekst("Metoda"), tekst("Zwolnienie_podstawa"), tekst("Zwolnienie_tekst"));
     // Changes of the lines are held in a draft until "zapisz fakturę"; "anuluj fakturę"
     // drops it. An unsaved new invoice the editor holds waits for the next new one.
     porzucZmiany();
@@ -469,6 +495,38 @@ QDate TFaktura::terminZaplaty(const QString &sposob, const QDate &sprzedaz)
     if (sposob == QStringLiteral("gotówka") || sposob == QLatin1String("przelew PayU"))
         return sprzedaz;
     return {};
+}
+
+RachunekFaktury::Metoda TFaktura::metoda() const
+{
+    return RachunekFaktury::metoda(ComboBox5->currentText());
+}
+
+void TFaktura::ustawModel(const QString &m, const QString &podstawa, const QString &tekst)
+{
+    selectChoice(ComboBox5, RachunekFaktury::nazwa(RachunekFaktury::metoda(m)));
+    int i = 0;
+    for (int k = 0; k < 3; ++k)
+        if (podstawa == QLatin1String(kPodstawy[k].first))
+            i = k;
+    ComboBox6->setCurrentIndex(i);
+    Edit11->setText(tekst);
+}
+
+void TFaktura::ComboBox5Change()
+{
+    // The lines' prices and values were computed by the method they were added under.
+    Query q(&m_db);
+    q.setSql(QStringLiteral("SELECT count(*) AS n FROM Faktury_Detale WHERE ID_Faktury = ?"));
+    q.bind(kluczPozycji());
+    q.open();
+    if (q.field(QStringLiteral("n")).asInteger() == 0)
+        return;
+    const QString teraz = ComboBox5->currentText();
+    selectChoice(ComboBox5, teraz == QLatin1String("brutto") ? QStringLiteral("netto") : QStringLiteral("brutto"));
+    m_dialogs.information(QStringLiteral("Ceny netto albo brutto wybiera się, zanim na fakturę trafi pierwsza "
+                                         "pozycja: pozycje tej faktury policzono od cen %1.")
+                              .arg(ComboBox5->currentText()));
 }
 
 void TFaktura::ComboBox1Change()
@@ -562,6 +620,9 @@ void TFaktura::BitBtn2Click()
     n.rodzaj_kosztu = ComboBox3->currentText().trimmed();
     n.w_ewidencji_vat = ComboBox4->currentText().trimmed();
     n.numer_ksef = Edit10->text().trimmed();
+    n.metoda = metoda();
+    n.zwolnienie_podstawa = QLatin1String(kPodstawy[qBound(0, ComboBox6->currentIndex(), 2)].first);
+    n.zwolnienie_tekst = Edit11->text().trimmed();
     const QString bledy = ZapisFaktury::bledy(n);
     if (!bledy.isEmpty()) {
         m_dialogs.information(ZapisFaktury::komunikatBledow(bledy));

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Query.h"
+#include "RachunekFaktury.h"
 #include "StronaFaktury.h"
 #include "ModuleWindow.h"
 
@@ -56,6 +57,7 @@ public:
     struct DaneFirmy
     {
         QString nazwa, kod, miasto, ulica, nip, numer_konta, nazwa_banku;
+        QString zwolnienie_podstawa, zwolnienie_tekst; // the default legal basis of exempt lines
         static DaneFirmy z(const Query &firma);
     };
     // The three starts: a new sales invoice (showing the number it would get; a counter
@@ -80,6 +82,8 @@ public:
     void dodajTowar();
     // The invoice type of the type label: "FS" or "FZ".
     QString typFaktury() const;
+    // How the invoice is computed: from net or, priced gross, from gross (ComboBox5).
+    RachunekFaktury::Metoda metoda() const;
     // The key the shown lines are kept under (ID_Faktury of Faktury_Detale): the editor's
     // draft of its new invoice or of the changes of the saved one, which "zapisz fakturę"
     // stores and "anuluj fakturę" drops; 0 when it shows no invoice to be written.
@@ -123,6 +127,11 @@ public:
     QComboBox *ComboBox2 = nullptr; // paid
     QComboBox *ComboBox3 = nullptr; // kind of revenue or expense
     QComboBox *ComboBox4 = nullptr; // VAT register entry
+    QComboBox *ComboBox5 = nullptr; // prices "netto" or "brutto" (the invoice's method)
+    // The legal basis of exempt ("zw") lines: which kind (ComboBox6: the Polish act, the EU
+    // directive, another) and its text (Edit11).
+    QComboBox *ComboBox6 = nullptr;
+    QLineEdit *Edit11 = nullptr;
 
     // Lines
     Query ADOQuery1;  // the lines data set
@@ -139,6 +148,7 @@ public:
 
     // Handlers
     void ComboBox1Change(); // the due-date rule, also on a change of the sale date
+    void ComboBox5Change(); // the method changes only while the invoice has no lines
     void PopupListyPozycjiPopup();
     void Poprawpozycjfaktury1Click();
     void Usupozycjfaktury1Click();
@@ -165,6 +175,8 @@ private:
     // Drops the draft of the saved invoice's changes, if the editor holds one.
     void porzucZmiany();
     void ustawRodzajKosztu(bool sprzedaz);
+    // The method and the exemption's basis shown: from a header row or the company's defaults.
+    void ustawModel(const QString &metoda, const QString &podstawa, const QString &tekst);
     // The selected line's key, 0 when none.
     qint64 wybranaPozycja() const;
 

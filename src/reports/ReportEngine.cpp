@@ -1,6 +1,8 @@
 // Evaluation of the template's expressions and the banded page layout (see ReportEngine.h).
 #include "ReportEngine.h"
 
+#include "Kwota.h"
+
 #include "Database.h"
 #include "Errors.h"
 #include "Formats.h"
@@ -149,6 +151,14 @@ QString formatted(const QVariant &v, const QString &format)
         return Formats::stock(number(v));
     if (format == QLatin1String("liczba") && convertible)
         return Formats::general(number(v));
+    if (format == QLatin1String("cena") && convertible) {
+        // A unit price: its decimals up to eight, at least two, thousands grouped.
+        QString t = Dziesietna::zDouble(number(v)).tekst(2);
+        const qsizetype przecinek = t.indexOf(QLatin1Char(','));
+        for (qsizetype i = przecinek - 3; i > (t.startsWith(QLatin1Char('-')) ? 1 : 0); i -= 3)
+            t.insert(i, QChar(0x00A0));
+        return t;
+    }
     if (format == QLatin1String("calkowita") && convertible)
         return QString::number(std::llround(number(v)));
     if (format == QLatin1String("data") || format == QLatin1String("rok")

@@ -26,7 +26,7 @@ bool isKnown(const QString &format)
 {
     static const QStringList known{QStringLiteral("kwota"), QStringLiteral("kwota_grupy"),
                                    QStringLiteral("kwota_niezerowa"), QStringLiteral("stan"),
-                                   QStringLiteral("liczba"), QStringLiteral("calkowita"),
+                                   QStringLiteral("liczba"), QStringLiteral("cena"), QStringLiteral("calkowita"),
                                    QStringLiteral("data"), QStringLiteral("rok"),
                                    QStringLiteral("miesiac"), QStringLiteral("numer"),
                                    QStringLiteral("numer_czesci"),

@@ -52,7 +52,8 @@
 //   JEZELI(warunek, a, b)                         a when the condition holds, else b
 //   [wyrazenie | format]   formats: kwota (0,00), kwota_grupy (1 234,56), kwota_niezerowa
 //                          (1 234,56, empty for zero), stan (0,000), liczba (general: 1500,
-//                          2,5), calkowita, data (yyyy-mm-dd), rok (yyyy), miesiac (a date's
+//                          2,5), cena (a unit price: 2 to 8 decimals, 1 234,5678),
+//                          calkowita, data (yyyy-mm-dd), rok (yyyy), miesiac (a date's
 //                          month and year: "marzec 2026"), numer (a text such as a
 //                          document number), numer_czesci (a long identifier such as a
 //                          KSeF number: whole between its hyphens, a line may end after

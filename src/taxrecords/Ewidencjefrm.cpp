@@ -38,8 +38,14 @@ QVector<ColumnSpec> kolumny()
         {QStringLiteral("Brutto"), QStringLiteral("Brutto"), 100, right, kwota, 0, true},
         {QStringLiteral("23_netto"), QStringLiteral("Stawka 23%/22%"), 110, right, kwota, 0, true},
         {QStringLiteral("8_netto"), QStringLiteral("Stawka 8%/7%"), 100, right, kwota, 0, true},
-        {QStringLiteral("5_netto"), QStringLiteral("Stawka 5%/3%"), 100, right, kwota, 0, true},
-        {QStringLiteral("0_netto"), QStringLiteral("Stawka 0%"), 90, right, kwota, 0, true},
+        {QStringLiteral("5_netto"), QStringLiteral("Stawka 5%"), 90, right, kwota, 0, true},
+        {QStringLiteral("4_netto"), QStringLiteral("Stawka 4%/3%"), 100, right, kwota, 0, true},
+        {QStringLiteral("0_netto"), QStringLiteral("Stawka 0% KR"), 100, right, kwota, 0, true},
+        {QStringLiteral("0WDT_netto"), QStringLiteral("0% WDT"), 90, right, kwota, 0, true},
+        {QStringLiteral("0EX_netto"), QStringLiteral("0% EX"), 90, right, kwota, 0, true},
+        {QStringLiteral("zw_netto"), QStringLiteral("zw"), 90, right, kwota, 0, true},
+        {QStringLiteral("np_netto"), QStringLiteral("np"), 90, right, kwota, 0, true},
+        {QStringLiteral("oo_netto"), QStringLiteral("oo"), 90, right, kwota, 0, true},
     };
 }
 

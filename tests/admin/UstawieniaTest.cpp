@@ -96,7 +96,7 @@ TEST_F(UstawieniaTest, ShowOpensItsDataOnTheFirstTabAndHideClosesUnitsAndRates)
     EXPECT_TRUE(Ustawienia->DBGrid1->isActive());
     EXPECT_EQ(Ustawienia->DBGrid2->model()->rowCount(), 4);
     EXPECT_EQ(Ustawienia->DBGrid2->model()->headerData(0, Qt::Horizontal).toString(),
-              QStringLiteral("Stawka [%]"));
+              QStringLiteral("Stawka (kod)"));
     for (QLabel *marker : {Ustawienia->Label20, Ustawienia->Label21, Ustawienia->Label22})
         EXPECT_TRUE(marker->isHidden());
     EXPECT_FALSE(Ustawienia->CheckBox1->isChecked());
@@ -281,6 +281,7 @@ TEST_F(UstawieniaTest, TabWalksEachPageTopToBottomWithEachRecordsButtonsUnderIt)
                                     "DBNavigator4.Wstaw", "DBNavigator4.Usun",
                                     "DBNavigator4.Edytuj", "DBEdit13", "DBEdit14",
                                     "DBNavigator5.Zapisz", "DBNavigator5.Anuluj",
+                                    "StawkaDomyslna", "ZwolnieniePodstawa", "ZwolnienieTekst",
                                     "Zezwalaj na usunięcie faktur z bazy danych.",
                                     "Pracuj z wydrukami w trybie projektowania."};
     EXPECT_EQ(kolejnosc(przejdzTabem(Ustawienia->PageControl1->tabBar())),
@@ -429,23 +430,27 @@ TEST_F(UstawieniaTest, UnitsGridInsertsEditsDeletesAndKeepsARefusedRecordInEditi
     EXPECT_EQ(kinds(), (QList<ScriptedDialogs::Kind>{ScriptedDialogs::Kind::Question, ScriptedDialogs::Kind::Question}));
 }
 
-TEST_F(UstawieniaTest, RatesGridTakesWholeNumbersOnly)
+// The grid lists rates as codes, sorted as texts ("0 KR", "23", "5", "8"); a typed code is
+// stored as the structure writes it ("ZW" as "zw", a bare 0 as "0 KR").
+TEST_F(UstawieniaTest, RatesGridTakesRateCodesOnly)
 {
     start();
     Ustawienia->show();
     EdycjaTabeli *grid = Ustawienia->DBGrid2;
-    grid->setCurrentIndex(grid->model()->index(3, 0)); // 23
+    grid->setCurrentIndex(grid->model()->index(1, 0)); // 23
     grid->wpisz(QStringLiteral("2x"));
     EXPECT_EQ(grid->stan(), EdycjaTabeli::Stan::Edycja);
     press(Ustawienia->DBNavigator4, Nawigator::Zapisz);
     ASSERT_EQ(kinds(), QList<ScriptedDialogs::Kind>{ScriptedDialogs::Kind::Error});
-    EXPECT_EQ(dialogs.shown().at(0).text, QStringLiteral("Pole \"Stawka VAT\" nie zawiera liczby całkowitej."));
+    EXPECT_EQ(dialogs.shown().at(0).text,
+              QStringLiteral("Pole \"Stawka VAT\" nie zawiera stawki VAT, którą program zna: 23, 22, 8, 7, 5, 4, 3, "
+                             "0 KR, 0 WDT, 0 EX, zw, oo, np I, np II."));
     EXPECT_EQ(grid->stan(), EdycjaTabeli::Stan::Edycja);
 
-    grid->wpisz(QStringLiteral("7"));
+    grid->wpisz(QStringLiteral("ZW"));
     press(Ustawienia->DBNavigator4, Nawigator::Zapisz);
     EXPECT_EQ(column(QStringLiteral("SELECT Stawka FROM Stawki ORDER BY Stawka")),
-              (QStringList{"0", "5", "7", "8"}));
+              (QStringList{"0 KR", "5", "8", "zw"}));
 
     // Typed into the cell's own editor and left for another row: posted on the way.
     const QModelIndex first = grid->model()->index(0, 0);
@@ -453,19 +458,19 @@ TEST_F(UstawieniaTest, RatesGridTakesWholeNumbersOnly)
     grid->edit(first);
     auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(first));
     ASSERT_NE(editor, nullptr);
-    editor->setText(QStringLiteral("3"));
+    editor->setText(QStringLiteral("np i"));
     grid->setCurrentIndex(grid->model()->index(2, 0));
     QCoreApplication::processEvents();
     EXPECT_EQ(grid->stan(), EdycjaTabeli::Stan::Przegladanie);
     EXPECT_EQ(column(QStringLiteral("SELECT Stawka FROM Stawki ORDER BY Stawka")),
-              (QStringList{"3", "5", "7", "8"}));
+              (QStringList{"5", "8", "np I", "zw"}));
 
     // A record typed and left by hiding the window is kept.
     press(Ustawienia->DBNavigator4, Nawigator::Wstaw);
     grid->wpisz(QStringLiteral("23"));
     Ustawienia->hide();
     EXPECT_EQ(column(QStringLiteral("SELECT Stawka FROM Stawki ORDER BY Stawka")),
-              (QStringList{"3", "5", "7", "8", "23"}));
+              (QStringList{"23", "5", "8", "np I", "zw"}));
 }
 
 TEST_F(UstawieniaTest, DesignModeSwitchTellsTheReportsAndTheStatusBar)
@@ -559,8 +564,8 @@ TEST(UstawieniaAlone, BuiltWithOnlyItsServicesTellsWhatItChanges)
     QSignalSpy domyslne(&u, &TUstawienia::przywroconoDomyslneTabele);
     u.show();
     EXPECT_EQ(u.DBEdit11->text(), QStringLiteral("Kowalski"));
-    EXPECT_EQ(u.stawki(), QStringList({QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("8"),
-                                       QStringLiteral("23")}));
+    EXPECT_EQ(u.stawki(), QStringList({QStringLiteral("23"), QStringLiteral("8"), QStringLiteral("5"),
+                                       QStringLiteral("0 KR")}));
 
     dialogs.queueAnswer(true);
     u.CheckBox1->click();

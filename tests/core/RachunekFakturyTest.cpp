@@ -92,7 +92,7 @@ Sumy faktura(const QList<Wiersz> &wiersze)
 {
     QList<Linia> linie;
     for (const Wiersz &w : wiersze)
-        linie << Linia{Stawka{w.stawka}, linia(d(w.ilosc), d(w.cena), w.stawka).netto};
+        linie << Linia{Stawka::zProcentu(w.stawka), linia(d(w.ilosc), d(w.cena), w.stawka).netto, {}};
     return policz(linie);
 }
 
@@ -103,11 +103,11 @@ TEST(RachunekFaktury, ThreeLinesAtTwoRates)
 {
     const Sumy s = faktura({{"6", "220,25", 3}, {"1", "130,45", 5}, {"6", "9,25", 5}});
     ASSERT_EQ(s.stawki.size(), 2);
-    EXPECT_EQ(s.stawki[0].stawka.procent, 5);
+    EXPECT_EQ(s.stawki[0].stawka.procent(), 5);
     EXPECT_EQ(s.stawki[0].netto, k("185,95"));
     EXPECT_EQ(s.stawki[0].vat, k("9,30"));
     EXPECT_EQ(s.stawki[0].brutto, k("195,25"));
-    EXPECT_EQ(s.stawki[1].stawka.procent, 3);
+    EXPECT_EQ(s.stawki[1].stawka.procent(), 3);
     EXPECT_EQ(s.stawki[1].netto, k("1321,50"));
     EXPECT_EQ(s.stawki[1].vat, k("39,65"));
     EXPECT_EQ(s.stawki[1].brutto, k("1361,15"));
@@ -130,8 +130,8 @@ TEST(RachunekFaktury, TenLinesAtSevenRates)
     QStringList kolejnosc;
     Kwota grupa2;
     for (const SumaStawki &st : s.stawki) {
-        kolejnosc << st.stawka.kod();
-        if (st.stawka.procent == 8 || st.stawka.procent == 7)
+        kolejnosc << st.stawka.kod;
+        if (st.stawka.procent() == 8 || st.stawka.procent() == 7)
             grupa2 += st.vat;
         EXPECT_EQ(st.brutto, st.netto + st.vat);
     }
@@ -151,6 +151,108 @@ TEST(RachunekFaktury, HalfOfTheTaxPerRate)
     EXPECT_EQ(polowaPodatku(s), k("11,50"));
     s = faktura({{"1", "2,50", 23}, {"1", "1,50", 7}}); // 0,58 → 0,29; 0,11 → 0,055 → 0,06
     EXPECT_EQ(polowaPodatku(s), k("0,35"));
+}
+
+// Rate codes as typed, stored or read from a file, and what each carries: the values of
+// the structure's P_12, a bare 0 as "0 KR" (the only zero rate of earlier versions).
+TEST(RachunekFaktury, RateCodes)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"23", "23"},   {" 8% ", "8"},      {"0", "0 KR"},  {"0%", "0 KR"},  {"0 kr", "0 KR"},
+        {"0% WDT", "0 WDT"}, {"0ex", "0 EX"}, {"ZW", "zw"}, {"oo", "oo"},     {"np i", "np I"},
+        {"NP II", "np II"}, {"12", "12"},   {"", ""},       {"abc", ""},     {"-5", ""},
+        {"100", ""},    {"np III", ""},     {"0 XX", ""}};
+    for (const auto &[tekst, kod] : cases)
+        EXPECT_EQ(Stawka::normalizuj(QString::fromUtf8(tekst)), QString::fromUtf8(kod)) << tekst;
+    struct Kod
+    {
+        const char *kod;
+        int procent, podatek;
+        bool fa3;
+        const char *tekst;
+    };
+    const Kod kody[] = {{"23", 23, 23, true, "23%"},     {"0 KR", 0, 0, true, "0% KR"},
+                        {"0 WDT", 0, 0, true, "0% WDT"}, {"zw", -1, 0, true, "zw"},
+                        {"oo", -1, 0, true, "oo"},       {"np II", -1, 0, true, "np II"},
+                        {"12", 12, 12, false, "12%"}};
+    for (const Kod &k : kody) {
+        const Stawka s{QString::fromUtf8(k.kod)};
+        EXPECT_EQ(s.procent(), k.procent) << k.kod;
+        EXPECT_EQ(s.procentPodatku(), k.podatek) << k.kod;
+        EXPECT_EQ(s.zFa3(), k.fa3) << k.kod;
+        EXPECT_EQ(s.tekst(), QString::fromUtf8(k.tekst)) << k.kod;
+    }
+}
+
+// Lines at codes without tax: each code is a row of its own with tax 0, in the order of the
+// structure (percents first, then 0 KR, 0 WDT, 0 EX, zw, oo, np I, np II); an older percent
+// (12) between 23 and 8. By hand: 23 %: 100,00 → 23,00; 12 %: 10,00 → 1,20; the rest net only.
+TEST(RachunekFaktury, CodesWithoutTaxAreRowsOfTheirOwn)
+{
+    const auto l = [](const char *kod, const char *netto) { return Linia{Stawka{QString::fromUtf8(kod)}, k(netto), {}}; };
+    const Sumy s = policz({l("np II", "7,00"), l("zw", "50,00"), l("oo", "1000,00"), l("0 WDT", "3,00"),
+                           l("23", "100,00"), l("0 KR", "4,00"), l("zw", "25,50"), l("12", "10,00"),
+                           l("0 EX", "5,00"), l("np I", "6,00")});
+    QStringList kolejnosc;
+    for (const SumaStawki &st : s.stawki)
+        kolejnosc << st.stawka.kod;
+    EXPECT_EQ(kolejnosc, (QStringList{"23", "12", "0 KR", "0 WDT", "0 EX", "zw", "oo", "np I", "np II"}));
+    EXPECT_EQ(s.stawki[5].netto, k("75,50"));
+    EXPECT_EQ(s.stawki[5].vat, Kwota());
+    EXPECT_EQ(s.stawki[6].brutto, k("1000,00"));
+    EXPECT_EQ(s.netto, k("1210,50"));
+    EXPECT_EQ(s.vat, k("24,20"));
+    EXPECT_EQ(s.brutto, k("1234,70"));
+}
+
+// A gross-priced invoice (art. 106e ust. 7 and 8): per rate the tax is the sum of the gross
+// values × rate / (100 + rate), rounded half up; the net is the rest. By hand:
+// 23 %: 288,52 l × 6,49 = 1 872,4948 → 1 872,49; + 10,00 = 1 882,49; tax
+// 1 882,49 × 23 / 123 = 352,0103... → 352,01; net 1 530,48.
+// 8 %: three lines of 1,00: gross 3,00; tax 3,00 × 8 / 108 = 0,2222... → 0,22; net 2,78 (each
+// line's own tax, 0,0740... → 0,07, would add up to 0,21).
+// zw: 12,34, tax 0.
+TEST(RachunekFaktury, FromGrossPerRate)
+{
+    const auto l = [](const char *ilosc, const char *cena, const char *kod) {
+        const Stawka s{QString::fromUtf8(kod)};
+        const WartosciLinii w = linia(d(ilosc), d(cena), s, Metoda::OdBrutto);
+        return Linia{s, w.netto, w.brutto};
+    };
+    const Sumy s = policz({l("288,52", "6,49", "23"), l("1", "10,00", "23"), l("1", "1,00", "8"),
+                           l("1", "1,00", "8"), l("1", "1,00", "8"), l("1", "12,34", "zw")},
+                          Metoda::OdBrutto);
+    ASSERT_EQ(s.stawki.size(), 3);
+    EXPECT_EQ(s.stawki[0].brutto, k("1882,49"));
+    EXPECT_EQ(s.stawki[0].vat, k("352,01"));
+    EXPECT_EQ(s.stawki[0].netto, k("1530,48"));
+    EXPECT_EQ(s.stawki[1].brutto, k("3,00"));
+    EXPECT_EQ(s.stawki[1].vat, k("0,22"));
+    EXPECT_EQ(s.stawki[1].netto, k("2,78"));
+    EXPECT_EQ(s.stawki[2].vat, Kwota());
+    EXPECT_EQ(s.stawki[2].netto, k("12,34"));
+    EXPECT_EQ(s.brutto, k("1897,83"));
+    EXPECT_EQ(s.vat, k("352,23"));
+    EXPECT_EQ(metoda(nazwa(Metoda::OdBrutto)), Metoda::OdBrutto);
+    EXPECT_EQ(metoda(QString()), Metoda::OdNetto);
+}
+
+// Quantities take six decimals and no 16-bit limit, prices eight; more, or a negative or
+// malformed text, is refused naming the field.
+TEST(RachunekFaktury, TypedQuantitiesAndPrices)
+{
+    EXPECT_EQ(ilosc(QStringLiteral("288,52"), QStringLiteral("Ilość")).tekst(), QStringLiteral("288,52"));
+    EXPECT_EQ(ilosc(QStringLiteral("4001,490000"), QStringLiteral("Ilość")).tekst(), QStringLiteral("4001,49"));
+    EXPECT_EQ(ilosc(QStringLiteral("40000"), QStringLiteral("Ilość")).tekst(), QStringLiteral("40000"));
+    EXPECT_EQ(ilosc(QStringLiteral("0,000001"), QStringLiteral("Ilość")).jednostki(), 100);
+    EXPECT_EQ(cena(QStringLiteral("0,12345678"), QStringLiteral("Cena")).tekst(), QStringLiteral("0,12345678"));
+    for (const char *zla : {"0,0000001", "-1", "abc", "", "1000000000"})
+        EXPECT_THROW(ilosc(QString::fromUtf8(zla), QStringLiteral("Ilość")), ConversionError) << zla;
+    EXPECT_THROW(cena(QStringLiteral("1,123456789"), QStringLiteral("Cena")), ConversionError);
+    // 288,52 l at 6,49 zł: 1 872,4948 → 1 872,49 net; its tax 430,6727 → 430,67.
+    const WartosciLinii w = linia(d("288,52"), d("6,49"), Stawka{QStringLiteral("23")}, Metoda::OdNetto);
+    EXPECT_EQ(w.netto, k("1872,49"));
+    EXPECT_EQ(w.vat, k("430,67"));
 }
 
 } // namespace

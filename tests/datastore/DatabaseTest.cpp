@@ -58,8 +58,9 @@ TEST_F(DatabaseTest, NewDatabaseHoldsTheTablesViewsAndDefaultRows)
                                    "Kontraheci", "Ksiega_podatkowa", "Magazyn", "Miary",
                                    "Pliki_KSeF", "Pracownicy", "Spisy_z_natury", "Stan_Magazynu", "Stawki", "Szkice_Faktur", "Towary",
                                    "Zestawienie_Faktur"}));
+    // The rates are codes: 0 % at home is "0 KR"; as texts they sort "0 KR", "23", "5", "8".
     EXPECT_EQ(column(QStringLiteral("SELECT * FROM Stawki ORDER BY Stawka ASC"), QStringLiteral("Stawka")),
-              (QStringList{"0", "5", "8", "23"}));
+              (QStringList{"0 KR", "23", "5", "8"}));
     EXPECT_TRUE(column(QStringLiteral("SELECT * FROM Miary ORDER BY Nazwa ASC"), QStringLiteral("Nazwa"))
                     .contains(QStringLiteral("szt.")));
     EXPECT_EQ(column(QStringLiteral("SELECT * FROM Firma"), QStringLiteral("Ostatni_Numer_Faktury")),
@@ -332,8 +333,10 @@ TEST_F(DatabaseTest, LimitsAndTypesAreRefusedWithTheColumnNamed)
          QStringLiteral("Tekst w polu \"Kod\" jest za długi: pole mieści najwyżej 6 znaków.")},
         {QStringLiteral("INSERT INTO Towary (Nazwa) VALUES (?)"), QString(201, QLatin1Char('x')),
          QStringLiteral("Tekst w polu \"Nazwa\" jest za długi: pole mieści najwyżej 200 znaków.")},
-        {QStringLiteral("INSERT INTO Faktury_Detale (Ilosc) VALUES (?)"), 40000,
-         QStringLiteral("Wartość w polu \"Ilosc\" jest poza dopuszczalnym zakresem liczb.")},
+        {QStringLiteral("INSERT INTO Faktury_Detale (Ilosc) VALUES (?)"), QStringLiteral("2,5"),
+         QStringLiteral("Pole \"Ilosc\" przyjmuje tylko liczby.")},
+        {QStringLiteral("INSERT INTO Faktury_Detale (VAT) VALUES (?)"), QStringLiteral("np II i inne"),
+         QStringLiteral("Tekst w polu \"VAT\" jest za długi: pole mieści najwyżej 10 znaków.")},
         {QStringLiteral("INSERT INTO Towary (Netto) VALUES (?)"), QStringLiteral("12,50"),
          QStringLiteral("Pole \"Netto\" przyjmuje tylko liczby.")},
         {QStringLiteral("INSERT INTO Faktury (Data_sprzedazy) VALUES (?)"), QStringLiteral("jutro"),

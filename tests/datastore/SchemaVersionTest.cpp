@@ -182,10 +182,11 @@ TEST(SchemaVersion, AFileOfVersion3KeepsItsBookAndInvoicesAndGetsEmptyNewColumns
     EXPECT_EQ(storedVersion(path), Schema::currentVersion());
     EXPECT_EQ(wiersze(db, ksiega), przedKsiega);
     // Every earlier column of an invoice is kept; the KSeF number comes after them, empty,
-    // and then the totals of an invoice without lines, 0.
+    // then the totals of an invoice without lines, 0, and the method (from net) with an
+    // empty exemption basis.
     QStringList poFakturach = wiersze(db, faktury);
     ASSERT_EQ(poFakturach.size(), 1);
-    EXPECT_EQ(poFakturach.constFirst(), przedFaktury.constFirst() + QStringLiteral("||0|0|0"));
+    EXPECT_EQ(poFakturach.constFirst(), przedFaktury.constFirst() + QStringLiteral("||0|0|0|netto||"));
     Query q(&db);
     q.setSql(QStringLiteral("SELECT count(*) AS n FROM Ksiega_podatkowa WHERE Numer_KSeF IS NULL AND NIP IS NULL "
                             "AND Opis_BR IS NULL AND Wartosc_BR IS NULL AND Uwagi IS NULL"));
@@ -450,6 +451,72 @@ TEST(SchemaVersion, TheStocktakingsOfTheCompanyBecomeDatedRecords)
             spisy << Field::text(q.value(r, 0));
         EXPECT_EQ(spisy, p.spisy);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The rate codes' step: a file of the version before it keeps every value and figure; its
+// whole-percent rates become codes, 0 becoming "0 KR" (0 % at home, the only zero rate the
+// program had), in the lines, the goods, the settings' list and the stored figures; a
+// quantity takes decimals and values above 32 767; every invoice is computed from net.
+TEST(SchemaVersion, RatesBecomeCodesAndEveryFigureStays)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
+    const int przed = Schema::currentVersion() - 1; // the version before the rate codes
+    const QString faktury = QStringLiteral("SELECT ID_Faktury, Numer_faktury, Slowanie, Razem_netto, Razem_VAT, "
+                                           "Razem_brutto FROM Faktury ORDER BY ID_Faktury");
+    const QString linie = QStringLiteral("SELECT ID_Detalu, ID_Faktury, Towar, Cena_jednostkowa, Ilosc, Wartosc_Netto, "
+                                         "Wartosc_VAT, Wartosc_Brutto FROM Faktury_Detale ORDER BY ID_Detalu");
+    const QString stawki = QStringLiteral("SELECT ID_Faktury, Netto, VAT, Brutto FROM Faktury_Stawki "
+                                          "ORDER BY ID_Faktury, Netto");
+    QStringList fakturyPrzed, liniePrzed, stawkiPrzed;
+    {
+        Database old;
+        old.create(path, przed);
+        old.execScript(QStringLiteral(
+            "INSERT INTO Stawki (Stawka) VALUES (7);"
+            "INSERT INTO Towary (Nazwa, Rodzaj, Jednostka, Stawka_VAT, Netto) VALUES ('Eksport', 'Towar', 'szt.', 0, 10), "
+            "('Śruba', 'Towar', 'szt.', 23, 4.15);"
+            "INSERT INTO Faktury (Numer_faktury, Rodzaj_faktury, Slowanie, Razem_netto, Razem_VAT, Razem_brutto) "
+            "VALUES ('FS/1', 'FS', 'słownie', 130, 23, 153);"
+            "INSERT INTO Faktury_Detale (ID_Faktury, Towar, Cena_jednostkowa, Ilosc, Wartosc_Netto, Wartosc_VAT, "
+            "Wartosc_Brutto, VAT) VALUES (1, 'Śruba', 10, 10, 100, 23, 123, 23), (1, 'Eksport', 10, 3, 30, 0, 30, 0);"
+            "INSERT INTO Faktury_Stawki (ID_Faktury, Stawka, Netto, VAT, Brutto) VALUES (1, '23', 100, 23, 123), "
+            "(1, '0', 30, 0, 30);"));
+        fakturyPrzed = wiersze(old, faktury);
+        liniePrzed = wiersze(old, linie);
+        stawkiPrzed = wiersze(old, stawki);
+    }
+    Database db;
+    db.open(path);
+    EXPECT_EQ(storedVersion(path), Schema::currentVersion());
+    EXPECT_EQ(wiersze(db, faktury), fakturyPrzed);
+    EXPECT_EQ(wiersze(db, linie), liniePrzed);
+    EXPECT_EQ(wiersze(db, stawki), stawkiPrzed);
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT VAT FROM Faktury_Detale ORDER BY ID_Detalu")),
+              QStringList({"23", "0 KR"}));
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Stawka FROM Faktury_Stawki ORDER BY Netto DESC")),
+              QStringList({"23", "0 KR"}));
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Stawka_VAT FROM Towary ORDER BY ID_Towaru")), QStringList({"0 KR", "23"}));
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Stawka FROM Stawki ORDER BY rowid")),
+              QStringList({"0 KR", "5", "8", "23", "7"}));
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Metoda, Stawka_domyslna FROM Faktury, Firma")),
+              QStringList({"netto|23"}));
+    // The invoice view prints the codes.
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Stawka_VAT FROM Zestawienie_Faktur ORDER BY Towar")),
+              QStringList({"0% KR", "23%"}));
+    // Quantities with decimals and above the old limit, a line without one, codes as text.
+    db.execScript(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Ilosc, VAT) VALUES "
+                                 "(1, 'Olej', 288.52, '23'), (1, 'Energia', 40000, 'zw'), (1, 'Opłata', NULL, 'np I')"));
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Ilosc FROM Faktury_Detale WHERE ID_Detalu > 2 ORDER BY ID_Detalu")),
+              QStringList({"288,52", "40000", ""}));
+    // An upgraded file and a new one have the same schema.
+    Database fresh;
+    fresh.create(dir.filePath(QStringLiteral("nowa.mdb")));
+    EXPECT_EQ(schemaOf(db), schemaOf(fresh));
 }
 
 } // namespace

@@ -238,7 +238,7 @@ TEST_F(TowarEdycjaTest, NetVatAndGrossKeepInStepWithTheirOwnRounding)
         {"23", false, false, "10.123", {"10,12", "2,33", "12,45"}},
         {"23", true, true, "123", {"100,00", "23,00", "123,00"}},
         {"8", true, false, "10", {"9,26", "0,74", "10,00"}},
-        {"0", false, false, "12a,5", {"12,50", "0,00", "12,50"}},
+        {"0 KR", false, false, "12a,5", {"12,50", "0,00", "12,50"}},
     };
     nowy();
     for (const Case &c : cases) {

@@ -64,9 +64,9 @@ TEST_F(WyborTowaruTest, InsertsTheLineWithValuesRoundedToTheGroszAndRefreshesThe
     };
     const Case cases[] = {
         {QStringLiteral("Śruba 12 mm"), QStringLiteral("3"), QStringLiteral("4,15"),
-         QStringLiteral("Śruba 12 mm|3|4.15|12.45|2.86|15.31|23|szt.|25.94")},
+         QStringLiteral("Śruba 12 mm|3.0|4.15|12.45|2.86|15.31|23|szt.|25.94")},
         {QStringLiteral("Klej O'Brien"), QStringLiteral("2"), QStringLiteral("10"),
-         QStringLiteral("Klej O'Brien|2|10.0|20.0|4.6|24.6|23|szt.|")},
+         QStringLiteral("Klej O'Brien|2.0|10.0|20.0|4.6|24.6|23|szt.|")},
     };
     for (const Case &c : cases) {
         execOnDatabase(QStringLiteral("DELETE FROM Faktury_Detale"));
@@ -228,12 +228,14 @@ TEST_F(WyborTowaruTest, WhatALineCannotHoldIsSaidAndNothingIsWritten)
         QString poczatek; // of the message
     };
     const Case cases[] = {
-        {QStringLiteral("Montaż"), QStringLiteral("32768"), QStringLiteral("1"),
-         QStringLiteral("Wartość w polu \"Wybierz ilość\" musi być liczbą całkowitą od 0 do 32767.")},
-        {QStringLiteral("Montaż"), QStringLiteral("2,5"), QStringLiteral("1"),
-         QStringLiteral("Pole \"Wybierz ilość\" nie zawiera liczby całkowitej.")},
+        {QStringLiteral("Montaż"), QStringLiteral("1000000000"), QStringLiteral("1"),
+         QStringLiteral("Wartość w polu \"Wybierz ilość\" jest za duża: pole przyjmuje najwyżej 999999999.")},
+        {QStringLiteral("Montaż"), QStringLiteral("2,1234567"), QStringLiteral("1"),
+         QStringLiteral("Pole \"Wybierz ilość\" przyjmuje najwyżej 6 miejsc po przecinku.")},
         {QStringLiteral("Montaż"), QString(), QStringLiteral("1"),
-         QStringLiteral("Pole \"Wybierz ilość\" jest puste: należy wpisać liczbę całkowitą.")},
+         QStringLiteral("Pole \"Wybierz ilość\" jest puste: należy wpisać liczbę.")},
+        {QStringLiteral("Montaż"), QStringLiteral("1"), QStringLiteral("0,123456789"),
+         QStringLiteral("Pole \"Cena sprzedaży netto\" przyjmuje najwyżej 8 miejsc po przecinku.")},
         {QStringLiteral("Montaż"), QStringLiteral("1"), QString(),
          QStringLiteral("Pole \"Cena sprzedaży netto\" jest puste: należy wpisać liczbę.")},
         {QStringLiteral("Montaż"), QStringLiteral("1"), QStringLiteral("1,2,3"),
@@ -252,12 +254,19 @@ TEST_F(WyborTowaruTest, WhatALineCannotHoldIsSaidAndNothingIsWritten)
         EXPECT_TRUE(dialogs.lastText().startsWith(c.poczatek)) << dialogs.lastText().toStdString();
     }
     EXPECT_EQ(linie(), 0);
-    // The largest quantity a line holds goes in.
+    // A quantity of 288,52 and one beyond the old 16-bit limit go in; 288,52 × 6,49 =
+    // 1 872,4948 → 1 872,49 net.
     wybierz(QStringLiteral("Montaż"));
-    WyborTowaru->Edit3->setText(QStringLiteral("32767"));
+    WyborTowaru->Edit3->setText(QStringLiteral("288,52"));
+    WyborTowaru->Edit2->setText(QStringLiteral("6,49"));
+    WyborTowaru->Button2->click();
+    WyborTowaru->Edit3->setText(QStringLiteral("40000"));
     WyborTowaru->Edit2->setText(QStringLiteral("1"));
     WyborTowaru->Button2->click();
-    EXPECT_EQ(linie(), 1);
+    EXPECT_EQ(linie(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(Ilosc || ' ' || Wartosc_Netto, '; ') FROM Faktury_Detale "
+                                   "WHERE ID_Faktury = %1").arg(Faktura->kluczPozycji())).toString(),
+              QStringLiteral("288.52 1872.49; 40000.0 40000.0"));
 }
 
 TEST_F(WyborTowaruTest, ClosingTheInvoiceClosesThePickerAndItsStockCommandsWork)

@@ -28,7 +28,8 @@ protected:
     }
     QString linie()
     {
-        return value(QStringLiteral("SELECT group_concat(Towar || '|' || Ilosc || '|' || Cena_jednostkowa || '|' || "
+        return value(QStringLiteral("SELECT group_concat(Towar || '|' || (CASE WHEN Ilosc = CAST(Ilosc AS INTEGER) THEN "
+                                    "CAST(Ilosc AS INTEGER) ELSE Ilosc END) || '|' || Cena_jednostkowa || '|' || "
                                     "Wartosc_Brutto, ';') FROM (SELECT * FROM Faktury_Detale WHERE ID_Faktury = %1 "
                                     "ORDER BY ID_Detalu)").arg(Faktura->kluczPozycji()))
             .toString();
@@ -73,18 +74,23 @@ TEST_F(AutomatycznaFSFullTest, TakesEveryStockedItemWithAPositiveLevel)
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury_Detale WHERE Towar = 'stara'")).toInt(), 0);
 }
 
-TEST_F(AutomatycznaFSFullTest, StockOneLineCannotTakeWholeIsSaidAndTheRunGoesOn)
+// Fractional stock and stock beyond the old 16-bit limit go on the invoice whole: 2,5 l of
+// paint at 50,00 + 8 % = 135,00; 32 767 hammers at 30,00 = 983 010,00 + 226 092,30; 40 000
+// screws at 4,15 = 166 000,00 + 38 180,00. Only a level with more than six decimals (a
+// hand-typed 0,1234567) is left out and said.
+TEST_F(AutomatycznaFSFullTest, FractionalAndLargeStockGoesOnTheInvoice)
 {
     execOnDatabase(QStringLiteral("UPDATE Magazyn SET Stan = 40000 WHERE ID_Towaru = 1;"
                                   "UPDATE Magazyn SET Stan = 2.5 WHERE ID_Towaru = 3;"
+                                  "UPDATE Magazyn SET Stan = 0.1234567 WHERE ID_Towaru = 4;"
                                   "INSERT INTO Magazyn (ID_Towaru, Stan) VALUES (12, 32767);"));
     dialogs.queueAnswer(true);
     AutomatycznaFSFull->Button1->click();
-    EXPECT_EQ(linie(), QStringLiteral("Młotek|32767|30.0|1209102.3"));
+    EXPECT_EQ(linie(), QStringLiteral("Farba|2.5|50.0|135.0;Młotek|32767|30.0|1209102.3;Śruba 12 mm|40000|4.15|204180.0"));
     ASSERT_EQ(dialogs.shown().size(), 3);
     EXPECT_EQ(dialogs.shown().at(1).text,
-              QStringLiteral("Tych towarów nie wstawiono na fakturę: pozycja faktury przyjmuje ilość w całych "
-                             "jednostkach, od 1 do 32767.\r\rFarba: 2,5 l\rŚruba 12 mm: 40000 szt."));
+              QStringLiteral("Tych towarów nie wstawiono na fakturę: pozycja faktury przyjmuje ilość do 999999999 "
+                             "z najwyżej sześcioma miejscami po przecinku.\r\rKlej O'Brien: 0,1234567 szt."));
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Poprawnie utworzono zbiorczą fakturę Sprzedaży (FS)!"));
 }
 

@@ -238,7 +238,7 @@ TEST_F(FakturaTest, EditingASavedInvoiceIsAllOrNothing)
     const qint64 id = value(QStringLiteral("SELECT max(ID_Faktury) FROM Faktury")).toLongLong();
     const auto stanFaktury = [&] {
         return value(QStringLiteral(
-                         "SELECT (SELECT group_concat(Towar || ' ' || Ilosc || ' ' || Wartosc_Brutto, '; ') FROM "
+                         "SELECT (SELECT group_concat(Towar || ' ' || CAST(Ilosc AS INTEGER) || ' ' || Wartosc_Brutto, '; ') FROM "
                          "(SELECT * FROM Faktury_Detale WHERE ID_Faktury = %1 ORDER BY ID_Detalu)) || '|' || "
                          "printf('%.2f', Razem_brutto) || '|' || Slowanie || '|' || "
                          "(SELECT group_concat(Netto || '/' || VAT, ' ') FROM Faktury_Stawki WHERE ID_Faktury = %1) "

@@ -153,21 +153,21 @@ protected:
             double cena;
             int ilosc;
             double netto, vat, brutto;
-            int stawka;
+            const char *stawka;
         };
         const Linia linie[] = {
-            {"Śruba M6", "szt.", 10, 3, 30, 6.9, 36.9, 23},
-            {"Montaż", "godz.", 100.5, 2, 201, 46.23, 247.23, 23},
-            {"Farba", "l", 49.99, 1, 49.99, 4, 53.99, 8},
-            {"Książka", "szt.", 12.345, 2, 24.69, 1.23, 25.92, 5},
-            {"Usługa eksportowa", "usł.", 100, 1, 100, 0, 100, 0},
+            {"Śruba M6", "szt.", 10, 3, 30, 6.9, 36.9, "23"},
+            {"Montaż", "godz.", 100.5, 2, 201, 46.23, 247.23, "23"},
+            {"Farba", "l", 49.99, 1, 49.99, 4, 53.99, "8"},
+            {"Książka", "szt.", 12.345, 2, 24.69, 1.23, 25.92, "5"},
+            {"Usługa eksportowa", "usł.", 100, 1, 100, 0, 100, "0 KR"},
         };
         for (const Linia &l : linie) {
             q.setSql(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, "
                                     "Cena_jednostkowa, Ilosc, Wartosc_Netto, Wartosc_VAT, "
                                     "Wartosc_Brutto, VAT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
             q.bind(id).bind(QString::fromUtf8(l.towar)).bind(QString::fromUtf8(l.jm)).bind(l.cena);
-            q.bind(l.ilosc).bind(l.netto).bind(l.vat).bind(l.brutto).bind(l.stawka);
+            q.bind(l.ilosc).bind(l.netto).bind(l.vat).bind(l.brutto).bind(QString::fromUtf8(l.stawka));
             q.exec();
         }
         // The invoice keeps its figures, as a save stores them.
@@ -243,9 +243,9 @@ TEST_F(KsefFa3Test, TheExportValidatesAgainstTheSchemaAndCarriesTheInvoicesSums)
 // Ten lines at seven rates through the program's own save, worked by hand: 23 %: 0,02 +
 // 0,02 + 0,99 = 1,03, tax 0,2369 → 0,24; 22 %: 7,50, 1,65; 8 %: 0,60, 0,048 → 0,05; 7 %:
 // 4,86, 0,3402 → 0,34; 5 %: 10,00, 0,50; 4 %: 10,00, 0,40; 3 %: 10,00, 0,30. The groups
-// of the file: P_13_1 8,53 / P_14_1 1,89; P_13_2 5,46 / P_14_2 0,39; P_13_3 20,00 /
-// P_14_3 0,80; P_13_4 10,00 / P_14_4 0,40; P_15 47,47. (Each line's tax rounded first
-// gave P_14_2 0,38 and P_15 47,45.)
+// of the file: P_13_1 8,53 / P_14_1 1,89; P_13_2 5,46 / P_14_2 0,39; P_13_3 (5 %) 10,00 /
+// P_14_3 0,50; P_13_4 (4 % and 3 %) 20,00 / P_14_4 0,70; P_15 47,47. (Each line's tax
+// rounded first gave P_14_2 0,38 and P_15 47,45.)
 TEST_F(KsefFa3Test, TheFileCarriesTheFiguresPerRateOfTheSave)
 {
     startOkna();
@@ -282,8 +282,8 @@ TEST_F(KsefFa3Test, TheFileCarriesTheFiguresPerRateOfTheSave)
     EXPECT_EQ(xmllint(sciezka), QString());
     const Elementy e = elementy(czytajPlik(sciezka));
     const std::pair<const char *, const char *> oczekiwane[] = {
-        {"P_13_1", "8.53"},  {"P_14_1", "1.89"}, {"P_13_2", "5.46"},  {"P_14_2", "0.39"}, {"P_13_3", "20.00"},
-        {"P_14_3", "0.80"},  {"P_13_4", "10.00"}, {"P_14_4", "0.40"}, {"P_15", "47.47"}};
+        {"P_13_1", "8.53"},  {"P_14_1", "1.89"}, {"P_13_2", "5.46"},  {"P_14_2", "0.39"}, {"P_13_3", "10.00"},
+        {"P_14_3", "0.50"},  {"P_13_4", "20.00"}, {"P_14_4", "0.70"}, {"P_15", "47.47"}};
     for (const auto &[pole, tekst] : oczekiwane)
         EXPECT_EQ(e[QLatin1String(pole)], QString::fromUtf8(tekst)) << pole;
     EXPECT_EQ(wartosc(QStringLiteral("SELECT Slowanie FROM Faktury WHERE ID_Faktury = %1").arg(id)).toString(),
@@ -367,7 +367,10 @@ TEST_F(KsefFa3Test, AnInvoiceOutsideTheSchemaIsNotWritten)
         {"błędna cyfra kontrolna NIP firmy", "UPDATE Firma SET NIP = '5260250275'",
          "NIP firmy w ustawieniach programu (5260250275) ma błędną cyfrę kontrolną."},
         {"stawka spoza struktury", "UPDATE Faktury_Detale SET VAT = 15 WHERE ID_Detalu = 3",
-         "Pozycja 3 („Farba”) ma stawkę VAT 15%, której struktura FA(3) nie zna"},
+         "Pozycja 3 („Farba”) ma stawkę VAT „15”, której struktura FA(3) nie zna (zna 23, 22, 8, 7, 5, 4, 3, "
+         "0 KR, 0 WDT, 0 EX, zw, oo, np I, np II)."},
+        {"zwolnienie bez podstawy", "UPDATE Faktury_Detale SET VAT = 'zw' WHERE ID_Detalu = 3",
+         "Faktura ma pozycje zwolnione od podatku (zw), a nie podaje podstawy prawnej zwolnienia."},
         {"faktura zakupu", "UPDATE Faktury SET Rodzaj_faktury = 'FZ' WHERE ID_Faktury = %1",
          "To jest faktura zakupu; do pliku KSeF zapisuje się tylko faktury sprzedaży (FS)."},
     };
@@ -411,7 +414,7 @@ TEST_F(KsefFa3Test, ASalesInvoiceReadBackAsAPurchaseHasTheSameLinesAndSums)
         "SELECT group_concat(Towar || '|' || Jednostka_miary || '|' || Ilosc || '|' || Cena_jednostkowa "
         "|| '|' || Wartosc_Netto || '|' || Wartosc_VAT || '|' || Wartosc_Brutto || '|' || VAT, ';') "
         "FROM (SELECT * FROM Faktury_Detale WHERE ID_Faktury = %1 ORDER BY ID_Detalu)");
-    EXPECT_EQ(wartosc(pozycje.arg(fz)).toString(), wartosc(pozycje.arg(fs)).toString());
+    EXPECT_EQ(wartosc(pozycje.arg(fz)).toString().toStdString(), wartosc(pozycje.arg(fs)).toString().toStdString());
     const QString sumy = QStringLiteral("SELECT printf('%.2f %.2f %.2f', sum(Wartosc_Netto), "
                                         "sum(Wartosc_VAT), sum(Wartosc_Brutto)) FROM Faktury_Detale "
                                         "WHERE ID_Faktury = %1");
@@ -422,7 +425,7 @@ TEST_F(KsefFa3Test, ASalesInvoiceReadBackAsAPurchaseHasTheSameLinesAndSums)
         "(SELECT * FROM Faktury_Stawki WHERE ID_Faktury = %1 ORDER BY CAST(Stawka AS INTEGER) DESC)");
     EXPECT_EQ(wartosc(stawki.arg(fz)).toString(), wartosc(stawki.arg(fs)).toString());
     EXPECT_EQ(wartosc(stawki.arg(fz)).toString(),
-              QStringLiteral("23 231.0 53.13 284.13; 8 49.99 4.0 53.99; 5 24.69 1.23 25.92; 0 100.0 0.0 100.0"));
+              QStringLiteral("23 231.0 53.13 284.13; 8 49.99 4.0 53.99; 5 24.69 1.23 25.92; 0 KR 100.0 0.0 100.0"));
     EXPECT_EQ(wartosc(QStringLiteral("SELECT Razem_brutto FROM Faktury WHERE ID_Faktury = %1").arg(fz)).toDouble(), 464.04);
 
     Query n(&db());
@@ -571,14 +574,12 @@ TEST_F(KsefFa3Test, EveryRefusedFileIsSaidAndNothingIsWritten)
                         "programu (NIP 2222222222).")},
         {"nabywca bez NIP", przyklad({{"<NIP>2222222222</NIP>", "<BrakID>1</BrakID>"}}),
          QStringLiteral("Nabywca na fakturze (Nabywca) nie ma numeru NIP")},
-        {"ilość z ułamkiem", przyklad({{"<P_8B>1</P_8B>", "<P_8B>1.5</P_8B>"}}),
-         QStringLiteral("Pozycja 1 („Usługa”) ma ilość 1.5 z częścią ułamkową, a program zapisuje "
-                        "ilości w całych jednostkach. Faktury nie zaimportowano.")},
-        {"stawka spoza programu", przyklad({{"<P_12>23</P_12>", "<P_12>7</P_12>"}}),
-         QStringLiteral("Pozycja 1 („Usługa”) ma stawkę VAT „7”, której nie ma wśród stawek programu "
-                        "(0%, 5%, 8%, 23%).")},
-        {"zwolnienie", przyklad({{"<P_12>23</P_12>", "<P_12>zw</P_12>"}}),
-         QStringLiteral("ma stawkę VAT „zw”, której nie ma wśród stawek programu")},
+        {"ilość ponad miliard", przyklad({{"<P_8B>1</P_8B>", "<P_8B>1000000000</P_8B>"}}),
+         QStringLiteral("Pozycja 1 ma ilość 1000000000, większą niż program zapisuje (do 999 999 999,999999).")},
+        {"ani ilości z ceną, ani wartości", przyklad({{"<P_8B>1</P_8B>", ""}, {"<P_11>100.00</P_11>", ""}}),
+         QStringLiteral("Pozycja 1 („Usługa”) nie podaje ceny netto z ilością (P_9A, P_8B) ani wartości netto (P_11).")},
+        {"bez stawki", przyklad({{"<P_12>23</P_12>", ""}}),
+         QStringLiteral("Pozycja 1 („Usługa”) nie podaje stawki VAT (P_12).")},
         {"waluta", przyklad({{"<KodWaluty>PLN", "<KodWaluty>EUR"}}),
          QStringLiteral("Faktura jest wystawiona w walucie EUR, a program przyjmuje tylko faktury w złotych (PLN).")},
         {"za długi numer", przyklad({{"<P_2>FS/1/12/2026", "<P_2>FS/1/12/2026/ODDZIAL/KRAKOW"}}),

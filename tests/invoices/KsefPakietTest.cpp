@@ -20,7 +20,7 @@ namespace {
 
 
 // A file of the folder, its expected outcome (read from the file by hand: the plain VAT
-// invoices in PLN to the company import; a correction, KOR, and an exempt line, "zw", are
+// invoices in PLN to the company import; a correction, KOR, and an invoice in euro are
 // outside what the program takes) and a part of the reason.
 struct Przypadek
 {
@@ -40,7 +40,7 @@ protected:
         m_folder = m_tmp.filePath(QStringLiteral("pobrane"));
         ASSERT_TRUE(QDir().mkpath(m_folder));
         for (const char *n : {"KSEF_01_VAT_STANDARD.xml", "KSEF_02_KOR.xml", "b-invoice-standard.xml",
-                              "b-invoice-exempt.xml"})
+                              "b-invoice-foreign-currency.xml"})
             ASSERT_TRUE(QFile::copy(QDir(shared()).filePath(QLatin1String(n)), QDir(m_folder).filePath(QLatin1String(n))))
                 << n;
         // The same invoice downloaded twice, a file cut short, and something else.
@@ -89,7 +89,7 @@ TEST_F(KsefPakietTest, AFolderOnTheCommandLineGivesATableAndRefusalsSetTheExitCo
         {"KSEF_01_VAT_STANDARD.xml", "zaimportowano", "FV/2025/12/0001 od TECH-SOLUTIONS sp. z o.o., wartość brutto 5"},
         {"KSEF_02_KOR.xml", "odrzucono", "rodzaju KOR"},
         {"b-invoice-standard.xml", "zaimportowano", "INVOICE-001 od Testowa Firma Sp. z o.o."},
-        {"b-invoice-exempt.xml", "odrzucono", "stawkę VAT „zw”"},
+        {"b-invoice-foreign-currency.xml", "odrzucono", "w walucie EUR"},
         {"kopia.xml", "pominięto", "FV/2025/12/0001 od sprzedawcy o NIP 9999999999 jest już w bazie"},
         {"zepsuty.xml", "odrzucono", "Plik nie jest poprawnym dokumentem XML"},
     };
@@ -111,7 +111,7 @@ TEST_F(KsefPakietTest, AFolderOnTheCommandLineGivesATableAndRefusalsSetTheExitCo
     }
 
     // Without the refused files the rest is all skipped, and that is no refusal.
-    for (const char *n : {"KSEF_02_KOR.xml", "b-invoice-exempt.xml", "zepsuty.xml"})
+    for (const char *n : {"KSEF_02_KOR.xml", "b-invoice-foreign-currency.xml", "zepsuty.xml"})
         ASSERT_TRUE(QFile::remove(QDir(m_folder).filePath(QLatin1String(n))));
     w = Procesy::talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--import-fa3"), m_folder});
     EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();

@@ -91,8 +91,8 @@ int grupaFa3(int stawka)
     switch (stawka) {
     case 23: case 22: return 1;
     case 8: case 7: return 2;
-    case 5: case 3: return 3;
-    case 4: return 4;
+    case 5: return 3;
+    case 4: case 3: return 4;
     default: return 0;
     }
 }
@@ -207,7 +207,7 @@ TEST(SumyWszedzie, EveryPlaceShowsTheInvoicesOwnFiguresForRandomInvoices)
         for (e.first(); !e.eof(); e.next()) {
             QVector<double> w;
             for (const char *pole : {"Brutto", "23_netto", "23_vat", "8_netto", "8_vat", "5_netto", "5_vat",
-                                     "0_netto", "0_vat", "Netto", "VAT"})
+                                     "4_netto", "4_vat", "0_netto", "0_vat", "Netto", "VAT"})
                 w << e.field(QLatin1String(pole)).asFloat();
             wiersze.insert(e.field(QStringLiteral("Numer_faktury")).asString(), w);
         }
@@ -240,9 +240,9 @@ TEST(SumyWszedzie, EveryPlaceShowsTheInvoicesOwnFiguresForRandomInvoices)
         EXPECT_EQ(lineWith(wydruk, QStringLiteral("Razem:")),
                   QStringLiteral("Razem: %1 X %2 %3").arg(druk(o.razemNetto), druk(o.razemVat), druk(o.brutto())));
         for (auto it = o.netto.cbegin(); it != o.netto.cend(); ++it)
-            EXPECT_TRUE(wydruk.contains(QStringLiteral("%1 %2% %3 %4")
+            EXPECT_TRUE(wydruk.contains(QStringLiteral("%1 %2 %3 %4")
                                             .arg(druk(it.value()))
-                                            .arg(it.key())
+                                            .arg(it.key() == 0 ? QStringLiteral("0% KR") : QStringLiteral("%1%").arg(it.key()))
                                             .arg(druk(o.vat[it.key()]), druk(it.value() + o.vat[it.key()]))))
                 << "the rate " << it.key();
         EXPECT_TRUE(wydruk.contains(QStringLiteral("Pozostało do zapłaty: %1 zł").arg(druk(o.brutto()))));
@@ -250,20 +250,19 @@ TEST(SumyWszedzie, EveryPlaceShowsTheInvoicesOwnFiguresForRandomInvoices)
         // The list.
         EXPECT_EQ(wartosci.value(f.numer), double(o.brutto()) / 100);
 
-        // The register row: the four groups, 4 % only in the gross; a car's half of the tax.
+        // The register row: the groups 23/22, 8/7, 5, 4/3 and 0 (no tax); a car's half of
+        // the tax.
         const bool polowa = f.koszt == QStringLiteral("Koszty wykorzystania samochodu 50/50");
-        QVector<qint64> grupyN(4), grupyV(4);
+        QVector<qint64> grupyN(5), grupyV(5);
         for (auto it = o.netto.cbegin(); it != o.netto.cend(); ++it) {
-            const int g = it.key() == 0 ? 3 : it.key() == 4 ? -1 : grupaFa3(it.key()) - 1;
-            if (g < 0)
-                continue;
+            const int g = it.key() == 0 ? 4 : grupaFa3(it.key()) - 1;
             grupyN[g] += it.value();
             grupyV[g] += polowa ? zaokraglij(o.vat[it.key()], 2) : o.vat[it.key()];
         }
         QVector<double> wiersz{double(o.brutto()) / 100};
-        for (int g = 0; g < 4; ++g)
+        for (int g = 0; g < 5; ++g)
             wiersz << double(grupyN[g]) / 100 << double(grupyV[g]) / 100;
-        wiersz << double(grupyN[0] + grupyN[1] + grupyN[2] + grupyN[3]) / 100
+        wiersz << double(grupyN[0] + grupyN[1] + grupyN[2] + grupyN[3] + grupyN[4]) / 100
                << double(grupyV[0] + grupyV[1] + grupyV[2] + grupyV[3]) / 100;
         EXPECT_EQ(wiersze.value(f.numer), wiersz);
 

@@ -68,7 +68,7 @@ protected:
     void dodaj(TFaktura *f, const QString &towar, const QString &ilosc)
     {
         WyborTowaru->polacz({[f] { return f->typFaktury(); }, [f] { return f->kluczPozycji(); },
-                             [f] { f->odswiezPozycje(); }},
+                             [f] { f->odswiezPozycje(); }, [f] { return f->metoda(); }},
                             Towar_Edycja, Magazyn);
         f->BitBtn1->click();
         ASSERT_TRUE(WyborTowaru->isVisible());
@@ -88,7 +88,7 @@ protected:
     {
         return value(QStringLiteral(
                          "SELECT group_concat(opis, '; ') FROM (SELECT F.Numer_faktury || ': ' || "
-                         "(SELECT group_concat(Towar || ' ' || Ilosc, ', ') FROM (SELECT * FROM Faktury_Detale D "
+                         "(SELECT group_concat(Towar || ' ' || (CASE WHEN Ilosc = CAST(Ilosc AS INTEGER) THEN CAST(Ilosc AS INTEGER) ELSE Ilosc END), ', ') FROM (SELECT * FROM Faktury_Detale D "
                          "WHERE D.ID_Faktury = F.ID_Faktury ORDER BY ID_Detalu)) || ' = ' || "
                          "printf('%.2f', F.Razem_brutto) AS opis FROM Faktury F ORDER BY F.ID_Faktury)"))
             .toString();

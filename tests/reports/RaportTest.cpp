@@ -602,11 +602,15 @@ TEST_F(RaportTest, VatRegisterIsLandscapeAndSumsEveryAmountColumn)
         EXPECT_FALSE(text.contains(QStringLiteral("od 2024-03-04"))) << "the first sale is no start of the period";
         EXPECT_TRUE(text.contains(QStringLiteral("Ewidencja VAT - Sprzedaż - %1 - Talvena")
                                       .arg(QString::fromUtf8(c.miesiac).remove(QLatin1Char('\'')).trimmed())));
-        EXPECT_EQ(lineWith(text, QStringLiteral("FS/1/2024")),
-                  QStringLiteral("1 2024-03-04 FS/1/2024 676-101-37-17 Kawiarnia Pod Lipą s.c., 31-001 Kraków ul. 364,35 "
-                                 "155,00 35,65 85,00 6,80 78,00 3,90 318,00 46,35"));
-        EXPECT_EQ(lineWith(text, QStringLiteral("Razem ewidencja:")),
-                  QStringLiteral("Razem ewidencja: 4 849,57 3 655,50 840,77 205,00 16,40 78,00 3,90 50,00 3 988,50 861,07"));
+        EXPECT_EQ(lineWith(text, QStringLiteral("FS/1/2024")).toStdString(),
+                  // The address column is narrower since the register has the groups 4/3,
+                  // 0 WDT, 0 EX, zw, np and oo: the rest of the name and the address go below.
+                  QStringLiteral("1 2024-03-04 FS/1/2024 676-101-37-17 Kawiarnia Pod Lipą 364,35 "
+                                 "155,00 35,65 85,00 6,80 78,00 3,90 318,00 46,35").toStdString());
+        EXPECT_EQ(lineWith(text, QStringLiteral("Razem ewidencja:")).toStdString(),
+                  QStringLiteral("Razem ewidencja: 4 849,57 3 655,50 840,77 205,00 16,40 78,00 3,90 0,00 0,00 50,00 "
+                                 "0,00 0,00 0,00 0,00 0,00 3 988,50 861,07")
+                      .toStdString());
         const QString pdf = dir.filePath(QStringLiteral("wydruk.pdf"));
         EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595"))));
     }

@@ -111,7 +111,7 @@ TEST_F(WydrukiTest, InvoiceOfManyLinesPrintsEveryAmountWholeAndTheOriginalOrBoth
     expectWhole(text, {QStringLiteral("200 000,00"), QStringLiteral("246 000,00"), QStringLiteral("7 600 000,00"),
                        QStringLiteral("2 000 000,00 23% 460 000,00 2 460 000,00"),
                        QStringLiteral("1 800 000,00 5% 90 000,00 1 890 000,00"),
-                       QStringLiteral("1 800 000,00 0% 0,00 1 800 000,00"),
+                       QStringLiteral("1 800 000,00 0% KR 0,00 1 800 000,00"),
                        QStringLiteral("Razem: 7 600 000,00 X 710 000,00 8 310 000,00"),
                        QStringLiteral("8 310 000,00 zł"), kLongNumber});
     // The seller and the account once each, the original alone.
@@ -228,7 +228,9 @@ TEST_F(WydrukiTest, RegisterCarriesItsPageSumsOverAndPrintsTheTotalsWhole)
     ASSERT_GE(r.pageCount(), 2);
     const QString total = lineWith(text, QStringLiteral("Razem ewidencja:"));
     EXPECT_TRUE(total.startsWith(QStringLiteral("Razem ewidencja: 9 999 999,99 "))) << total.toStdString();
-    EXPECT_EQ(amountsOf(total).size(), 10) << total.toStdString();
+    // Gross, the groups 23/22, 8/7, 5 and 4/3 (net and VAT), 0 KR, 0 WDT, 0 EX, zw, np, oo,
+    // and the net and VAT totals.
+    EXPECT_EQ(amountsOf(total).size(), 17) << total.toStdString();
     expectWhole(text, {kLongNumber, QStringLiteral("166 666,67")});
     // No zero of an empty rate column on the rows; the 8% column holds nothing.
     EXPECT_FALSE(lineWith(text, QStringLiteral("FS/2/03/2024")).contains(QStringLiteral("0,00")));
@@ -237,9 +239,9 @@ TEST_F(WydrukiTest, RegisterCarriesItsPageSumsOverAndPrintsTheTotalsWhole)
     const QString second = pdfText(pdfPath(QStringLiteral("ewidencja")), 2);
     const QVector<double> pageSum = amountsOf(lineWith(first, QStringLiteral("Razem na stronie:")));
     const QVector<double> carried = amountsOf(lineWith(second, QStringLiteral("Przeniesienie z poprzedniej strony:")));
-    ASSERT_EQ(pageSum.size(), 10);
-    ASSERT_EQ(carried.size(), 10);
-    for (int c = 0; c < 10; ++c)
+    ASSERT_EQ(pageSum.size(), 17);
+    ASSERT_EQ(carried.size(), 17);
+    for (int c = 0; c < 17; ++c)
         EXPECT_DOUBLE_EQ(carried[c], pageSum[c]) << "column " << c;
     EXPECT_GT(carried[0], 0.0);
 }

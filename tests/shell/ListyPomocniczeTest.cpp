@@ -30,7 +30,8 @@ TEST_F(ListyPomocnicze, FillsTheEditorsListsAndSelectsTheDefaults)
 {
     start([this] { execOnDatabase(QStringLiteral("INSERT INTO Stawki (Stawka) VALUES (7)")); });
     autoRun();
-    const QStringList rates = {"0", "5", "7", "8", "23"};
+    // Codes in the order invoices show them.
+    const QStringList rates = {"23", "8", "7", "5", "0 KR"};
     EXPECT_EQ(items(Towar_Edycja->ComboBox1), rates);
     EXPECT_EQ(Towar_Edycja->ComboBox1->currentText(), QStringLiteral("23"));
     EXPECT_EQ(items(Faktura_Edycja_Towaru->ComboBox1), rates);
@@ -52,7 +53,7 @@ TEST_F(ListyPomocnicze, DefaultsMissingFromTheTablesLeaveNothingSelected)
                                       "DELETE FROM Miary WHERE Nazwa = 'szt.'"));
     });
     autoRun();
-    EXPECT_EQ(items(Towar_Edycja->ComboBox1), (QStringList{"0", "5", "8"}));
+    EXPECT_EQ(items(Towar_Edycja->ComboBox1), (QStringList{"8", "5", "0 KR"}));
     EXPECT_EQ(Towar_Edycja->ComboBox1->currentIndex(), -1);
     EXPECT_EQ(Towar_Edycja->ComboBox2->currentIndex(), -1);
 }

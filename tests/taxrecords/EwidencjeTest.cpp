@@ -189,14 +189,16 @@ QVector<Wiersz> wedlugFaktur(Database &db, const QString &kod, const QDate &od, 
         for (int r = 0; r < s.recordCount(); ++r)
             nettoStawki[s.value(r, 0).toInt()] += grosze(s.value(r, 1).toDouble());
         qint64 brutto = 0;
-        QVector<qint64> netto(4), vat(4);
+        // The groups 23/22, 8/7, 5, 4/3 and 0 % at home.
+        QVector<qint64> netto(5), vat(5);
         for (auto it = nettoStawki.cbegin(); it != nettoStawki.cend(); ++it) {
             const qint64 podatek = podatekOd(it.value(), it.key());
             brutto += it.value() + podatek;
             const int grupa = QList<int>{23, 22}.contains(it.key()) ? 0
                               : QList<int>{8, 7}.contains(it.key()) ? 1
-                              : QList<int>{5, 3}.contains(it.key()) ? 2
-                              : it.key() == 0                       ? 3
+                              : it.key() == 5                       ? 2
+                              : QList<int>{4, 3}.contains(it.key()) ? 3
+                              : it.key() == 0                       ? 4
                                                                     : -1;
             if (grupa < 0)
                 continue;
@@ -204,9 +206,10 @@ QVector<Wiersz> wedlugFaktur(Database &db, const QString &kod, const QDate &od, 
             vat[grupa] += polowa ? (podatek + 1) / 2 : podatek;
         }
         w.kwoty << brutto / 100.0;
-        for (int g = 0; g < 4; ++g)
+        for (int g = 0; g < 5; ++g)
             w.kwoty << netto[g] / 100.0 << vat[g] / 100.0;
-        w.kwoty << (netto[0] + netto[1] + netto[2] + netto[3]) / 100.0 << (vat[0] + vat[1] + vat[2] + vat[3]) / 100.0;
+        w.kwoty << (netto[0] + netto[1] + netto[2] + netto[3] + netto[4]) / 100.0
+                << (vat[0] + vat[1] + vat[2] + vat[3]) / 100.0;
         out << w;
     }
     return out;
@@ -223,7 +226,7 @@ QVector<Wiersz> zbudowane(Database &db)
         for (const char *pole : {"Data_wystawienia", "Data_sprzedazy", "Numer_faktury", "NIP", "Nazwa", "Adres", "Rodzaj"})
             w.teksty << e.field(QLatin1String(pole)).asString();
         for (const char *pole : {"Brutto", "23_netto", "23_vat", "8_netto", "8_vat", "5_netto", "5_vat",
-                                 "0_netto", "0_vat", "Netto", "VAT"}) {
+                                 "4_netto", "4_vat", "0_netto", "0_vat", "Netto", "VAT"}) {
             EXPECT_FALSE(e.field(QLatin1String(pole)).isNull()) << pole;
             w.kwoty << e.field(QLatin1String(pole)).asFloat();
         }
@@ -281,7 +284,7 @@ TEST_F(EwidencjeTest, TheBuildGivesExactlyTheInvoiceByInvoiceSums)
     // What the rows hold, spelled out for the first sales invoice, by hand: 23 %: 0,10, tax
     // 0,023 → 0,02; 22 %: 0,20, 0,044 → 0,04 (group 0,30 / 0,06); 8 %: 0,33, 0,0264 → 0,03;
     // 7 %: 0,67, 0,0469 → 0,05 (1,00 / 0,08); 5 %: 1 234 567,89, 61 728,3945 → 61 728,39;
-    // 3 %: 0,70, 0,021 → 0,02 (1 234 568,59 / 61 728,41); 0 %: 20,00; 12 %: 100,00 and
+    // 3 % (with 4 %): 0,70, 0,021 → 0,02; 0 %: 20,00; 12 %: 100,00 and
     // 12,00, in the gross only: 1 234 689,89 + 61 740,55 = 1 296 430,44.
     buduj(QStringLiteral("2024"), QStringLiteral("02 - luty"));
     const QVector<Wiersz> rows = zbudowane(db());
@@ -290,16 +293,16 @@ TEST_F(EwidencjeTest, TheBuildGivesExactlyTheInvoiceByInvoiceSums)
                                            QStringLiteral("O'Brien/1"), QStringLiteral("676-101-37-17"),
                                            QStringLiteral("Kawiarnia Pod Lipą s.c."),
                                            QStringLiteral("31-001 Kraków, Floriańska 3"), QStringLiteral("FS")}));
-    EXPECT_EQ(rows[0].kwoty, QVector<double>({1296430.44, 0.3, 0.06, 1.0, 0.08, 1234568.59, 61728.41, 20.0, 0.0,
-                                              1234589.89, 61728.55}));
+    EXPECT_EQ(rows[0].kwoty, QVector<double>({1296430.44, 0.3, 0.06, 1.0, 0.08, 1234567.89, 61728.39, 0.7, 0.02, 20.0,
+                                              0.0, 1234589.89, 61728.55}));
     EXPECT_EQ(rows[1].teksty[4], QStringLiteral("Bar \"U Zosi\" d'Artagnan"));
     // Seven lines at 23 % whose own taxes add to 0,65: the invoice's tax is 2,80 × 23 % =
     // 0,644 → 0,64, and so is the register's.
     EXPECT_EQ(rows[1].kwoty[1], 2.8);
     EXPECT_EQ(rows[1].kwoty[2], 0.64);
-    EXPECT_EQ(rows[2].kwoty, QVector<double>(11, 0.0)) << "an invoice without lines";
-    EXPECT_EQ(rows[3].kwoty, QVector<double>({15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})) << "a rate outside the groups";
-    EXPECT_EQ(rows[4].kwoty[9], 0.3) << "Netto of 0,1 and 0,2";
+    EXPECT_EQ(rows[2].kwoty, QVector<double>(13, 0.0)) << "an invoice without lines";
+    EXPECT_EQ(rows[3].kwoty, QVector<double>({15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})) << "a rate outside the groups";
+    EXPECT_EQ(rows[4].kwoty[11], 0.3) << "Netto of 0,1 and 0,2";
 }
 
 // A purchase for a car used also privately: the register shows the deductible half of the
@@ -314,7 +317,7 @@ TEST_F(EwidencjeTest, ACarUsedAlsoPrivatelyShowsTheDeductibleHalfOfTheTax)
     buduj(QStringLiteral("2024"), QStringLiteral("02 - luty"), QStringLiteral("dla zakupów"));
     const QVector<Wiersz> rows = zbudowane(db());
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].kwoty, QVector<double>({130.70, 100.0, 11.5, 7.13, 0.29, 0, 0, 0, 0, 107.13, 11.79}));
+    EXPECT_EQ(rows[0].kwoty, QVector<double>({130.70, 100.0, 11.5, 7.13, 0.29, 0, 0, 0, 0, 0, 0, 107.13, 11.79}));
 }
 
 TEST_F(EwidencjeTest, AFailedBuildLeavesThePreviousRegisterWhole)
