@@ -335,6 +335,11 @@ QWidget *TUstawienia::utworzJednostkiIStawki()
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     s->addWidget(CheckBox1);
     s->addWidget(CheckBox2);
+    MetodaKasowa = new QCheckBox(QStringLiteral("Firma rozlicza VAT metodą kasową (faktury sprzedaży z oznaczeniem "
+                                                "„metoda kasowa”)."),
+                                 specjalne);
+    MetodaKasowa->setObjectName(QStringLiteral("MetodaKasowa"));
+    s->addWidget(MetodaKasowa);
     prawa->addWidget(specjalne);
     prawa->addStretch();
     columns->addLayout(prawa, 1);
@@ -353,6 +358,13 @@ QWidget *TUstawienia::utworzJednostkiIStawki()
     EditorLook::capitals(DBEdit13);
     connect(DBEdit13, &QLineEdit::textChanged, this, guarded([this] { Wylicz_przyklad(); }));
     connect(CheckBox1, &QCheckBox::clicked, this, guarded([this] { CheckBox1Click(); }));
+    // Stored at once, as the other switches of the group.
+    connect(MetodaKasowa, &QCheckBox::clicked, this, guarded([this](bool tak) {
+        Query q(&m_db);
+        q.setSql(QStringLiteral("UPDATE Firma SET Metoda_kasowa = ?"));
+        q.bind(int(tak));
+        q.exec();
+    }));
     connect(CheckBox2, &QCheckBox::clicked, this, guarded([this] { CheckBox2Click(); }));
     return tab;
 }
@@ -401,6 +413,10 @@ void TUstawienia::FormShow()
     PageControl1->setCurrentIndex(0);
     Wylicz_przyklad();
     wczytajKsef();
+    Query q(&m_db);
+    q.setSql(QStringLiteral("SELECT Metoda_kasowa FROM Firma LIMIT 1"));
+    q.open();
+    MetodaKasowa->setChecked(!q.isEmpty() && q.field(QStringLiteral("Metoda_kasowa")).asInteger() != 0);
 }
 
 QWidget *TUstawienia::utworzKsef()

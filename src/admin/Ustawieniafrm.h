@@ -76,6 +76,8 @@ public:
     QLabel *Label19 = nullptr; // the live example
 
     QCheckBox *CheckBox1 = nullptr; // "Zezwalaj na usunięcie faktur z bazy danych."
+    // The company settles VAT by cash accounting (P_16): its new sales invoices say so.
+    QCheckBox *MetodaKasowa = nullptr;
     QCheckBox *CheckBox2 = nullptr; // "Pracuj z wydrukami w trybie projektowania."
 
     QAction *Przywrocdomyslneustawienia1 = nullptr;

@@ -1,6 +1,8 @@
 // Saving an invoice (see ZapisFaktury.h).
 #include "ZapisFaktury.h"
 
+#include "NumerKsef.h"
+
 #include "SumyFaktury.h"
 #include "Database.h"
 #include "Formats.h"
@@ -24,10 +26,12 @@ QString bledy(const Naglowek &n)
     if (n.miejsce_wystawienia.isEmpty())
         lista += QStringLiteral(" - Brak danych miejsca sprzedaży!") + nl;
     if (!n.numer_ksef.isEmpty()) {
-        const QString blad = Walidatory::BladNumeruKSeF(n.numer_ksef);
+        const QString blad = NumerKsef::blad(n.numer_ksef, n.sprz_nip);
         if (!blad.isEmpty())
             lista += QStringLiteral(" - ") + blad + nl;
     }
+    if (n.fakty)
+        lista += FaktyFa3::bledy(*n.fakty, n.zaplacono == QLatin1String("Tak"));
     return lista;
 }
 
@@ -100,7 +104,10 @@ qint64 wstawNaglowek(Database &db, const Naglowek &n, const QString &slowa)
     bindWspolne(q, n, slowa);
     q.bind(n.rodzaj_faktury).bind(n.wystawil);
     q.exec();
-    return q.lastInsertId();
+    const qint64 id = q.lastInsertId();
+    if (n.fakty)
+        FaktyFa3::zapisz(db, id, *n.fakty);
+    return id;
 }
 
 } // namespace
@@ -142,9 +149,10 @@ qint64 zacznijZmiany(Database &db, qint64 id)
     q.exec();
     q.setSql(QStringLiteral(
         "INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, Cena_jednostkowa, Ilosc, "
-        "Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT, PKWiU) "
+        "Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT, PKWiU, Rabat, Data_dostawy, GTU, Zalacznik_15) "
         "SELECT ?, Towar, Jednostka_miary, Cena_jednostkowa, Ilosc, Wartosc_Netto, Wartosc_VAT, "
-        "Wartosc_Brutto, VAT, PKWiU FROM Faktury_Detale WHERE ID_Faktury = ? ORDER BY ID_Detalu"));
+        "Wartosc_Brutto, VAT, PKWiU, Rabat, Data_dostawy, GTU, Zalacznik_15 FROM Faktury_Detale "
+        "WHERE ID_Faktury = ? ORDER BY ID_Detalu"));
     q.bind(klucz).bind(id);
     q.exec();
     t.commit();
@@ -192,6 +200,8 @@ void popraw(Database &db, const Naglowek &n, qint64 id, bool zmianyPozycji)
     bindWspolne(q, n, slownie(sumy));
     q.bind(id);
     q.exec();
+    if (n.fakty)
+        FaktyFa3::zapisz(db, id, *n.fakty);
     SumyFaktury::zapisz(db, id, sumy);
     t.commit();
 }
@@ -211,6 +221,7 @@ qint64 dodajZPozycjami(Database &db, const Naglowek &n, const QList<Pozycja> &po
         q.bind(p.wartosc_netto.naDouble()).bind(p.wartosc_vat.naDouble()).bind(p.wartosc_brutto.naDouble());
         q.bind(p.vat).bind(p.pkwiu);
         q.exec();
+        FaktyFa3::zapiszWiersz(db, q.lastInsertId(), p.fakty);
     }
     SumyFaktury::zapisz(db, id, sumy);
     t.commit();

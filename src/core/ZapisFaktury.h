@@ -9,6 +9,7 @@
 // and an error anywhere leaves the database as it was.
 #pragma once
 
+#include "FaktyFa3.h"
 #include "RachunekFaktury.h"
 
 #include <QDate>
@@ -31,6 +32,9 @@ struct Naglowek
     QString numer_ksef; // the number the national e-invoicing system gave; empty: none (yet)
     QString slownie; // the gross total in words: the save writes it from the figures
     QString wystawil; // who issued it (new invoices only)
+    // The FA(3) facts (paid, payment form, markers, billing period); stored when given, an
+    // update without them leaves the stored ones as they are.
+    std::optional<FaktyFa3::Naglowek> fakty;
 };
 
 // The lines of the failed header checks, each ending in a line break; empty when the
@@ -69,6 +73,7 @@ struct Pozycja
     int ilosc = 0;
     Kwota wartosc_netto, wartosc_vat, wartosc_brutto;
     int vat = 0;
+    FaktyFa3::Wiersz fakty; // discount, delivery date, GTU, annex 15
 };
 // Inserts an invoice received whole, header, lines and its own figures together (a file's
 // per-rate figures and total, as its issuer invoiced them), and returns its key. It leaves

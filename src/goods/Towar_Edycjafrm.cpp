@@ -1,6 +1,8 @@
 // The goods editor (see Towar_Edycjafrm.h).
 #include "Towar_Edycjafrm.h"
 
+#include "FaktyFa3.h"
+
 #include "Towaryfrm.h"
 #include "WyborTowarufrm.h"
 #include "Database.h"
@@ -14,6 +16,7 @@
 #include "EditorLook.h"
 #include "Guard.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -82,6 +85,12 @@ TTowar_Edycja::TTowar_Edycja(Database &db, Dialogs &dialogs, QWidget *parent)
     g->addWidget(ComboBox3, r++, 1);
     g->addWidget(fieldLabel(QStringLiteral("PKWiU:"), tab), r, 0);
     g->addWidget(Edit3, r++, 1);
+    ComboGTU = choiceField(QStringLiteral("ComboGTU"), FaktyFa3::kodyGtu(), tab);
+    Zalacznik15 = new QCheckBox(QStringLiteral("załącznik nr 15 (mechanizm podzielonej płatności)"), tab);
+    Zalacznik15->setObjectName(QStringLiteral("Zalacznik15"));
+    g->addWidget(fieldLabel(QStringLiteral("Kod GTU:"), tab), r, 0);
+    g->addWidget(ComboGTU, r++, 1);
+    g->addWidget(Zalacznik15, r++, 1, 1, 3);
     g->addWidget(fieldLabel(QStringLiteral("Stawka VAT:"), tab), r, 0);
     g->addWidget(ComboBox1, r, 1);
     g->addWidget(new QLabel(QStringLiteral("%"), tab), r++, 2);
@@ -172,6 +181,9 @@ void TTowar_Edycja::Wyswietl_towar(const QString &id_towaru_in, const QString &t
         selectChoice(ComboBox3, tekst("Rodzaj"));
         selectChoice(ComboBox1, tekst("Stawka_VAT"));
         Edit3->setText(tekst("PKWiU"));
+        const auto [gtu, zal15] = FaktyFa3::odczytajTowar(m_db, tekst("ID_Towaru").toLongLong());
+        selectChoice(ComboGTU, gtu);
+        Zalacznik15->setChecked(zal15);
         const auto kwota = [&towar](const char *pole) {
             const Field f = towar.field(QLatin1String(pole));
             return f.isNull() ? QString() : Formats::amount(f.asFloat());
@@ -189,6 +201,8 @@ void TTowar_Edycja::Wyswietl_towar(const QString &id_towaru_in, const QString &t
         selectChoice(ComboBox2, QStringLiteral("szt."));
         selectChoice(ComboBox3, QStringLiteral("Towar"));
         selectChoice(ComboBox1, QStringLiteral("23"));
+        selectChoice(ComboGTU, QString());
+        Zalacznik15->setChecked(false);
     }
     towar_wczytany = true;
 }
@@ -310,6 +324,7 @@ void TTowar_Edycja::Button1Click()
         bindDane(q);
         q.bind(id.toLongLong());
         q.exec();
+        FaktyFa3::zapiszTowar(m_db, id.toLongLong(), ComboGTU->currentText(), Zalacznik15->isChecked());
         if (okno == QLatin1String("towary") && m_towary)
             m_towary->szukaj(nazwa);
         else if (zFaktury && m_wyborTowaru)
@@ -327,6 +342,7 @@ void TTowar_Edycja::Button1Click()
         bindDane(q);
         q.exec();
         id = q.lastInsertId();
+        FaktyFa3::zapiszTowar(m_db, id, ComboGTU->currentText(), Zalacznik15->isChecked());
         if (rodzaj == QLatin1String("Towar")) {
             q.setSql(QStringLiteral("INSERT INTO Magazyn (ID_Towaru, Stan) VALUES (?, 0)"));
             q.bind(id);
