@@ -32,7 +32,9 @@ const char *const kDane =
     "'Kupiec', '30-001 Kraków', 'Długa 5', '', 'FS', 'Nie', 'Sprzedaż towarów i usług', 'Tak', '');"
     "INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, Cena_jednostkowa, Ilosc, "
     "Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT) SELECT ID_Faktury, 'Usługa', 'szt.', 100, 1, "
-    "100, 23, 123, 23 FROM Faktury WHERE Numer_faktury = 'FV/1/2026';";
+    "100, 23, 123, 23 FROM Faktury WHERE Numer_faktury = 'FV/1/2026';"
+    // The buyer is a private person: no tax number.
+    "UPDATE Faktury SET Nabywca_bez_ID = 1;";
 
 QByteArray czytaj(const QString &sciezka)
 {
