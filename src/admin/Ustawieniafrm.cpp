@@ -443,14 +443,10 @@ QWidget *TUstawienia::utworzKsef()
     KsefUsun = new QPushButton(QStringLiteral("&Usuń"), tab);
     KsefUsun->setObjectName(QStringLiteral("KsefUsun"));
     g->addWidget(KsefUsun, row++, 3);
-    g->addWidget(new QLabel(QStringLiteral("Hasło certyfikatu:"), tab), row, 0);
-    KsefHaslo = new QLineEdit(tab);
-    KsefHaslo->setObjectName(QStringLiteral("KsefHaslo"));
-    KsefHaslo->setEchoMode(QLineEdit::Password);
-    g->addWidget(KsefHaslo, row++, 1);
     auto *uwaga = new QLabel(QStringLiteral("Plik certyfikatu (PEM albo PKCS#12) zostaje tam, gdzie jest; jego ścieżka "
-                                            "i hasło są zapisane w pliku konfiguracja.dat w folderze danych, nie w bazie "
-                                            "danych."),
+                                            "jest zapisana w pliku konfiguracja.dat w folderze danych, nie w bazie "
+                                            "danych. Hasła certyfikatu program nie zapisuje: pyta o nie za każdym razem, "
+                                            "gdy fakturę oznacza się jako wystawioną w trybie offline."),
                              tab);
     uwaga->setWordWrap(true);
     g->addWidget(uwaga, row++, 0, 1, 4);
@@ -474,12 +470,8 @@ QWidget *TUstawienia::utworzKsef()
     }));
     connect(KsefUsun, &QPushButton::clicked, this, guarded([this, zapisz] {
         KsefPlikCertyfikatu->clear();
-        KsefHaslo->clear();
         zapisz(KsefCertyfikat::kKluczPliku, QString());
-        zapisz(KsefCertyfikat::kKluczHasla, QString());
     }));
-    connect(KsefHaslo, &QLineEdit::editingFinished, this,
-            [this, zapisz] { zapisz(KsefCertyfikat::kKluczHasla, KsefHaslo->text()); });
     return tab;
 }
 
@@ -491,7 +483,9 @@ void TUstawienia::wczytajKsef()
     KsefTestowy->setChecked(m_konfiguracja->value(KsefWyslane::kKluczHostaQr).value_or(QString())
                             == KsefWyslane::kHostQrTestowy);
     KsefPlikCertyfikatu->setText(m_konfiguracja->value(KsefCertyfikat::kKluczPliku).value_or(QString()));
-    KsefHaslo->setText(m_konfiguracja->value(KsefCertyfikat::kKluczHasla).value_or(QString()));
+    // A password an earlier version wrote in clear is taken out of the file.
+    if (!m_konfiguracja->value(KsefCertyfikat::kKluczHasla).value_or(QString()).isEmpty())
+        m_konfiguracja->set(KsefCertyfikat::kKluczHasla, QString());
 }
 
 void TUstawienia::FormHide()

@@ -88,7 +88,6 @@ public:
     QLineEdit *KsefPlikCertyfikatu = nullptr; // the certificate file (chosen, not typed)
     QPushButton *KsefWybierz = nullptr;
     QPushButton *KsefUsun = nullptr;
-    QLineEdit *KsefHaslo = nullptr;
     // The configuration file those are written to (set by the composition root).
     void ustawKonfiguracje(Konfiguracja *konfiguracja) { m_konfiguracja = konfiguracja; }
 

@@ -492,7 +492,19 @@ void TListaFaktur::OfflineKsef1Click()
         return;
     // The mark turns over from what is stored, whatever the menu showed.
     const bool offline = KsefWyslane::stan(m_db, id) != KsefWyslane::kOffline;
-    const bool podpisana = KsefWyslane::oznaczOffline(m_db, id, offline);
+    // The certificate's password is asked each time; it is kept nowhere.
+    QString haslo;
+    if (offline && KsefWyslane::certyfikatWybrany(m_db)) {
+        const std::optional<QString> podane =
+            m_dialogs.password(QStringLiteral("Certyfikat KSeF typu Offline"),
+                               QStringLiteral("Hasło certyfikatu KSeF typu Offline, którym program podpisze kod "
+                                              "KOD II faktury (puste, gdy klucz nie ma hasła).\rHasło nie jest "
+                                              "nigdzie zapisywane."));
+        if (!podane)
+            return;
+        haslo = *podane;
+    }
+    const bool podpisana = KsefWyslane::oznaczOffline(m_db, id, offline, haslo);
     WyswietlFaktury();
     if (offline && !podpisana)
         m_dialogs.information(QStringLiteral("Faktura jest oznaczona jako wystawiona w trybie offline, ale nie "
