@@ -114,8 +114,9 @@ TTowar_Edycja::TTowar_Edycja(Database &db, Dialogs &dialogs, QWidget *parent)
 
     for (QLineEdit *e : {Edit2, Edit3, Edit4, Edit5})
         connect(e, &QLineEdit::textChanged, this, guarded([this] { zmiana(); }));
-    for (QComboBox *c : {ComboBox2, ComboBox3})
+    for (QComboBox *c : {ComboBox2, ComboBox3, ComboGTU})
         connect(c, &QComboBox::currentIndexChanged, this, guarded([this] { zmiana(); }));
+    connect(Zalacznik15, &QCheckBox::toggled, this, guarded([this] { zmiana(); }));
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, guarded([this] { ComboBox1Change(); }));
     connect(Edit4, &QLineEdit::returnPressed, this, guarded([this] { Edit4Enter(); }));
     connect(Edit5, &QLineEdit::returnPressed, this, guarded([this] { Edit5Enter(); }));
