@@ -357,6 +357,11 @@ QWidget *TUstawienia::utworzJednostkiIStawki()
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     s->addWidget(CheckBox1);
     s->addWidget(CheckBox2);
+    MetodaKasowa = new QCheckBox(QStringLiteral("Firma rozlicza VAT metodą kasową (faktury sprzedaży z oznaczeniem "
+                                                "„metoda kasowa”)."),
+                                 specjalne);
+    MetodaKasowa->setObjectName(QStringLiteral("MetodaKasowa"));
+    s->addWidget(MetodaKasowa);
     prawa->addWidget(specjalne);
     prawa->addStretch();
     columns->addLayout(prawa, 1);
@@ -379,6 +384,13 @@ QWidget *TUstawienia::utworzJednostkiIStawki()
     EditorLook::capitals(DBEdit13);
     connect(DBEdit13, &QLineEdit::textChanged, this, guarded([this] { Wylicz_przyklad(); }));
     connect(CheckBox1, &QCheckBox::clicked, this, guarded([this] { CheckBox1Click(); }));
+    // Stored at once, as the other switches of the group.
+    connect(MetodaKasowa, &QCheckBox::clicked, this, guarded([this](bool tak) {
+        Query q(&m_db);
+        q.setSql(QStringLiteral("UPDATE Firma SET Metoda_kasowa = ?"));
+        q.bind(int(tak));
+        q.exec();
+    }));
     connect(CheckBox2, &QCheckBox::clicked, this, guarded([this] { CheckBox2Click(); }));
     return tab;
 }
@@ -432,6 +444,10 @@ void TUstawienia::FormShow()
     PageControl1->setCurrentIndex(0);
     Wylicz_przyklad();
     wczytajKsef();
+    Query q(&m_db);
+    q.setSql(QStringLiteral("SELECT Metoda_kasowa FROM Firma LIMIT 1"));
+    q.open();
+    MetodaKasowa->setChecked(!q.isEmpty() && q.field(QStringLiteral("Metoda_kasowa")).asInteger() != 0);
 }
 
 QWidget *TUstawienia::utworzKsef()
@@ -458,14 +474,10 @@ QWidget *TUstawienia::utworzKsef()
     KsefUsun = new QPushButton(QStringLiteral("&Usuń"), tab);
     KsefUsun->setObjectName(QStringLiteral("KsefUsun"));
     g->addWidget(KsefUsun, row++, 3);
-    g->addWidget(new QLabel(QStringLiteral("Hasło certyfikatu:"), tab), row, 0);
-    KsefHaslo = new QLineEdit(tab);
-    KsefHaslo->setObjectName(QStringLiteral("KsefHaslo"));
-    KsefHaslo->setEchoMode(QLineEdit::Password);
-    g->addWidget(KsefHaslo, row++, 1);
     auto *uwaga = new QLabel(QStringLiteral("Plik certyfikatu (PEM albo PKCS#12) zostaje tam, gdzie jest; jego ścieżka "
-                                            "i hasło są zapisane w pliku konfiguracja.dat w folderze danych, nie w bazie "
-                                            "danych."),
+                                            "jest zapisana w pliku konfiguracja.dat w folderze danych, nie w bazie "
+                                            "danych. Hasła certyfikatu program nie zapisuje: pyta o nie za każdym razem, "
+                                            "gdy fakturę oznacza się jako wystawioną w trybie offline."),
                              tab);
     uwaga->setWordWrap(true);
     g->addWidget(uwaga, row++, 0, 1, 4);
@@ -489,12 +501,8 @@ QWidget *TUstawienia::utworzKsef()
     }));
     connect(KsefUsun, &QPushButton::clicked, this, guarded([this, zapisz] {
         KsefPlikCertyfikatu->clear();
-        KsefHaslo->clear();
         zapisz(KsefCertyfikat::kKluczPliku, QString());
-        zapisz(KsefCertyfikat::kKluczHasla, QString());
     }));
-    connect(KsefHaslo, &QLineEdit::editingFinished, this,
-            [this, zapisz] { zapisz(KsefCertyfikat::kKluczHasla, KsefHaslo->text()); });
     return tab;
 }
 
@@ -506,7 +514,9 @@ void TUstawienia::wczytajKsef()
     KsefTestowy->setChecked(m_konfiguracja->value(KsefWyslane::kKluczHostaQr).value_or(QString())
                             == KsefWyslane::kHostQrTestowy);
     KsefPlikCertyfikatu->setText(m_konfiguracja->value(KsefCertyfikat::kKluczPliku).value_or(QString()));
-    KsefHaslo->setText(m_konfiguracja->value(KsefCertyfikat::kKluczHasla).value_or(QString()));
+    // A password an earlier version wrote in clear is taken out of the file.
+    if (!m_konfiguracja->value(KsefCertyfikat::kKluczHasla).value_or(QString()).isEmpty())
+        m_konfiguracja->set(KsefCertyfikat::kKluczHasla, QString());
 }
 
 void TUstawienia::FormHide()

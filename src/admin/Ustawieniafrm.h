@@ -81,6 +81,8 @@ public:
     QLabel *Label19 = nullptr; // the live example
 
     QCheckBox *CheckBox1 = nullptr; // "Zezwalaj na usunięcie faktur z bazy danych."
+    // The company settles VAT by cash accounting (P_16): its new sales invoices say so.
+    QCheckBox *MetodaKasowa = nullptr;
     QCheckBox *CheckBox2 = nullptr; // "Pracuj z wydrukami w trybie projektowania."
 
     QAction *Przywrocdomyslneustawienia1 = nullptr;
@@ -91,7 +93,6 @@ public:
     QLineEdit *KsefPlikCertyfikatu = nullptr; // the certificate file (chosen, not typed)
     QPushButton *KsefWybierz = nullptr;
     QPushButton *KsefUsun = nullptr;
-    QLineEdit *KsefHaslo = nullptr;
     // The configuration file those are written to (set by the composition root).
     void ustawKonfiguracje(Konfiguracja *konfiguracja) { m_konfiguracja = konfiguracja; }
 

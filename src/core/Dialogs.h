@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 
 class Dialogs
@@ -43,6 +45,14 @@ public:
     // "Przerwij". progressDone() closes the box. By default nothing is shown.
     virtual bool progress(const QString &text);
     virtual void progressDone() {}
+    // A password typed into a box that hides it; nothing when cancelled. The base has no box
+    // to ask in and gives nothing.
+    virtual std::optional<QString> password(const QString &title, const QString &text)
+    {
+        (void)title;
+        (void)text;
+        return std::nullopt;
+    }
     // A folder; empty when cancelled. The base asks through the open dialog.
     virtual QString openFolder(const QString &title) { return openFile(title, QString()); }
     // A table of results (a row per item, the columns named by headers) with the text

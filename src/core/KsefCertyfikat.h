@@ -14,6 +14,7 @@ namespace KsefCertyfikat {
 
 // The configuration keys of the certificate's file and its password.
 inline const QString kKluczPliku = QStringLiteral("KSeF_certyfikat_offline");
+// Earlier versions kept the password under this key; the settings take it out of the file.
 inline const QString kKluczHasla = QStringLiteral("KSeF_haslo_certyfikatu");
 
 // The certificate link of the kept file. The certificate must hold a matching private key

@@ -3,6 +3,8 @@
 #include "KsefFa3.h"
 
 #include "KsefXml.h"
+#include "NumerKsef.h"
+#include "KsefFa3Elementy.h"
 #include "Database.h"
 #include "Errors.h"
 #include "Formats.h"
@@ -11,8 +13,10 @@
 #include "Slownie.h"
 #include "Walidatory.h"
 #include "SumyFaktury.h"
+#include "FaktyFa3.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -116,17 +120,115 @@ Query firma(Database &db)
 
 // --- Export ------------------------------------------------------------------------------
 
+// The characters KSeF refuses in a document although XML allows them (its list of
+// discouraged characters): the C1 controls U+007F–U+009F, U+FDD0–U+FDEF and the last two
+// code points of every plane. Error naming the element, the character and the text.
+void sprawdzZnaki(const QString &element, const QString &tekst)
+{
+    const QList<uint> znaki = tekst.toUcs4();
+    for (const uint c : znaki) {
+        const bool zly = (c >= 0x7F && c <= 0x9F) || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+        if (zly)
+            throw Error(QStringLiteral("Pole %1 zawiera znak U+%2, którego KSeF nie przyjmuje (znak sterujący, "
+                                       "niewidoczny na ekranie):\r„%3”\rUsuń ten znak z danych faktury "
+                                       "(najczęściej trafia do nich przy wklejaniu tekstu).")
+                            .arg(element)
+                            .arg(c, 4, 16, QLatin1Char('0'))
+                            .arg(tekst));
+    }
+}
+
+// The codes of the EU member states of a VAT number (FA(3) KodUE; Greece is EL), and the
+// country of an address (ISO: GR, and XI for Northern Ireland's GB).
+bool czyKodUE(const QString &kod)
+{
+    static const QStringList kody = {QStringLiteral("AT"), QStringLiteral("BE"), QStringLiteral("BG"), QStringLiteral("CY"),
+                                     QStringLiteral("CZ"), QStringLiteral("DK"), QStringLiteral("EE"), QStringLiteral("FI"),
+                                     QStringLiteral("FR"), QStringLiteral("DE"), QStringLiteral("EL"), QStringLiteral("HR"),
+                                     QStringLiteral("HU"), QStringLiteral("IE"), QStringLiteral("IT"), QStringLiteral("LV"),
+                                     QStringLiteral("LT"), QStringLiteral("LU"), QStringLiteral("MT"), QStringLiteral("NL"),
+                                     QStringLiteral("PT"), QStringLiteral("RO"), QStringLiteral("SK"), QStringLiteral("SI"),
+                                     QStringLiteral("ES"), QStringLiteral("SE"), QStringLiteral("XI")};
+    return kody.contains(kod);
+}
+QString krajAdresu(const QString &kodUE)
+{
+    return kodUE == QLatin1String("EL") ? QStringLiteral("GR") : kodUE == QLatin1String("XI") ? QStringLiteral("GB") : kodUE;
+}
+
+// The buyer's identifier as FA(3) writes it: a Polish NIP with its right check digit, or a
+// VAT number of another member state (its two letters and up to 12 characters, "DE123456789");
+// a buyer marked as having none (a private person) is written without one. Anything else is
+// refused: a buyer written "without identifier" never receives the invoice in KSeF.
+struct Nabywca
+{
+    QString nip, kodUE, nrVatUE;
+    bool brak = false;
+};
+Nabywca nabywca(const QString &tekst, const QString &nazwa, bool bezId)
+{
+    Nabywca n;
+    if (bezId) {
+        n.brak = true;
+        return n;
+    }
+    QString znaki = tekst.toUpper();
+    znaki.remove(QRegularExpression(QStringLiteral("[\\s.-]")));
+    const QString nip = cyfryNip(tekst);
+    if (znaki.isEmpty())
+        throw Error(QStringLiteral("Nabywca (%1) nie ma NIP ani numeru VAT UE. Wpisz go albo oznacz nabywcę jako "
+                                   "osobę bez identyfikatora podatkowego (osoba prywatna).")
+                        .arg(nazwa));
+    if (Walidatory::Czy_same_cyfry(nip) && nip.size() == 10) {
+        if (Walidatory::AnalizaNIP(nip) != 0)
+            throw Error(QStringLiteral("NIP nabywcy „%1” ma błędną cyfrę kontrolną; KSeF udostępnia fakturę "
+                                       "nabywcy po jego NIP, więc popraw go przed zapisem pliku.")
+                            .arg(tekst));
+        n.nip = nip;
+        return n;
+    }
+    static const QRegularExpression ue(QStringLiteral("^([A-Z]{2})([0-9A-Z+*]{1,12})$"));
+    const QRegularExpressionMatch m = ue.match(znaki);
+    if (m.hasMatch() && czyKodUE(m.captured(1))) {
+        n.kodUE = m.captured(1);
+        n.nrVatUE = m.captured(2);
+        return n;
+    }
+    throw Error(QStringLiteral("Identyfikator nabywcy „%1” nie jest ani NIP (10 cyfr), ani numerem VAT innego państwa "
+                               "UE (kod kraju i do 12 znaków, np. DE123456789). Popraw go albo oznacz nabywcę jako "
+                               "osobę bez identyfikatora podatkowego (osoba prywatna).")
+                    .arg(tekst));
+}
+
+// What KSeF refuses of the invoice itself: no lines, an issue date after today.
+void sprawdzFakture(const Query &f, const Query &pozycje, const QDate &dzis)
+{
+    if (pozycje.recordCount() == 0)
+        throw Error(QStringLiteral("Faktura nie ma żadnej pozycji; KSeF nie przyjmuje faktury bez pozycji."));
+    const QDate wystawiona = f.field(QStringLiteral("Data_wystawienia")).asDate();
+    if (wystawiona > dzis)
+        throw Error(QStringLiteral("Data wystawienia %1 jest późniejsza niż dzisiejsza (%2); KSeF nie przyjmuje "
+                                   "faktury wystawionej z datą przyszłą.")
+                        .arg(Formats::date(wystawiona), Formats::date(dzis)));
+}
+
 // The FA(3) writer: elements in the structure's namespace.
 class Pisarz : public KsefXml::Pisarz
 {
 public:
     explicit Pisarz(QByteArray *out) : KsefXml::Pisarz(out, kNs) {}
+    // Every text is checked for the characters KSeF refuses before it is written.
+    void pole(const char *nazwa, const QString &wartosc)
+    {
+        sprawdzZnaki(QLatin1String(nazwa), wartosc);
+        KsefXml::Pisarz::pole(nazwa, wartosc);
+    }
     // An address: the street in the first line, postal code and city in the second; an
     // address without a street has the city line first.
-    void adres(const QString &ulica, const QString &kodMiasto)
+    void adres(const QString &ulica, const QString &kodMiasto, const QString &kraj = QStringLiteral("PL"))
     {
         start("Adres");
-        pole("KodKraju", QStringLiteral("PL"));
+        pole("KodKraju", kraj);
         pole("AdresL1", ulica.isEmpty() ? kodMiasto : ulica);
         if (!ulica.isEmpty() && !kodMiasto.isEmpty())
             pole("AdresL2", kodMiasto);
@@ -171,7 +273,7 @@ Sumy sumyFaktury(Database &db, qint64 id, const Query &pozycje)
     return s;
 }
 
-void piszPodmioty(Pisarz &p, const Query &f, const Query &firma)
+void piszPodmioty(Pisarz &p, const Query &f, const Query &firma, const FaktyFa3::Naglowek &fakty)
 {
     const auto pole = [&f](const char *nazwa) { return token(f.field(QLatin1String(nazwa)).asString()); };
     const auto zFirmy = [&firma](const char *nazwa) { return token(firma.field(QLatin1String(nazwa)).asString()); };
@@ -184,18 +286,21 @@ void piszPodmioty(Pisarz &p, const Query &f, const Query &firma)
     p.adres(zFirmy("Ulica"), token(zFirmy("Kod") + QLatin1Char(' ') + zFirmy("Miasto")));
     p.koniec();
 
-    // The buyer's tax number when it is a valid one; otherwise the invoice says it has none.
+    const Nabywca n = nabywca(pole("Kup_NIP"), pole("Kup_Nazwa"), fakty.nabywca_bez_id);
     p.start("Podmiot2");
     p.start("DaneIdentyfikacyjne");
-    const QString nip = cyfryNip(pole("Kup_NIP"));
-    if (Walidatory::AnalizaNIP(nip) == 0)
-        p.pole("NIP", nip);
-    else
+    if (!n.nip.isEmpty()) {
+        p.pole("NIP", n.nip);
+    } else if (!n.kodUE.isEmpty()) {
+        p.pole("KodUE", n.kodUE);
+        p.pole("NrVatUE", n.nrVatUE);
+    } else {
         p.pole("BrakID", QStringLiteral("1"));
+    }
     p.pole("Nazwa", pole("Kup_Nazwa"));
     p.koniec();
     if (!pole("Kup_Ulica").isEmpty() || !pole("Kup_Miasto").isEmpty())
-        p.adres(pole("Kup_Ulica"), pole("Kup_Miasto"));
+        p.adres(pole("Kup_Ulica"), pole("Kup_Miasto"), n.kodUE.isEmpty() ? QStringLiteral("PL") : krajAdresu(n.kodUE));
     p.pole("JST", QStringLiteral("2"));
     p.pole("GV", QStringLiteral("2"));
     p.koniec();
@@ -229,15 +334,17 @@ Kody kodyFaktury(const Query &f, const Query &pozycje)
     return k;
 }
 
-void piszAdnotacje(Pisarz &p, const Kody &kody)
+void piszAdnotacje(Pisarz &p, const Kody &kody, const FaktyFa3::Naglowek &fakty)
 {
-    // The default "no" of every annotation: no cash accounting, self-billing, split payment,
-    // new means of transport, simplified procedure or margin; reverse charge and exemption
-    // as the lines' codes say.
+    // Cash accounting, self-billing and split payment as the invoice has them; reverse charge
+    // and exemption as the lines' codes say; no new means of transport, simplified procedure
+    // or margin.
+    const auto takNie = [](bool tak) { return tak ? QStringLiteral("1") : QStringLiteral("2"); };
     p.start("Adnotacje");
-    for (const char *nazwa : {"P_16", "P_17", "P_18", "P_18A"})
-        p.pole(nazwa, QLatin1String(nazwa) == QLatin1String("P_18") && kody.odwrotne ? QStringLiteral("1")
-                                                                                  : QStringLiteral("2"));
+    p.pole("P_16", takNie(fakty.metoda_kasowa));
+    p.pole("P_17", takNie(fakty.samofakturowanie));
+    p.pole("P_18", takNie(kody.odwrotne));
+    p.pole("P_18A", takNie(fakty.mpp));
     p.start("Zwolnienie");
     if (kody.zwolnione) {
         p.pole("P_19", QStringLiteral("1"));
@@ -266,6 +373,10 @@ void piszIloscICene(Pisarz &p, const Query &pozycje, int r, bool brutto)
         p.pole("P_8B", ilosc(Dziesietna::zDouble(iloscLinii.toDouble())));
         p.pole(brutto ? "P_9B" : "P_9A", cena(pozycje.value(r, QStringLiteral("Cena_jednostkowa")).toDouble()));
     }
+    // The line's discount (P_10) stands between the price and the value.
+    const QVariant rabat = pozycje.value(r, QStringLiteral("Rabat"));
+    if (!rabat.isNull())
+        p.pole("P_10", cena(rabat.toDouble()));
     const auto kwotaLinii = [&](const char *kolumna) {
         return Kwota::zDouble(pozycje.value(r, QLatin1String(kolumna)).toDouble()).xml();
     };
@@ -281,8 +392,11 @@ void piszPozycje(Pisarz &p, const Query &pozycje, bool brutto)
 {
     for (int r = 0; r < pozycje.recordCount(); ++r) {
         const auto tekst = [&](const char *nazwa) { return token(Field::text(pozycje.value(r, QLatin1String(nazwa)))); };
+        const QVariant dostawa = pozycje.value(r, QStringLiteral("Data_dostawy"));
         p.start("FaWiersz");
         p.pole("NrWierszaFa", QString::number(r + 1));
+        if (!dostawa.isNull() && !Field::text(dostawa).isEmpty())
+            p.pole("P_6A", Field::text(dostawa));
         p.pole("P_7", tekst("Towar"));
         if (!tekst("PKWiU").isEmpty())
             p.pole("PKWiU", tekst("PKWiU"));
@@ -290,30 +404,49 @@ void piszPozycje(Pisarz &p, const Query &pozycje, bool brutto)
             p.pole("P_8A", tekst("Jednostka_miary"));
         piszIloscICene(p, pozycje, r, brutto);
         p.pole("P_12", kodLinii(pozycje, r));
+        if (Field(QString(), pozycje.value(r, QStringLiteral("Zalacznik_15"))).asInteger() == 1)
+            p.pole("P_12_Zal_15", QStringLiteral("1"));
+        if (!tekst("GTU").isEmpty())
+            p.pole("GTU", tekst("GTU"));
         p.koniec();
     }
 }
 
-void piszPlatnosc(Pisarz &p, const Query &f, const Query &firma)
+void piszPlatnosc(Pisarz &p, const Query &f, const Query &firma, const FaktyFa3::Naglowek &fakty)
 {
     const QDate termin = f.field(QStringLiteral("Termin_zaplaty")).asDate();
     const QString sposob = token(f.field(QStringLiteral("Sposob_zaplaty")).asString());
-    if (!termin.isValid() && sposob.isEmpty())
+    const bool zaplacono = f.field(QStringLiteral("Zaplacono")).asString() == QLatin1String("Tak");
+    if (zaplacono && !fakty.data_zaplaty.isValid())
+        throw Error(QStringLiteral("Faktura jest oznaczona jako zapłacona, ale nie ma daty zapłaty; wpisz ją w "
+                                   "fakturze (FA(3) podaje datę zapłaty zapłaconej faktury)."));
+    if (!termin.isValid() && sposob.isEmpty() && !zaplacono && fakty.forma_platnosci == 0
+        && fakty.zaplaty_czesciowe.isEmpty())
         return;
     p.start("Platnosc");
+    if (zaplacono) {
+        p.pole("Zaplacono", QStringLiteral("1"));
+        p.pole("DataZaplaty", Formats::date(fakty.data_zaplaty));
+    } else if (!fakty.zaplaty_czesciowe.isEmpty()) {
+        p.pole("ZnacznikZaplatyCzesciowej", QStringLiteral("1"));
+        for (const QString &wpis : fakty.zaplaty_czesciowe.split(QLatin1Char('\r'), Qt::SkipEmptyParts)) {
+            const QStringList czesci = wpis.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            p.start("ZaplataCzesciowa");
+            p.pole("KwotaZaplatyCzesciowej", czesci.value(0));
+            p.pole("DataZaplatyCzesciowej", czesci.value(1));
+            if (czesci.size() > 2)
+                p.pole("FormaPlatnosci", czesci.value(2));
+            p.koniec();
+        }
+    }
     if (termin.isValid()) {
         p.start("TerminPlatnosci");
         p.pole("Termin", Formats::date(termin));
         p.koniec();
     }
-    const QString male = sposob.toLower();
-    QString forma;
-    if (male.startsWith(QStringLiteral("gotówka")))
-        forma = QStringLiteral("1");
-    else if (male.contains(QLatin1String("karta")))
-        forma = QStringLiteral("2");
-    else if (male.contains(QLatin1String("przelew")))
-        forma = QStringLiteral("6");
+    // The form as the invoice chose it, else as its payment text names it.
+    const int kod = fakty.forma_platnosci != 0 ? fakty.forma_platnosci : FaktyFa3::kodFormy(sposob);
+    const QString forma = kod != 0 ? QString::number(kod) : QString();
     if (!forma.isEmpty()) {
         p.pole("FormaPlatnosci", forma);
     } else if (!sposob.isEmpty()) {
@@ -376,7 +509,9 @@ QByteArray zbuduj(Database &db, const Query &f, qint64 id, const QDateTime &wytw
     pozycje.setSql(QStringLiteral("SELECT * FROM Faktury_Detale WHERE ID_Faktury = ? ORDER BY ID_Detalu"));
     pozycje.bind(id);
     pozycje.open();
+    sprawdzFakture(f, pozycje, QDate::currentDate());
     const Sumy sumy = sumyFaktury(db, id, pozycje);
+    const FaktyFa3::Naglowek fakty = FaktyFa3::odczytaj(db, id);
 
     QByteArray xml;
     Pisarz p(&xml);
@@ -394,7 +529,7 @@ QByteArray zbuduj(Database &db, const Query &f, qint64 id, const QDateTime &wytw
     p.pole("SystemInfo", QStringLiteral("Talvena"));
     p.koniec();
 
-    piszPodmioty(p, f, dane);
+    piszPodmioty(p, f, dane, fakty);
 
     p.start("Fa");
     p.pole("KodWaluty", QStringLiteral("PLN"));
@@ -403,9 +538,16 @@ QByteArray zbuduj(Database &db, const Query &f, qint64 id, const QDateTime &wytw
     if (!miejsce.isEmpty())
         p.pole("P_1M", miejsce);
     p.pole("P_2", token(f.field(QStringLiteral("Numer_faktury")).asString()));
+    // A billing period stands in place of the sale date.
     const QDate sprzedaz = f.field(QStringLiteral("Data_sprzedazy")).asDate();
-    if (sprzedaz.isValid())
+    if (fakty.okres_od.isValid() && fakty.okres_do.isValid()) {
+        p.start("OkresFa");
+        p.pole("P_6_Od", Formats::date(fakty.okres_od));
+        p.pole("P_6_Do", Formats::date(fakty.okres_do));
+        p.koniec();
+    } else if (sprzedaz.isValid()) {
         p.pole("P_6", Formats::date(sprzedaz));
+    }
     for (size_t g = 0; g < kGrupy.size(); ++g) {
         if (!sumy.jest[g])
             continue;
@@ -414,11 +556,11 @@ QByteArray zbuduj(Database &db, const Query &f, qint64 id, const QDateTime &wytw
             p.pole(QByteArray("P_14_").append(kGrupy[g].sufiks).constData(), kwota(sumy.vat[g]));
     }
     p.pole("P_15", kwota(sumy.brutto));
-    piszAdnotacje(p, kodyFaktury(f, pozycje));
+    piszAdnotacje(p, kodyFaktury(f, pozycje), fakty);
     p.pole("RodzajFaktury", QStringLiteral("VAT"));
     piszPozycje(p, pozycje, RachunekFaktury::metoda(f.field(QStringLiteral("Metoda")).asString())
                                 == RachunekFaktury::Metoda::OdBrutto);
-    piszPlatnosc(p, f, dane);
+    piszPlatnosc(p, f, dane, fakty);
     p.koniec(); // Fa
     p.koniec(); // Faktura
     p.w.writeEndDocument();
@@ -507,6 +649,22 @@ void czytajPlatnosc(_xmlNode *platnosc, Dokument &d)
         {QStringLiteral("5"), QStringLiteral("kredyt")},  {QStringLiteral("6"), QStringLiteral("przelew")},
         {QStringLiteral("7"), QStringLiteral("mobilna")}};
     d.sposobZaplaty = formy.value(forma, token(text(child(platnosc, "OpisPlatnosci"))));
+    d.fakty.forma_platnosci = forma.toInt();
+    if (text(child(platnosc, "Zaplacono")).trimmed() == QLatin1String("1")) {
+        d.zaplacono = true;
+        d.fakty.data_zaplaty = data(text(child(platnosc, "DataZaplaty")));
+    }
+    // Partial payments, each its amount, date and form where given.
+    QStringList czesciowe;
+    for (_xmlNode *z = child(platnosc, "ZaplataCzesciowa"); z; z = nextSibling(z)) {
+        QString wpis = text(child(z, "KwotaZaplatyCzesciowej")).trimmed() + QLatin1Char(' ')
+                       + text(child(z, "DataZaplatyCzesciowej")).trimmed();
+        const QString formaCzesci = text(child(z, "FormaPlatnosci")).trimmed();
+        if (!formaCzesci.isEmpty())
+            wpis += QLatin1Char(' ') + formaCzesci;
+        czesciowe << wpis;
+    }
+    d.fakty.zaplaty_czesciowe = czesciowe.join(QLatin1Char('\r'));
     // A transfer due 7, 10 or 14 days after the sale is one of the program's own choices.
     const qint64 dni = d.sprzedaz.isValid() && d.termin.isValid() ? d.sprzedaz.daysTo(d.termin) : 0;
     if (forma == QLatin1String("6") && (dni == 7 || dni == 10 || dni == 14))
@@ -517,6 +675,25 @@ void czytajPlatnosc(_xmlNode *platnosc, Dokument &d)
         if (!bank.isEmpty())
             d.sprzBank += QStringLiteral(" (") + bank + QLatin1Char(')');
     }
+    // A factor's account is where the buyer pays: it takes the place of the seller's.
+    if (_xmlNode *faktor = child(platnosc, "RachunekBankowyFaktora")) {
+        const QString bank = token(text(child(faktor, "NazwaBanku")));
+        d.sprzBank = QStringLiteral("rachunek faktora: ") + token(text(child(faktor, "NrRB")));
+        if (!bank.isEmpty())
+            d.sprzBank += QStringLiteral(" (") + bank + QLatin1Char(')');
+    }
+}
+
+// A line's discount, delivery date, GTU code and annex-15 marker.
+void czytajFaktyWiersza(_xmlNode *w, Wiersz &wiersz)
+{
+    using namespace KsefXml;
+    const QString rabat = text(child(w, "P_10")).trimmed();
+    if (!rabat.isEmpty())
+        wiersz.fakty.rabat = Dziesietna::zTekstu(QString(rabat).replace(QLatin1Char('.'), QLatin1Char(',')));
+    wiersz.fakty.data_dostawy = data(text(child(w, "P_6A")));
+    wiersz.fakty.gtu = text(child(w, "GTU")).trimmed();
+    wiersz.fakty.zalacznik15 = text(child(w, "P_12_Zal_15")).trimmed() == QLatin1String("1");
 }
 
 } // namespace
@@ -544,12 +721,18 @@ Dokument czytaj(const QByteArray &bytes)
                         .arg(rodzaj));
 
     Dokument d;
+    d.bajty = bytes;
+    d.tylkoWPliku = KsefFa3Elementy::sprawdz(korzen);
     d.numer = token(text(child(fa, "P_2")));
     d.wystawiona = data(text(child(fa, "P_1")));
     d.miejsce = token(text(child(fa, "P_1M")));
     d.sprzedaz = data(text(child(fa, "P_6")));
+    if (_xmlNode *okres = child(fa, "OkresFa")) {
+        d.fakty.okres_od = data(text(child(okres, "P_6_Od")));
+        d.fakty.okres_do = data(text(child(okres, "P_6_Do")));
+    }
     if (!d.sprzedaz.isValid())
-        d.sprzedaz = data(text(child(child(fa, "OkresFa"), "P_6_Do")));
+        d.sprzedaz = d.fakty.okres_do;
     if (!d.sprzedaz.isValid())
         d.sprzedaz = d.wystawiona;
 
@@ -563,6 +746,19 @@ Dokument czytaj(const QByteArray &bytes)
     _xmlNode *dane2 = child(child(korzen, "Podmiot2"), "DaneIdentyfikacyjne");
     d.kupNip = text(child(dane2, "NIP")).trimmed();
     d.kupNazwa = token(text(child(dane2, "Nazwa")));
+    if (_xmlNode *ue = child(dane2, "NrVatUE"))
+        d.kupId = token(text(child(dane2, "KodUE"))) + token(text(ue));
+    else if (_xmlNode *id = child(dane2, "NrID"))
+        d.kupId = token(text(id));
+    d.fakty.nabywca_bez_id = text(child(dane2, "BrakID")).trimmed() == QLatin1String("1");
+    _xmlNode *adres2 = child(child(korzen, "Podmiot2"), "Adres");
+    d.kupAdres1 = token(text(child(adres2, "AdresL1")));
+    d.kupAdres2 = token(text(child(adres2, "AdresL2")));
+    _xmlNode *adnotacje = child(fa, "Adnotacje");
+    const auto tak = [adnotacje](const char *nazwa) { return text(child(adnotacje, nazwa)).trimmed() == QLatin1String("1"); };
+    d.fakty.metoda_kasowa = tak("P_16");
+    d.fakty.samofakturowanie = tak("P_17");
+    d.fakty.mpp = tak("P_18A");
 
     for (const Grupa &g : kGrupy)
         for (const QString &suma : {QStringLiteral("P_13_") + QLatin1String(g.sufiks),
@@ -591,6 +787,7 @@ Dokument czytaj(const QByteArray &bytes)
         wiersz.cenaBrutto = text(child(w, "P_9B")).trimmed();
         wiersz.brutto = text(child(w, "P_11A")).trimmed();
         wiersz.stawka = token(text(child(w, "P_12")));
+        czytajFaktyWiersza(w, wiersz);
         d.wiersze << wiersz;
     }
     if (d.wiersze.isEmpty())
@@ -610,17 +807,7 @@ Dokument wczytaj(const QString &plik)
     return d;
 }
 
-QString numerKsefZNazwy(const QString &plik)
-{
-    static const QRegularExpression wzor(QStringLiteral("\\d{10}-\\d{8}-[0-9A-F]{12}-[0-9A-F]{2}"));
-    const QString nazwa = QFileInfo(plik).fileName().toUpper();
-    for (QRegularExpressionMatchIterator i = wzor.globalMatch(nazwa); i.hasNext();) {
-        const QString numer = i.next().captured();
-        if (Walidatory::BladNumeruKSeF(numer).isEmpty())
-            return numer;
-    }
-    return QString();
-}
+QString numerKsefZNazwy(const QString &plik) { return NumerKsef::zNazwyPliku(plik); }
 
 namespace {
 
@@ -639,12 +826,21 @@ void sprawdzNabywce(const Dokument &d, const QString &nipFirmy)
                         .arg(d.kupNazwa, d.kupNip, nipFirmy));
 }
 
+// Whether the document's seller is the company: its sales invoice issued in another program.
+bool czySprzedaz(Database &db, const Dokument &d)
+{
+    const QString nipFirmy = cyfryNip(firma(db).field(QStringLiteral("NIP")).asString());
+    return !nipFirmy.isEmpty() && cyfryNip(d.sprzNip) == nipFirmy;
+}
+
 void sprawdzDuplikat(Database &db, const Dokument &d)
 {
     // The number is indexed; the few invoices of that number are compared by tax number.
     Query q(&db);
-    q.setSql(QStringLiteral("SELECT Sprz_NIP FROM Faktury WHERE Numer_faktury = ? AND "
-                            "Rodzaj_faktury <> 'FS' AND ID_Faktury > 0"));
+    q.setSql(czySprzedaz(db, d) ? QStringLiteral("SELECT Sprz_NIP FROM Faktury WHERE Numer_faktury = ? AND "
+                                                 "Rodzaj_faktury = 'FS' AND ID_Faktury > 0")
+                                : QStringLiteral("SELECT Sprz_NIP FROM Faktury WHERE Numer_faktury = ? AND "
+                                                 "Rodzaj_faktury <> 'FS' AND ID_Faktury > 0"));
     q.bind(d.numer);
     q.open();
     for (int r = 0; r < q.recordCount(); ++r)
@@ -690,6 +886,9 @@ Linia linia(const Wiersz &w, int nr, bool brutto)
     const QString opis = QStringLiteral("Pozycja %1 („%2”)").arg(nr).arg(w.nazwa);
     Linia l;
     ZapisFaktury::Pozycja &p = l.pozycja;
+    p.fakty = w.fakty;
+    if (!w.fakty.gtu.isEmpty() && FaktyFa3::kodGtu(w.fakty.gtu) != w.fakty.gtu)
+        throw Error(opis + QStringLiteral(" ma kod GTU „%1”, którego program nie zna (GTU_01 … GTU_13).").arg(w.fakty.gtu));
     p.towar = w.nazwa;
     p.jednostka_miary = w.jednostka;
     p.pkwiu = w.pkwiu;
@@ -841,7 +1040,14 @@ std::pair<QString, QString> ulicaIMiasto(const QString &l1, const QString &l2)
 Zakup zakup(Database &db, const Dokument &d)
 {
     const Query dane = firma(db);
-    sprawdzNabywce(d, cyfryNip(dane.field(QStringLiteral("NIP")).asString()));
+    const bool sprzedaz = czySprzedaz(db, d);
+    if (!sprzedaz)
+        sprawdzNabywce(d, cyfryNip(dane.field(QStringLiteral("NIP")).asString()));
+    if (!d.numerKsef.isEmpty()) {
+        const QString blad = NumerKsef::blad(d.numerKsef, d.sprzNip);
+        if (!blad.isEmpty())
+            throw Error(QStringLiteral("Numer KSeF z nazwy pliku nie należy do tej faktury. ") + blad);
+    }
     sprawdzDuplikat(db, d);
 
     const bool brutto = odBrutto(d);
@@ -870,29 +1076,47 @@ Zakup zakup(Database &db, const Dokument &d)
     n.sprz_ulica = ulica;
     n.sprz_nip = d.sprzNip;
     n.sprz_bank = d.sprzBank;
-    n.kup_nazwa = dane.field(QStringLiteral("Nazwa")).asString();
-    n.kup_miasto = dane.field(QStringLiteral("Kod")).asString() + QLatin1Char(' ')
-                   + dane.field(QStringLiteral("Miasto")).asString();
-    n.kup_ulica = dane.field(QStringLiteral("Ulica")).asString();
-    n.kup_nip = dane.field(QStringLiteral("NIP")).asString();
-    n.rodzaj_faktury = QStringLiteral("FZ");
-    n.zaplacono = QStringLiteral("Nie");
-    n.rodzaj_kosztu = QStringLiteral("Zakup towarów handlowych");
+    if (sprzedaz) {
+        // The buyer as the file names it; the seller is the company as the file writes it.
+        const auto [ulicaKup, miastoKup] = ulicaIMiasto(d.kupAdres1, d.kupAdres2);
+        n.kup_nazwa = d.kupNazwa;
+        n.kup_miasto = miastoKup;
+        n.kup_ulica = ulicaKup;
+        n.kup_nip = d.kupNip.isEmpty() ? d.kupId : d.kupNip;
+        n.rodzaj_faktury = QStringLiteral("FS");
+        n.rodzaj_kosztu = QStringLiteral("Sprzedaż towarów i usług");
+    } else {
+        n.kup_nazwa = dane.field(QStringLiteral("Nazwa")).asString();
+        n.kup_miasto = dane.field(QStringLiteral("Kod")).asString() + QLatin1Char(' ')
+                       + dane.field(QStringLiteral("Miasto")).asString();
+        n.kup_ulica = dane.field(QStringLiteral("Ulica")).asString();
+        n.kup_nip = dane.field(QStringLiteral("NIP")).asString();
+        n.rodzaj_faktury = QStringLiteral("FZ");
+        n.rodzaj_kosztu = QStringLiteral("Zakup towarów handlowych");
+    }
+    n.zaplacono = d.zaplacono ? QStringLiteral("Tak") : QStringLiteral("Nie");
     n.w_ewidencji_vat = QStringLiteral("Tak");
     n.numer_ksef = d.numerKsef;
+    FaktyFa3::Naglowek fakty = d.fakty;
+    fakty.niezgodnosci = z.niezgodnosci.join(QLatin1Char('\r'));
+    n.fakty = fakty;
 
-    sprawdzDlugosc(QStringLiteral("Numer faktury (P_2)"), n.numer, 20);
-    sprawdzDlugosc(QStringLiteral("Sposób zapłaty"), n.sposob_zaplaty, 20);
-    sprawdzDlugosc(QStringLiteral("Miejsce wystawienia"), n.miejsce_wystawienia, 50);
+    // The lengths FA(3) gives these texts.
+    sprawdzDlugosc(QStringLiteral("Numer faktury (P_2)"), n.numer, 256);
+    sprawdzDlugosc(QStringLiteral("Sposób zapłaty"), n.sposob_zaplaty, 256);
+    sprawdzDlugosc(QStringLiteral("Miejsce wystawienia"), n.miejsce_wystawienia, 256);
+    sprawdzDlugosc(QStringLiteral("Kod pocztowy i miejscowość sprzedawcy"), n.sprz_miasto, 512);
+    sprawdzDlugosc(QStringLiteral("Adres sprzedawcy"), n.sprz_ulica, 512);
+    sprawdzDlugosc(QStringLiteral("Rachunek bankowy sprzedawcy"), n.sprz_bank, 300);
+    sprawdzDlugosc(QStringLiteral("Kod pocztowy i miejscowość nabywcy"), n.kup_miasto, 512);
+    sprawdzDlugosc(QStringLiteral("Adres nabywcy"), n.kup_ulica, 512);
+    sprawdzDlugosc(QStringLiteral("Identyfikator nabywcy"), n.kup_nip, 50);
     sprawdzDlugosc(QStringLiteral("Podstawa prawna zwolnienia (%1)").arg(d.zwolnieniePodstawa), n.zwolnienie_tekst, 256);
-    sprawdzDlugosc(QStringLiteral("Kod pocztowy i miejscowość sprzedawcy"), n.sprz_miasto, 57);
-    sprawdzDlugosc(QStringLiteral("Adres sprzedawcy"), n.sprz_ulica, 100);
-    sprawdzDlugosc(QStringLiteral("Rachunek bankowy sprzedawcy"), n.sprz_bank, 100);
     for (int i = 0; i < linie.size(); ++i) {
         Linia &l = linie[i];
-        sprawdzDlugosc(QStringLiteral("Nazwa pozycji %1 (P_7)").arg(i + 1), l.pozycja.towar, 150);
-        sprawdzDlugosc(QStringLiteral("Jednostka miary pozycji %1 (P_8A)").arg(i + 1), l.pozycja.jednostka_miary, 10);
-        sprawdzDlugosc(QStringLiteral("PKWiU pozycji %1").arg(i + 1), l.pozycja.pkwiu, 15);
+        sprawdzDlugosc(QStringLiteral("Nazwa pozycji %1 (P_7)").arg(i + 1), l.pozycja.towar, 512);
+        sprawdzDlugosc(QStringLiteral("Jednostka miary pozycji %1 (P_8A)").arg(i + 1), l.pozycja.jednostka_miary, 50);
+        sprawdzDlugosc(QStringLiteral("PKWiU pozycji %1").arg(i + 1), l.pozycja.pkwiu, 50);
         if (l.pozycja.ilosc && qAbs(l.pozycja.ilosc->jednostki()) >= Dziesietna::kSkala * qint64(1000000000))
             throw Error(QStringLiteral("Pozycja %1 ma ilość %2, większą niż program zapisuje (do 999 999 999,999999).")
                             .arg(i + 1)
@@ -906,11 +1130,28 @@ Zakup zakup(Database &db, const Dokument &d)
     return z;
 }
 
+namespace {
+
+// The received file, byte for byte, with its invoice: what the invoice's columns do not hold
+// stays readable there.
+void zachowajPlik(Database &db, qint64 id, const Dokument &d)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("INSERT INTO Pliki_otrzymane (ID_Faktury, Zaimportowano, SHA256, Plik) VALUES (?, ?, ?, ?)"));
+    q.bind(id).bind(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    q.bind(QString::fromLatin1(QCryptographicHash::hash(d.bajty, QCryptographicHash::Sha256).toHex()));
+    q.bind(d.bajty);
+    q.exec();
+}
+
+} // namespace
+
 qint64 zapiszZakup(Database &db, const Dokument &d, Zakup &z)
 {
     Transaction t(db, true);
     z = zakup(db, d);
     const qint64 id = ZapisFaktury::dodajZPozycjami(db, z.naglowek, z.pozycje, z.sumy);
+    zachowajPlik(db, id, d);
     t.commit();
     return id;
 }
@@ -920,15 +1161,34 @@ Import importuj(Database &db, const QString &plik)
     Import wynik;
     try {
         Zakup z;
-        wynik.id = zapiszZakup(db, wczytaj(plik), z);
+        const Dokument d = wczytaj(plik);
+        // A sales invoice sent from here comes back from KSeF with its number.
+        const QString numer = przypiszNumerKsef(db, d);
+        if (!numer.isEmpty()) {
+            wynik.numer = d.numer;
+            wynik.komunikat = numer;
+            return wynik;
+        }
+        wynik.id = zapiszZakup(db, d, z);
         wynik.numer = z.naglowek.numer;
-        wynik.komunikat = QStringLiteral("Zaimportowano fakturę zakupu numer %1.\rSprzedawca: %2\rPozycji: %3, "
-                                         "wartość brutto: %4 zł.\rStany magazynowe nie zostały "
-                                         "zmienione (faktura może dotyczyć usług): towary przyjęte na "
-                                         "magazyn wpisz w oknie magazynu.")
-                              .arg(z.naglowek.numer, z.naglowek.sprz_nazwa)
-                              .arg(z.pozycje.size())
-                              .arg(z.brutto.tekstGrupowany());
+        if (z.naglowek.rodzaj_faktury == QLatin1String("FS"))
+            wynik.komunikat = QStringLiteral("Zaimportowano fakturę sprzedaży numer %1 (wystawioną w innym "
+                                             "programie).\rNabywca: %2\rPozycji: %3, wartość brutto: %4 zł.\r"
+                                             "Stany magazynowe i licznik faktur nie zostały zmienione.")
+                                  .arg(z.naglowek.numer, z.naglowek.kup_nazwa)
+                                  .arg(z.pozycje.size())
+                                  .arg(z.brutto.tekstGrupowany());
+        else
+            wynik.komunikat = QStringLiteral("Zaimportowano fakturę zakupu numer %1.\rSprzedawca: %2\rPozycji: %3, "
+                                             "wartość brutto: %4 zł.\rStany magazynowe nie zostały "
+                                             "zmienione (faktura może dotyczyć usług): towary przyjęte na "
+                                             "magazyn wpisz w oknie magazynu.")
+                                  .arg(z.naglowek.numer, z.naglowek.sprz_nazwa)
+                                  .arg(z.pozycje.size())
+                                  .arg(z.brutto.tekstGrupowany());
+        if (!d.tylkoWPliku.isEmpty())
+            wynik.komunikat += QStringLiteral("\rZachowane w zapisanym pliku faktury (poza jej polami): %1.")
+                                   .arg(d.tylkoWPliku.join(QStringLiteral(", ")));
         if (!z.naglowek.numer_ksef.isEmpty())
             wynik.komunikat += QStringLiteral("\rNumer KSeF faktury (z nazwy pliku): %1.").arg(z.naglowek.numer_ksef);
         if (!z.niezgodnosci.isEmpty()) {
@@ -942,6 +1202,40 @@ Import importuj(Database &db, const QString &plik)
         throw Error(QStringLiteral("Nie zaimportowano faktury z pliku:\r%1\r%2").arg(plik, e.message()));
     }
     return wynik;
+}
+
+QString przypiszNumerKsef(Database &db, const Dokument &d)
+{
+    if (d.numerKsef.isEmpty() || !czySprzedaz(db, d))
+        return QString();
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT ID_Faktury, Data_wystawienia, Numer_KSeF FROM Faktury WHERE Numer_faktury = ? AND "
+                            "Rodzaj_faktury = 'FS' AND ID_Faktury > 0"));
+    q.bind(d.numer);
+    q.open();
+    if (q.recordCount() != 1)
+        return QString();
+    const QString jest = q.field(QStringLiteral("Numer_KSeF")).asString();
+    if (jest == d.numerKsef)
+        return QString();
+    if (!jest.isEmpty())
+        throw Error(QStringLiteral("Faktura sprzedaży numer %1 ma już numer KSeF %2, a plik jest nazwany numerem %3.")
+                        .arg(d.numer, jest, d.numerKsef));
+    if (q.field(QStringLiteral("Data_wystawienia")).asDate() != d.wystawiona)
+        throw Error(QStringLiteral("Faktura sprzedaży numer %1 ma inną datę wystawienia (%2) niż plik %3 (%4); "
+                                   "numeru KSeF nie przypisano.")
+                        .arg(d.numer, Formats::date(q.field(QStringLiteral("Data_wystawienia")).asDate()), d.numerKsef,
+                             Formats::date(d.wystawiona)));
+    const QString blad = NumerKsef::blad(d.numerKsef, firma(db).field(QStringLiteral("NIP")).asString());
+    if (!blad.isEmpty())
+        throw Error(blad);
+    const qint64 id = q.field(QStringLiteral("ID_Faktury")).value().toLongLong();
+    q.close();
+    q.setSql(QStringLiteral("UPDATE Faktury SET Numer_KSeF = ? WHERE ID_Faktury = ?"));
+    q.bind(d.numerKsef).bind(id);
+    q.exec();
+    return QStringLiteral("Faktura sprzedaży numer %1 otrzymała numer KSeF %2 (z nazwy pobranego pliku).")
+        .arg(d.numer, d.numerKsef);
 }
 
 QString duplikat(Database &db, const Dokument &d)

@@ -6,6 +6,7 @@
 // transaction. The windows and the command line call these same functions.
 #pragma once
 
+#include "FaktyFa3.h"
 #include "ZapisFaktury.h"
 
 #include <QByteArray>
@@ -50,6 +51,7 @@ struct Wiersz
     QString ilosc, cena, netto, stawka; // P_8B, P_9A, P_11, P_12; empty when absent
     QString vat;                        // P_11Vat, the line's tax; empty when absent
     QString cenaBrutto, brutto;         // P_9B, P_11A (lines priced gross); empty when absent
+    FaktyFa3::Wiersz fakty;             // P_10, P_6A, GTU, P_12_Zal_15
 };
 
 // What a purchase invoice takes from an FA(3) document.
@@ -68,6 +70,14 @@ struct Dokument
     // The invoice's own KSeF number: the structure does not hold it, but a file fetched
     // from the system is named after it; empty when the name carries none.
     QString numerKsef;
+    // Paid (Zaplacono, DataZaplaty), the payment form, the markers P_16, P_17 and P_18A, the
+    // billing period, a buyer without identifier (BrakID).
+    FaktyFa3::Naglowek fakty;
+    bool zaplacono = false;
+    QString kupAdres1, kupAdres2;
+    QString kupId;           // a buyer without a Polish NIP: "DE123456789" (KodUE, NrVatUE) or NrID
+    QStringList tylkoWPliku; // elements kept only in the stored file (see KsefFa3Elementy.h)
+    QByteArray bajty;        // the file as read, kept with the invoice
 };
 
 // Reads a document from bytes: XML that may come from anyone (see KsefXml.h), the FA(3)
@@ -79,7 +89,9 @@ Dokument wczytaj(const QString &plik);
 // there is none.
 QString numerKsefZNazwy(const QString &plik);
 
-// The purchase invoice a document makes in this database: the buyer must be the company,
+// The invoice a document makes in this database: a sales invoice when the seller is the
+// company (issued in another program: its own number, no stock moved, the counter left),
+// else a purchase whose buyer must be the company,
 // the invoice must not be there yet (same seller NIP and number, or same KSeF number), the
 // rates codes of the structure and the texts short enough for their columns; lines priced
 // gross (P_9B, P_11A) make an invoice computed from gross;
@@ -99,12 +111,19 @@ Zakup zakup(Database &db, const Dokument &d);
 // of the same file at the same moment waits for this one and then finds the invoice (the
 // unique index stands behind it).
 qint64 zapiszZakup(Database &db, const Dokument &d, Zakup &z);
+// A sales invoice of the company downloaded from KSeF, its file named after its KSeF number:
+// when the sales invoice of that number and issue date is here without a KSeF number, it takes
+// the number of the name (checked whole, its NIP the company's). The confirmation; empty when
+// the document is no such file (no number in its name, another seller, no such invoice, or
+// the invoice has that number already); Error when the invoice has another KSeF number or
+// another issue date.
+QString przypiszNumerKsef(Database &db, const Dokument &d);
 // Why the document's invoice is already in this database (same seller NIP and number, or
 // same KSeF number); empty when it is not there.
 QString duplikat(Database &db, const Dokument &d);
 
-// Reads the file and saves the purchase invoice (stock is not moved); the key of the new
-// invoice and the confirmation text.
+// Reads the file and saves the invoice (stock is not moved); the key of the new invoice and
+// the confirmation text. The file's bytes are kept with the invoice.
 struct Import
 {
     qint64 id = 0;

@@ -38,6 +38,12 @@ Wiersz jeden(Database &db, const QString &nazwa, const Czytnik &czytnik)
     try {
         KsefFa3::Dokument d = KsefFa3::czytaj(czytnik());
         d.numerKsef = KsefFa3::numerKsefZNazwy(nazwa);
+        const QString numer = KsefFa3::przypiszNumerKsef(db, d);
+        if (!numer.isEmpty()) {
+            w.wynik = kNumerKsef;
+            w.powod = numer;
+            return w;
+        }
         // A file already imported is passed over; the save checks again inside its own
         // write transaction.
         const QString juz = KsefFa3::duplikat(db, d);
@@ -49,8 +55,11 @@ Wiersz jeden(Database &db, const QString &nazwa, const Czytnik &czytnik)
         KsefFa3::Zakup z;
         KsefFa3::zapiszZakup(db, d, z);
         w.wynik = kZaimportowano;
-        w.powod = QStringLiteral("Faktura zakupu numer %1 od %2, wartość brutto %3 zł.")
-                      .arg(z.naglowek.numer, z.naglowek.sprz_nazwa, z.brutto.tekstGrupowany());
+        w.powod = z.naglowek.rodzaj_faktury == QLatin1String("FS")
+                      ? QStringLiteral("Faktura sprzedaży numer %1 dla %2, wartość brutto %3 zł.")
+                            .arg(z.naglowek.numer, z.naglowek.kup_nazwa, z.brutto.tekstGrupowany())
+                      : QStringLiteral("Faktura zakupu numer %1 od %2, wartość brutto %3 zł.")
+                            .arg(z.naglowek.numer, z.naglowek.sprz_nazwa, z.brutto.tekstGrupowany());
         if (!z.naglowek.numer_ksef.isEmpty())
             w.powod += QStringLiteral(" Numer KSeF: %1.").arg(z.naglowek.numer_ksef);
         if (!z.niezgodnosci.isEmpty())
@@ -162,11 +171,14 @@ QList<QStringList> Wynik::tabela() const
 
 QString Wynik::podsumowanie() const
 {
-    return QStringLiteral("Plików: %1; zaimportowano: %2, pominięto (już w bazie): %3, odrzucono: %4.")
-        .arg(wiersze.size())
-        .arg(ile(kZaimportowano))
-        .arg(ile(kPominieto))
-        .arg(ile(kOdrzucono));
+    QString t = QStringLiteral("Plików: %1; zaimportowano: %2, pominięto (już w bazie): %3, odrzucono: %4.")
+                    .arg(wiersze.size())
+                    .arg(ile(kZaimportowano))
+                    .arg(ile(kPominieto))
+                    .arg(ile(kOdrzucono));
+    if (ile(kNumerKsef) > 0)
+        t += QStringLiteral(" Numery KSeF przypisane fakturom sprzedaży: %1.").arg(ile(kNumerKsef));
+    return t;
 }
 
 QString Wynik::tekst() const

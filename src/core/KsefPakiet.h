@@ -16,11 +16,13 @@ namespace KsefPakiet {
 inline const QString kZaimportowano = QStringLiteral("zaimportowano");
 inline const QString kPominieto = QStringLiteral("pominięto");
 inline const QString kOdrzucono = QStringLiteral("odrzucono");
+// A sales invoice of the company downloaded from KSeF gave its invoice the KSeF number.
+inline const QString kNumerKsef = QStringLiteral("numer KSeF");
 
 struct Wiersz
 {
     QString plik;  // the name in the folder or in the ZIP file
-    QString wynik; // kZaimportowano, kPominieto or kOdrzucono
+    QString wynik; // kZaimportowano, kPominieto, kNumerKsef or kOdrzucono
     QString powod; // the invoice imported, or why not (one line)
 };
 

@@ -139,7 +139,12 @@ QString eksportuj(Database &db, qint64 faktura, const QString &sciezka, const QD
     return zapisz(db, faktura, doEksportu(db, faktura, teraz), sciezka, teraz);
 }
 
-bool oznaczOffline(Database &db, qint64 faktura, bool offline)
+bool certyfikatWybrany(Database &db)
+{
+    return !Konfiguracja::valueIn(plikKonfiguracji(db), KsefCertyfikat::kKluczPliku).value_or(QString()).isEmpty();
+}
+
+bool oznaczOffline(Database &db, qint64 faktura, bool offline, const QString &haslo)
 {
     const std::optional<Wyslany> w = ostatni(db, faktura);
     if (!w)
@@ -150,9 +155,7 @@ bool oznaczOffline(Database &db, qint64 faktura, bool offline)
         const QString konfiguracja = plikKonfiguracji(db);
         const QString certyfikat = Konfiguracja::valueIn(konfiguracja, KsefCertyfikat::kKluczPliku).value_or(QString());
         if (!certyfikat.isEmpty())
-            kodII = KsefCertyfikat::linkKoduII(certyfikat,
-                                               Konfiguracja::valueIn(konfiguracja, KsefCertyfikat::kKluczHasla).value_or(QString()),
-                                               nipIData(w->bajty).first, w->bajty, hostQr(db));
+            kodII = KsefCertyfikat::linkKoduII(certyfikat, haslo, nipIData(w->bajty).first, w->bajty, hostQr(db));
     }
     Query q(&db);
     q.setSql(QStringLiteral("UPDATE Pliki_KSeF SET Offline = ?, Link_KoduII = ? WHERE ID_Pliku = ?"));

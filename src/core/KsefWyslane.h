@@ -49,10 +49,13 @@ QString eksportuj(Database &db, qint64 faktura, const QString &sciezka,
 
 // Marks the latest kept file as issued offline (handed to the buyer before it was sent), or
 // takes the mark off. An offline file is signed at once with the KSeF offline certificate
-// the configuration names (KsefCertyfikat: its file and password), and keeps its KOD II
-// link; true when it was signed, false when no certificate is set. Error, and nothing
-// marked, when the invoice was never exported or the certificate refuses.
-bool oznaczOffline(Database &db, qint64 faktura, bool offline);
+// the configuration names (its file; the password is the user's, asked each time and never
+// stored), and keeps its KOD II link; true when it was signed, false when no certificate is
+// set. Error, and nothing marked, when the invoice was never exported or the certificate
+// refuses (a wrong password included).
+bool oznaczOffline(Database &db, qint64 faktura, bool offline, const QString &haslo = QString());
+// Whether the configuration names an offline certificate (so marking asks its password).
+bool certyfikatWybrany(Database &db);
 
 // The invoice's KSeF state, as the invoice list shows it.
 inline const QString kNiewyeksportowana = QStringLiteral("niewyeksportowana");

@@ -304,6 +304,28 @@ _xmlNode *nextSibling(const _xmlNode *node)
     return nullptr;
 }
 
+namespace {
+
+void przejdzOd(const _xmlNode *node, const QString &sciezka,
+               const std::function<bool(const _xmlNode *, const QString &)> &odwiedz)
+{
+    for (xmlNode *n = node->children; n; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE)
+            continue;
+        const QString tu = (sciezka.isEmpty() ? QString() : sciezka + QLatin1Char('/')) + localName(n);
+        if (odwiedz(n, tu))
+            przejdzOd(n, tu, odwiedz);
+    }
+}
+
+} // namespace
+
+void przejdz(const _xmlNode *node, const std::function<bool(const _xmlNode *, const QString &)> &odwiedz)
+{
+    if (node)
+        przejdzOd(node, QString(), odwiedz);
+}
+
 _xmlNode *anyChild(const _xmlNode *parent, const char *name)
 {
     if (!parent)

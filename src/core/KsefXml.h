@@ -9,6 +9,8 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QString>
+
+#include <functional>
 #include <QXmlStreamWriter>
 
 #include <memory>
@@ -61,6 +63,10 @@ QString text(const _xmlNode *node);
 QString attribute(const _xmlNode *node, const char *name);
 // The line of an element in its document.
 long line(const _xmlNode *node);
+// Calls `odwiedz` for every element below `node` (any namespace), parents before their
+// children, with its path from `node` ("Fa/FaWiersz/P_7"); the children of an element are
+// passed over when `odwiedz` returns false.
+void przejdz(const _xmlNode *node, const std::function<bool(const _xmlNode *, const QString &)> &odwiedz);
 
 // Writes a document into bytes, indented by two: elements in one namespace, unless named.
 class Pisarz

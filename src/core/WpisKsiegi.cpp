@@ -1,6 +1,8 @@
 // Book entries (see WpisKsiegi.h).
 #include "WpisKsiegi.h"
 
+#include "NumerKsef.h"
+
 #include "SumyFaktury.h"
 #include "Database.h"
 #include "Errors.h"
@@ -75,7 +77,7 @@ QString blad(const Wpis &w)
     }
     // An invoice's KSeF number has its form; none is fine too.
     if (!w.ksef.isEmpty()) {
-        const QString zly = Walidatory::BladNumeruKSeF(w.ksef);
+        const QString zly = NumerKsef::blad(w.ksef);
         if (!zly.isEmpty())
             return zly;
     }

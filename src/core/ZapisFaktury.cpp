@@ -1,6 +1,7 @@
 // Saving an invoice (see ZapisFaktury.h).
 #include "ZapisFaktury.h"
 
+#include "NumerKsef.h"
 #include "Numeracja.h"
 #include "SumyFaktury.h"
 #include "SzkiceFaktur.h"
@@ -27,10 +28,12 @@ QString bledy(const Naglowek &n)
     if (n.miejsce_wystawienia.isEmpty())
         lista += QStringLiteral(" - Brak danych miejsca sprzedaży!") + nl;
     if (!n.numer_ksef.isEmpty()) {
-        const QString blad = Walidatory::BladNumeruKSeF(n.numer_ksef);
+        const QString blad = NumerKsef::blad(n.numer_ksef, n.sprz_nip);
         if (!blad.isEmpty())
             lista += QStringLiteral(" - ") + blad + nl;
     }
+    if (n.fakty)
+        lista += FaktyFa3::bledy(*n.fakty, n.zaplacono == QLatin1String("Tak"));
     return lista;
 }
 
@@ -118,6 +121,8 @@ qint64 wstawNaglowek(Database &db, const Naglowek &n, const QString &slowa)
     q.exec();
     const qint64 id = q.lastInsertId();
     zapiszModel(db, id, n);
+    if (n.fakty)
+        FaktyFa3::zapisz(db, id, *n.fakty);
     return id;
 }
 
@@ -202,9 +207,10 @@ qint64 zacznijZmiany(Database &db, qint64 id)
     Query q(&db);
     q.setSql(QStringLiteral(
         "INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, Cena_jednostkowa, Ilosc, "
-        "Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT, PKWiU) "
+        "Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT, PKWiU, Rabat, Data_dostawy, GTU, Zalacznik_15) "
         "SELECT ?, Towar, Jednostka_miary, Cena_jednostkowa, Ilosc, Wartosc_Netto, Wartosc_VAT, "
-        "Wartosc_Brutto, VAT, PKWiU FROM Faktury_Detale WHERE ID_Faktury = ? ORDER BY ID_Detalu"));
+        "Wartosc_Brutto, VAT, PKWiU, Rabat, Data_dostawy, GTU, Zalacznik_15 FROM Faktury_Detale "
+        "WHERE ID_Faktury = ? ORDER BY ID_Detalu"));
     q.bind(klucz).bind(id);
     q.exec();
     t.commit();
@@ -245,6 +251,8 @@ void popraw(Database &db, const Naglowek &n, qint64 id, qint64 szkic)
     bindWspolne(q, n, slownie(sumy));
     q.bind(id);
     q.exec();
+    if (n.fakty)
+        FaktyFa3::zapisz(db, id, *n.fakty);
     SumyFaktury::zapisz(db, id, sumy);
     t.commit();
 }
@@ -267,6 +275,7 @@ qint64 dodajZPozycjami(Database &db, const Naglowek &n, const QList<Pozycja> &po
         q.bind(p.wartosc_netto.naDouble()).bind(p.wartosc_vat.naDouble()).bind(p.wartosc_brutto.naDouble());
         q.bind(p.vat).bind(p.pkwiu);
         q.exec();
+        FaktyFa3::zapiszWiersz(db, q.lastInsertId(), p.fakty);
     }
     SumyFaktury::zapisz(db, id, sumy);
     t.commit();

@@ -10,6 +10,7 @@
 // transaction, and an error anywhere leaves the database as it was.
 #pragma once
 
+#include "FaktyFa3.h"
 #include "RachunekFaktury.h"
 
 #include <QDate>
@@ -39,6 +40,9 @@ struct Naglowek
     // The legal basis of its exempt lines: "P_19A" (the Polish act), "P_19B" (the EU
     // directive) or "P_19C" (another), and its text ("art. 113 ust. 1 ustawy o VAT").
     QString zwolnienie_podstawa, zwolnienie_tekst;
+    // The FA(3) facts (paid, payment form, markers, billing period); stored when given, an
+    // update without them leaves the stored ones as they are.
+    std::optional<FaktyFa3::Naglowek> fakty;
 };
 
 // The lines of the failed header checks, each ending in a line break; empty when the
@@ -89,6 +93,7 @@ struct Pozycja
     std::optional<Dziesietna> ilosc; // none: a line of a value only
     Kwota wartosc_netto, wartosc_vat, wartosc_brutto;
     QString vat; // the rate's code (RachunekFaktury::Stawka)
+    FaktyFa3::Wiersz fakty; // discount, delivery date, GTU, annex 15
 };
 // Inserts an invoice received whole, header, lines and its own figures together (a file's
 // per-rate figures and total, as its issuer invoiced them), and returns its key. It leaves

@@ -9,6 +9,7 @@
 #include "Transaction.h"
 
 #include <QMap>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <cstdio>
@@ -661,13 +662,120 @@ void toVersion11(Database &db)
         db.execScript(view);
 }
 
+// A text column's limit raised in place: only the CHECK of its length changes, which no
+// stored value can break, so the table's text in the schema is rewritten (the way SQLite
+// documents for loosening a constraint) and no row is copied, however many there are.
+// The column's constraint keeps its name pattern, so a refusal still names the new limit.
+void poszerz(Database &db, const QString &tabela, const QList<std::pair<QString, int>> &kolumny)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    q.bind(tabela);
+    q.open();
+    if (q.isEmpty())
+        throw DbError(QStringLiteral("Brak tabeli %1 w schemacie.").arg(tabela), 0);
+    QString sql = Field::text(q.value(0, 0));
+    q.close();
+    for (const auto &[kolumna, limit] : kolumny) {
+        const QRegularExpression stary(QStringLiteral("CONSTRAINT \"dlugosc_%1_\\d+\" CHECK \\(length\\(\"%1\"\\) <= \\d+\\)")
+                                           .arg(QRegularExpression::escape(kolumna)));
+        const QString nowy = QStringLiteral("CONSTRAINT \"dlugosc_%1_%2\" CHECK (length(\"%1\") <= %2)").arg(kolumna).arg(limit);
+        if (!sql.contains(stary))
+            throw DbError(QStringLiteral("Kolumna %1 tabeli %2 nie ma ograniczenia długości, które można "
+                                         "poszerzyć.")
+                              .arg(kolumna, tabela),
+                          0);
+        sql.replace(stary, nowy);
+    }
+    q.setSql(QStringLiteral("PRAGMA schema_version"));
+    q.open();
+    const qint64 wersja = Field(QString(), q.value(0, 0)).asInteger();
+    q.close();
+    db.execScript(QStringLiteral("PRAGMA writable_schema = ON"));
+    try {
+        Query u(&db);
+        u.setSql(QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?"));
+        u.bind(sql);
+        u.bind(tabela);
+        u.exec();
+        db.execScript(QStringLiteral("PRAGMA schema_version = %1").arg(wersja + 1));
+    } catch (...) {
+        db.execScript(QStringLiteral("PRAGMA writable_schema = OFF"));
+        throw;
+    }
+    db.execScript(QStringLiteral("PRAGMA writable_schema = OFF"));
+}
+
+// A yes/no column of a later version: 0 in every stored row.
+QString flaga(const QString &name)
+{
+    return QStringLiteral("%1 INTEGER NOT NULL DEFAULT 0 CONSTRAINT \"zakres_%2\" CHECK (%1 IN (0, 1))")
+        .arg(quoted(name), name);
+}
+
+// Version 12: the FA(3) facts of an invoice. Texts take the lengths FA(3) gives them: the number of an
+// invoice received from another program up to 256 characters (and so the book's and the
+// register's number), the payment text, place of issue, addresses, bank account, the buyer's
+// identifier (a foreign VAT number), line names, units and PKWiU. New columns: the day it
+// was paid and the FA(3) payment form (1 cash … 7 mobile), split payment (P_18A), cash
+// accounting (P_16, also the company's setting), self-billing (P_17), the billing period
+// (OkresFa) in place of a sale date, a buyer marked as having no identifier (a private
+// person), the warning an import gave where the file's sums do not add up, the partial
+// payments (ZaplataCzesciowa); a line's
+// discount (P_10), its own delivery date (P_6A), its GTU code and the annex-15 marker, which
+// goods carry too; and the FA(3) files received, kept whole with their invoices. Every
+// stored row keeps its values; the new columns are empty or 0.
+void toVersion12(Database &db)
+{
+    const auto str = [](const char *nazwa, int limit) { return std::pair<QString, int>(QLatin1String(nazwa), limit); };
+    poszerz(db, QStringLiteral("Faktury"),
+            {str("Numer_faktury", 256), str("Sposob_zaplaty", 256), str("Miejsce_wystawienia", 256),
+             str("Sprz_Miasto", 512), str("Sprz_Ulica", 512), str("Sprz_NIP", 50), str("Sprz_Bank", 300),
+             str("Kup_Miasto", 512), str("Kup_Ulica", 512), str("Kup_NIP", 50)});
+    poszerz(db, QStringLiteral("Faktury_Detale"), {str("Towar", 512), str("Jednostka_miary", 50), str("PKWiU", 50)});
+    poszerz(db, QStringLiteral("Ksiega_podatkowa"), {str("Numer", 256)});
+    poszerz(db, QStringLiteral("Ewidencja_Vat"), {str("Numer_faktury", 256)});
+    const QStringList faktury = {date(QStringLiteral("Data_zaplaty")),
+                                 QStringLiteral("\"Forma_platnosci\" INTEGER CONSTRAINT \"zakres_Forma_platnosci\" "
+                                                "CHECK (\"Forma_platnosci\" IS NULL OR \"Forma_platnosci\" BETWEEN 1 AND 7)"),
+                                 flaga(QStringLiteral("MPP")),
+                                 flaga(QStringLiteral("Metoda_kasowa")),
+                                 flaga(QStringLiteral("Samofakturowanie")),
+                                 date(QStringLiteral("Okres_od")),
+                                 date(QStringLiteral("Okres_do")),
+                                 flaga(QStringLiteral("Nabywca_bez_ID")),
+                                 memo(QStringLiteral("Niezgodnosci")),
+                                 memo(QStringLiteral("Zaplaty_czesciowe"))};
+    for (const QString &k : faktury)
+        db.execScript(QStringLiteral("ALTER TABLE Faktury ADD COLUMN %1").arg(k));
+    for (const QString &k : {real(QStringLiteral("Rabat")), date(QStringLiteral("Data_dostawy")),
+                             text(QStringLiteral("GTU"), 6), flaga(QStringLiteral("Zalacznik_15"))})
+        db.execScript(QStringLiteral("ALTER TABLE Faktury_Detale ADD COLUMN %1").arg(k));
+    for (const QString &k : {text(QStringLiteral("GTU"), 6), flaga(QStringLiteral("Zalacznik_15"))})
+        db.execScript(QStringLiteral("ALTER TABLE Towary ADD COLUMN %1").arg(k));
+    db.execScript(QStringLiteral("ALTER TABLE Firma ADD COLUMN %1").arg(flaga(QStringLiteral("Metoda_kasowa"))));
+    // A received FA(3) file, byte for byte, with the invoice it made; it goes with its invoice.
+    db.execScript(QStringLiteral(
+        "CREATE TABLE Pliki_otrzymane (\n"
+        "  \"ID_Pliku\" INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+        "  \"ID_Faktury\" INTEGER NOT NULL,\n"
+        "  \"Zaimportowano\" TEXT NOT NULL,\n"
+        "  \"SHA256\" TEXT NOT NULL CONSTRAINT \"skrot_SHA256\" CHECK (length(\"SHA256\") = 64),\n"
+        "  \"Plik\" BLOB NOT NULL\n"
+        ") STRICT;\n"
+        "CREATE INDEX Pliki_otrzymane_ID_Faktury ON Pliki_otrzymane (ID_Faktury);\n"
+        "CREATE TRIGGER Pliki_otrzymane_faktury AFTER DELETE ON Faktury BEGIN\n"
+        "  DELETE FROM Pliki_otrzymane WHERE ID_Faktury = old.ID_Faktury;\n"
+        "END"));
+}
+
 // Migration steps: the step at index i takes a file from version i + 1 to i + 2.
 using Step = void (*)(Database &);
 const QList<Step> &steps()
 {
     static const QList<Step> list = {&toVersion2, &toVersion3, &toVersion4, &toVersion5, &toVersion6,
                                      &toVersion7, &toVersion8, &toVersion9, &toVersion10,
-                                     &toVersion11};
+                                     &toVersion11, &toVersion12};
     return list;
 }
 

@@ -1,6 +1,7 @@
 // The goods editor (see Towar_Edycjafrm.h).
 #include "Towar_Edycjafrm.h"
 
+#include "FaktyFa3.h"
 #include "Zmiany.h"
 #include "Database.h"
 #include "Errors.h"
@@ -13,6 +14,7 @@
 #include "EditorLook.h"
 #include "Guard.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -98,6 +100,12 @@ TTowar_Edycja::TTowar_Edycja(Database &db, Dialogs &dialogs, QWidget *parent)
     g->addWidget(ComboBox3, r++, 1);
     g->addWidget(fieldLabel(QStringLiteral("PKWiU:"), tab), r, 0);
     g->addWidget(Edit3, r++, 1);
+    ComboGTU = choiceField(QStringLiteral("ComboGTU"), FaktyFa3::kodyGtu(), tab);
+    Zalacznik15 = new QCheckBox(QStringLiteral("załącznik nr 15 (mechanizm podzielonej płatności)"), tab);
+    Zalacznik15->setObjectName(QStringLiteral("Zalacznik15"));
+    g->addWidget(fieldLabel(QStringLiteral("Kod GTU:"), tab), r, 0);
+    g->addWidget(ComboGTU, r++, 1);
+    g->addWidget(Zalacznik15, r++, 1, 1, 3);
     g->addWidget(fieldLabel(QStringLiteral("Stawka VAT:"), tab), r, 0);
     g->addWidget(ComboBox1, r++, 1);
     const std::pair<QString, QLineEdit *> kwoty[] = {{QStringLiteral("Wartość Netto:"), Edit4},
@@ -120,8 +128,9 @@ TTowar_Edycja::TTowar_Edycja(Database &db, Dialogs &dialogs, QWidget *parent)
 
     for (QLineEdit *e : {Edit2, Edit3, Edit4, Edit5})
         connect(e, &QLineEdit::textChanged, this, guarded([this] { zmiana(); }));
-    for (QComboBox *c : {ComboBox2, ComboBox3})
+    for (QComboBox *c : {ComboBox2, ComboBox3, ComboGTU})
         connect(c, &QComboBox::currentIndexChanged, this, guarded([this] { zmiana(); }));
+    connect(Zalacznik15, &QCheckBox::toggled, this, guarded([this] { zmiana(); }));
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, guarded([this] { ComboBox1Change(); }));
     connect(Edit4, &QLineEdit::returnPressed, this, guarded([this] { Edit4Enter(); }));
     connect(Edit5, &QLineEdit::returnPressed, this, guarded([this] { Edit5Enter(); }));
@@ -181,6 +190,9 @@ void TTowar_Edycja::Wyswietl_towar(const QString &id_towaru_in, const QString &t
         selectChoice(ComboBox3, tekst("Rodzaj"));
         selectChoice(ComboBox1, tekst("Stawka_VAT"));
         Edit3->setText(tekst("PKWiU"));
+        const auto [gtu, zal15] = FaktyFa3::odczytajTowar(m_db, tekst("ID_Towaru").toLongLong());
+        selectChoice(ComboGTU, gtu);
+        Zalacznik15->setChecked(zal15);
         const auto kwota = [&towar](const char *pole) {
             const Field f = towar.field(QLatin1String(pole));
             return f.isNull() ? QString() : Formats::amount(f.asFloat());
@@ -198,6 +210,8 @@ void TTowar_Edycja::Wyswietl_towar(const QString &id_towaru_in, const QString &t
         selectChoice(ComboBox2, QStringLiteral("szt."));
         selectChoice(ComboBox3, QStringLiteral("Towar"));
         selectChoice(ComboBox1, stawkaDomyslna(m_db));
+        selectChoice(ComboGTU, QString());
+        Zalacznik15->setChecked(false);
     }
     towar_wczytany = true;
 }
@@ -323,6 +337,7 @@ void TTowar_Edycja::Button1Click()
         bindDane(q);
         q.bind(id.toLongLong());
         q.exec();
+        FaktyFa3::zapiszTowar(m_db, id.toLongLong(), ComboGTU->currentText(), Zalacznik15->isChecked());
         if (m_zmiany)
             emit m_zmiany->towaryZmienione(nazwa);
         Wyswietl_towar(id, kPodglad, okno);
@@ -338,6 +353,7 @@ void TTowar_Edycja::Button1Click()
         bindDane(q);
         q.exec();
         id = q.lastInsertId();
+        FaktyFa3::zapiszTowar(m_db, id, ComboGTU->currentText(), Zalacznik15->isChecked());
         if (rodzaj == QLatin1String("Towar")) {
             q.setSql(QStringLiteral("INSERT INTO Magazyn (ID_Towaru, Stan) VALUES (?, 0)"));
             q.bind(id);

@@ -9,6 +9,7 @@
 
 class Database;
 class Dialogs;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -48,6 +49,8 @@ public:
     QComboBox *ComboBox2 = nullptr; // unit of measure
     QComboBox *ComboBox3 = nullptr; // kind: "Inny", "Koszt", "Towar", "Usługa"
     QLineEdit *Edit3 = nullptr;     // PKWiU
+    QComboBox *ComboGTU = nullptr;  // "", "GTU_01" … "GTU_13"
+    QCheckBox *Zalacznik15 = nullptr; // goods of annex 15 (split payment above 15 000 zł)
     QComboBox *ComboBox1 = nullptr; // VAT rate
     QLineEdit *Edit4 = nullptr;     // net
     QLineEdit *Edit5 = nullptr;     // gross

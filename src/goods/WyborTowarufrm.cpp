@@ -1,6 +1,8 @@
 // The goods picker (see WyborTowarufrm.h).
 #include "WyborTowarufrm.h"
 
+#include "FaktyFa3.h"
+
 #include "Towar_Edycjafrm.h"
 #include "RachunekFaktury.h"
 #include "Database.h"
@@ -355,6 +357,8 @@ bool TWyborTowaru::wstawDoFaktury(bool odswiezFakture)
     q.bind(w.brutto.naDouble()).bind(stawka.kod);
     q.bind(towar.pkwiu);
     q.exec();
+    // The line takes the goods' GTU code and annex-15 marker.
+    FaktyFa3::zTowaru(m_db, q.lastInsertId(), towar.id);
     if (odswiezFakture)
         m_faktura.odswiezPozycje();
     return true;

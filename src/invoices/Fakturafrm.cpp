@@ -6,6 +6,8 @@
 #include "Numeracja.h"
 #include "SzkiceFaktur.h"
 #include "ZapisFaktury.h"
+#include "SumyFaktury.h"
+#include "Database.h"
 #include "Zmiany.h"
 #include "Formats.h"
 #include "ChoiceList.h"
@@ -16,6 +18,7 @@
 #include "Guard.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -108,7 +111,8 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
     // Number and type.
     auto *gora = new QHBoxLayout;
     Edit8 = textField(QStringLiteral("Edit8"), tab, false);
-    limitLength(Edit8, 20);
+    // An invoice received from another program may have a number of up to 256 characters.
+    limitLength(Edit8, 256);
     Edit8->setMinimumWidth(220);
     LabelTyp = new QLabel(tab);
     LabelTyp->setObjectName(QStringLiteral("LabelTyp"));
@@ -156,7 +160,7 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
 
     // Place, dates, payment and the flags.
     Edit9 = textField(QStringLiteral("Edit9"), tab, false);
-    limitLength(Edit9, 50);
+    limitLength(Edit9, 256);
     DateTimePicker1 = dateField(QStringLiteral("DateTimePicker1"), tab);
     DateTimePicker2 = dateField(QStringLiteral("DateTimePicker2"), tab);
     DateTimePicker3 = dateField(QStringLiteral("DateTimePicker3"), tab);
@@ -262,6 +266,7 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
     connect(Usupozycjfaktury1, &QAction::triggered, this, guarded([this] { Usupozycjfaktury1Click(); }));
 
     utworzMenuKsef();
+    utworzZakladkeFa3();
     resize(980, 720);
     Guard::run([this] { FormCreate(); });
 }
@@ -276,6 +281,116 @@ void TFaktura::utworzMenuKsef()
         EksportKsef1->setEnabled(tryb_pracy == Tryb::Edycja && LabelTyp->text() == QLatin1String("FS"));
     });
     connect(EksportKsef1, &QAction::triggered, this, guarded([this] { EksportKsef1Click(); }));
+}
+
+void TFaktura::utworzZakladkeFa3()
+{
+    QWidget *tab = new QWidget(PageControl1);
+    PageControl1->addTab(tab, QStringLiteral("KSeF (FA(3))"));
+    auto *g = new QGridLayout(tab);
+    g->setContentsMargins(12, 12, 12, 12);
+    g->setVerticalSpacing(8);
+    DataZaplaty = dateField(QStringLiteral("DataZaplaty"), tab);
+    FormaPlatnosci = choiceField(QStringLiteral("FormaPlatnosci"), FaktyFa3::formyPlatnosci(), tab);
+    const auto pole = [tab](const char *obiekt, const QString &tekst) {
+        auto *c = new QCheckBox(tekst, tab);
+        c->setObjectName(QLatin1String(obiekt));
+        return c;
+    };
+    MPP = pole("MPP", QStringLiteral("mechanizm podzielonej płatności"));
+    MetodaKasowa = pole("MetodaKasowa", QStringLiteral("metoda kasowa"));
+    Samofakturowanie = pole("Samofakturowanie", QStringLiteral("samofakturowanie"));
+    NabywcaBezId = pole("NabywcaBezId", QStringLiteral("nabywca bez identyfikatora podatkowego (osoba prywatna)"));
+    Okres = pole("Okres", QStringLiteral("okres rozliczeniowy zamiast daty sprzedaży"));
+    OkresOd = dateField(QStringLiteral("OkresOd"), tab);
+    OkresDo = dateField(QStringLiteral("OkresDo"), tab);
+    Niezgodnosci = new QLabel(tab);
+    Niezgodnosci->setObjectName(QStringLiteral("Niezgodnosci"));
+    Niezgodnosci->setWordWrap(true);
+    g->addWidget(fieldLabel(QStringLiteral("Data zapłaty:"), tab), 0, 0);
+    g->addWidget(DataZaplaty, 0, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Forma płatności:"), tab), 1, 0);
+    g->addWidget(FormaPlatnosci, 1, 1);
+    g->addWidget(MPP, 2, 0, 1, 2);
+    g->addWidget(MetodaKasowa, 3, 0, 1, 2);
+    g->addWidget(Samofakturowanie, 4, 0, 1, 2);
+    g->addWidget(NabywcaBezId, 5, 0, 1, 2);
+    g->addWidget(Okres, 6, 0, 1, 2);
+    g->addWidget(fieldLabel(QStringLiteral("od:"), tab), 7, 0);
+    g->addWidget(OkresOd, 7, 1);
+    g->addWidget(fieldLabel(QStringLiteral("do:"), tab), 8, 0);
+    g->addWidget(OkresDo, 8, 1);
+    g->addWidget(Niezgodnosci, 9, 0, 1, 3);
+    g->setColumnStretch(2, 1);
+    g->setRowStretch(10, 1);
+    const auto odswiez = [this] {
+        const bool zaplacono = ComboBox2->currentText() == QLatin1String("Tak");
+        DataZaplaty->setEnabled(zaplacono);
+        OkresOd->setEnabled(Okres->isChecked());
+        OkresDo->setEnabled(Okres->isChecked());
+    };
+    connect(Okres, &QCheckBox::toggled, this, odswiez);
+    // "Zapłacono: Tak" offers the issue date as the day it was paid.
+    connect(ComboBox2, &QComboBox::currentTextChanged, this, [this, odswiez](const QString &t) {
+        if (t == QLatin1String("Tak") && DataZaplaty->date() == DataZaplaty->minimumDate())
+            DataZaplaty->setDate(DateTimePicker1->date());
+        odswiez();
+    });
+    odswiez();
+}
+
+FaktyFa3::Naglowek TFaktura::faktyFa3() const
+{
+    FaktyFa3::Naglowek f;
+    if (ComboBox2->currentText() == QLatin1String("Tak"))
+        f.data_zaplaty = DataZaplaty->date();
+    f.forma_platnosci = FaktyFa3::kodFormy(FormaPlatnosci->currentText());
+    f.mpp = MPP->isChecked();
+    f.metoda_kasowa = MetodaKasowa->isChecked();
+    f.samofakturowanie = Samofakturowanie->isChecked();
+    f.nabywca_bez_id = NabywcaBezId->isChecked();
+    if (Okres->isChecked()) {
+        f.okres_od = OkresOd->date();
+        f.okres_do = OkresDo->date();
+    }
+    f.niezgodnosci = Niezgodnosci->property("niezgodnosci").toString();
+    f.zaplaty_czesciowe = Niezgodnosci->property("zaplaty_czesciowe").toString();
+    return f;
+}
+
+void TFaktura::pokazFaktyFa3(const FaktyFa3::Naglowek &f)
+{
+    DataZaplaty->setDate(f.data_zaplaty.isValid() ? f.data_zaplaty : DataZaplaty->minimumDate());
+    selectChoice(FormaPlatnosci, f.forma_platnosci == 0 ? QString()
+                                                        : QStringLiteral("%1 %2").arg(f.forma_platnosci).arg(FaktyFa3::formaPlatnosci(f.forma_platnosci)));
+    MPP->setChecked(f.mpp);
+    MetodaKasowa->setChecked(f.metoda_kasowa);
+    Samofakturowanie->setChecked(f.samofakturowanie);
+    NabywcaBezId->setChecked(f.nabywca_bez_id);
+    Okres->setChecked(f.okres_od.isValid());
+    OkresOd->setDate(f.okres_od.isValid() ? f.okres_od : DateTimePicker2->date());
+    OkresDo->setDate(f.okres_do.isValid() ? f.okres_do : DateTimePicker2->date());
+    Niezgodnosci->setProperty("niezgodnosci", f.niezgodnosci);
+    Niezgodnosci->setProperty("zaplaty_czesciowe", f.zaplaty_czesciowe);
+    Niezgodnosci->setText(f.niezgodnosci.isEmpty()
+                              ? QString()
+                              : QStringLiteral("Uwaga: przy imporcie sumy pliku nie zgadzały się z pozycjami:\n")
+                                    + QString(f.niezgodnosci).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    OkresOd->setEnabled(Okres->isChecked());
+    OkresDo->setEnabled(Okres->isChecked());
+    DataZaplaty->setEnabled(ComboBox2->currentText() == QLatin1String("Tak"));
+}
+
+bool TFaktura::brakMpp()
+{
+    if (LabelTyp->text() != QLatin1String("FS") || MPP->isChecked())
+        return false;
+    const Kwota brutto = SumyFaktury::zPozycji(m_db, kluczPozycji(), metoda()).brutto;
+    if (!FaktyFa3::wymagaMpp(m_db, kluczPozycji(), brutto))
+        return false;
+    MPP->setChecked(true);
+    m_dialogs.information(FaktyFa3::komunikatMpp(brutto));
+    return true;
 }
 
 void TFaktura::EksportKsef1Click()
@@ -411,6 +526,14 @@ void TFaktura::nowaSprzedaz(const DaneFirmy &firma)
     LabelTyp->setText(QStringLiteral("FS"));
     zacznijNowa(QStringLiteral("FS"));
     ustawModel(QStringLiteral("netto"), firma.zwolnienie_podstawa, firma.zwolnienie_tekst);
+    {
+        FaktyFa3::Naglowek f;
+        Query q(&m_db);
+        q.setSql(QStringLiteral("SELECT Metoda_kasowa FROM Firma LIMIT 1"));
+        q.open();
+        f.metoda_kasowa = !q.isEmpty() && q.field(QStringLiteral("Metoda_kasowa")).asInteger() != 0;
+        pokazFaktyFa3(f);
+    }
     ustawRodzajKosztu(true);
     selectChoice(ComboBox3, kSprzedaz);
     ComboBox3->setEnabled(false);
@@ -438,6 +561,7 @@ void TFaktura::nowyZakup(const DaneFirmy &firma)
     LabelTyp->setText(QStringLiteral("FZ"));
     zacznijNowa(QStringLiteral("FZ"));
     ustawModel(QStringLiteral("netto"), QString(), QString());
+    pokazFaktyFa3({});
     selectChoice(ComboBox3, QStringLiteral("Zakup towarów handlowych"));
     ustawRodzajKosztu(false);
     ComboBox3->setEnabled(true);
@@ -472,6 +596,7 @@ void TFaktura::otworz(const Query &n)
     selectChoice(ComboBox3, tekst("Rodzaj_kosztu"));
     selectChoice(ComboBox4, tekst("W_ewidencji_VAT"));
     ustawModel(tekst("Metoda"), tekst("Zwolnienie_podstawa"), tekst("Zwolnienie_tekst"));
+    pokazFaktyFa3(FaktyFa3::odczytaj(m_db, tekst("ID_Faktury").toLongLong()));
     // Changes of the lines are held in a draft until "zapisz fakturę"; "anuluj fakturę"
     // drops it. An unsaved new invoice the editor holds waits for the next new one.
     porzucZmiany();
@@ -623,11 +748,14 @@ void TFaktura::BitBtn2Click()
     n.metoda = metoda();
     n.zwolnienie_podstawa = QLatin1String(kPodstawy[qBound(0, ComboBox6->currentIndex(), 2)].first);
     n.zwolnienie_tekst = Edit11->text().trimmed();
+    n.fakty = faktyFa3();
     const QString bledy = ZapisFaktury::bledy(n);
     if (!bledy.isEmpty()) {
         m_dialogs.information(ZapisFaktury::komunikatBledow(bledy));
         return;
     }
+    if (brakMpp())
+        return;
     if (n.rodzaj_faktury == QLatin1String("FS") && m_peers.pracownik)
         n.wystawil = m_peers.pracownik();
     const qint64 id = ID_edytowanej_faktury;

@@ -9,6 +9,7 @@
 // contractor picker fills the seller or the buyer, the goods picker adds lines.
 #pragma once
 
+#include "FaktyFa3.h"
 #include "Query.h"
 #include "RachunekFaktury.h"
 #include "StronaFaktury.h"
@@ -20,6 +21,7 @@ class DataGrid;
 class Database;
 class Dialogs;
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -146,6 +148,21 @@ public:
     // Menu "&Narzędzia": the saved sales invoice to an FA(3) e-invoice file.
     QAction *EksportKsef1 = nullptr;
 
+    // Tab "KSeF (FA(3))": what the FA(3) file says beyond the header (see FaktyFa3.h).
+    QDateEdit *DataZaplaty = nullptr;      // with "Zapłacono" Tak
+    QComboBox *FormaPlatnosci = nullptr;   // "", "1 gotówka" … "7 mobilna"
+    QCheckBox *MPP = nullptr;              // "mechanizm podzielonej płatności"
+    QCheckBox *MetodaKasowa = nullptr;     // "metoda kasowa", a new sales invoice takes the company's
+    QCheckBox *Samofakturowanie = nullptr; // "samofakturowanie"
+    QCheckBox *NabywcaBezId = nullptr;     // a private person
+    QCheckBox *Okres = nullptr;            // a billing period in place of the sale date
+    QDateEdit *OkresOd = nullptr;
+    QDateEdit *OkresDo = nullptr;
+    QLabel *Niezgodnosci = nullptr;        // the import's warning, when it gave one
+    // The facts the tab shows, and shows.
+    FaktyFa3::Naglowek faktyFa3() const;
+    void pokazFaktyFa3(const FaktyFa3::Naglowek &f);
+
     // Handlers
     void ComboBox1Change(); // the due-date rule, also on a change of the sale date
     void ComboBox5Change(); // the method changes only while the invoice has no lines
@@ -167,6 +184,10 @@ protected:
 private:
     void FormCreate();
     void utworzMenuKsef();
+    void utworzZakladkeFa3();
+    // Split payment required and not marked: the marker is ticked and the user told; true
+    // when the save must wait.
+    bool brakMpp();
     void Button1Click();
     void Button2Click();
     void ustawPozycje(qint64 id);

@@ -59,6 +59,8 @@ QVector<ColumnSpec> kolumnyProjektowe()
         {QStringLiteral("Ksiega"), kKsiega, 70, centre, ColumnSpec::kMarkOnly, 0, true},
         {QStringLiteral("W_ewidencji_VAT"), kEwidencja, 70, centre, ColumnSpec::kMarkOnly, 0, true},
         {QStringLiteral("Stan_KSeF"), QStringLiteral("KSeF"), 180, left, {}, 0, true},
+        // An imported invoice whose file's sums did not add up (the warning is in its editor).
+        {QStringLiteral("Sumy_pliku"), QStringLiteral("Sumy pliku"), 150, left, {}, 0, true},
     };
 }
 
@@ -325,7 +327,8 @@ void TListaFaktur::WyswietlFaktury()
         "AND K.Data = Faktury.Data_sprzedazy AND (coalesce(K.NIP, '') = '' OR klucz_nip(K.NIP) = "
         "klucz_nip(CASE Faktury.Rodzaj_faktury WHEN 'FS' THEN Faktury.Kup_NIP ELSE Faktury.Sprz_NIP END))) "
         "AS Ksiega, ")
-        + KsefWyslane::stanSql(QStringLiteral("Faktury")) + QStringLiteral(" AS Stan_KSeF "
+        + KsefWyslane::stanSql(QStringLiteral("Faktury")) + QStringLiteral(" AS Stan_KSeF, "
+        "CASE WHEN coalesce(Niezgodnosci, '') <> '' THEN 'niezgodne z pozycjami' ELSE '' END AS Sumy_pliku "
         "FROM Faktury WHERE ID_Faktury IN (SELECT ID_Faktury FROM Faktury WHERE ID_Faktury > 0 ");
     // The thousand rows shown are chosen by their key first, and only they get their sums.
     // A text search reads the table through and sorts what it finds ("+" keeps the sort
@@ -487,7 +490,19 @@ void TListaFaktur::OfflineKsef1Click()
         return;
     // The mark turns over from what is stored, whatever the menu showed.
     const bool offline = KsefWyslane::stan(m_db, id) != KsefWyslane::kOffline;
-    const bool podpisana = KsefWyslane::oznaczOffline(m_db, id, offline);
+    // The certificate's password is asked each time; it is kept nowhere.
+    QString haslo;
+    if (offline && KsefWyslane::certyfikatWybrany(m_db)) {
+        const std::optional<QString> podane =
+            m_dialogs.password(QStringLiteral("Certyfikat KSeF typu Offline"),
+                               QStringLiteral("Hasło certyfikatu KSeF typu Offline, którym program podpisze kod "
+                                              "KOD II faktury (puste, gdy klucz nie ma hasła).\rHasło nie jest "
+                                              "nigdzie zapisywane."));
+        if (!podane)
+            return;
+        haslo = *podane;
+    }
+    const bool podpisana = KsefWyslane::oznaczOffline(m_db, id, offline, haslo);
     WyswietlFaktury();
     if (offline && !podpisana)
         m_dialogs.information(QStringLiteral("Faktura jest oznaczona jako wystawiona w trybie offline, ale nie "

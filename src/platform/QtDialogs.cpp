@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -122,6 +124,16 @@ QString QtDialogs::openFile(const QString &title, const QString &filter,
                             const QString &initialDir)
 {
     return QFileDialog::getOpenFileName(parentWindow(), title, initialDir, qtFilter(filter));
+}
+
+std::optional<QString> QtDialogs::password(const QString &title, const QString &text)
+{
+    bool ok = false;
+    const QString haslo = QInputDialog::getText(parentWindow(), title.isEmpty() ? QApplication::applicationName() : title,
+                                                displayText(text), QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return haslo;
 }
 
 QString QtDialogs::openFolder(const QString &title)

@@ -21,6 +21,7 @@ public:
     QString openFile(const QString &title, const QString &filter,
                      const QString &initialDir = QString()) override;
     QString openFolder(const QString &title) override;
+    std::optional<QString> password(const QString &title, const QString &text) override;
     void table(const QString &title, const QStringList &headers, const QList<QStringList> &rows,
                const QString &text) override;
     bool progress(const QString &text) override;

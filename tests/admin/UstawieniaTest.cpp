@@ -283,7 +283,8 @@ TEST_F(UstawieniaTest, TabWalksEachPageTopToBottomWithEachRecordsButtonsUnderIt)
                                     "DBNavigator5.Zapisz", "DBNavigator5.Anuluj",
                                     "StawkaDomyslna", "ZwolnieniePodstawa", "ZwolnienieTekst",
                                     "Zezwalaj na usunięcie faktur z bazy danych.",
-                                    "Pracuj z wydrukami w trybie projektowania."};
+                                    "Pracuj z wydrukami w trybie projektowania.",
+                                    "Firma rozlicza VAT metodą kasową (faktury sprzedaży z oznaczeniem „metoda kasowa”)."};
     EXPECT_EQ(kolejnosc(przejdzTabem(Ustawienia->PageControl1->tabBar())),
               kolejnosc(wartosciStale));
 }

@@ -182,11 +182,13 @@ TEST(SchemaVersion, AFileOfVersion3KeepsItsBookAndInvoicesAndGetsEmptyNewColumns
     EXPECT_EQ(storedVersion(path), Schema::currentVersion());
     EXPECT_EQ(wiersze(db, ksiega), przedKsiega);
     // Every earlier column of an invoice is kept; the KSeF number comes after them, empty,
-    // then the totals of an invoice without lines, 0, and the method (from net) with an
-    // empty exemption basis.
+    // then the totals of an invoice without lines, 0, the method (from net) with an empty
+    // exemption basis, then the FA(3) facts: no paid date, no payment form, the markers 0,
+    // no billing period, a buyer not marked, no warning, no partial payments.
     QStringList poFakturach = wiersze(db, faktury);
     ASSERT_EQ(poFakturach.size(), 1);
-    EXPECT_EQ(poFakturach.constFirst(), przedFaktury.constFirst() + QStringLiteral("||0|0|0|netto||"));
+    EXPECT_EQ(poFakturach.constFirst(),
+              przedFaktury.constFirst() + QStringLiteral("||0|0|0|netto||") + QStringLiteral("|||0|0|0|||0||"));
     Query q(&db);
     q.setSql(QStringLiteral("SELECT count(*) AS n FROM Ksiega_podatkowa WHERE Numer_KSeF IS NULL AND NIP IS NULL "
                             "AND Opis_BR IS NULL AND Wartosc_BR IS NULL AND Uwagi IS NULL"));
@@ -465,7 +467,7 @@ TEST(SchemaVersion, RatesBecomeCodesAndEveryFigureStays)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
-    const int przed = Schema::currentVersion() - 1; // the version before the rate codes
+    const int przed = Schema::currentVersion() - 2; // the version before the rate codes
     const QString faktury = QStringLiteral("SELECT ID_Faktury, Numer_faktury, Slowanie, Razem_netto, Razem_VAT, "
                                            "Razem_brutto FROM Faktury ORDER BY ID_Faktury");
     const QString linie = QStringLiteral("SELECT ID_Detalu, ID_Faktury, Towar, Cena_jednostkowa, Ilosc, Wartosc_Netto, "
@@ -517,6 +519,61 @@ TEST(SchemaVersion, RatesBecomeCodesAndEveryFigureStays)
     Database fresh;
     fresh.create(dir.filePath(QStringLiteral("nowa.mdb")));
     EXPECT_EQ(schemaOf(db), schemaOf(fresh));
+}
+
+} // namespace
+
+namespace {
+
+// The FA(3) facts' step: texts take the FA(3) lengths in place (no row copied, the keys and
+// rows as they were), the new columns are empty or 0, a too long text is still refused
+// naming its new limit, and the received files go with their invoice.
+TEST(SchemaVersion, TheFa3FactsLengthenTextsInPlaceAndAddEmptyColumns)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fakty.db"));
+    const int przed = Schema::currentVersion() - 1; // the version before this step
+    QStringList przedFaktury;
+    {
+        Database old;
+        old.create(path, przed);
+        old.execScript(QStringLiteral(
+            "INSERT INTO Faktury (ID_Faktury, Numer_faktury, Rodzaj_faktury) VALUES (7, 'FV/1/2026', 'FS');"
+            "INSERT INTO Faktury_Detale (ID_Faktury, Towar, Ilosc, VAT) VALUES (7, 'Śruba', 2, 23);"
+            "INSERT INTO Towary (Nazwa, Stawka_VAT) VALUES ('Śruba', 23)"));
+        przedFaktury = wiersze(old, QStringLiteral("SELECT rowid, Numer_faktury, Rodzaj_faktury FROM Faktury"));
+        // Before the step a number of 21 characters does not fit.
+        EXPECT_THROW(old.execScript(QStringLiteral("UPDATE Faktury SET Numer_faktury = '%1'").arg(QString(21, QLatin1Char('N')))),
+                     Error);
+    }
+    Database db;
+    db.open(path);
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT rowid, Numer_faktury, Rodzaj_faktury FROM Faktury")), przedFaktury);
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT coalesce(Data_zaplaty, 'brak'), coalesce(Forma_platnosci, 'brak'), MPP, "
+                                         "Metoda_kasowa, Samofakturowanie, Nabywca_bez_ID FROM Faktury")),
+              QStringList{QStringLiteral("brak|brak|0|0|0|0")});
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT coalesce(Rabat, 'brak'), coalesce(GTU, 'brak'), Zalacznik_15 FROM Faktury_Detale")),
+              QStringList{QStringLiteral("brak|brak|0")});
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Zalacznik_15, Metoda_kasowa FROM Towary, Firma")), QStringList{QStringLiteral("0|0")});
+    EXPECT_EQ(wiersze(db, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+
+    // 256 characters fit, 257 are refused naming the limit.
+    db.execScript(QStringLiteral("UPDATE Faktury SET Numer_faktury = '%1'").arg(QString(256, QLatin1Char('N'))));
+    try {
+        db.execScript(QStringLiteral("UPDATE Faktury SET Numer_faktury = '%1'").arg(QString(257, QLatin1Char('N'))));
+        ADD_FAILURE() << "257 characters stored";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Tekst w polu \"Numer_faktury\" jest za długi: pole mieści najwyżej 256 znaków.")))
+            << e.message().toStdString();
+    }
+    db.execScript(QStringLiteral("UPDATE Faktury_Detale SET Towar = '%1'").arg(QString(512, QLatin1Char('T'))));
+    EXPECT_THROW(db.execScript(QStringLiteral("UPDATE Faktury SET MPP = 2")), Error);
+
+    // A received file goes with its invoice.
+    db.execScript(QStringLiteral("INSERT INTO Pliki_otrzymane (ID_Faktury, Zaimportowano, SHA256, Plik) "
+                                 "VALUES (7, '2026-03-01T10:00:00Z', '%1', x'3C61')").arg(QString(64, QLatin1Char('0'))));
+    db.execScript(QStringLiteral("DELETE FROM Faktury WHERE ID_Faktury = 7"));
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT count(*) FROM Pliki_otrzymane")), QStringList{QStringLiteral("0")});
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "EditorLook.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -348,6 +349,31 @@ TEST_F(TowarEdycjaTest, ANewItemOfKindTowarGetsAStockRecordOthersDoNot)
         EXPECT_FALSE(Towar_Edycja->Button1->isVisible());
     }
     EXPECT_EQ(Towary->ADOQuery1.recordCount(), 1);
+}
+
+// Goods carry their GTU code and the annex-15 marker (split payment): stored with a new
+// item, shown again, changed and stored with a saved one.
+TEST_F(TowarEdycjaTest, TheGtuCodeAndTheAnnex15MarkerAreKept)
+{
+    Towary->show();
+    nowy();
+    EXPECT_EQ(Towar_Edycja->ComboGTU->currentText(), QString());
+    EXPECT_FALSE(Towar_Edycja->Zalacznik15->isChecked());
+    Towar_Edycja->Edit2->setText(QStringLiteral("Telefon komórkowy"));
+    Towar_Edycja->ComboGTU->setCurrentText(QStringLiteral("GTU_06"));
+    Towar_Edycja->Zalacznik15->setChecked(true);
+    wpisz(Towar_Edycja->Edit4, QStringLiteral("1000"));
+    Towar_Edycja->Button1->setFocus();
+    Towar_Edycja->Button1->click();
+    const QString sql = QStringLiteral("SELECT GTU || '|' || Zalacznik_15 FROM Towary WHERE Nazwa = 'Telefon komórkowy'");
+    EXPECT_EQ(value(sql).toString(), QStringLiteral("GTU_06|1"));
+    EXPECT_EQ(Towar_Edycja->ComboGTU->currentText(), QStringLiteral("GTU_06"));
+    EXPECT_TRUE(Towar_Edycja->Zalacznik15->isChecked());
+    // A change of the marker alone turns the editor to editing and is saved.
+    Towar_Edycja->Zalacznik15->setChecked(false);
+    EXPECT_TRUE(Towar_Edycja->Button1->isVisible());
+    Towar_Edycja->Button1->click();
+    EXPECT_EQ(value(sql).toString(), QStringLiteral("GTU_06|0"));
 }
 
 TEST_F(TowarEdycjaTest, MissingDataIsSaidAndNothingIsWritten)

@@ -320,7 +320,7 @@ TEST_F(FakturaTest, APurchaseInvoiceAddsStockAndCreatesMissingRows)
 
 TEST_F(FakturaTest, TheKsefNumberIsShownStoredAndCheckedForItsForm)
 {
-    const QString ksef = QStringLiteral("5260250274-20260115-0A1B2C3D4E5F-7C");
+    const QString ksef = QStringLiteral("5260250274-20260115-0A1B2C3D4E5F-64");
     ListaFaktur->nowaFakturaZakupu();
     EXPECT_EQ(Faktura->Edit10->text(), QString());
     Faktura->wpiszSprzedajacego({QStringLiteral("Hurtownia"), QStringLiteral("00-001 Warszawa"),

@@ -8,6 +8,7 @@
 #include "support/ProgramFixture.h"
 
 #include "Database.h"
+#include "Errors.h"
 #include "OknoGl.h"
 #include "Ustawieniafrm.h"
 #include "KsefWyslane.h"
@@ -35,7 +36,9 @@ const char *const kDane =
     "'Kupiec', '30-001 Kraków', 'Długa 5', '', 'FS', 'Nie', 'Sprzedaż towarów i usług', 'Tak', '');"
     "INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, Cena_jednostkowa, Ilosc, "
     "Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT) SELECT ID_Faktury, 'Usługa', 'szt.', 100, 1, "
-    "100, 23, 123, 23 FROM Faktury WHERE Numer_faktury = 'FV/1/2026';";
+    "100, 23, 123, 23 FROM Faktury WHERE Numer_faktury = 'FV/1/2026';"
+    // The buyer is a private person: no tax number.
+    "UPDATE Faktury SET Nabywca_bez_ID = 1;";
 
 // What zbarimg reads from the first page of the PDF, rendered at 300 dpi; empty when
 // there is no code.
@@ -173,14 +176,16 @@ TEST_F(KodKsefTest, AnInvoiceIssuedOfflineCarriesTheCertificateCodeToo)
     cert.close();
     QFile konfiguracja(dataFolder() + QStringLiteral("konfiguracja.dat"));
     ASSERT_TRUE(konfiguracja.open(QIODevice::Append));
-    konfiguracja.write(QStringLiteral("\r\nKSeF_certyfikat_offline=%1\r\nKSeF_haslo_certyfikatu=tajne\r\n")
-                           .arg(cert.fileName()).toUtf8());
+    konfiguracja.write(QStringLiteral("\r\nKSeF_certyfikat_offline=%1\r\n").arg(cert.fileName()).toUtf8());
     konfiguracja.close();
     QString kodII;
     {
         Database baza;
         baza.open(dataFolder() + QStringLiteral("BazaTLQZ.mdb"));
-        EXPECT_TRUE(KsefWyslane::oznaczOffline(baza, id, true));
+        // The password is the user's, given each time: a wrong one is refused.
+        EXPECT_TRUE(KsefWyslane::certyfikatWybrany(baza));
+        EXPECT_THROW(KsefWyslane::oznaczOffline(baza, id, true, QStringLiteral("zle")), Error);
+        EXPECT_TRUE(KsefWyslane::oznaczOffline(baza, id, true, QStringLiteral("tajne")));
         Query q(&baza);
         q.setSql(QStringLiteral("SELECT Link_KoduII FROM Pliki_KSeF"));
         q.open();
@@ -197,20 +202,24 @@ TEST_F(KodKsefTest, AnInvoiceIssuedOfflineCarriesTheCertificateCodeToo)
 
 TEST_F(KodKsefTest, TheSettingsWindowWritesTheHostAndTheCertificateToTheConfigurationOnly)
 {
+    // A password an earlier version wrote in clear is taken out of the file.
+    {
+        QFile stary(dataFolder() + QStringLiteral("konfiguracja.dat"));
+        ASSERT_TRUE(stary.open(QIODevice::Append));
+        stary.write("\r\nKSeF_haslo_certyfikatu=tajne-haslo-7\r\n");
+    }
     start();
     Ustawienia->show();
     Ustawienia->KsefTestowy->setChecked(true);
     dialogs.queueFile(QStringLiteral("/certyfikaty/offline.p12"));
     Ustawienia->KsefWybierz->click();
-    Ustawienia->KsefHaslo->setText(QStringLiteral("tajne-haslo-7"));
-    emit Ustawienia->KsefHaslo->editingFinished();
     ASSERT_TRUE(AOknoGl->konfiguracja.flush());
     QFile f(dataFolder() + QStringLiteral("konfiguracja.dat"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray tekst = f.readAll();
-    for (const char *linia : {"KSeF_host_kodow_QR=qr-test.ksef.mf.gov.pl", "KSeF_certyfikat_offline=/certyfikaty/offline.p12",
-                              "KSeF_haslo_certyfikatu=tajne-haslo-7"})
+    for (const char *linia : {"KSeF_host_kodow_QR=qr-test.ksef.mf.gov.pl", "KSeF_certyfikat_offline=/certyfikaty/offline.p12"})
         EXPECT_TRUE(tekst.contains(linia)) << linia << "\n" << tekst.constData();
+    EXPECT_FALSE(tekst.contains("tajne-haslo-7")) << tekst.constData();
     QFile baza(dataFolder() + QStringLiteral("BazaTLQZ.mdb"));
     ASSERT_TRUE(baza.open(QIODevice::ReadOnly));
     EXPECT_FALSE(baza.readAll().contains("tajne-haslo-7"));
@@ -225,7 +234,6 @@ TEST_F(KodKsefTest, TheSettingsWindowWritesTheHostAndTheCertificateToTheConfigur
     Ustawienia->hide();
     Ustawienia->show();
     EXPECT_EQ(Ustawienia->KsefPlikCertyfikatu->text(), QString());
-    EXPECT_EQ(Ustawienia->KsefHaslo->text(), QString());
 }
 
 TEST(ObrazyRaportu, AQrCodeReadsBackAsItsText)

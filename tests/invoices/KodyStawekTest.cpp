@@ -93,7 +93,8 @@ TEST(KodyStawek, TheSharedExamplesImportWithTheirFiguresOrAreRefusedWithTheirRea
         {"KSEF_11_KOR_ROZ_A.xml", "1111111111", "Faktura jest rodzaju KOR_ROZ", false},
         {"KSEF_12_KOR_ROZ_B.xml", "1111111111", "Faktura jest rodzaju KOR_ROZ", false},
         // The invoice number (23 characters) is longer than the column holds today.
-        {"b-discount-invoice.xml", "2222222222", "Numer faktury (P_2) ma 23 znaków", false},
+        // 2,91 + 0,67 + 17,29 + 1,39 + 69,96 + 3,50 = 95,72 (P_15).
+        {"b-discount-invoice.xml", "2222222222", "23 2,91 0,67; 8 17,29 1,39; 5 69,96 3,50 = 95,72", true},
         {"b-invoice-exempt.xml", "1111111111", "zw 200,00 0,00 = 200,00", true},
         {"b-invoice-foreign-currency.xml", "1111111111", "w walucie EUR", false},
         {"b-invoice-prices-include-vat.xml", "1111111111", "23 28,46 6,54 = 35,00", true},
@@ -159,6 +160,9 @@ TEST(KodyStawek, TheExamplesKeepBasisMethodAndQuantities)
     const qint64 dlugi = KsefFa3::importuj(db, katalog + QStringLiteral("b-long-invoice.xml")).id;
     EXPECT_EQ(wiersze(db, QStringLiteral("SELECT count(*) FROM Faktury_Detale WHERE ID_Faktury = %1").arg(dlugi)),
               QStringList{QStringLiteral("36")});
+    // Its partial payment (ZaplataCzesciowa: 13.78 on 2026-03-12) is held with it.
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Zaplaty_czesciowe FROM Faktury WHERE ID_Faktury = %1").arg(dlugi)),
+              QStringList{QStringLiteral("13.78 2026-03-12")});
 }
 
 // --- Our own invoices, there and back -------------------------------------------------

@@ -172,6 +172,9 @@ protected:
         }
         // The invoice keeps its figures, as a save stores them.
         SumyFaktury::zapisz(db, id, SumyFaktury::zPozycji(db, id));
+        // A buyer without a tax number is a private person.
+        if (kupNip.isEmpty())
+            db.execScript(QStringLiteral("UPDATE Faktury SET Nabywca_bez_ID = 1 WHERE ID_Faktury = %1").arg(id));
         return id;
     }
 
@@ -497,7 +500,7 @@ TEST_F(KsefFa3Test, AFileNamedByItsKsefNumberGivesThePurchaseThatNumber)
 {
     startOkna();
     db().execScript(QStringLiteral("UPDATE Firma SET NIP = '2222222222'"));
-    const QString ksef = QStringLiteral("1111111111-20261212-0A1B2C3D4E5F-7C");
+    const QString ksef = QStringLiteral("1111111111-20261212-0A1B2C3D4E5F-4B");
     const QByteArray przyklad = czytajPlik(kKsef + QStringLiteral("/example-minimal.xml"));
     // As fetched from the system: the file is named after the number (any letter case).
     const QString pobrany = plik(QStringLiteral("FA_") + ksef.toLower() + QStringLiteral(".xml"));
@@ -525,10 +528,10 @@ TEST_F(KsefFa3Test, AFileNamedByItsKsefNumberGivesThePurchaseThatNumber)
         QString numer;
     } nazwy[] = {{"faktura.xml", QString()},
                  {"1111111112-20261212-0A1B2C3D4E5F-7C.xml", QString()}, // the NIP's check digit
-                 {"x1111111111-20261212-0A1B2C3D4E5F-7C-kopia.xml", ksef}};
+                 {"x1111111111-20261212-0A1B2C3D4E5F-4B-kopia.xml", ksef}};
     for (const auto &n : nazwy)
         EXPECT_EQ(KsefFa3::numerKsefZNazwy(QStringLiteral("/tmp/") + QLatin1String(n.nazwa)), n.numer) << n.nazwa;
-    EXPECT_EQ(KsefFa3::numerKsefZNazwy(QStringLiteral("/1111111111-20261212-0A1B2C3D4E5F-7C/faktura.xml")), QString())
+    EXPECT_EQ(KsefFa3::numerKsefZNazwy(QStringLiteral("/1111111111-20261212-0A1B2C3D4E5F-4B/faktura.xml")), QString())
         << "the folder's name is not the file's";
 }
 
@@ -582,9 +585,6 @@ TEST_F(KsefFa3Test, EveryRefusedFileIsSaidAndNothingIsWritten)
          QStringLiteral("Pozycja 1 („Usługa”) nie podaje stawki VAT (P_12).")},
         {"waluta", przyklad({{"<KodWaluty>PLN", "<KodWaluty>EUR"}}),
          QStringLiteral("Faktura jest wystawiona w walucie EUR, a program przyjmuje tylko faktury w złotych (PLN).")},
-        {"za długi numer", przyklad({{"<P_2>FS/1/12/2026", "<P_2>FS/1/12/2026/ODDZIAL/KRAKOW"}}),
-         QStringLiteral("Numer faktury (P_2) ma 27 znaków, a program mieści w tym miejscu najwyżej 20:\r"
-                        "FS/1/12/2026/ODDZIAL/KRAKOW")},
         {"encja zewnętrzna",
          przyklad({{"<Faktura ", "<!DOCTYPE Faktura [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n<Faktura "},
                    {"<P_7>Usługa", "<P_7>&x;"}}),

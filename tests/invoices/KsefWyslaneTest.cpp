@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "Errors.h"
 #include "KsefWyslane.h"
+#include "KsefCertyfikat.h"
 #include "Listafakturfrm.h"
 #include "DataGrid.h"
 #include "OknoGl.h"
@@ -32,7 +33,9 @@ const char *const kDane =
     "'Kupiec', '30-001 Kraków', 'Długa 5', '', 'FS', 'Nie', 'Sprzedaż towarów i usług', 'Tak', '');"
     "INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, Cena_jednostkowa, Ilosc, "
     "Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT) SELECT ID_Faktury, 'Usługa', 'szt.', 100, 1, "
-    "100, 23, 123, 23 FROM Faktury WHERE Numer_faktury = 'FV/1/2026';";
+    "100, 23, 123, 23 FROM Faktury WHERE Numer_faktury = 'FV/1/2026';"
+    // The buyer is a private person: no tax number.
+    "UPDATE Faktury SET Nabywca_bez_ID = 1;";
 
 QByteArray czytaj(const QString &sciezka)
 {
@@ -163,6 +166,31 @@ TEST(KsefSkrot, Base64UrlWithoutPadding)
     EXPECT_EQ(KsefWyslane::sha256Base64Url("abc"), QStringLiteral("ungWv48Bz-pBQUDeXa4iI7ADYaOWF3qctBD_YfIAFa0"));
     EXPECT_EQ(KsefWyslane::sha256Hex("abc"),
               QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+}
+
+// With an offline certificate chosen, marking asks its password each time (it is kept
+// nowhere); cancelling marks nothing, a password the certificate refuses marks nothing.
+TEST_F(KsefWyslaneTest, MarkingOfflineAsksTheCertificatesPasswordEachTime)
+{
+    eksportuj(QStringLiteral("a.xml"));
+    AOknoGl->konfiguracja.set(KsefCertyfikat::kKluczPliku, m_tmp.filePath(QStringLiteral("brak.pem")));
+    ASSERT_TRUE(AOknoGl->konfiguracja.flush());
+    dialogs.clearShown();
+    dialogs.queuePassword(std::nullopt);
+    ListaFaktur->OfflineKsef1->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.shown().constFirst().kind, ScriptedDialogs::Kind::Password);
+    EXPECT_TRUE(dialogs.lastText().contains(QStringLiteral("Hasło nie jest nigdzie zapisywane.")));
+    EXPECT_EQ(stanNaLiscie(), QStringLiteral("wyeksportowana, bez numeru KSeF"));
+
+    dialogs.queuePassword(QStringLiteral("cokolwiek"));
+    ListaFaktur->OfflineKsef1->trigger();
+    EXPECT_EQ(dialogs.shown().constLast().kind, ScriptedDialogs::Kind::Error);
+    dialogs.lastText();
+    EXPECT_EQ(stanNaLiscie(), QStringLiteral("wyeksportowana, bez numeru KSeF"));
+    QFile konfiguracja(dataFolder() + QStringLiteral("konfiguracja.dat"));
+    ASSERT_TRUE(konfiguracja.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(konfiguracja.readAll().contains("cokolwiek"));
 }
 
 } // namespace

@@ -130,7 +130,7 @@ TEST_F(ListaFakturTest, TheFilterTakesWholeMonthsAndTheSearchSpansEveryYear)
 
 TEST_F(ListaFakturTest, TheSearchFindsAKsefNumberWholeOrInPart)
 {
-    const QString ksef = QStringLiteral("5260250274-20260115-0A1B2C3D4E5F-7C");
+    const QString ksef = QStringLiteral("5260250274-20260115-0A1B2C3D4E5F-64");
     const qint64 z = faktura(QStringLiteral("FZ/1"), QDate(2026, 1, 15), QStringLiteral("FZ"));
     faktura(QStringLiteral("FZ/2"), QDate(2026, 1, 16), QStringLiteral("FZ"));
     faktura(QStringLiteral("0A1B2C"), QDate(2026, 1, 17));
@@ -141,7 +141,7 @@ TEST_F(ListaFakturTest, TheSearchFindsAKsefNumberWholeOrInPart)
     ListaFaktur->show();
     EXPECT_EQ(ListaFaktur->RadioButton4->text(), QStringLiteral("w numerze KSeF"));
     ListaFaktur->RadioButton4->setChecked(true);
-    const QStringList szukane = {ksef, ksef.toLower(), QStringLiteral("0a1b2c"), QStringLiteral("-7C")};
+    const QStringList szukane = {ksef, ksef.toLower(), QStringLiteral("0a1b2c"), QStringLiteral("-64")};
     for (const QString &tekst : szukane) {
         ListaFaktur->Edit1->setText(tekst);
         ListaFaktur->Button4->click();

@@ -267,11 +267,12 @@ Edytor ZleDaneTest::edytor(const QString &nazwa)
             // The number shows in capitals as it is typed; its field holds 20 characters.
             {"Numer faktury", kApostrof, P::Zapis, QStringLiteral("O'BRIEN \"BIS\"")},
             {"Numer faktury", kObce, P::Zapis, QStringLiteral("ZAŻÓŁĆ 😀 日本 ΕΛΛΆΔΑ")},
-            {"Numer faktury", kDlugi, P::Zapis, QString(20, QChar(u'Ż'))},
+            // An invoice number holds what FA(3) allows (256 characters).
+            {"Numer faktury", kDlugi, P::Zapis, QString(256, QChar(u'Ż'))},
             {"Numer faktury", QString(), P::Odmowa, QStringLiteral("Brak numeru Faktury")},
             {"Miejsce wystawienia", kApostrof, P::Zapis, {}},
             {"Miejsce wystawienia", kObce, P::Zapis, {}},
-            {"Miejsce wystawienia", kDlugi, P::Zapis, kDlugi.left(50)},
+            {"Miejsce wystawienia", kDlugi, P::Zapis, kDlugi.left(256)},
             {"Miejsce wystawienia", QString(), P::Odmowa, QStringLiteral("miejsca sprzedaży")},
         };
     } else if (nazwa == QLatin1String("Pozycja") || nazwa == QLatin1String("PozycjaRecznie")) {

@@ -18,7 +18,7 @@
 class ScriptedDialogs final : public Dialogs
 {
 public:
-    enum class Kind { Information, Question, Error, SaveFile, OpenFile, SaveChanges, Progress };
+    enum class Kind { Information, Question, Error, SaveFile, OpenFile, SaveChanges, Progress, Password };
     struct Shown
     {
         Kind kind;
@@ -63,6 +63,16 @@ public:
         return m_files.isEmpty() ? QString() : m_files.dequeue();
     }
 
+    std::optional<QString> password(const QString &title, const QString &text) override
+    {
+        record(Kind::Password, title, text);
+        if (m_passwords.isEmpty()) {
+            ADD_FAILURE() << "A password no answer was queued for: " << text.toStdString();
+            return std::nullopt;
+        }
+        return m_passwords.dequeue();
+    }
+
     // The box of long work is recorded once, when it appears; it answers "Przerwij" when
     // told to (interruptProgress).
     bool progress(const QString &text) override
@@ -78,6 +88,7 @@ public:
     void queueAnswer(bool yes) { m_answers.enqueue(yes); }          // next question: Yes or No
     void queueChoice(SaveChoice choice) { m_choices.enqueue(choice); } // next "Zapisać zmiany?"
     void queueFile(const QString &path) { m_files.enqueue(path); } // next file dialog ("" = cancel)
+    void queuePassword(const std::optional<QString> &haslo) { m_passwords.enqueue(haslo); } // nothing = cancel
     const QList<Shown> &shown() const
     {
         m_read = m_shown.size();
@@ -111,6 +122,9 @@ public:
             ADD_FAILURE() << m_choices.size() << " queued save answer(s) no question took";
         if (!m_files.isEmpty())
             ADD_FAILURE() << m_files.size() << " queued file(s) no dialog took";
+        if (!m_passwords.isEmpty())
+            ADD_FAILURE() << m_passwords.size() << " queued password(s) no box took";
+        m_passwords.clear();
         m_unread.clear();
         m_answers.clear();
         m_choices.clear();
@@ -135,6 +149,7 @@ private:
     QQueue<bool> m_answers;
     QQueue<SaveChoice> m_choices;
     QQueue<QString> m_files;
+    QQueue<std::optional<QString>> m_passwords;
     QList<Shown> m_shown;
     QStringList m_unread;
     mutable qsizetype m_read = 0; // boxes before this one the test has read

@@ -86,7 +86,7 @@ Dokument czytaj(const QString &sciezka)
     return d;
 }
 
-const QString kKsef = QStringLiteral("5260250274-20250110-0A1B2C3D4E5F-7C");
+const QString kKsef = QStringLiteral("5260250274-20250110-0A1B2C3D4E5F-62");
 
 class JpkPkpirTest : public ProgramFixture
 {

@@ -26,7 +26,7 @@ using namespace DanePodatkowe;
 
 namespace {
 
-const QString kKsef = QStringLiteral("5260250274-20260115-0A1B2C3D4E5F-7C");
+const QString kKsef = QStringLiteral("5260250274-20260115-0A1B2C3D4E5F-64");
 
 class Ksiega2026Test : public ProgramFixture
 {

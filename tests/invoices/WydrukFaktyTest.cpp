@@ -1,0 +1,61 @@
+// The printed invoice shows its FA(3) facts: split payment, cash accounting and self-billing
+// as the law's words, a billing period in place of the sale date, the payment form and the
+// day it was paid, and the lines' discounts and delivery dates; an invoice without them
+// prints as before. Read back from the PDF with pdftotext.
+#include "support/PdfText.h"
+#include "support/Procesy.h"
+#include "support/ProgramFixture.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+class WydrukFaktyTest : public ProgramFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        ASSERT_TRUE(m_tmp.isValid());
+        execOnDatabase(QStringLiteral(
+            "UPDATE Firma SET Nazwa = 'Moja Firma', NIP = '5260250274';"
+            "INSERT INTO Faktury (ID_Faktury, Numer_faktury, Data_wystawienia, Data_sprzedazy, Termin_zaplaty, "
+            "Sposob_zaplaty, Miejsce_wystawienia, Sprz_Nazwa, Sprz_NIP, Kup_Nazwa, Kup_NIP, Rodzaj_faktury, "
+            "Zaplacono, Slowanie) VALUES (5, 'FV/5/2026', '2026-03-02', '2026-03-01', '2026-03-15', 'przelew 14 dni', "
+            "'Warszawa', 'Moja Firma', '5260250274', 'Kupiec', '6770001122', 'FS', 'Nie', '');"
+            "INSERT INTO Faktury_Detale (ID_Detalu, ID_Faktury, Towar, Jednostka_miary, Cena_jednostkowa, Ilosc, "
+            "Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT) VALUES "
+            "(1, 5, 'Telefon', 'szt.', 100, 1, 100, 23, 123, 23), (2, 5, 'Etui', 'szt.', 10, 1, 10, 2.3, 12.3, 23);"));
+    }
+    QString tekst(const QString &nazwa)
+    {
+        const QString plik = m_tmp.filePath(nazwa);
+        const Procesy::Wynik w =
+            Procesy::talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--pdf-faktura"), QStringLiteral("FV/5/2026"), plik});
+        EXPECT_EQ(w.kod, 0) << w.bledy.toStdString();
+        return pdfText(plik).simplified();
+    }
+    QTemporaryDir m_tmp;
+};
+
+TEST_F(WydrukFaktyTest, TheMarkersThePeriodThePaymentAndTheLinesFactsArePrinted)
+{
+    const QString przed = tekst(QStringLiteral("przed.pdf"));
+    for (const char *brak : {"mechanizm podzielonej płatności", "metoda kasowa", "samofakturowanie", "Okres rozliczeniowy",
+                             "Forma płatności", "Data zapłaty", "Rabaty i daty dostawy"})
+        EXPECT_FALSE(przed.contains(QString::fromUtf8(brak))) << brak;
+    EXPECT_TRUE(przed.contains(QStringLiteral("Data sprzedaży:"))) << przed.toStdString();
+
+    execOnDatabase(QStringLiteral(
+        "UPDATE Faktury SET MPP = 1, Metoda_kasowa = 1, Samofakturowanie = 1, Okres_od = '2026-02-01', "
+        "Okres_do = '2026-02-28', Forma_platnosci = 6, Zaplacono = 'Tak', Data_zaplaty = '2026-03-04';"
+        "UPDATE Faktury_Detale SET Rabat = 5, Data_dostawy = '2026-02-10' WHERE ID_Detalu = 2"));
+    const QString po = tekst(QStringLiteral("po.pdf"));
+    for (const char *jest : {"mechanizm podzielonej płatności", "metoda kasowa", "samofakturowanie",
+                             "Okres rozliczeniowy:", "Forma płatności: przelew", "Data zapłaty:",
+                             "Rabaty i daty dostawy pozycji: poz. 2: rabat 5,00 zł data dostawy"})
+        EXPECT_TRUE(po.contains(QString::fromUtf8(jest))) << jest << "\n" << po.toStdString();
+    EXPECT_FALSE(po.contains(QStringLiteral("Data sprzedaży:")));
+}
+
+} // namespace
