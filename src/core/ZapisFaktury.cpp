@@ -23,6 +23,9 @@ QString bledy(const Naglowek &n)
         lista += QStringLiteral(" - Brak danych Kupującego!") + nl;
     if (n.miejsce_wystawienia.isEmpty())
         lista += QStringLiteral(" - Brak danych miejsca sprzedaży!") + nl;
+    if (n.rodzaj_faktury != QLatin1String("FS") && n.data_wplywu.isValid() && n.data_wystawienia.isValid()
+        && n.data_wplywu < n.data_wystawienia)
+        lista += QStringLiteral(" - Data wpływu jest wcześniejsza niż data wystawienia!") + nl;
     if (!n.numer_ksef.isEmpty()) {
         const QString blad = Walidatory::BladNumeruKSeF(n.numer_ksef);
         if (!blad.isEmpty())
@@ -87,6 +90,17 @@ void bindWspolne(Query &q, const Naglowek &n, const QString &slowa)
     q.bind(n.numer_ksef.isEmpty() ? QVariant() : QVariant(n.numer_ksef));
 }
 
+// A purchase's receipt date, the one given or its issue date; a sale has none. Runs inside
+// the caller's transaction, after the header is written.
+void zapiszDateWplywu(Database &db, const Naglowek &n, qint64 id)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("UPDATE Faktury SET Data_wplywu = CASE WHEN Rodzaj_faktury = 'FS' THEN NULL "
+                            "ELSE coalesce(?, Data_wystawienia) END WHERE ID_Faktury = ?"));
+    q.bind(n.data_wplywu.isValid() ? QVariant(n.data_wplywu) : QVariant()).bind(id);
+    q.exec();
+}
+
 // Inserts the header and returns the key it was given; runs inside the caller's transaction.
 qint64 wstawNaglowek(Database &db, const Naglowek &n, const QString &slowa)
 {
@@ -100,7 +114,9 @@ qint64 wstawNaglowek(Database &db, const Naglowek &n, const QString &slowa)
     bindWspolne(q, n, slowa);
     q.bind(n.rodzaj_faktury).bind(n.wystawil);
     q.exec();
-    return q.lastInsertId();
+    const qint64 id = q.lastInsertId();
+    zapiszDateWplywu(db, n, id);
+    return id;
 }
 
 } // namespace
@@ -192,6 +208,7 @@ void popraw(Database &db, const Naglowek &n, qint64 id, bool zmianyPozycji)
     bindWspolne(q, n, slownie(sumy));
     q.bind(id);
     q.exec();
+    zapiszDateWplywu(db, n, id);
     SumyFaktury::zapisz(db, id, sumy);
     t.commit();
 }

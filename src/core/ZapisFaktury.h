@@ -31,6 +31,9 @@ struct Naglowek
     QString numer_ksef; // the number the national e-invoicing system gave; empty: none (yet)
     QString slownie; // the gross total in words: the save writes it from the figures
     QString wystawil; // who issued it (new invoices only)
+    // A purchase's receipt date, the day it reached the business, which the month of its
+    // deduction follows; invalid: its issue date. A sale has none.
+    QDate data_wplywu;
 };
 
 // The lines of the failed header checks, each ending in a line break; empty when the

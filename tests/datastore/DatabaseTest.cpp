@@ -56,7 +56,7 @@ TEST_F(DatabaseTest, NewDatabaseHoldsTheTablesViewsAndDefaultRows)
                        "AND name NOT LIKE 'sqlite%' ORDER BY name"), QStringLiteral("name"));
     EXPECT_EQ(tables, (QStringList{"Ewidencja_Vat", "Faktury", "Faktury_Detale", "Faktury_Stawki", "Firma",
                                    "Kontraheci", "Ksiega_podatkowa", "Magazyn", "Miary",
-                                   "Pliki_KSeF", "Pracownicy", "Spisy_z_natury", "Stan_Magazynu", "Stawki", "Towary",
+                                   "Pliki_JPK_V7M", "Pliki_KSeF", "Pracownicy", "Spisy_z_natury", "Stan_Magazynu", "Stawki", "Towary",
                                    "Zestawienie_Faktur"}));
     EXPECT_EQ(column(QStringLiteral("SELECT * FROM Stawki ORDER BY Stawka ASC"), QStringLiteral("Stawka")),
               (QStringList{"0", "5", "8", "23"}));

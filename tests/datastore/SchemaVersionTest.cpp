@@ -182,10 +182,11 @@ TEST(SchemaVersion, AFileOfVersion3KeepsItsBookAndInvoicesAndGetsEmptyNewColumns
     EXPECT_EQ(storedVersion(path), Schema::currentVersion());
     EXPECT_EQ(wiersze(db, ksiega), przedKsiega);
     // Every earlier column of an invoice is kept; the KSeF number comes after them, empty,
-    // and then the totals of an invoice without lines, 0.
+    // and then the totals of an invoice without lines, 0, and the receipt date, which a
+    // sale has none of.
     QStringList poFakturach = wiersze(db, faktury);
     ASSERT_EQ(poFakturach.size(), 1);
-    EXPECT_EQ(poFakturach.constFirst(), przedFaktury.constFirst() + QStringLiteral("||0|0|0"));
+    EXPECT_EQ(poFakturach.constFirst(), przedFaktury.constFirst() + QStringLiteral("||0|0|0|"));
     Query q(&db);
     q.setSql(QStringLiteral("SELECT count(*) AS n FROM Ksiega_podatkowa WHERE Numer_KSeF IS NULL AND NIP IS NULL "
                             "AND Opis_BR IS NULL AND Wartosc_BR IS NULL AND Uwagi IS NULL"));
@@ -450,6 +451,36 @@ TEST(SchemaVersion, TheStocktakingsOfTheCompanyBecomeDatedRecords)
             spisy << Field::text(q.value(r, 0));
         EXPECT_EQ(spisy, p.spisy);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A purchase stored before receipt dates were kept was received, as far as anyone knows,
+// on its issue date; a sale has no receipt date. The month's JPK_V7M files start empty.
+TEST(SchemaVersion, PurchasesOfTheVersionBeforeReceiptDatesAreReceivedOnTheirIssueDate)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
+    const int przed = Schema::currentVersion() - 1;
+    {
+        Database db;
+        db.create(path, przed);
+        db.execScript(QStringLiteral(
+            "INSERT INTO Faktury (Numer_faktury, Data_wystawienia, Data_sprzedazy, Sprz_NIP, Rodzaj_faktury) VALUES "
+            "('Z/1', '2026-12-30', '2026-12-28', '1111111111', 'FZ'), "
+            "('S/1', '2026-12-30', '2026-12-30', '', 'FS')"));
+    }
+    ASSERT_EQ(storedVersion(path), przed);
+    Database db;
+    db.open(path);
+    EXPECT_EQ(storedVersion(path), Schema::currentVersion());
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Numer_faktury, Data_wplywu FROM Faktury ORDER BY Numer_faktury")),
+              (QStringList{QStringLiteral("S/1|"), QStringLiteral("Z/1|2026-12-30")}));
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT count(*) FROM Pliki_JPK_V7M")), QStringList{QStringLiteral("0")});
+    // A receipt date is a real day.
+    EXPECT_THROW(db.execScript(QStringLiteral("UPDATE Faktury SET Data_wplywu = '2026-02-30'")), DbError);
 }
 
 } // namespace
