@@ -51,7 +51,7 @@ Okna::Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi)
     Faktura = new TFaktura(m_baza, dialogs);
     WyborKontrahenta = new TWyborKontrahenta(m_baza);
     WyborTowaru = new TWyborTowaru(m_baza, dialogs);
-    Ewidencje = new TEwidencje(m_baza, m_raporty, AOknoGl->sciezka_dane);
+    Ewidencje = new TEwidencje(m_baza, dialogs, m_raporty, AOknoGl->sciezka_dane);
     Oprogramie = new TOprogramie;
     Magazyn = new TMagazyn(m_baza, dialogs, m_raporty, AOknoGl->sciezka_dane);
     ZmianaStanuMag = new TZmianaStanuMag(m_baza, dialogs);

@@ -15,6 +15,7 @@
 #include "KsiegaOkresu.h"
 #include "Okres.h"
 #include "JpkPkpir.h"
+#include "JpkV7m.h"
 #include "ReportJob.h"
 #include "Wydruki.h"
 
@@ -205,6 +206,14 @@ const QList<Polecenie> &polecenia()
                         "JPK_PKPIR (XML)"),
          [](Database &db, const QStringList &a) {
              return JpkPkpir::eksportuj(db, Okres::zTekstu(a.at(0)), a.at(1));
+         }},
+        {QStringLiteral("--jpk-v7m"),
+         {QStringLiteral("RRRR-MM"), QStringLiteral("PLIK.xml")},
+         QStringLiteral("zapisuje ewidencję VAT miesiąca z deklaracją VAT-7 w pliku JPK_V7M (XML); "
+                        "nadwyżkę z poprzedniego miesiąca (P_39) bierze z poprzedniego pliku zapisanego "
+                        "przez program, a drugi plik tego samego miesiąca jest korektą"),
+         [](Database &db, const QStringList &a) {
+             return JpkV7m::eksportuj(db, JpkV7m::miesiac(a.at(0)), a.at(1));
          }},
     };
     return lista;

@@ -1,6 +1,7 @@
 // The VAT register build (see EwidencjaVat.h).
 #include "EwidencjaVat.h"
 
+#include "JpkV7m.h"
 #include "Okres.h"
 #include "Database.h"
 #include "Query.h"
@@ -22,7 +23,10 @@ namespace {
 // rate's VAT that may be deducted (rounded half up to the grosz). Every figure is an exact
 // decimal of whole grosze, stored as its general text reads back, so page sums and totals
 // are sums of the invoices' rounded figures. The invoices come in the order of the
-// sale-date index, so no sorting is needed.
+// sale-date index, so no sorting is needed. A sale belongs to the month of its sale date
+// (%3), a purchase to the month of its deduction: the later of its sale date and the day
+// it was received (JpkV7m::kDataOdliczenia), so a December invoice received in January is
+// deducted in January, as the JPK_V7M file of the month deducts it.
 const char *const kBudowa = R"(
 INSERT INTO temp.Ewidencja_Vat (Data_wystawienia, Data_sprzedazy, Numer_faktury, NIP, Nazwa, Adres,
     Brutto, "23_netto", "23_vat", "8_netto", "8_vat", "5_netto", "5_vat", "4_netto", "4_vat",
@@ -55,7 +59,7 @@ FROM (
         liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = 'oo' THEN S.Netto END), 0)) AS noo
     FROM Faktury F LEFT JOIN Faktury_Stawki S ON S.ID_Faktury = F.ID_Faktury
     WHERE F.W_ewidencji_VAT = 'Tak' AND F.Rodzaj_faktury = :rodzaj
-        AND F.Data_sprzedazy >= :od AND F.Data_sprzedazy < :przed
+        AND %3 >= :od AND %3 < :przed
     GROUP BY F.Data_sprzedazy, F.ID_Faktury
 )
 ORDER BY Data_sprzedazy, ID_Faktury)";
@@ -92,7 +96,9 @@ void buduj(Database &db, const QString &kod, const QDate &od, const QDate &przed
     q.exec();
     q.setSql(QStringLiteral("DELETE FROM temp.Ewidencja_Vat"));
     q.exec();
-    const QString sql = QString::fromUtf8(kBudowa).arg(licznik, QString::fromUtf8(kVatOdliczany));
+    const QString sql = QString::fromUtf8(kBudowa).arg(
+        licznik, QString::fromUtf8(kVatOdliczany),
+        kod == QLatin1String("FS") ? QStringLiteral("F.Data_sprzedazy") : QString::fromUtf8(JpkV7m::kDataOdliczenia));
     for (int i = 0; i < kroki.size(); ++i) {
         q.setSql(sql);
         q.bind(QStringLiteral(":rodzaj"), kod);

@@ -32,12 +32,7 @@ const char *const kKwoty[] = {"Przychod_wartosc", "Przychod_pozostale", "Przycho
                               "Koszty", "Wynagrodzenia", "Pozostale", "Razem_wydatki"};
 const char *const kPolaKwot[] = {"K_7", "K_8", "K_9", "K_10", "K_11", "K_12", "K_13", "K_14"};
 
-// What the settings say of the taxpayer.
-struct Podatnik
-{
-    QString nip, nazwa, imie, nazwisko, email, telefon, urzad;
-    QDate urodzenie;
-};
+} // namespace
 
 Podatnik podatnik(Database &db)
 {
@@ -79,6 +74,8 @@ Podatnik podatnik(Database &db)
     return p;
 }
 
+namespace {
+
 void piszNaglowek(KsefXml::Pisarz &p, const Okres::Zakres &okres, const QDateTime &wytworzono,
                   const QString &urzad)
 {
@@ -98,18 +95,18 @@ void piszNaglowek(KsefXml::Pisarz &p, const Okres::Zakres &okres, const QDateTim
     p.koniec();
 }
 
-// A sole trader is a person with a first name, surname and date of birth; otherwise the
-// company is named. E-mail and phone go in when they fit the structure.
-void piszPodatnika(KsefXml::Pisarz &p, const Podatnik &d)
+} // namespace
+
+void piszPodatnika(KsefXml::Pisarz &p, const Podatnik &d, const QString &etd)
 {
     p.start("Podmiot1");
     p.w.writeAttribute(QStringLiteral("rola"), QStringLiteral("Podatnik"));
     if (d.urodzenie.isValid()) {
         p.start("OsobaFizyczna");
-        p.pole(kEtd, "NIP", d.nip);
-        p.pole(kEtd, "ImiePierwsze", d.imie);
-        p.pole(kEtd, "Nazwisko", d.nazwisko);
-        p.pole(kEtd, "DataUrodzenia", Formats::date(d.urodzenie));
+        p.pole(etd, "NIP", d.nip);
+        p.pole(etd, "ImiePierwsze", d.imie);
+        p.pole(etd, "Nazwisko", d.nazwisko);
+        p.pole(etd, "DataUrodzenia", Formats::date(d.urodzenie));
     } else {
         p.start("OsobaNiefizyczna");
         p.pole("NIP", d.nip);
@@ -124,10 +121,6 @@ void piszPodatnika(KsefXml::Pisarz &p, const Podatnik &d)
     p.koniec();
 }
 
-// A contractor's tax number: two letters in front name the country, otherwise it is
-// Polish; blanks and dashes are dropped. A text without a digit ("brak") is no number and
-// is left out of the file; a Polish number must pass its check digit and a foreign one
-// hold letters and digits only, or the entry is refused (the error names the number).
 std::optional<std::pair<QString, QString>> identyfikator(const QString &nip)
 {
     static const QRegularExpression inne(QStringLiteral("[\\s-]"));
@@ -149,6 +142,8 @@ std::optional<std::pair<QString, QString>> identyfikator(const QString &nip)
                                    "(litery i cyfry).").arg(nip));
     return std::make_pair(s.left(2), s.mid(2));
 }
+
+namespace {
 
 // The sums of the period's entries, as the file writes their amounts.
 struct Sumy
@@ -296,7 +291,7 @@ QByteArray zbuduj(Database &db, const Okres::Zakres &okres, const QDateTime &wyt
     p.w.writeNamespace(kEtd, QStringLiteral("etd"));
     p.start("JPK");
     piszNaglowek(p, okres, wytworzono, d.urzad);
-    piszPodatnika(p, d);
+    piszPodatnika(p, d, kEtd);
 
     // Costs: stocktaking at the start, purchases and incidental costs, expenses, less the
     // stocktaking at the end; income: revenue less costs. The stocktakings are those dated

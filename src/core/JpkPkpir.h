@@ -18,7 +18,13 @@
 #include <QMap>
 #include <QString>
 
+#include <optional>
+#include <utility>
+
 class Database;
+namespace KsefXml {
+class Pisarz;
+}
 
 namespace JpkPkpir {
 
@@ -45,5 +51,26 @@ QString eksportuj(Database &db, const Okres::Zakres &okres, const QString &sciez
 
 // The tax offices of the schema's list: code, name.
 const QMap<QString, QString> &urzedySkarbowe();
+
+// What the taxpayer's files of the tax administration (this one and JPK_V7M) share.
+
+// What the settings say of the taxpayer, checked: the tax office of the list, a valid
+// tax number, and either the owner's first name, surname and date of birth (a sole
+// trader) or none of them and the company's name. Error in Polish otherwise.
+struct Podatnik
+{
+    QString nip, nazwa, imie, nazwisko, email, telefon, urzad;
+    QDate urodzenie;
+};
+Podatnik podatnik(Database &db);
+// The taxpayer as Podmiot1: a sole trader is a person with a first name, surname and date
+// of birth (in the base types' namespace `etd`), otherwise the company is named. E-mail
+// and phone go in when they fit the structure.
+void piszPodatnika(KsefXml::Pisarz &p, const Podatnik &d, const QString &etd);
+// A contractor's tax number as (country, number): two letters in front name the country,
+// otherwise it is Polish; blanks and dashes are dropped. A text without a digit ("brak")
+// is no number (nullopt); a Polish number must pass its check digit and a foreign one
+// hold letters and digits only, or Error names the number.
+std::optional<std::pair<QString, QString>> identyfikator(const QString &nip);
 
 } // namespace JpkPkpir

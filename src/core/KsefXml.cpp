@@ -39,6 +39,11 @@ const QList<Import> &importy()
          {"StrukturyDanych_v10-0E.xsd", "ElementarneTypyDanych_v10-0E.xsd", "KodyKrajow_v10-0E.xsd"}},
         {"http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2022/01/05/eD/KodyUrzedowSkarbowych/", ":/jpk/",
          {"KodyUrzedowSkarbowych_v8-0E.xsd"}},
+        // JPK_V7M's later base types and country codes.
+        {"http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2022/09/13/eD/DefinicjeTypy/", ":/jpk_v7m/",
+         {"StrukturyDanych_v12-0E.xsd"}},
+        {"http://crd.gov.pl/xml/schematy/dziedzinowe/mf/2023/09/06/eD/KodyKrajow/", ":/jpk_v7m/",
+         {"KodyKrajow_v13-0E.xsd"}},
     };
     return lista;
 }
@@ -52,6 +57,8 @@ Glowny glowny(Schemat schemat)
 {
     if (schemat == Schemat::JpkPkpir)
         return {QStringLiteral("JPK_PKPIR(3)"), QStringLiteral(":/jpk/Schemat_JPK_PKPIR(3)_v1-0.xsd")};
+    if (schemat == Schemat::JpkV7m)
+        return {QStringLiteral("JPK_V7M(3)"), QStringLiteral(":/jpk_v7m/schemat.xsd")};
     return {QStringLiteral("FA(3)"), QStringLiteral(":/ksef/schemat_FA(3)_v1-0E.xsd")};
 }
 
@@ -162,8 +169,8 @@ struct Schema
 
 xmlSchemaPtr schema(Schemat schemat)
 {
-    static Schema compiled[2];
-    Schema &c = compiled[schemat == Schemat::JpkPkpir ? 1 : 0];
+    static Schema compiled[3];
+    Schema &c = compiled[static_cast<int>(schemat)];
     if (c.schema)
         return c.schema;
     installLoader();

@@ -1,8 +1,8 @@
 // XML of the structured files of the tax administration, on libxml2: the FA(3) e-invoice
-// and the book's JPK_PKPIR. A document is read from bytes that may come from anyone (no
+// the book's JPK_PKPIR and the monthly VAT records JPK_V7M. A document is read from bytes that may come from anyone (no
 // DTD, no external entity, no network, libxml2's own limits of depth and size) and
 // checked against a shipped schema. The schemas and the schemas they import are the
-// program's own copies (resources ":/ksef/", ":/jpk/"); the addresses of the imports are
+// program's own copies (resources ":/ksef/", ":/jpk/", ":/jpk_v7m/"); the addresses of the imports are
 // mapped to them and every other external load is refused.
 #pragma once
 
@@ -41,7 +41,7 @@ Document parse(const QByteArray &bytes);
 Document parseOwn(const QByteArray &bytes);
 
 // The shipped schemas.
-enum class Schemat { Fa3, JpkPkpir };
+enum class Schemat { Fa3 = 0, JpkPkpir = 1, JpkV7m = 2 };
 
 // The first problem of the document against a schema (FA(3) unless said): the element's
 // path from the root, its line and libxml2's message (element names without their

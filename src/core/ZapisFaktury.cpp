@@ -27,6 +27,9 @@ QString bledy(const Naglowek &n)
         lista += QStringLiteral(" - Brak danych Kupującego!") + nl;
     if (n.miejsce_wystawienia.isEmpty())
         lista += QStringLiteral(" - Brak danych miejsca sprzedaży!") + nl;
+    if (n.rodzaj_faktury != QLatin1String("FS") && n.data_wplywu.isValid() && n.data_wystawienia.isValid()
+        && n.data_wplywu < n.data_wystawienia)
+        lista += QStringLiteral(" - Data wpływu jest wcześniejsza niż data wystawienia!") + nl;
     if (!n.numer_ksef.isEmpty()) {
         const QString blad = NumerKsef::blad(n.numer_ksef, n.sprz_nip);
         if (!blad.isEmpty())
@@ -106,6 +109,17 @@ void zapiszModel(Database &db, qint64 id, const Naglowek &n)
     q.exec();
 }
 
+// A purchase's receipt date, the one given or its issue date; a sale has none. Runs inside
+// the caller's transaction, after the header is written.
+void zapiszDateWplywu(Database &db, const Naglowek &n, qint64 id)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("UPDATE Faktury SET Data_wplywu = CASE WHEN Rodzaj_faktury = 'FS' THEN NULL "
+                            "ELSE coalesce(?, Data_wystawienia) END WHERE ID_Faktury = ?"));
+    q.bind(n.data_wplywu.isValid() ? QVariant(n.data_wplywu) : QVariant()).bind(id);
+    q.exec();
+}
+
 // Inserts the header and returns the key it was given; runs inside the caller's transaction.
 qint64 wstawNaglowek(Database &db, const Naglowek &n, const QString &slowa)
 {
@@ -123,6 +137,7 @@ qint64 wstawNaglowek(Database &db, const Naglowek &n, const QString &slowa)
     zapiszModel(db, id, n);
     if (n.fakty)
         FaktyFa3::zapisz(db, id, *n.fakty);
+    zapiszDateWplywu(db, n, id);
     return id;
 }
 
@@ -253,6 +268,7 @@ void popraw(Database &db, const Naglowek &n, qint64 id, qint64 szkic)
     q.exec();
     if (n.fakty)
         FaktyFa3::zapisz(db, id, *n.fakty);
+    zapiszDateWplywu(db, n, id);
     SumyFaktury::zapisz(db, id, sumy);
     t.commit();
 }

@@ -43,6 +43,9 @@ struct Naglowek
     // The FA(3) facts (paid, payment form, markers, billing period); stored when given, an
     // update without them leaves the stored ones as they are.
     std::optional<FaktyFa3::Naglowek> fakty;
+    // A purchase's receipt date, the day it reached the business, which the month of its
+    // deduction follows; invalid: its issue date. A sale has none.
+    QDate data_wplywu;
 };
 
 // The lines of the failed header checks, each ending in a line break; empty when the

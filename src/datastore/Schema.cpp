@@ -769,13 +769,37 @@ void toVersion12(Database &db)
         "END"));
 }
 
+// Version 13: a purchase invoice's receipt date (Data_wplywu, the day it reached the
+// business, which the month of its deduction follows), the issue date for the invoices
+// stored before; and the JPK_V7M files as they were written, one row each, with the month,
+// the purpose (1 the first file of the month, 2 a correction of it), the time, the SHA-256
+// of the bytes, the surplus carried to the next month (the declaration's P_62, whole
+// złote, which the next month's P_39 takes) and the bytes themselves.
+void toVersion13(Database &db)
+{
+    db.execScript(QStringLiteral(
+        "ALTER TABLE Faktury ADD COLUMN \"Data_wplywu\" TEXT CONSTRAINT \"data_Data_wplywu\" CHECK "
+        "(\"Data_wplywu\" IS NULL OR date(\"Data_wplywu\", '+0 days') IS \"Data_wplywu\");\n"
+        "UPDATE Faktury SET Data_wplywu = Data_wystawienia WHERE Rodzaj_faktury <> 'FS';\n"
+        "CREATE TABLE Pliki_JPK_V7M (\n"
+        "  \"ID_Pliku\" INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+        "  \"Okres\" TEXT NOT NULL CONSTRAINT \"okres_Okres\" CHECK (\"Okres\" GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]'),\n"
+        "  \"Cel\" INTEGER NOT NULL CONSTRAINT \"zakres_Cel\" CHECK (\"Cel\" IN (1, 2)),\n"
+        "  \"Zapisano\" TEXT NOT NULL,\n"
+        "  \"SHA256\" TEXT NOT NULL CONSTRAINT \"skrot_SHA256\" CHECK (length(\"SHA256\") = 64),\n"
+        "  \"Do_przeniesienia\" INTEGER NOT NULL DEFAULT 0,\n"
+        "  \"Plik\" BLOB NOT NULL\n"
+        ") STRICT;\n"
+        "CREATE INDEX Pliki_JPK_V7M_Okres ON Pliki_JPK_V7M (Okres, ID_Pliku)"));
+}
+
 // Migration steps: the step at index i takes a file from version i + 1 to i + 2.
 using Step = void (*)(Database &);
 const QList<Step> &steps()
 {
     static const QList<Step> list = {&toVersion2, &toVersion3, &toVersion4, &toVersion5, &toVersion6,
                                      &toVersion7, &toVersion8, &toVersion9, &toVersion10,
-                                     &toVersion11, &toVersion12};
+                                     &toVersion11, &toVersion12, &toVersion13};
     return list;
 }
 

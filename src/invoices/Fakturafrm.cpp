@@ -1,6 +1,8 @@
 // The invoice editor (see Fakturafrm.h).
 #include "Fakturafrm.h"
 
+#include "JpkV7m.h"
+
 #include "Faktura_Edycja_Towarufrm.h"
 #include "KsefPliki.h"
 #include "Numeracja.h"
@@ -164,6 +166,7 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
     DateTimePicker1 = dateField(QStringLiteral("DateTimePicker1"), tab);
     DateTimePicker2 = dateField(QStringLiteral("DateTimePicker2"), tab);
     DateTimePicker3 = dateField(QStringLiteral("DateTimePicker3"), tab);
+    DateTimePicker4 = dateField(QStringLiteral("DateTimePicker4"), tab);
     ComboBox1 = choiceField(QStringLiteral("ComboBox1"),
                       {QStringLiteral("gotówka"), QStringLiteral("przelew 7 dni"),
                        QStringLiteral("przelew 10 dni"), QStringLiteral("przelew 14 dni"),
@@ -175,7 +178,7 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
                        QStringLiteral("Zakup towarów handlowych"), QStringLiteral("Koszty biurowe"),
                        QStringLiteral("Koszty biurowe - pełne brutto"),
                        QStringLiteral("Koszty wykorzystania samochodu 50/50"),
-                       QStringLiteral("Koszty inne")},
+                       QStringLiteral("Koszty inne"), JpkV7m::kSrodekTrwaly},
                       tab);
     ComboBox4 = choiceField(QStringLiteral("ComboBox4"), {QStringLiteral("Nie"), QStringLiteral("Tak")}, tab);
     ComboBox5 = choiceField(QStringLiteral("ComboBox5"), {QStringLiteral("netto"), QStringLiteral("brutto")}, tab);
@@ -197,6 +200,9 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
     szczegoly->addWidget(DateTimePicker2, 2, 1);
     szczegoly->addWidget(fieldLabel(QStringLiteral("Termin zapłaty:"), tab), 3, 0);
     szczegoly->addWidget(DateTimePicker3, 3, 1);
+    LabelWplyw = fieldLabel(QStringLiteral("Data wpływu:"), tab);
+    szczegoly->addWidget(LabelWplyw, 4, 0);
+    szczegoly->addWidget(DateTimePicker4, 4, 1);
     szczegoly->addWidget(fieldLabel(QStringLiteral("Sposób zapłaty:"), tab), 0, 2);
     szczegoly->addWidget(ComboBox1, 0, 3);
     szczegoly->addWidget(fieldLabel(QStringLiteral("Zapłacono:"), tab), 1, 2);
@@ -255,6 +261,15 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
     connect(ComboBox1, &QComboBox::activated, this, guarded([this] { ComboBox1Change(); }));
     connect(DateTimePicker2, &QDateEdit::dateChanged, this, guarded([this] { ComboBox1Change(); }));
     connect(ComboBox5, &QComboBox::activated, this, guarded([this] { ComboBox5Change(); }));
+    // A purchase's receipt date is its issue date unless the user says otherwise.
+    connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this](const QDate &d) {
+        if (m_wplywJakWystawienie) {
+            const QSignalBlocker b(DateTimePicker4);
+            DateTimePicker4->setDate(d);
+        }
+    });
+    connect(DateTimePicker4, &QDateEdit::dateChanged, this,
+            [this](const QDate &d) { m_wplywJakWystawienie = d == DateTimePicker1->date(); });
     // The number shows in capitals as it is typed.
     EditorLook::capitals(Edit8);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
@@ -497,7 +512,21 @@ void TFaktura::zacznijNowa(const QString &rodzaj)
     DateTimePicker1->setDate(dzis);
     DateTimePicker2->setDate(dzis);
     DateTimePicker3->setDate(dzis);
+    ustawWplyw(dzis);
     selectChoice(ComboBox1, QStringLiteral("gotówka"));
+}
+
+void TFaktura::ustawWplyw(const QDate &dzien)
+{
+    const QSignalBlocker b(DateTimePicker4);
+    DateTimePicker4->setDate(dzien);
+    m_wplywJakWystawienie = dzien == DateTimePicker1->date();
+}
+
+void TFaktura::pokazWplyw(bool zakup)
+{
+    LabelWplyw->setVisible(zakup);
+    DateTimePicker4->setVisible(zakup);
 }
 
 void TFaktura::odswiezNumer()
@@ -535,6 +564,7 @@ void TFaktura::nowaSprzedaz(const DaneFirmy &firma)
         pokazFaktyFa3(f);
     }
     ustawRodzajKosztu(true);
+    pokazWplyw(false);
     selectChoice(ComboBox3, kSprzedaz);
     ComboBox3->setEnabled(false);
     selectChoice(ComboBox4, QStringLiteral("Tak"));
@@ -564,6 +594,7 @@ void TFaktura::nowyZakup(const DaneFirmy &firma)
     pokazFaktyFa3({});
     selectChoice(ComboBox3, QStringLiteral("Zakup towarów handlowych"));
     ustawRodzajKosztu(false);
+    pokazWplyw(true);
     ComboBox3->setEnabled(true);
     selectChoice(ComboBox4, QStringLiteral("Tak"));
     show();
@@ -585,6 +616,8 @@ void TFaktura::otworz(const Query &n)
     DateTimePicker1->setDate(n.field(QStringLiteral("Data_wystawienia")).asDate());
     DateTimePicker2->setDate(n.field(QStringLiteral("Data_sprzedazy")).asDate());
     DateTimePicker3->setDate(n.field(QStringLiteral("Termin_zaplaty")).asDate());
+    const QDate wplyw = n.field(QStringLiteral("Data_wplywu")).asDate();
+    ustawWplyw(wplyw.isValid() ? wplyw : DateTimePicker1->date());
     selectChoice(ComboBox1, tekst("Sposob_zaplaty"));
     selectChoice(ComboBox2, tekst("Zaplacono"));
     const bool sprzedaz = tekst("Rodzaj_faktury") == QLatin1String("FS");
@@ -593,6 +626,7 @@ void TFaktura::otworz(const Query &n)
     Edit8->setEnabled(!sprzedaz);
     ComboBox3->setEnabled(!sprzedaz);
     ustawRodzajKosztu(sprzedaz);
+    pokazWplyw(!sprzedaz);
     selectChoice(ComboBox3, tekst("Rodzaj_kosztu"));
     selectChoice(ComboBox4, tekst("W_ewidencji_VAT"));
     ustawModel(tekst("Metoda"), tekst("Zwolnienie_podstawa"), tekst("Zwolnienie_tekst"));
@@ -749,6 +783,8 @@ void TFaktura::BitBtn2Click()
     n.zwolnienie_podstawa = QLatin1String(kPodstawy[qBound(0, ComboBox6->currentIndex(), 2)].first);
     n.zwolnienie_tekst = Edit11->text().trimmed();
     n.fakty = faktyFa3();
+    if (n.rodzaj_faktury != QLatin1String("FS"))
+        n.data_wplywu = DateTimePicker4->date();
     const QString bledy = ZapisFaktury::bledy(n);
     if (!bledy.isEmpty()) {
         m_dialogs.information(ZapisFaktury::komunikatBledow(bledy));

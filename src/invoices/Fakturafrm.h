@@ -125,6 +125,10 @@ public:
     QDateEdit *DateTimePicker1 = nullptr; // issue date
     QDateEdit *DateTimePicker2 = nullptr; // sale date
     QDateEdit *DateTimePicker3 = nullptr; // due date
+    QDateEdit *DateTimePicker4 = nullptr; // receipt date (purchases only)
+    QLabel *LabelWplyw = nullptr;
+    // The receipt date follows the issue date until the user sets another.
+    bool m_wplywJakWystawienie = true;
     QComboBox *ComboBox1 = nullptr; // payment method
     QComboBox *ComboBox2 = nullptr; // paid
     QComboBox *ComboBox3 = nullptr; // kind of revenue or expense
@@ -198,6 +202,10 @@ private:
     void ustawRodzajKosztu(bool sprzedaz);
     // The method and the exemption's basis shown: from a header row or the company's defaults.
     void ustawModel(const QString &metoda, const QString &podstawa, const QString &tekst);
+    // The receipt date as given (the issue date follows into it while they are equal), and
+    // the field shown for a purchase only.
+    void ustawWplyw(const QDate &dzien);
+    void pokazWplyw(bool zakup);
     // The selected line's key, 0 when none.
     qint64 wybranaPozycja() const;
 

@@ -2,7 +2,12 @@
 #include "Ewidencjefrm.h"
 
 #include "EwidencjaVat.h"
+#include "JpkV7m.h"
 #include "Okres.h"
+#include "Dialogs.h"
+#include "Errors.h"
+#include "Formats.h"
+#include "Kwota.h"
 #include "Database.h"
 #include "Wydruki.h"
 #include "DataGrid.h"
@@ -15,6 +20,9 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -51,10 +59,10 @@ QVector<ColumnSpec> kolumny()
 
 } // namespace
 
-TEwidencje::TEwidencje(Database &db, ReportService &raporty, const QString &sciezka_dane,
+TEwidencje::TEwidencje(Database &db, Dialogs &dialogs, ReportService &raporty, const QString &sciezka_dane,
                        QWidget *parent)
     : ModuleWindow(QStringLiteral("Talvena - Ewidencje i Raporty"), parent), ADOQuery1(&db),
-      m_db(db), m_sciezka_dane(sciezka_dane)
+      m_db(db), m_dialogs(dialogs), m_sciezka_dane(sciezka_dane)
 {
     setObjectName(QStringLiteral("Ewidencje"));
     RaportEwidencji = new Raport(raporty, true, this);
@@ -120,9 +128,70 @@ TEwidencje::TEwidencje(Database &db, ReportService &raporty, const QString &scie
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
 
+    // The month's JPK_V7M: what it will declare, then the file.
+    QWidget *jpk = addTabPage(QStringLiteral("JPK_V7M"));
+    auto *jl = new QVBoxLayout(jpk);
+    jl->setContentsMargins(10, 10, 10, 10);
+    jl->setSpacing(8);
+    auto *wybor = new QGroupBox(QStringLiteral("Miesiąc i nadwyżka z poprzedniej deklaracji:"), jpk);
+    auto *w = new QHBoxLayout(wybor);
+    w->setSpacing(8);
+    ComboBoxJpkRok = lista(QStringLiteral("ComboBoxJpkRok"), Okres::lata());
+    QStringList miesiace = Okres::miesiace();
+    miesiace.removeFirst(); // "wszystkie": the file is of one month
+    ComboBoxJpkMiesiac = lista(QStringLiteral("ComboBoxJpkMiesiac"), miesiace);
+    ComboBoxJpkMiesiac->setCurrentIndex(qMax(0, QDate::currentDate().addMonths(-1).month() - 1));
+    EditP39 = new QLineEdit(wybor);
+    EditP39->setObjectName(QStringLiteral("EditP39"));
+    EditP39->setMaximumWidth(120);
+    EditP39->setPlaceholderText(QStringLiteral("z poprzedniego pliku"));
+    LabelP39 = new QLabel(wybor);
+    LabelP39->setObjectName(QStringLiteral("LabelP39"));
+    ButtonJpkPrzygotuj = pushButton(QStringLiteral("ButtonJpkPrzygotuj"), QStringLiteral("przygotuj"), wybor);
+    w->addWidget(new QLabel(QStringLiteral("rok:"), wybor));
+    w->addWidget(ComboBoxJpkRok);
+    w->addWidget(new QLabel(QStringLiteral("miesiąc:"), wybor));
+    w->addWidget(ComboBoxJpkMiesiac);
+    w->addSpacing(10);
+    w->addWidget(new QLabel(QStringLiteral("P_39 (zł):"), wybor));
+    w->addWidget(EditP39);
+    w->addWidget(LabelP39, 1);
+    w->addWidget(ButtonJpkPrzygotuj);
+    jl->addWidget(wybor);
+    LabelJpk = new QLabel(jpk);
+    LabelJpk->setObjectName(QStringLiteral("LabelJpk"));
+    jl->addWidget(LabelJpk);
+    TabelaDeklaracji = new QTableWidget(0, 2, jpk);
+    TabelaDeklaracji->setObjectName(QStringLiteral("TabelaDeklaracji"));
+    TabelaDeklaracji->setHorizontalHeaderLabels({QStringLiteral("Pozycja deklaracji VAT-7"), QStringLiteral("Kwota (zł)")});
+    TabelaDeklaracji->horizontalHeader()->setStretchLastSection(true);
+    TabelaDeklaracji->verticalHeader()->setVisible(false);
+    TabelaDeklaracji->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TabelaDeklaracji->setColumnWidth(0, 200);
+    jl->addWidget(TabelaDeklaracji, 1);
+    auto *jd = new QHBoxLayout;
+    LabelJpkPliki = new QLabel(jpk);
+    LabelJpkPliki->setObjectName(QStringLiteral("LabelJpkPliki"));
+    LabelJpkPliki->setWordWrap(true);
+    ButtonJpkEksport = pushButton(QStringLiteral("ButtonJpkEksport"), QStringLiteral("Eksportuj JPK_V7M…"), jpk);
+    ButtonJpkEksport->setEnabled(false);
+    jd->addWidget(LabelJpkPliki, 1);
+    jd->addWidget(ButtonJpkEksport);
+    jl->addLayout(jd);
+    connect(ButtonJpkPrzygotuj, &QPushButton::clicked, this, guarded([this] { ButtonJpkPrzygotujClick(); }));
+    connect(ButtonJpkEksport, &QPushButton::clicked, this, guarded([this] { ButtonJpkEksportClick(); }));
+    connect(ComboBoxJpkRok, &QComboBox::currentIndexChanged, this, [this] { JpkMiesiacZmieniony(); });
+    connect(ComboBoxJpkMiesiac, &QComboBox::currentIndexChanged, this, [this] { JpkMiesiacZmieniony(); });
+    connect(EditP39, &QLineEdit::textEdited, this, [this] {
+        m_jpk.reset();
+        ButtonJpkEksport->setEnabled(false);
+    });
+
     resize(1050, 620);
     Guard::run([this] { FormCreate(); });
 }
+
+TEwidencje::~TEwidencje() = default;
 
 void TEwidencje::FormCreate()
 {
@@ -217,4 +286,98 @@ void TEwidencje::closeEvent(QCloseEvent *event)
         return;
     }
     ModuleWindow::closeEvent(event);
+}
+
+void TEwidencje::JpkMiesiacZmieniony()
+{
+    // Another month: its own P_39 and its own preparation.
+    m_jpk.reset();
+    ButtonJpkEksport->setEnabled(false);
+    EditP39->clear();
+    LabelP39->clear();
+    LabelJpk->clear();
+    TabelaDeklaracji->setRowCount(0);
+    LabelJpkPliki->clear();
+}
+
+void TEwidencje::ButtonJpkPrzygotujClick()
+{
+    m_jpk.reset();
+    ButtonJpkEksport->setEnabled(false);
+    const JpkV7m::Miesiac m = JpkV7m::miesiac(ComboBoxJpkRok->currentText() + QLatin1Char('-')
+                                              + ComboBoxJpkMiesiac->currentText().left(2));
+    // P_39 as typed (whole złote), or carried by the program's own file of the month before.
+    std::optional<qint64> p39;
+    const QString wpisane = EditP39->text().trimmed();
+    if (!wpisane.isEmpty()) {
+        bool ok = false;
+        const qint64 v = wpisane.toLongLong(&ok);
+        if (!ok || v < 0) {
+            m_dialogs.information(QStringLiteral("Nadwyżka z poprzedniej deklaracji (P_39) to kwota w pełnych "
+                                                 "złotych, bez groszy i nie mniejsza od zera; wpisano „%1”.")
+                                      .arg(wpisane));
+            return;
+        }
+        p39 = v;
+        LabelP39->setText(QStringLiteral("wpisana"));
+    } else if (const std::optional<qint64> poprzednia = JpkV7m::nadwyzkaPoprzednia(m_db, m)) {
+        p39 = *poprzednia;
+        EditP39->setText(QString::number(*poprzednia));
+        LabelP39->setText(QStringLiteral("z pliku poprzedniego miesiąca (P_62)"));
+    } else {
+        p39 = 0;
+        EditP39->setText(QStringLiteral("0"));
+        LabelP39->setText(QStringLiteral("brak pliku poprzedniego miesiąca: wpisz nadwyżkę z deklaracji"));
+    }
+    auto plik = std::make_unique<JpkV7m::Plik>(JpkV7m::dokument(m_db, m, p39));
+    TabelaDeklaracji->setRowCount(int(plik->pozycje.size()));
+    for (int r = 0; r < plik->pozycje.size(); ++r) {
+        auto *kwota = new QTableWidgetItem(QString::number(plik->pozycje.at(r).second));
+        kwota->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        TabelaDeklaracji->setItem(r, 0, new QTableWidgetItem(plik->pozycje.at(r).first));
+        TabelaDeklaracji->setItem(r, 1, kwota);
+    }
+    LabelJpk->setText(QStringLiteral("Cel złożenia: %1. Wierszy sprzedaży: %2, zakupów: %3. Podatek należny: %4 zł, "
+                                     "naliczony: %5 zł.")
+                          .arg(plik->cel == 1 ? QStringLiteral("1 (złożenie)") : QStringLiteral("2 (korekta)"))
+                          .arg(plik->sprzedazy)
+                          .arg(plik->zakupow)
+                          .arg(Kwota::zGroszy(plik->podatekNalezny).tekstGrupowany(),
+                               Kwota::zGroszy(plik->podatekNaliczony).tekstGrupowany()));
+    m_jpk = std::move(plik);
+    pokazPlikiMiesiaca();
+    ButtonJpkEksport->setEnabled(true);
+}
+
+void TEwidencje::ButtonJpkEksportClick()
+{
+    if (!m_jpk)
+        return;
+    const QString tytul = QStringLiteral("Eksportuj JPK_V7M");
+    const QString sciezka = m_dialogs.saveFileReplacing(tytul, QStringLiteral("Pliki JPK_V7M XML|*.xml"),
+                                                        QStringLiteral(".xml"), JpkV7m::nazwaPliku(m_jpk->miesiac),
+                                                        tytul);
+    if (sciezka.isEmpty())
+        return;
+    const QString potwierdzenie = JpkV7m::zapisz(m_db, *m_jpk, sciezka);
+    // The next file of the month is its correction: prepared again before it is written.
+    m_jpk.reset();
+    ButtonJpkEksport->setEnabled(false);
+    pokazPlikiMiesiaca();
+    m_dialogs.information(potwierdzenie);
+}
+
+void TEwidencje::pokazPlikiMiesiaca()
+{
+    Query q(&m_db);
+    q.setSql(QStringLiteral("SELECT Zapisano, Cel, SHA256 FROM Pliki_JPK_V7M WHERE Okres = ? ORDER BY ID_Pliku"));
+    q.bind(ComboBoxJpkRok->currentText() + QLatin1Char('-') + ComboBoxJpkMiesiac->currentText().left(2));
+    q.open();
+    QStringList pliki;
+    for (int r = 0; r < q.recordCount(); ++r)
+        pliki << QStringLiteral("%1 (cel %2, SHA-256 %3)")
+                     .arg(Field::text(q.value(r, 0)), Field::text(q.value(r, 1)), Field::text(q.value(r, 2)));
+    LabelJpkPliki->setText(pliki.isEmpty() ? QStringLiteral("Pliki miesiąca zapisane przez program: brak.")
+                                           : QStringLiteral("Pliki miesiąca zapisane przez program: ")
+                                                 + pliki.join(QStringLiteral("; ")) + QLatin1Char('.'));
 }

@@ -184,11 +184,12 @@ TEST(SchemaVersion, AFileOfVersion3KeepsItsBookAndInvoicesAndGetsEmptyNewColumns
     // Every earlier column of an invoice is kept; the KSeF number comes after them, empty,
     // then the totals of an invoice without lines, 0, the method (from net) with an empty
     // exemption basis, then the FA(3) facts: no paid date, no payment form, the markers 0,
-    // no billing period, a buyer not marked, no warning, no partial payments.
+    // no billing period, a buyer not marked, no warning, no partial payments, and the receipt date,
+    // which a sale has none of.
     QStringList poFakturach = wiersze(db, faktury);
     ASSERT_EQ(poFakturach.size(), 1);
     EXPECT_EQ(poFakturach.constFirst(),
-              przedFaktury.constFirst() + QStringLiteral("||0|0|0|netto||") + QStringLiteral("|||0|0|0|||0||"));
+              przedFaktury.constFirst() + QStringLiteral("||0|0|0|netto||") + QStringLiteral("|||0|0|0|||0||") + QStringLiteral("|"));
     Query q(&db);
     q.setSql(QStringLiteral("SELECT count(*) AS n FROM Ksiega_podatkowa WHERE Numer_KSeF IS NULL AND NIP IS NULL "
                             "AND Opis_BR IS NULL AND Wartosc_BR IS NULL AND Uwagi IS NULL"));
@@ -467,7 +468,7 @@ TEST(SchemaVersion, RatesBecomeCodesAndEveryFigureStays)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
-    const int przed = Schema::currentVersion() - 2; // the version before the rate codes
+    const int przed = Schema::currentVersion() - 3; // the version before the rate codes
     const QString faktury = QStringLiteral("SELECT ID_Faktury, Numer_faktury, Slowanie, Razem_netto, Razem_VAT, "
                                            "Razem_brutto FROM Faktury ORDER BY ID_Faktury");
     const QString linie = QStringLiteral("SELECT ID_Detalu, ID_Faktury, Towar, Cena_jednostkowa, Ilosc, Wartosc_Netto, "
@@ -532,7 +533,7 @@ TEST(SchemaVersion, TheFa3FactsLengthenTextsInPlaceAndAddEmptyColumns)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("fakty.db"));
-    const int przed = Schema::currentVersion() - 1; // the version before this step
+    const int przed = Schema::currentVersion() - 2; // the version before the FA(3) facts
     QStringList przedFaktury;
     {
         Database old;
@@ -574,6 +575,36 @@ TEST(SchemaVersion, TheFa3FactsLengthenTextsInPlaceAndAddEmptyColumns)
                                  "VALUES (7, '2026-03-01T10:00:00Z', '%1', x'3C61')").arg(QString(64, QLatin1Char('0'))));
     db.execScript(QStringLiteral("DELETE FROM Faktury WHERE ID_Faktury = 7"));
     EXPECT_EQ(wiersze(db, QStringLiteral("SELECT count(*) FROM Pliki_otrzymane")), QStringList{QStringLiteral("0")});
+}
+
+} // namespace
+
+namespace {
+
+// A purchase stored before receipt dates were kept was received, as far as anyone knows,
+// on its issue date; a sale has no receipt date. The month's JPK_V7M files start empty.
+TEST(SchemaVersion, PurchasesOfTheVersionBeforeReceiptDatesAreReceivedOnTheirIssueDate)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
+    const int przed = Schema::currentVersion() - 1;
+    {
+        Database db;
+        db.create(path, przed);
+        db.execScript(QStringLiteral(
+            "INSERT INTO Faktury (Numer_faktury, Data_wystawienia, Data_sprzedazy, Sprz_NIP, Rodzaj_faktury) VALUES "
+            "('Z/1', '2026-12-30', '2026-12-28', '1111111111', 'FZ'), "
+            "('S/1', '2026-12-30', '2026-12-30', '', 'FS')"));
+    }
+    ASSERT_EQ(storedVersion(path), przed);
+    Database db;
+    db.open(path);
+    EXPECT_EQ(storedVersion(path), Schema::currentVersion());
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Numer_faktury, Data_wplywu FROM Faktury ORDER BY Numer_faktury")),
+              (QStringList{QStringLiteral("S/1|"), QStringLiteral("Z/1|2026-12-30")}));
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT count(*) FROM Pliki_JPK_V7M")), QStringList{QStringLiteral("0")});
+    // A receipt date is a real day.
+    EXPECT_THROW(db.execScript(QStringLiteral("UPDATE Faktury SET Data_wplywu = '2026-02-30'")), DbError);
 }
 
 } // namespace

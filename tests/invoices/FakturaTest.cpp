@@ -497,3 +497,51 @@ TEST_F(FakturaTest, LinesComeThroughTheGoodsPickerAndMoveStockAtTheSave)
 }
 
 } // namespace
+
+namespace {
+
+// A purchase's receipt date: shown for purchases only, the issue date until the user sets
+// another, refused before the issue date, stored, and shown when the invoice is opened.
+TEST_F(FakturaTest, APurchaseKeepsItsReceiptDate)
+{
+    ListaFaktur->nowaFakturaSprzedazy();
+    EXPECT_FALSE(Faktura->DateTimePicker4->isVisibleTo(Faktura));
+    Faktura->BitBtn3->click();
+
+    ListaFaktur->nowaFakturaZakupu();
+    EXPECT_TRUE(Faktura->DateTimePicker4->isVisibleTo(Faktura));
+    Faktura->DateTimePicker1->setDate(QDate(2026, 12, 28));
+    EXPECT_EQ(Faktura->DateTimePicker4->date(), QDate(2026, 12, 28));
+    Faktura->wpiszSprzedajacego({QStringLiteral("Hurtownia"), QStringLiteral("00-001 Warszawa"),
+                                 QStringLiteral("Krótka 2"), QStringLiteral("526-000-12-46")});
+    Faktura->Edit8->setText(QStringLiteral("H/9"));
+    Faktura->Edit9->setText(QStringLiteral("Warszawa"));
+    linia(QStringLiteral("Śruba"), 1, 10);
+
+    Faktura->DateTimePicker4->setDate(QDate(2026, 12, 27));
+    Faktura->BitBtn2->click();
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Nie można zapisać Faktury!!!\rWykryto następujące błędy i niezgodności:\r"
+                                                 " - Data wpływu jest wcześniejsza niż data wystawienia!\r"));
+    dialogs.clearShown();
+
+    // Set by the user, it stays when the issue date changes.
+    Faktura->DateTimePicker4->setDate(QDate(2027, 1, 4));
+    Faktura->DateTimePicker1->setDate(QDate(2026, 12, 29));
+    EXPECT_EQ(Faktura->DateTimePicker4->date(), QDate(2027, 1, 4));
+    Faktura->BitBtn2->click();
+    EXPECT_FALSE(Faktura->isVisible()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT Data_wystawienia || ' ' || Data_wplywu FROM Faktury WHERE Numer_faktury = 'H/9'"))
+                  .toString(),
+              QStringLiteral("2026-12-29 2027-01-04"));
+
+    Query q(&AOknoGl->ADOConnection1);
+    q.setSql(QStringLiteral("SELECT * FROM Faktury WHERE Numer_faktury = 'H/9'"));
+    q.open();
+    Faktura->otworz(q);
+    EXPECT_TRUE(Faktura->DateTimePicker4->isVisibleTo(Faktura));
+    EXPECT_EQ(Faktura->DateTimePicker4->date(), QDate(2027, 1, 4));
+    Faktura->BitBtn3->click();
+}
+
+} // namespace
