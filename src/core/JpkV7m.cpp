@@ -94,10 +94,19 @@ void piszKsef(KsefXml::Pisarz &p, const QString &numer, bool offline, const QStr
     }
 }
 
-// The GTU codes of an invoice's lines and the markers that apply to it (TP, the procedure
-// markers) go here, between the KSeF marker and the K_ fields: the invoice model does not
-// hold them yet, so a row carries none.
-void piszOznaczenia(KsefXml::Pisarz &, qint64 /*idFaktury*/, Database &) {}
+// The GTU codes of an invoice's lines, each once and in their order, between the KSeF
+// marker and the K_ fields. The other markers (TP for related parties, the procedure
+// markers) are not held by an invoice, so a row carries none of them.
+void piszOznaczenia(KsefXml::Pisarz &p, qint64 idFaktury, Database &db)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT DISTINCT GTU FROM Faktury_Detale WHERE ID_Faktury = ? AND GTU GLOB 'GTU_[01][0-9]' "
+                            "ORDER BY GTU"));
+    q.bind(idFaktury);
+    q.open();
+    for (int r = 0; r < q.recordCount(); ++r)
+        p.pole(q.value(r, 0).toString().toLatin1().constData(), QStringLiteral("1"));
+}
 
 struct StawkaFaktury
 {

@@ -136,6 +136,10 @@ protected:
                                    {{QStringLiteral("23"), QStringLiteral("1000.00"), QStringLiteral("230.00")},
                                     {QStringLiteral("8"), QStringLiteral("100.00"), QStringLiteral("8.00")}});
         zmien(s1, QStringLiteral("Numer_KSeF = '%1'").arg(kKsefSprzedazy));
+        // Its lines carry GTU codes (a phone GTU_06 twice, fuel GTU_02): each code once.
+        execOnDatabase(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, VAT, GTU) VALUES "
+                                      "(%1, 'Telefon', '23', 'GTU_06'), (%1, 'Etui', '23', 'GTU_06'), "
+                                      "(%1, 'Olej', '23', 'GTU_02'), (%1, 'Usługa', '8', NULL)").arg(s1));
         sprzedaz(QStringLiteral("FS/2/11/2026"), QDate(2026, 11, 3),
                  {{QStringLiteral("22"), QStringLiteral("200.50"), QStringLiteral("44.11")},
                   {QStringLiteral("7"), QStringLiteral("50.00"), QStringLiteral("3.50")},
@@ -250,7 +254,7 @@ TEST_F(JpkV7mTest, NovembersFileValidatesAndEqualsTheFiguresWorkedByHand)
     const QStringList tozsamosc = {QStringLiteral("LpSprzedazy"), QStringLiteral("NazwaKontrahenta"),
                                    QStringLiteral("DataWystawienia"), QStringLiteral("DataSprzedazy")};
     const QList<std::pair<QString, QString>> sprzedaz = {
-        {QStringLiteral("FS/1/11/2026"), QStringLiteral("K_17=100.00 K_18=8.00 K_19=1000.00 K_20=230.00 NrKSeF=%1 "
+        {QStringLiteral("FS/1/11/2026"), QStringLiteral("GTU_02=1 GTU_06=1 K_17=100.00 K_18=8.00 K_19=1000.00 K_20=230.00 NrKSeF=%1 "
                                                         "NrKontrahenta=6761013717").arg(kKsefSprzedazy)},
         {QStringLiteral("FS/2/11/2026"), QStringLiteral("BFK=1 K_15=40.00 K_16=2.00 K_17=50.00 K_18=3.50 K_19=200.50 "
                                                         "K_20=44.11 NrKontrahenta=6761013717")},
