@@ -320,15 +320,19 @@ bool BandForm::layRow(const QStringList &texts, Layouts &layouts, QByteArray *ke
     QByteArray lines;
     QByteArray wide;
     bool widened = false;
-    layouts.resize(m_blocks.size());
+    // The paragraphs laid out before are kept for the rows that repeat them (a contractor,
+    // a description, an empty amount), a few thousand a paragraph of the form.
+    m_laid.resize(m_blocks.size());
+    for (auto &laid : m_laid)
+        if (laid.size() > 4000)
+            laid.clear();
+    layouts.assign(m_blocks.size(), nullptr);
     for (int i = 0; i < m_blocks.size(); ++i) {
         const Block &block = m_blocks.at(i);
         if (!block.variable)
             continue;
-        if (!layouts[i])
-            layouts[i] = std::make_unique<QTextLayout>();
-        breakLines(block, block.lineWidth, texts, *layouts[i], &lines);
-        const double minimum = layouts[i]->minimumWidth();
+        double minimum = 0;
+        layouts[i] = laidOut(i, block.lineWidth, texts, &lines, &minimum);
         const qint32 w = minimum > block.lineWidth ? qint32(std::lround(minimum * 64)) : 0;
         widened = widened || w != 0;
         wide.append(reinterpret_cast<const char *>(&w), sizeof w);
@@ -351,11 +355,38 @@ bool BandForm::layRow(const QStringList &texts, Layouts &layouts, QByteArray *ke
     if (widths->isEmpty())
         return false;
     lines.clear();
-    for (int i = 0; i < m_blocks.size(); ++i)
+    for (int i = 0; i < m_blocks.size(); ++i) {
+        double minimum = 0;
         if (m_blocks.at(i).variable)
-            breakLines(m_blocks.at(i), widths->at(i), texts, *layouts[i], &lines);
+            layouts[i] = laidOut(i, widths->at(i), texts, &lines, &minimum);
+    }
     *key = 'w' + wide + lines;
     return true;
+}
+
+QTextLayout *BandForm::laidOut(int i, double width, const QStringList &texts, QByteArray *lines,
+                               double *minimum) const
+{
+    const Block &block = m_blocks.at(i);
+    QString text;
+    text.reserve(block.text.size() + 32);
+    for (const QChar c : block.text) {
+        if (isMarker(c, m_values))
+            text += texts.at(c.unicode() - 0xE000);
+        else
+            text += c;
+    }
+    Laid &laid = m_laid[i][text];
+    if (!laid.layout || laid.width != width) {
+        laid.layout = std::make_unique<QTextLayout>();
+        laid.lines.clear();
+        breakLines(block, width, texts, *laid.layout, &laid.lines);
+        laid.minimum = laid.layout->minimumWidth();
+        laid.width = width;
+    }
+    *lines += laid.lines;
+    *minimum = laid.minimum;
+    return laid.layout.get();
 }
 
 BandForm::Shape BandForm::shapeOf(QTextDocument &doc, const Layouts &layouts) const

@@ -23,6 +23,7 @@
 #include <QVector>
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 #include <memory>
 
@@ -32,7 +33,7 @@ class QTextDocument;
 
 class BandForm
 {
-    using Layouts = std::vector<std::unique_ptr<QTextLayout>>; // one a block, null for fixed ones
+    using Layouts = std::vector<QTextLayout *>; // one a block, null for fixed ones
 
 public:
     // One drawing of a shape's borders and backgrounds, with the painter's state it had.
@@ -105,6 +106,18 @@ private:
                 const std::function<std::shared_ptr<QTextDocument>()> *document,
                 std::shared_ptr<QTextDocument> *doc) const;
     Shape shapeOf(QTextDocument &doc, const Layouts &layouts) const;
+    // Block i with these values broken into lines `width` wide: their heights added to
+    // lines, its widest unbreakable run in minimum.
+    QTextLayout *laidOut(int i, double width, const QStringList &texts, QByteArray *lines, double *minimum) const;
+
+    struct Laid
+    {
+        std::unique_ptr<QTextLayout> layout;
+        QByteArray lines;
+        double minimum = 0;
+        double width = -1;
+    };
+    mutable std::vector<std::unordered_map<QString, Laid>> m_laid; // of each block, by its text
 
     QVector<Block> m_blocks;
     int m_values = 0;
@@ -113,5 +126,5 @@ private:
     std::shared_ptr<QTextDocument> m_form;
     QHash<QByteArray, Shape> m_shapes;
     mutable QHash<QByteArray, QVector<double>> m_widths;
-    mutable Layouts m_work; // the layouts of the row measured or painted last // of each block, for words wider than their columns
+    mutable Layouts m_work; // the layouts of the row measured or painted last
 };
