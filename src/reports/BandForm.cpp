@@ -247,18 +247,23 @@ std::shared_ptr<BandForm> BandForm::make(std::shared_ptr<QTextDocument> form, in
     return out;
 }
 
+QString BandForm::filled(const Block &block, const QStringList &texts) const
+{
+    QString text;
+    text.reserve(block.text.size() + 32);
+    for (const QChar c : block.text) {
+        if (isMarker(c, m_values))
+            text += texts.at(c.unicode() - 0xE000);
+        else
+            text += c;
+    }
+    return text;
+}
+
 void BandForm::fill(const Block &block, const QStringList &texts, QTextLayout &layout) const
 {
     if (block.plain) {
-        QString text;
-        text.reserve(block.text.size() + 32);
-        for (const QChar c : block.text) {
-            if (isMarker(c, m_values))
-                text += texts.at(c.unicode() - 0xE000);
-            else
-                text += c;
-        }
-        layout.setText(text);
+        layout.setText(filled(block, texts));
         layout.setFont(block.font);
         if (!layout.formats().isEmpty())
             layout.clearFormats();
@@ -368,15 +373,7 @@ QTextLayout *BandForm::laidOut(int i, double width, const QStringList &texts, QB
                                double *minimum) const
 {
     const Block &block = m_blocks.at(i);
-    QString text;
-    text.reserve(block.text.size() + 32);
-    for (const QChar c : block.text) {
-        if (isMarker(c, m_values))
-            text += texts.at(c.unicode() - 0xE000);
-        else
-            text += c;
-    }
-    Laid &laid = m_laid[i][text];
+    Laid &laid = m_laid[i][filled(block, texts)];
     if (!laid.layout || laid.width != width) {
         laid.layout = std::make_unique<QTextLayout>();
         laid.lines.clear();

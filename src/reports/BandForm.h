@@ -94,7 +94,9 @@ private:
         QVector<QVector<QPointF>> lines;       // the line positions of each value's block
     };
 
-    // A block's text with the values put in, and its formats moved with them.
+    // A block's text with the values put in.
+    QString filled(const Block &block, const QStringList &texts) const;
+    // ... laid on `layout`, with its formats moved with the values.
     void fill(const Block &block, const QStringList &texts, QTextLayout &layout) const;
     // Breaks a value's block into lines `width` wide; adds their heights (1/64 dot) to key.
     void breakLines(const Block &block, double width, const QStringList &texts, QTextLayout &layout,
