@@ -327,10 +327,10 @@ bool BandForm::layRow(const QStringList &texts, Layouts &layouts, QByteArray *ke
     bool widened = false;
     // The paragraphs laid out before are kept for the rows that repeat them (a contractor,
     // a description, an empty amount), a few thousand a paragraph of the form.
-    m_laid.resize(m_blocks.size());
-    for (auto &laid : m_laid)
-        if (laid.size() > 4000)
-            laid.clear();
+    m_kept.resize(m_blocks.size());
+    for (Kept &kept : m_kept)
+        if (kept.laid.size() > 4000)
+            kept.laid.clear();
     layouts.assign(m_blocks.size(), nullptr);
     for (int i = 0; i < m_blocks.size(); ++i) {
         const Block &block = m_blocks.at(i);
@@ -373,8 +373,23 @@ QTextLayout *BandForm::laidOut(int i, double width, const QStringList &texts, QB
                                double *minimum) const
 {
     const Block &block = m_blocks.at(i);
-    Laid &laid = m_laid[i][filled(block, texts)];
-    if (!laid.layout || laid.width != width) {
+    Kept &kept = m_kept[i];
+    // A paragraph whose texts seldom repeat (a number, an amount) is not kept: it is laid
+    // out again on one layout of its own.
+    if (kept.lookups >= 256 && kept.hits * 4 < kept.lookups) {
+        if (!kept.laid.empty())
+            kept.laid.clear();
+        if (!kept.own)
+            kept.own = std::make_unique<QTextLayout>();
+        breakLines(block, width, texts, *kept.own, lines);
+        *minimum = kept.own->minimumWidth();
+        return kept.own.get();
+    }
+    ++kept.lookups;
+    Laid &laid = kept.laid[filled(block, texts)];
+    if (laid.layout && laid.width == width) {
+        ++kept.hits;
+    } else {
         laid.layout = std::make_unique<QTextLayout>();
         laid.lines.clear();
         breakLines(block, width, texts, *laid.layout, &laid.lines);

@@ -119,7 +119,13 @@ private:
         double minimum = 0;
         double width = -1;
     };
-    mutable std::vector<std::unordered_map<QString, Laid>> m_laid; // of each block, by its text
+    struct Kept
+    {
+        std::unordered_map<QString, Laid> laid; // by its text
+        int lookups = 0, hits = 0;
+        std::unique_ptr<QTextLayout> own;        // when its texts seldom repeat
+    };
+    mutable std::vector<Kept> m_kept; // of each block
 
     QVector<Block> m_blocks;
     int m_values = 0;
