@@ -36,6 +36,7 @@ void benchTowary();
 void ksiega2026Bench(Database &db);
 // The printouts at two sizes (WydrukiBench.cpp).
 void wydrukiBench(int mniej, int wiecej);
+void wydrukiDane(const QString &dane, int rozmiar);
 int wydrukJeden(int zadanie, const QString &dane);
 void jpkBench(int wpisy);
 // The CSV export against its floor (EksportBench.cpp).
@@ -205,7 +206,13 @@ int main(int argc, char **argv)
         wydrukiBench(argc > 2 ? std::atoi(argv[2]) : 2000, argc > 3 ? std::atoi(argv[3]) : 20000);
         return 0;
     }
-    // A printout's own process (started by wydrukiBench).
+    // A data folder for the printouts, to run one alone: talvena_bench wydruki-dane rows folder/
+    if (argc > 3 && qstrcmp(argv[1], "wydruki-dane") == 0) {
+        wydrukiDane(QString::fromLocal8Bit(argv[3]), std::atoi(argv[2]));
+        return 0;
+    }
+    // A printout's own process (started by wydrukiBench), or one alone:
+    // talvena_bench wydruk job folder/ (job 0 book A4, 1 book landscape, 2 register, 3 stock).
     if (argc > 3 && qstrcmp(argv[1], "wydruk") == 0)
         return wydrukJeden(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc > 1 && qstrcmp(argv[1], "jpk") == 0) {

@@ -6,7 +6,7 @@
 #include "Database.h"
 #include "Query.h"
 #include "Listafakturfrm.h"
-#include "Dialogs.h"
+#include "QtDialogs.h"
 #include "Konfiguracja.h"
 #include "QtDialogs.h"
 

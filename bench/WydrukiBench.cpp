@@ -9,7 +9,8 @@
 #include "Query.h"
 #include "Transaction.h"
 #include "Magazynfrm.h"
-#include "Dialogs.h"
+#include "QtDialogs.h"
+#include "QtReportUi.h"
 #include "Raport.h"
 #include "QtDialogs.h"
 #include "QtReportUi.h"
@@ -25,9 +26,11 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <ctime>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -47,10 +50,20 @@ double pamiec(const char *pole)
     return 0;
 }
 
+// The processor time of this process so far, in seconds: on a machine shared with other
+// work the wall clock says less than this.
+double procesor()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
 struct Wynik
 {
     double przygotowanie = 0; // s
     double pdf = 0;           // s
+    double cpu = 0;           // s of processor time for both
     double szczyt = 0;        // MB, the process's peak while it ran
     double przyrost = 0;      // MB, the peak over the memory before it
     int stron = 0;
@@ -63,15 +76,24 @@ Wynik wydruk(Raport &raport, const QString &pdf)
     const double przed = pamiec("VmRSS:");
     QElapsedTimer t;
     t.start();
+    const double cpu = procesor();
     if (!raport.prepare())
         std::printf("template error: %s\n", qPrintable(raport.errorText()));
     w.przygotowanie = t.nsecsElapsed() / 1e9;
     t.restart();
     raport.exportPdf(pdf);
     w.pdf = t.nsecsElapsed() / 1e9;
+    w.cpu = procesor() - cpu;
     w.szczyt = pamiec("VmHWM:");
     w.przyrost = w.szczyt - przed;
     w.stron = raport.pageCount();
+    // TALVENA_BENCH_PDF=folder keeps the file there, to look at its pages.
+    const QString keep = qEnvironmentVariable("TALVENA_BENCH_PDF");
+    if (!keep.isEmpty()) {
+        const QString copy = keep + QStringLiteral("/%1-%2.pdf").arg(QFileInfo(pdf).completeBaseName()).arg(w.stron);
+        QFile::remove(copy);
+        QFile::copy(pdf, copy);
+    }
     QFile::remove(pdf);
     return w;
 }
@@ -144,9 +166,10 @@ void wypelnijTowary(Database &db, int towary)
 
 void wypisz(const char *nazwa, int rozmiar, const Wynik &w)
 {
-    std::printf("%-30s %6d rows %5d pages: prepare %6.2f s, PDF %6.2f s, in all %6.2f s, "
+    std::printf("%-30s %6d rows %5d pages: prepare %6.2f s, PDF %6.2f s, in all %6.2f s (processor %6.2f s), "
                 "peak %5.0f MB (+%.0f MB over the start)\n",
-                nazwa, rozmiar, w.stron, w.przygotowanie, w.pdf, w.przygotowanie + w.pdf, w.szczyt, w.przyrost);
+                nazwa, rozmiar, w.stron, w.przygotowanie, w.pdf, w.przygotowanie + w.pdf, w.cpu, w.szczyt,
+                w.przyrost);
     std::fflush(stdout);
 }
 
@@ -207,7 +230,7 @@ int wydrukJeden(int zadanie, const QString &dane)
     QtDialogs dialogs;
     QtReportUi ui;
     ReportService raporty(db, dialogs, ui);
-    const QString pdf = dane + QStringLiteral("wydruk.pdf");
+    const QString pdf = dane + QStringLiteral("wydruk%1.pdf").arg(zadanie);
     Wynik w;
     if (zadanie <= 1) {
         Raport raport(raporty, false);
@@ -232,23 +255,29 @@ int wydrukJeden(int zadanie, const QString &dane)
         w = wydruk(raport, pdf);
         okno.hide();
     }
-    std::printf("%.4f %.4f %.1f %.1f %d\n", w.przygotowanie, w.pdf, w.szczyt, w.przyrost, w.stron);
+    std::printf("%.4f %.4f %.1f %.1f %d %.4f\n", w.przygotowanie, w.pdf, w.szczyt, w.przyrost, w.stron, w.cpu);
     return 0;
+}
+
+// A data folder with the program's own templates and `rozmiar` rows of each kind.
+void wydrukiDane(const QString &dane, int rozmiar)
+{
+    przygotujFolderDanych(dane);
+    Database db;
+    db.open(dane + QStringLiteral("BazaTLQZ.mdb"));
+    wypelnijKsiege(db, rozmiar);
+    wypelnijFaktury(db, rozmiar);
+    wypelnijTowary(db, rozmiar);
+    db.execScript(QStringLiteral("ANALYZE"));
 }
 
 void wydrukiBench(int mniej, int wiecej)
 {
-    // One data folder a size, with the program's own templates.
+    // One data folder a size.
     QTemporaryDir maly, duzy;
     const auto folder = [](QTemporaryDir &dir, int rozmiar) {
         const QString dane = dir.filePath(QStringLiteral("Dane/"));
-        przygotujFolderDanych(dane);
-        Database db;
-        db.open(dane + QStringLiteral("BazaTLQZ.mdb"));
-        wypelnijKsiege(db, rozmiar);
-        wypelnijFaktury(db, rozmiar);
-        wypelnijTowary(db, rozmiar);
-        db.execScript(QStringLiteral("ANALYZE"));
+        wydrukiDane(dane, rozmiar);
         return dane;
     };
     const QString daneMale = folder(maly, mniej);
@@ -256,17 +285,19 @@ void wydrukiBench(int mniej, int wiecej)
     std::printf("printouts at %d and %d rows, each job in a process of its own\n", mniej, wiecej);
     const auto uruchom = [](int zadanie, const QString &dane) {
         QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("wydruk"), QString::number(zadanie), dane});
         p.waitForFinished(-1);
         const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split('\n').last().split(' ');
         Wynik w;
-        if (f.size() == 5) {
+        if (f.size() == 6) {
             w.przygotowanie = f.at(0).toDouble();
             w.pdf = f.at(1).toDouble();
             w.szczyt = f.at(2).toDouble();
             w.przyrost = f.at(3).toDouble();
             w.stron = f.at(4).toInt();
+            w.cpu = f.at(5).toDouble();
         }
         return w;
     };
@@ -279,8 +310,9 @@ void wydrukiBench(int mniej, int wiecej)
         wypisz(kZadania[z], wiecej, b);
         const double czasA = a.przygotowanie + a.pdf;
         const double czasB = b.przygotowanie + b.pdf;
-        std::printf("%-30s rows x%.1f: time x%.1f, peak memory over the start x%.1f\n", kZadania[z],
-                    double(wiecej) / mniej, czasA > 0 ? czasB / czasA : 0.0,
+        std::printf("%-30s rows x%.1f: time x%.1f, processor x%.1f, peak memory over the start x%.1f\n",
+                    kZadania[z], double(wiecej) / mniej, czasA > 0 ? czasB / czasA : 0.0,
+                    a.cpu > 0 ? b.cpu / a.cpu : 0.0,
                     a.przyrost > 1 ? b.przyrost / a.przyrost : 0.0);
         std::fflush(stdout);
     }

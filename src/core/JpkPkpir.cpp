@@ -152,27 +152,34 @@ struct Sumy
     qint64 przychody = 0, zakupy = 0, wydatki = 0;
 };
 
-// The book's columns the file reads, found once by name.
+// The book's columns the file reads, found once by name and read by their index.
 struct Kolumny
 {
     explicit Kolumny(const Query &q)
     {
-        const auto indeks = [&q](const char *nazwa) {
-            const int i = q.columnIndex(QLatin1String(nazwa));
+        const auto indeks = [&q](const char *kolumna) {
+            const int i = q.columnIndex(QLatin1String(kolumna));
             if (i < 0)
-                throw Error(QStringLiteral("Brak kolumny %1 w Księdze.").arg(QLatin1String(nazwa)));
+                throw Error(QStringLiteral("Brak kolumny %1 w Księdze.").arg(QLatin1String(kolumna)));
             return i;
         };
         for (int k = 0; k < 8; ++k)
             kwoty[k] = indeks(kKwoty[k]);
-        for (const char *nazwa : {"Data", "Numer", "Nazwa", "Adres", "Opis", "Numer_KSeF", "Opis_BR",
-                                  "Wartosc_BR", "NIP", "Uwagi"})
-            inne.insert(QLatin1String(nazwa), indeks(nazwa));
+        data = indeks("Data");
+        numer = indeks("Numer");
+        nazwa = indeks("Nazwa");
+        adres = indeks("Adres");
+        opis = indeks("Opis");
+        ksef = indeks("Numer_KSeF");
+        opisBR = indeks("Opis_BR");
+        wartoscBR = indeks("Wartosc_BR");
+        nip = indeks("NIP");
+        uwagi = indeks("Uwagi");
     }
-    int operator()(const char *nazwa) const { return inne.value(QLatin1String(nazwa)); }
 
     int kwoty[8] = {};
-    QHash<QString, int> inne;
+    int data = 0, numer = 0, nazwa = 0, adres = 0, opis = 0, ksef = 0, opisBR = 0, wartoscBR = 0, nip = 0,
+        uwagi = 0;
 };
 
 // An amount in grosze, straight from the number the book holds.
@@ -209,30 +216,35 @@ Sumy sumy(const Query &q, const Kolumny &kolumny)
 // One entry as a row of the file; refuses what the file cannot hold, naming the entry.
 void piszWiersz(KsefXml::Pisarz &p, const Query &q, const Kolumny &k, int r, int lp)
 {
-    const auto tekst = [&](const char *kolumna) { return token(Field::text(q.value(r, k(kolumna)))); };
-    const QString data = Field::text(q.value(r, k("Data")));
-    const QString numer = tekst("Numer");
-    const QString wpis = QStringLiteral("Wpis Lp. %1 z dnia %2%3")
-                             .arg(lp)
-                             .arg(data, numer.isEmpty() ? QString() : QStringLiteral(" (dowód %1)").arg(numer));
-    const std::pair<const char *, const char *> wymagane[] = {
-        {"Numer", "numeru dowodu księgowego"},
-        {"Nazwa", "imienia i nazwiska (firmy) kontrahenta"},
-        {"Adres", "adresu kontrahenta"},
-        {"Opis", "opisu zdarzenia gospodarczego"}};
-    for (const auto &[kolumna, czego] : wymagane)
-        if (tekst(kolumna).isEmpty())
-            throw Error(QStringLiteral("%1 nie ma %2.").arg(wpis, QString::fromUtf8(czego)));
-    const QString ksef = tekst("Numer_KSeF");
+    const auto tekst = [&](int kolumna) { return token(Field::text(q.value(r, kolumna))); };
+    const QString data = Field::text(q.value(r, k.data));
+    const QString numer = tekst(k.numer);
+    const QString nazwa = tekst(k.nazwa);
+    const QString adres = tekst(k.adres);
+    const QString opis = tekst(k.opis);
+    const auto wpis = [&] {
+        return QStringLiteral("Wpis Lp. %1 z dnia %2%3")
+            .arg(lp)
+            .arg(data, numer.isEmpty() ? QString() : QStringLiteral(" (dowód %1)").arg(numer));
+    };
+    const std::pair<const QString *, const char *> wymagane[] = {
+        {&numer, "numeru dowodu księgowego"},
+        {&nazwa, "imienia i nazwiska (firmy) kontrahenta"},
+        {&adres, "adresu kontrahenta"},
+        {&opis, "opisu zdarzenia gospodarczego"}};
+    for (const auto &[wartosc, czego] : wymagane)
+        if (wartosc->isEmpty())
+            throw Error(QStringLiteral("%1 nie ma %2.").arg(wpis(), QString::fromUtf8(czego)));
+    const QString ksef = tekst(k.ksef);
     if (!ksef.isEmpty()) {
         const QString blad = Walidatory::BladNumeruKSeF(ksef);
         if (!blad.isEmpty())
-            throw Error(wpis + QStringLiteral(":\r") + blad);
+            throw Error(wpis() + QStringLiteral(":\r") + blad);
     }
-    const QString opisBR = tekst("Opis_BR");
-    const qint64 wartoscBR = kwota(q, r, k("Wartosc_BR"));
+    const QString opisBR = tekst(k.opisBR);
+    const qint64 wartoscBR = kwota(q, r, k.wartoscBR);
     if (opisBR.isEmpty() && wartoscBR != 0)
-        throw Error(QStringLiteral("%1 ma wartość kosztów działalności badawczo-rozwojowej bez ich opisu.").arg(wpis));
+        throw Error(QStringLiteral("%1 ma wartość kosztów działalności badawczo-rozwojowej bez ich opisu.").arg(wpis()));
 
     p.start("PKPIRWiersz");
     p.pole("K_1", QString::number(lp));
@@ -242,17 +254,17 @@ void piszWiersz(KsefXml::Pisarz &p, const Query &q, const Kolumny &k, int r, int
         p.pole("K_3B", ksef);
     std::optional<std::pair<QString, QString>> nip;
     try {
-        nip = identyfikator(tekst("NIP"));
+        nip = identyfikator(tekst(k.nip));
     } catch (const Error &e) {
-        throw Error(wpis + QStringLiteral(":\r") + e.message());
+        throw Error(wpis() + QStringLiteral(":\r") + e.message());
     }
     if (nip) {
         p.pole("K_4A", nip->first);
         p.pole("K_4B", nip->second);
     }
-    p.pole("K_5A", tekst("Nazwa"));
-    p.pole("K_5B", tekst("Adres"));
-    p.pole("K_6", tekst("Opis"));
+    p.pole("K_5A", nazwa);
+    p.pole("K_5B", adres);
+    p.pole("K_6", opis);
     const std::array<qint64, 8> kwoty = kwotyWpisu(q, r, k);
     for (int i = 0; i < 8; ++i)
         p.pole(kPolaKwot[i], Formats::xmlAmount(kwoty[i]));
@@ -260,7 +272,7 @@ void piszWiersz(KsefXml::Pisarz &p, const Query &q, const Kolumny &k, int r, int
         p.pole("K_16A", opisBR);
         p.pole("K_16B", Formats::xmlAmount(wartoscBR));
     }
-    const QString uwagi = tekst("Uwagi");
+    const QString uwagi = tekst(k.uwagi);
     if (!uwagi.isEmpty())
         p.pole("K_17", uwagi);
     p.koniec();

@@ -1,6 +1,7 @@
 // Evaluation of the template's expressions and the banded page layout (see ReportEngine.h).
 #include "ReportEngine.h"
 
+#include "BandForm.h"
 #include "Kwota.h"
 
 #include "Database.h"
@@ -187,6 +188,8 @@ QString html(const QString &text)
     return text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
 }
 
+// The texts below are plain: the band's markup holds them escaped (html()), the form
+// (BandForm) as they are, line breaks as U+2028.
 QString wholeValue(const QString &text)
 {
     QString out;
@@ -197,7 +200,7 @@ QString wholeValue(const QString &text)
             out += kWordJoiner;
         out += c == QLatin1Char(' ') ? QChar(QChar::Nbsp) : c;
     }
-    return html(out);
+    return out;
 }
 
 // Whole between hyphens; after each hyphen a line may end.
@@ -224,7 +227,7 @@ QString wrappingText(const QString &text)
         }
         out += c;
     }
-    return html(out);
+    return out;
 }
 
 // A table cell's own style attribute would replace the cell's borders of the style sheet
@@ -313,14 +316,26 @@ QString markup(QString text, QString *cellRules = nullptr)
     return hasHugeNumber(text) ? tameSizesInTags(text) : text;
 }
 
-// A value as the band's HTML holds it.
-QString pieceHtml(const QVariant &value, const QString &format)
+// A value as it prints, before it is escaped for the markup.
+QString pieceText(const QVariant &value, const QString &format)
 {
     if (format == QLatin1String("numer_czesci"))
         return partsValue(formatted(value, format));
     if (TemplateFormats::keepsWhole(format))
         return wholeValue(formatted(value, format));
     return wrappingText(formatted(value, format));
+}
+
+// A value as the band's HTML holds it.
+QString pieceHtml(const QVariant &value, const QString &format)
+{
+    return html(pieceText(value, format));
+}
+
+// ... and as the form takes it.
+QString formText(const QVariant &value, const QString &format)
+{
+    return pieceText(value, format).replace(QLatin1Char('\n'), QChar::LineSeparator);
 }
 
 std::unique_ptr<QTextDocument> newDocument(const QString &sheet, double width)
@@ -390,6 +405,16 @@ QString PlacedBand::printedHtml() const
     return parts.join(QString());
 }
 
+QStringList PlacedBand::printedTexts() const
+{
+    if (pageCount <= 0 || pageCountTexts.isEmpty())
+        return texts;
+    QStringList out = texts;
+    for (int i = 0; i < pageCountTexts.size(); ++i)
+        out[pageCountTexts.at(i)] = formText(pageCount, pageCountParts.at(i).second);
+    return out;
+}
+
 std::shared_ptr<QTextDocument> PlacedBand::document() const
 {
     return documentWithImages(markup(printedHtml()), sheet, width, images);
@@ -406,7 +431,9 @@ void PreparedReport::paintPage(int index, QPainter *painter, double scale) const
     for (const PlacedBand &band : pages.at(index).bands) {
         painter->save();
         painter->translate(0, band.y);
-        if (band.images.isEmpty())
+        if (band.form && band.form->paint(painter, band.printedTexts())) {
+            // drawn by its form
+        } else if (band.images.isEmpty())
             typesetter.set(markup(band.printedHtml()), band.sheet, band.width).drawContents(painter);
         else
             documentWithImages(markup(band.printedHtml()), band.sheet, band.width, band.images)->drawContents(painter);
@@ -535,11 +562,19 @@ public:
                 for (const auto &[part, format] : std::as_const(band.pageCountParts))
                     longer = longer || band.html.at(part).size() != pieceHtml(count, format).size();
                 band.pageCount = count;
-                if (longer && !again) {
-                    QString rules;
-                    const QString html = markup(band.printedHtml(), &rules);
-                    again = measure.set(html, band.sheet, band.width).size().height() != band.height;
+                if (!longer)
+                    continue;
+                // A band with a form measures each of its numbers there, so that its form
+                // knows the shape it paints.
+                double height = -1;
+                if (band.form) {
+                    height = band.form->measure(band.printedTexts(), [&band] { return band.document(); });
+                    if (height < 0)
+                        band.form.reset();
                 }
+                if (!band.form && !again)
+                    height = measure.set(markup(band.printedHtml()), band.sheet, band.width).size().height();
+                again = again || (height >= 0 && height != band.height);
             }
         }
         if (again) {
@@ -590,6 +625,24 @@ private:
 
     QVariant field(const Expr &e)
     {
+        // Once the data sets are final, each field's set and column are found once.
+        if (complete) {
+            auto ref = fieldRefs.constFind(&e);
+            if (ref == fieldRefs.constEnd()) {
+                FieldRef r;
+                const auto it = sets.constFind(e.set.toLower());
+                if (it != sets.constEnd()) {
+                    r.set = &*it;
+                    r.column = it->column(e.name);
+                    r.key = e.set.toLower();
+                }
+                ref = fieldRefs.insert(&e, r);
+            }
+            if (ref->set && ref->column >= 0) {
+                const int r = current.value(ref->key, 0);
+                return r < ref->set->rows.size() ? ref->set->rows.at(r).at(ref->column) : QVariant();
+            }
+        }
         const DataSet *s = set(e.set);
         if (!s)
             return QVariant();
@@ -818,6 +871,10 @@ private:
         placed.width = result.contentWidth();
         int sections = 0;    // sections open at this piece
         int hiddenFrom = 0;  // the section whose condition failed, 0 when printing
+        QByteArray shown;    // which pieces print: the band's form is one for each
+        shown.reserve(band.pieces.size());
+        QVector<int> valueParts; // the parts that hold values
+        bool formFits = true;
         for (const Piece &piece : band.pieces) {
             if (piece.kind == Piece::SectionStart) {
                 ++sections;
@@ -832,15 +889,39 @@ private:
                     placed.html << piece.text;
                 } else if (piece.format == QLatin1String("kod_qr") || piece.format == QLatin1String("obraz")) {
                     placed.html << picture(eval(*piece.expr), piece.format, placed.images);
-                } else if (piece.expr->kind == Expr::Call && piece.expr->name == QLatin1String("STRON")) {
-                    // Filled in when the number of pages is known (finish()).
-                    placed.pageCountParts << qMakePair(int(placed.html.size()), piece.format);
-                    placed.html << pieceHtml(total > 0 ? total : pageIndex + 1, piece.format);
+                    formFits = false;
                 } else {
-                    placed.html << pieceHtml(eval(*piece.expr), piece.format);
+                    QVariant value;
+                    if (piece.expr->kind == Expr::Call && piece.expr->name == QLatin1String("STRON")) {
+                        // Filled in when the number of pages is known (finish()).
+                        placed.pageCountParts << qMakePair(int(placed.html.size()), piece.format);
+                        placed.pageCountTexts << int(placed.texts.size());
+                        value = total > 0 ? total : pageIndex + 1;
+                    } else {
+                        value = eval(*piece.expr);
+                    }
+                    const QString text = pieceText(value, piece.format);
+                    valueParts << int(placed.html.size());
+                    placed.html << html(text);
+                    placed.texts << QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator);
+                    formFits = formFits && BandForm::fits(placed.texts.last());
+                }
+            }
+            shown += hiddenFrom ? '0' : '1';
+        }
+        if (formFits) {
+            const Form &form = formOf(band, shown, placed, valueParts);
+            if (form.form) {
+                placed.sheet = form.sheet;
+                placed.height = form.form->measure(placed.texts, [&placed] { return placed.document(); });
+                if (placed.height >= 0) {
+                    placed.form = form.form;
+                    return placed;
                 }
             }
         }
+        placed.texts.clear();
+        placed.pageCountTexts.clear();
         QString rules;
         const QString html = markup(placed.html.join(QString()), &rules);
         placed.sheet = rules.isEmpty() ? sheet : tameSizesInSheet(tpl.css + rules);
@@ -848,6 +929,33 @@ private:
                             ? typesetter.set(html, placed.sheet, placed.width).size().height()
                             : documentWithImages(html, placed.sheet, placed.width, placed.images)->size().height();
         return placed;
+    }
+
+    // A band's form for the pieces it prints (null when the form cannot reproduce it),
+    // made from the band's markup with markers for its values the first time.
+    struct Form
+    {
+        std::shared_ptr<BandForm> form;
+        QString sheet;
+    };
+    const Form &formOf(const Band &band, const QByteArray &shown, const PlacedBand &placed,
+                       const QVector<int> &valueParts)
+    {
+        const auto key = qMakePair(&band, shown);
+        const auto known = forms.constFind(key);
+        if (known != forms.constEnd())
+            return *known;
+        QStringList parts = placed.html;
+        for (int i = 0; i < valueParts.size(); ++i)
+            parts[valueParts.at(i)] = BandForm::marker(i);
+        QString rules;
+        const QString html = markup(parts.join(QString()), &rules);
+        Form form;
+        form.sheet = rules.isEmpty() ? sheet : tameSizesInSheet(tpl.css + rules);
+        std::shared_ptr<QTextDocument> doc = newDocument(form.sheet, placed.width);
+        doc->setHtml(html);
+        form.form = BandForm::make(std::move(doc), int(valueParts.size()), layoutDevice());
+        return *forms.insert(key, form);
     }
 
     void startPage()
@@ -1110,6 +1218,15 @@ private:
     QHash<const Expr *, int> pageSumOf;  // a page sum's call -> its running totals
     QHash<const Expr *, Partial> partials;
     QHash<const Expr *, QVariant> wholeSet; // SUMA, MIN, MAX, ILOSC of a whole data set
+    QHash<QPair<const Band *, QByteArray>, Form> forms;
+    // A field's data set and column, found once the data sets are final.
+    struct FieldRef
+    {
+        const DataSet *set = nullptr;
+        int column = -1;
+        QString key;
+    };
+    QHash<const Expr *, FieldRef> fieldRefs;
     bool complete = false;               // the data sets and their printed rows are final
     QStringList evaluating;
     const Band *runningHeader = nullptr;

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class BandForm;
 class Database;
 class Query;
 class QPainter;
@@ -40,7 +41,8 @@ struct Variable
 // A placed band keeps the HTML it was laid out from, in its parts (the template's own
 // texts shared, not copied), and its height, not its laid-out document: a report holds a
 // few hundred bytes a row whatever its length, and a page lays its bands out again when it
-// is painted. The number of pages (STRON) is filled in once every page is laid out.
+// is painted, through the band's form where it has one. The number of pages (STRON) is
+// filled in once every page is laid out.
 struct PlacedBand
 {
     QStringList html;            // the parts of its HTML
@@ -52,11 +54,18 @@ struct PlacedBand
     double height = 0;           // as laid out at the content width
     double width = 0;            // the content width
     Band::Kind kind = Band::Text;
+    // Where the band's form lays it out (see BandForm.h): its values as they print, in
+    // order, and which of them print the number of pages. Null: laid out as a document.
+    std::shared_ptr<BandForm> form;
+    QStringList texts;
+    QVector<int> pageCountTexts;
 
     // The band laid out (afresh) as it prints.
     std::shared_ptr<QTextDocument> document() const;
     // Its HTML as it prints.
     QString printedHtml() const;
+    // Its values as they print (the form's).
+    QStringList printedTexts() const;
 };
 
 struct ReportPage

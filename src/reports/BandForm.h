@@ -1,0 +1,138 @@
+// A band laid out once as a form and filled in row after row. A report of twenty thousand
+// rows is twenty thousand bands of the same few shapes: the rich-text layout is asked once
+// for each shape (the band's markup with every value standing as one marker character, and
+// each distinct set of line heights its values give), and each row only breaks its values'
+// paragraphs into lines, measures them and draws them on the borders and backgrounds of its
+// shape. A band the form cannot reproduce exactly (a picture, a list, columns sized by their
+// content, a value inside a tag) is laid out as a document, as before; so is a row whose
+// lines do not match the shape the layout gave the first row of their heights.
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QBrush>
+#include <QImage>
+#include <QPainterPath>
+#include <QPen>
+#include <QPolygonF>
+#include <QTransform>
+#include <QPointF>
+#include <QStringList>
+#include <QTextLayout>
+#include <QTextOption>
+#include <QVector>
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
+#include <memory>
+
+class QPainter;
+class QPaintDevice;
+class QTextDocument;
+
+class BandForm
+{
+    using Layouts = std::vector<QTextLayout *>; // one a block, null for fixed ones
+
+public:
+    // One drawing of a shape's borders and backgrounds, with the painter's state it had.
+    struct Stroke
+    {
+        enum Kind { Rects, Lines, Path, Polygon, Polyline, Image } kind = Rects;
+        QPen pen;
+        QBrush brush;
+        QPointF brushOrigin;
+        QTransform transform;
+        bool antialiased = false;
+        qreal opacity = 1;
+        QVector<QRectF> rects;   // of an image: where, and the part of the image
+        QVector<QLineF> lines;
+        QPainterPath path;
+        QPolygonF polygon;
+        Qt::FillRule fill = Qt::OddEvenFill;
+        QImage image;
+    };
+
+    // The character that stands for value i in the form's markup.
+    static QChar marker(int i) { return QChar(char16_t(0xE000 + i)); }
+    // Whether a value's printed text (line breaks as U+2028) goes into the form as it
+    // would into markup: the markup's white space rules and the markers leave it alone.
+    static bool fits(const QString &text);
+
+    // form: the band's markup laid out with value i as marker(i), on `device`. Null when
+    // the form cannot reproduce the band.
+    static std::shared_ptr<BandForm> make(std::shared_ptr<QTextDocument> form, int values, QPaintDevice *device);
+
+    // The height of the band with these values, or -1 when the row must be laid out as a
+    // document. `document` lays this row out as a document, for a shape met first.
+    double measure(const QStringList &texts, const std::function<std::shared_ptr<QTextDocument>()> &document);
+    // Paints a row that measure() accepted, the painter's origin at the band's top left;
+    // false when the row's shape is not known (then nothing is painted).
+    bool paint(QPainter *painter, const QStringList &texts) const;
+
+private:
+    struct Block
+    {
+        int number = 0;       // in the document
+        QString text;         // markers where the values go
+        QVector<QTextLayout::FormatRange> formats;
+        QTextOption option;
+        double lineWidth = 0;
+        QFont font;           // of the paragraph, at the layout's resolution
+        bool plain = false;   // in that font alone, no formats
+        QPen pen = QPen(Qt::NoPen); // a plain paragraph's own colour
+        bool variable = false;
+    };
+    struct Shape
+    {
+        bool usable = false;
+        double height = 0;
+        QVector<Stroke> skeleton;              // borders and backgrounds
+        std::shared_ptr<QTextDocument> doc;    // the first row of the shape: its fixed texts
+        QVector<QPointF> origins;              // where each block's lines are drawn from
+        QVector<QVector<QPointF>> lines;       // the line positions of each value's block
+    };
+
+    // A block's text with the values put in.
+    QString filled(const Block &block, const QStringList &texts) const;
+    // ... laid on `layout`, with its formats moved with the values.
+    void fill(const Block &block, const QStringList &texts, QTextLayout &layout) const;
+    // Breaks a value's block into lines `width` wide; adds their heights (1/64 dot) to key.
+    void breakLines(const Block &block, double width, const QStringList &texts, QTextLayout &layout,
+                    QByteArray *key) const;
+    // Breaks a row's values into lines at its columns' widths and gives the key of its
+    // shape; false when the row cannot take the form (or, without `document`, when its
+    // columns' widths are not known). The document laid out on the way is given in doc.
+    bool layRow(const QStringList &texts, Layouts &layouts, QByteArray *key,
+                const std::function<std::shared_ptr<QTextDocument>()> *document,
+                std::shared_ptr<QTextDocument> *doc) const;
+    Shape shapeOf(QTextDocument &doc, const Layouts &layouts) const;
+    // Block i with these values broken into lines `width` wide: their heights added to
+    // lines, its widest unbreakable run in minimum.
+    QTextLayout *laidOut(int i, double width, const QStringList &texts, QByteArray *lines, double *minimum) const;
+
+    struct Laid
+    {
+        std::unique_ptr<QTextLayout> layout;
+        QByteArray lines;
+        double minimum = 0;
+        double width = -1;
+    };
+    struct Kept
+    {
+        std::unordered_map<QString, Laid> laid; // by its text
+        int lookups = 0, hits = 0;
+        std::unique_ptr<QTextLayout> own;        // when its texts seldom repeat
+    };
+    mutable std::vector<Kept> m_kept; // of each block
+
+    QVector<Block> m_blocks;
+    int m_values = 0;
+    QVector<bool> m_notEmpty; // values beside a space
+    QPaintDevice *m_device = nullptr;
+    std::shared_ptr<QTextDocument> m_form;
+    QHash<QByteArray, Shape> m_shapes;
+    mutable QHash<QByteArray, QVector<double>> m_widths;
+    mutable Layouts m_work; // the layouts of the row measured or painted last
+};
