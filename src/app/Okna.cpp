@@ -153,7 +153,8 @@ void Okna::polacz()
             lista->nowaFakturaSprzedazy();
             faktura->dodajTowar();
         },
-        [faktura] { faktura->odswiezPozycje(); }, WyborTowaru);
+        [faktura] { faktura->odswiezPozycje(); }, WyborTowaru,
+        [faktura] { return faktura->isVisible() ? faktura->kluczPozycji() : qint64(0); });
 
     // What the settings change elsewhere.
     QObject::connect(Ustawienia, &TUstawienia::pracownikZapisany, AOknoGl,
