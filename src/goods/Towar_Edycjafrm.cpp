@@ -182,6 +182,8 @@ void TTowar_Edycja::Wyswietl_towar(const QString &id_towaru_in, const QString &t
         selectChoice(ComboBox2, QStringLiteral("szt."));
         selectChoice(ComboBox3, QStringLiteral("Towar"));
         selectChoice(ComboBox1, QStringLiteral("23"));
+        // The name is typed first.
+        Edit2->setFocus();
     }
     towar_wczytany = true;
 }
