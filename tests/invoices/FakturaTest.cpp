@@ -12,6 +12,7 @@
 #include "Fakturafrm.h"
 #include "Listafakturfrm.h"
 #include "Numeracja.h"
+#include "RachunekFaktury.h"
 #include "DataGrid.h"
 #include "OknoGl.h"
 #include "Slownie.h"
@@ -128,9 +129,10 @@ protected:
         q.setSql(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, "
                                 "Cena_jednostkowa, Ilosc, Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, "
                                 "VAT) VALUES (?, ?, 'szt.', ?, ?, ?, ?, ?, ?)"));
-        const double netto = cena * ilosc;
+        const RachunekFaktury::WartosciLinii w =
+            RachunekFaktury::linia(Dziesietna::zCalkowitej(ilosc), Dziesietna::zDouble(cena), vat);
         q.bind(Faktura->kluczPozycji()).bind(towar).bind(cena).bind(ilosc);
-        q.bind(netto).bind(netto * vat / 100).bind(netto + netto * vat / 100).bind(vat);
+        q.bind(w.netto.naDouble()).bind(w.vat.naDouble()).bind(w.brutto.naDouble()).bind(vat);
         q.exec();
         Faktura->odswiezPozycje();
     }
@@ -264,7 +266,7 @@ TEST_F(FakturaTest, EditingASavedInvoiceIsAllOrNothing)
             .toString();
     };
     const QString zapisana = stanFaktury();
-    ASSERT_EQ(zapisana, QStringLiteral("Śruba 3 36.9; Montaż 1 1230.0; Farba 1 0.615|1267.52|tysiąc dwieście "
+    ASSERT_EQ(zapisana, QStringLiteral("Śruba 3 36.9; Montaż 1 1230.0; Farba 1 0.62|1267.52|tysiąc dwieście "
                                        "sześćdziesiąt siedem zł pięćdziesiąt dwa gr|1030.5/237.02"));
     ASSERT_DOUBLE_EQ(stan(1), 7);
 
@@ -293,7 +295,7 @@ TEST_F(FakturaTest, EditingASavedInvoiceIsAllOrNothing)
     otworzIZmien(QStringLiteral("5"));
     Faktura->BitBtn2->click();
     EXPECT_FALSE(Faktura->isVisible()) << dialogs.lastText().toStdString();
-    EXPECT_EQ(stanFaktury(), QStringLiteral("Śruba 5 61.5; Montaż 1 1230.0; Farba 1 0.615|1292.12|tysiąc dwieście "
+    EXPECT_EQ(stanFaktury(), QStringLiteral("Śruba 5 61.5; Montaż 1 1230.0; Farba 1 0.62|1292.12|tysiąc dwieście "
                                             "dziewięćdziesiąt dwa zł dwanaście gr|1050.5/241.62"));
     EXPECT_DOUBLE_EQ(stan(1), 5);
     // And back to one: four return.
