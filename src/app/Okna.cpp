@@ -135,6 +135,7 @@ void Okna::polacz()
     TPodatkowaKsiega_Edycja *ksiega = PodatkowaKsiega_Edycja;
     ListaFaktur->polacz(Faktura, [ksiega](qint64 id) { ksiega->Dodaj_fakture(id); }, AutomatycznaFSFull);
     PodatkowaKsiega->polacz(PodatkowaKsiega_Edycja);
+    PodatkowaKsiega_Edycja->polacz(&m_zmiany);
     WyborKontrahenta->polacz(Kontrahent_Edycja);
     Kontrahenci->polacz(Kontrahent_Edycja);
     Kontrahent_Edycja->polacz(&m_zmiany);
@@ -153,7 +154,8 @@ void Okna::polacz()
             lista->nowaFakturaSprzedazy();
             faktura->dodajTowar();
         },
-        [faktura] { faktura->odswiezPozycje(); }, WyborTowaru);
+        [faktura] { faktura->odswiezPozycje(); }, WyborTowaru,
+        [faktura] { return faktura->isVisible() ? faktura->kluczPozycji() : qint64(0); });
 
     // What the settings change elsewhere.
     QObject::connect(Ustawienia, &TUstawienia::pracownikZapisany, AOknoGl,
@@ -168,6 +170,8 @@ void Okna::polacz()
 
     // Who shows what a change touches refreshes itself.
     QObject::connect(&m_zmiany, &Zmiany::fakturyZmienione, ListaFaktur, [lista] { lista->odswiez(); });
+    // An invoice posted to the book shows its mark "w Księdze".
+    QObject::connect(&m_zmiany, &Zmiany::ksiegaZmieniona, ListaFaktur, [lista] { lista->odswiez(); });
     TUstawienia *ustawienia = Ustawienia;
     QObject::connect(&m_zmiany, &Zmiany::firmaZmieniona, Ustawienia, [ustawienia] { ustawienia->odswiezFirme(); });
     QObject::connect(&m_zmiany, &Zmiany::listyZmienione, AOknoGl,

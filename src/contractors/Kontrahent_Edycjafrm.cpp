@@ -194,6 +194,8 @@ void TKontrahent_Edycja::Wyswietl_kontrahenta(const QString &id_kontrahenta_in,
         selectChoice(ComboBox1, QStringLiteral("Ogólny"));
         for (QLineEdit *e : {Edit2, Edit3, Edit4, Edit1})
             e->clear();
+        // The name is typed first.
+        Memo1->setFocus();
     }
     kontrahent_wczytany = true;
 }

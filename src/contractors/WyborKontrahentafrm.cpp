@@ -91,6 +91,9 @@ void TWyborKontrahenta::pokaz(const QString &typ_in)
     raise();
     activateWindow();
     typ = typ_in;
+    // The search is typed first.
+    Edit1->setFocus();
+    Edit1->selectAll();
 }
 
 void TWyborKontrahenta::szukaj(const QString &tekst)

@@ -57,8 +57,9 @@ TAutomatycznaFSFull::TAutomatycznaFSFull(Dialogs &dialogs, QWidget *parent)
 }
 
 void TAutomatycznaFSFull::polacz(std::function<void()> nowaFaktura, std::function<void()> odswiezPozycje,
-                                 TWyborTowaru *wyborTowaru)
+                                 TWyborTowaru *wyborTowaru, std::function<qint64()> kluczFaktury)
 {
+    m_kluczFaktury = std::move(kluczFaktury);
     m_nowaFaktura = std::move(nowaFaktura);
     m_odswiezPozycje = std::move(odswiezPozycje);
     m_wyborTowaru = wyborTowaru;
@@ -78,7 +79,7 @@ void TAutomatycznaFSFull::czekaj(const QElapsedTimer &poczatek)
 
 void TAutomatycznaFSFull::Button1Click()
 {
-    if (!m_nowaFaktura || !m_odswiezPozycje || !m_wyborTowaru)
+    if (!m_nowaFaktura || !m_odswiezPozycje || !m_wyborTowaru || !m_kluczFaktury)
         return;
     if (!m_dialogs.question(QStringLiteral("Tworzenie faktury zbiorczej."),
                             QStringLiteral("Uwaga!!!\rCzy na pewno chcesz utworzyć fakturę ze "
@@ -98,6 +99,19 @@ void TAutomatycznaFSFull::Button1Click()
     } koniec{this};
 
     m_nowaFaktura();
+    // The invoice of this run; the user may close the editor or begin another invoice in it
+    // while the run waits between items.
+    const qint64 klucz = m_kluczFaktury();
+    if (klucz == 0)
+        return;
+    const auto przerwano = [this, klucz]() -> QString {
+        const qint64 teraz = m_kluczFaktury();
+        if (teraz == klucz)
+            return {};
+        return teraz == 0 ? QStringLiteral("Przerwano tworzenie zbiorczej faktury: okno faktury zostało zamknięte.")
+                          : QStringLiteral("Przerwano tworzenie zbiorczej faktury: okno faktury nie zawiera już "
+                                           "tej faktury.");
+    };
     // Every item, by name, each proposed with its whole stock.
     m_wyborTowaru->wstawWszystkoZMagazynu(true);
     m_wyborTowaru->szukaj(QString());
@@ -110,6 +124,10 @@ void TAutomatycznaFSFull::Button1Click()
     for (int wiersz = 0; wiersz < liczba; ++wiersz) {
         QElapsedTimer poczatek;
         poczatek.start();
+        if (const QString powod = przerwano(); !powod.isEmpty()) {
+            m_dialogs.information(powod);
+            return;
+        }
         m_wyborTowaru->wybierzTowar(wiersz);
         const ListaTowarow::Towar towar = m_wyborTowaru->wybranyTowar();
         if (towar.rodzaj == QLatin1String("Towar")) {
@@ -128,6 +146,10 @@ void TAutomatycznaFSFull::Button1Click()
         }
         ProgressBar1->setValue(wiersz + 1);
         czekaj(poczatek);
+    }
+    if (const QString powod = przerwano(); !powod.isEmpty()) {
+        m_dialogs.information(powod);
+        return;
     }
     // The editor shows the lines once, when they are all in.
     m_odswiezPozycje();

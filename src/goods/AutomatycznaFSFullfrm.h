@@ -2,7 +2,9 @@
 // wszystkich towarów ze stanu": one command fills a new sales invoice with every stocked
 // item whose level is positive, each line taking the whole level at the catalogue's net
 // price. It drives the ordinary windows (a new sales invoice, the goods picker and its
-// insertion), so the result is an unsaved invoice in the invoice editor.
+// insertion), so the result is an unsaved invoice in the invoice editor. The run writes
+// only into the invoice it started: when the editor is closed or holds another invoice
+// (cancelled, saved, another one begun) the run stops and says so.
 #pragma once
 
 #include <functional>
@@ -25,9 +27,10 @@ public:
 
     // Peers, given once after all windows exist.
     // nowaFaktura starts a new sales invoice with the goods picker shown for it;
-    // odswiezPozycje shows its lines once they are in.
+    // odswiezPozycje shows its lines once they are in; kluczFaktury is the key of the
+    // invoice the editor holds while its window is open, 0 when it is closed.
     void polacz(std::function<void()> nowaFaktura, std::function<void()> odswiezPozycje,
-                TWyborTowaru *wyborTowaru);
+                TWyborTowaru *wyborTowaru, std::function<qint64()> kluczFaktury);
 
     // The pace of the run: each goods record takes this long, its own work included, so the
     // progress bar visibly moves.
@@ -47,5 +50,6 @@ private:
     Dialogs &m_dialogs;
     std::function<void()> m_nowaFaktura;
     std::function<void()> m_odswiezPozycje;
+    std::function<qint64()> m_kluczFaktury;
     TWyborTowaru *m_wyborTowaru = nullptr;
 };

@@ -34,6 +34,15 @@ Towar wiersz(const Query &lista, int row)
     return t;
 }
 
+Towar wedlugKlucza(Database &db, qint64 id)
+{
+    Query q(&db);
+    q.setSql(zapytanie(QStringLiteral("Towary.ID_Towaru = ?"), QStringLiteral("Towary.ID_Towaru")));
+    q.bind(id);
+    q.open();
+    return wiersz(q, 0);
+}
+
 bool naMagazynie(Database &db, qint64 id)
 {
     Query q(&db);

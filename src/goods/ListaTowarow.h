@@ -32,6 +32,9 @@ struct Towar
 };
 // The row of a list opened with zapytanie(); an empty Towar when there is no such row.
 Towar wiersz(const Query &lista, int row);
+// The item as it stands in the database now (its price and stock included); an empty Towar
+// when it is gone.
+Towar wedlugKlucza(Database &db, qint64 id);
 
 // Whether the item has a stock record.
 bool naMagazynie(Database &db, qint64 id);

@@ -212,6 +212,8 @@ void TTowar_Edycja::Wyswietl_towar(const QString &id_towaru_in, const QString &t
         selectChoice(ComboBox1, stawkaDomyslna(m_db));
         selectChoice(ComboGTU, QString());
         Zalacznik15->setChecked(false);
+        // The name is typed first.
+        Edit2->setFocus();
     }
     towar_wczytany = true;
 }

@@ -29,7 +29,6 @@ namespace {
 
 // The quantity and price fields by their captions, as refusals name them.
 const QString kIlosc = QStringLiteral("Wybierz ilość");
-const QString kCena = QStringLiteral("Cena sprzedaży netto");
 
 QVector<ColumnSpec> kolumny()
 {
@@ -117,6 +116,8 @@ TWyborTowaru::TWyborTowaru(Database &db, Dialogs &dialogs, QWidget *parent)
     dol->addWidget(ilosc);
 
     auto *cena = new QGroupBox(QStringLiteral("Obliczanie ceny jednostkowej sprzedaży:"), tab);
+    cena->setObjectName(QStringLiteral("GroupBoxCena"));
+    GroupBoxCena = cena;
     auto *cg = new QGridLayout(cena);
     cg->setHorizontalSpacing(8);
     LabelNetto = wartosc(QStringLiteral("LabelNetto"), cena);
@@ -127,13 +128,19 @@ TWyborTowaru::TWyborTowaru(Database &db, Dialogs &dialogs, QWidget *parent)
     QFont pogrubiona = Label11->font();
     pogrubiona.setBold(true);
     Label11->setFont(pogrubiona);
-    cg->addWidget(fieldLabel(QStringLiteral("Cena zakupu netto:"), cena), 0, 0);
+    PodpisNetto = fieldLabel(QStringLiteral("Cena netto w bazie towarów:"), cena);
+    PodpisCeny = fieldLabel(QStringLiteral("Cena sprzedaży netto:"), cena);
+    PodpisBrutto = fieldLabel(QStringLiteral("Cena sprzedaży brutto:"), cena);
+    PodpisNetto->setObjectName(QStringLiteral("PodpisNetto"));
+    PodpisCeny->setObjectName(QStringLiteral("PodpisCeny"));
+    PodpisBrutto->setObjectName(QStringLiteral("PodpisBrutto"));
+    cg->addWidget(PodpisNetto, 0, 0);
     cg->addWidget(LabelNetto, 0, 1);
     cg->addWidget(fieldLabel(QStringLiteral("Stawka VAT:"), cena), 1, 0);
     cg->addWidget(LabelStawka, 1, 1);
-    cg->addWidget(fieldLabel(QStringLiteral("Cena sprzedaży netto:"), cena), 0, 2);
+    cg->addWidget(PodpisCeny, 0, 2);
     cg->addWidget(Edit2, 0, 3);
-    cg->addWidget(fieldLabel(QStringLiteral("Cena sprzedaży brutto:"), cena), 1, 2);
+    cg->addWidget(PodpisBrutto, 1, 2);
     cg->addWidget(Label11, 1, 3);
     cg->setColumnStretch(1, 1);
     cg->setColumnStretch(3, 1);
@@ -173,6 +180,8 @@ TWyborTowaru::TWyborTowaru(Database &db, Dialogs &dialogs, QWidget *parent)
     // keyboard, a new search result.
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             guarded([this] { WyswietlTowar(); }));
+    // A click on the row already current shows it again as it stands now.
+    connect(DBGrid1, &DataGrid::cellClicked, this, guarded([this] { WyswietlTowar(); }));
 
     setFixedSize(820, 620);
 }
@@ -189,7 +198,12 @@ void TWyborTowaru::pokaz(const QString &ilosc)
     show();
     raise();
     activateWindow();
+    // The current row as it stands now, not as it stood when the picker last showed it.
+    WyswietlTowar();
     Edit3->setText(ilosc);
+    // The search is typed first.
+    Edit1->setFocus();
+    Edit1->selectAll();
 }
 
 void TWyborTowaru::szukaj(const QString &tekst)
@@ -206,7 +220,10 @@ void TWyborTowaru::wybierzTowar(int wiersz) { DBGrid1->setCurrentRecord(wiersz);
 
 ListaTowarow::Towar TWyborTowaru::wybranyTowar() const
 {
-    return ListaTowarow::wiersz(ADOQuery1, DBGrid1->currentRecord());
+    // The list is a picture of the search's moment; the row's item is read as it stands now
+    // (an invoice saved meanwhile may have changed its price or its stock).
+    const ListaTowarow::Towar wiersz = ListaTowarow::wiersz(ADOQuery1, DBGrid1->currentRecord());
+    return wiersz.id > 0 ? ListaTowarow::wedlugKlucza(m_db, wiersz.id) : wiersz;
 }
 
 QString TWyborTowaru::ilosc() const { return Edit3->text(); }
@@ -228,13 +245,36 @@ void TWyborTowaru::Button1Click()
         WyswietlTowar();
 }
 
+bool TWyborTowaru::naZakup() const
+{
+    return m_faktura.typ && m_faktura.typ() == QLatin1String("FZ");
+}
+
+QString TWyborTowaru::poleCeny() const
+{
+    return naZakup() ? QStringLiteral("Cena zakupu netto") : QStringLiteral("Cena sprzedaży netto");
+}
+
+void TWyborTowaru::opiszPola()
+{
+    // The catalogue's price is named as such; the price typed is the line's, a sale's or a
+    // purchase's by the invoice's kind.
+    const bool zakup = naZakup();
+    GroupBoxCena->setTitle(zakup ? QStringLiteral("Obliczanie ceny jednostkowej zakupu:")
+                                 : QStringLiteral("Obliczanie ceny jednostkowej sprzedaży:"));
+    PodpisCeny->setText(poleCeny() + QLatin1Char(':'));
+    PodpisBrutto->setText(zakup ? QStringLiteral("Cena zakupu brutto:") : QStringLiteral("Cena sprzedaży brutto:"));
+}
+
 void TWyborTowaru::WyswietlTowar()
 {
+    opiszPola();
     const ListaTowarow::Towar towar = wybranyTowar();
     if (towar.id <= 0) {
         // No row: nothing is named, so nothing of an item is shown.
         LabelNetto->clear();
         LabelStawka->clear();
+        Edit2Change();
         return;
     }
     LabelNetto->setText(towar.netto.isNull() ? QString() : Formats::groupedAmount(towar.netto.toDouble()));
@@ -254,6 +294,8 @@ void TWyborTowaru::WyswietlTowar()
         stan_towaru = stan;
     }
     Edit3->setText(CheckBox1->isChecked() ? stan : QStringLiteral("1"));
+    // The gross of this row's rate, even when its price is the text the field already held.
+    Edit2Change();
 }
 
 void TWyborTowaru::Edit2Change()
@@ -277,7 +319,7 @@ void TWyborTowaru::Edit2Change()
 void TWyborTowaru::Edit2Exit()
 {
     if (!Edit2->text().isEmpty())
-        Edit2->setText(RachunekFaktury::cena(Edit2->text(), kCena).tekst(2));
+        Edit2->setText(RachunekFaktury::cena(Edit2->text(), poleCeny()).tekst(2));
 }
 
 bool TWyborTowaru::eventFilter(QObject *watched, QEvent *event)
@@ -307,7 +349,7 @@ bool TWyborTowaru::wstawDoFaktury(bool odswiezFakture)
     Dziesietna cena;
     try {
         ilosc = RachunekFaktury::ilosc(Edit3->text(), kIlosc);
-        cena = RachunekFaktury::cena(Edit2->text(), kCena);
+        cena = RachunekFaktury::cena(Edit2->text(), poleCeny());
     } catch (const ConversionError &e) {
         m_dialogs.information(e.message());
         return false;

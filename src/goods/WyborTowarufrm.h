@@ -16,6 +16,7 @@ class DataGrid;
 class Database;
 class Dialogs;
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -80,6 +81,11 @@ public:
     QLabel *LabelStawka = nullptr;  // VAT rate of the current row
     QLineEdit *Edit2 = nullptr;     // sale net unit price
     QLabel *Label11 = nullptr;      // sale gross unit price
+    // The captions that name what the fields hold on the invoice's kind (sale or purchase).
+    QGroupBox *GroupBoxCena = nullptr;
+    QLabel *PodpisNetto = nullptr;  // of LabelNetto: the catalogue's net price
+    QLabel *PodpisCeny = nullptr;   // of Edit2
+    QLabel *PodpisBrutto = nullptr; // of Label11
     QPushButton *Button2 = nullptr; // "wstaw do faktury"
     QMenu *PopupMenu1 = nullptr;
     Query ADOQuery1; // the list
@@ -99,6 +105,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The captions for the invoice's kind, and the name of the price field in refusals.
+    void opiszPola();
+    bool naZakup() const;
+    QString poleCeny() const;
     // The item's stock level as it stands now (0 without a stock record).
     double stanMagazynowy(qint64 id) const;
 

@@ -6,9 +6,9 @@
 #include "Faktura_Edycja_Towarufrm.h"
 #include "KsefPliki.h"
 #include "Numeracja.h"
+#include "SumyFaktury.h"
 #include "SzkiceFaktur.h"
 #include "ZapisFaktury.h"
-#include "SumyFaktury.h"
 #include "Database.h"
 #include "Zmiany.h"
 #include "Formats.h"
@@ -46,6 +46,14 @@ const QString kSprzedaz = QStringLiteral("Sprzedaż towarów i usług");
 const std::pair<const char *, const char *> kPodstawy[] = {{"P_19A", "przepis ustawy"},
                                                            {"P_19B", "przepis dyrektywy"},
                                                            {"P_19C", "inna podstawa"}};
+
+void pomijanyTabem(QWidget *w)
+{
+    const auto *linia = qobject_cast<QLineEdit *>(w);
+    const auto *tekst = qobject_cast<QPlainTextEdit *>(w);
+    if ((linia && linia->isReadOnly()) || (tekst && tekst->isReadOnly()))
+        w->setFocusPolicy(Qt::ClickFocus);
+}
 
 QPlainTextEdit *nazwa(const QString &obiekt, QWidget *parent)
 {
@@ -148,6 +156,10 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
     Edit6 = textField(QStringLiteral("Edit6"), tab, true);
     Edit7 = textField(QStringLiteral("Edit7"), tab, true);
     Button2 = pushButton(QStringLiteral("Button2"), QStringLiteral("..."), tab);
+    // The sides are filled by the "..." buttons: Tab passes over their read-only boxes (a click
+    // still reaches them, to copy a text).
+    for (QWidget *w : std::initializer_list<QWidget *>{Memo1, Edit1, Edit2, Edit3, Edit4, Memo2, Edit5, Edit6, Edit7})
+        pomijanyTabem(w);
     auto *strony = new QHBoxLayout;
     QGroupBox *sprzedajacy = strona(QStringLiteral("Sprzedający:"), Memo1, Edit1, Edit2, Edit3,
                                     Button1, tab);
@@ -229,6 +241,11 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
     DBGrid1->setDataSet(&ADOQuery1);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(DBGrid1, 1);
+    LabelSumy = new QLabel(tab);
+    LabelSumy->setObjectName(QStringLiteral("LabelSumy"));
+    LabelSumy->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LabelSumy->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(LabelSumy);
     auto *uwaga = new QLabel(QStringLiteral("Dodatkowe operacje na liście towarów są dostępne z "
                                             "menu kontekstowego (prawy klawisz myszki)!"),
                              tab);
@@ -457,6 +474,17 @@ void TFaktura::ustawPozycje(qint64 id)
     if (isVisible())
         ADOQuery1.open();
     DBGrid1->refresh();
+    m_kluczSum = id;
+    pokazSumy();
+}
+
+void TFaktura::pokazSumy()
+{
+    // As the save and the printout will compute them: per rate, from the lines' net values.
+    const RachunekFaktury::Sumy sumy = SumyFaktury::zPozycji(m_db, m_kluczSum, metoda());
+    LabelSumy->setText(QStringLiteral("Razem netto: %1 zł     VAT: %2 zł     brutto: %3 zł")
+                           .arg(sumy.netto.tekstGrupowany(), sumy.vat.tekstGrupowany(),
+                                sumy.brutto.tekstGrupowany()));
 }
 
 void TFaktura::ustawRodzajKosztu(bool sprzedaz)
@@ -552,6 +580,7 @@ void TFaktura::nowaSprzedaz(const DaneFirmy &firma)
     Edit8->setEnabled(false);
     Edit10->clear();
     setWindowTitle(QStringLiteral("Talvena - Nowa Faktura Sprzedaży (FS)"));
+    PageControl1->setTabText(0, QStringLiteral("Nowa Faktura"));
     LabelTyp->setText(QStringLiteral("FS"));
     zacznijNowa(QStringLiteral("FS"));
     ustawModel(QStringLiteral("netto"), firma.zwolnienie_podstawa, firma.zwolnienie_tekst);
@@ -588,6 +617,7 @@ void TFaktura::nowyZakup(const DaneFirmy &firma)
     Button2->setEnabled(false);
     Button1->setEnabled(true);
     setWindowTitle(QStringLiteral("Talvena - Nowa Faktura Zakupu (FZ)"));
+    PageControl1->setTabText(0, QStringLiteral("Nowa Faktura"));
     LabelTyp->setText(QStringLiteral("FZ"));
     zacznijNowa(QStringLiteral("FZ"));
     ustawModel(QStringLiteral("netto"), QString(), QString());
@@ -638,6 +668,11 @@ void TFaktura::otworz(const Query &n)
     ID_edytowanej_faktury = tekst("ID_Faktury").toLongLong();
     m_szkicZmian = ZapisFaktury::zacznijZmiany(m_db, ID_edytowanej_faktury);
     ustawPozycje(m_szkicZmian);
+    // A saved invoice is named by its number.
+    setWindowTitle((sprzedaz ? QStringLiteral("Talvena - Faktura Sprzedaży (FS) nr ")
+                             : QStringLiteral("Talvena - Faktura Zakupu (FZ) nr "))
+                   + tekst("Numer_faktury"));
+    PageControl1->setTabText(0, QStringLiteral("Faktura ") + tekst("Numer_faktury"));
     show();
     raise();
     activateWindow();
@@ -854,6 +889,7 @@ void TFaktura::odswiezPozycje()
     ADOQuery1.close();
     ADOQuery1.open();
     DBGrid1->refresh();
+    pokazSumy();
 }
 
 void TFaktura::dodajTowar()

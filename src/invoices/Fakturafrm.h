@@ -106,6 +106,7 @@ public:
     QTabWidget *PageControl1 = nullptr;
     QLineEdit *Edit8 = nullptr; // number, typed text in capitals
     QLabel *LabelTyp = nullptr; // "FS" or "FZ"
+    QLabel *LabelSumy = nullptr; // the running net, VAT and gross of the lines shown
     // The invoice's number in the national e-invoicing system (KSeF): typed, or filled by
     // the import of a purchase; typed text in capitals.
     QLineEdit *Edit10 = nullptr;
@@ -186,6 +187,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The lines' figures by the one computation, under the grid.
+    void pokazSumy();
+    qint64 m_kluczSum = 0;
     void FormCreate();
     void utworzMenuKsef();
     void utworzZakladkeFa3();

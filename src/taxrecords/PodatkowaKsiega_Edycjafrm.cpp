@@ -14,6 +14,7 @@
 #include "EditorLook.h"
 #include "Guard.h"
 #include "Walidatory.h"
+#include "Zmiany.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -324,6 +325,9 @@ void TPodatkowaKsiega_Edycja::Uruchom_wpis(const QString &id_wpisu, const QStrin
         Label_ID->setText(QStringLiteral("0"));
         for (QLineEdit *e : wszystkieKwoty())
             e->setText(QStringLiteral("0,00"));
+        // A new entry is most often of today.
+        DateTimePicker1->setDate(QDate::currentDate());
+        Edit1->setText(Formats::date(QDate::currentDate()));
     } else if (podglad) {
         Zmiana_trybu(tryb_uruchomienia);
         setWindowTitle(kTytul);
@@ -426,6 +430,8 @@ void TPodatkowaKsiega_Edycja::Button2Click()
     }
     const bool dodawanie = Button2->text() == kDodaj;
     const qint64 id = WpisKsiegi::zapisz(m_db, w, dodawanie ? 0 : Label_ID->text().toLongLong());
+    if (m_zmiany)
+        emit m_zmiany->ksiegaZmieniona();
     Uruchom_wpis(QString::number(id), QStringLiteral("podglad"));
 }
 

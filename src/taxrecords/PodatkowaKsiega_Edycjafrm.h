@@ -8,6 +8,7 @@
 
 #include "ModuleWindow.h"
 
+class Zmiany;
 class Database;
 class Dialogs;
 class QComboBox;
@@ -31,6 +32,8 @@ public:
     // Posts an invoice (its ID_Faktury): refused with a message when the book holds an
     // entry of its number and sale date; otherwise a new entry filled from the invoice.
     void Dodaj_fakture(qint64 id_faktury);
+    // The change service, told of every entry saved (the invoice list marks what is posted).
+    void polacz(Zmiany *zmiany) { m_zmiany = zmiany; }
 
     // State
     QString tryb_wpisu;          // mode of the last start
@@ -78,6 +81,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    Zmiany *m_zmiany = nullptr;
     void FormCreate();
     QList<QWidget *> pola() const;
     // The eight amounts and the research and development value.

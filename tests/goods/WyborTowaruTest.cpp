@@ -7,8 +7,10 @@
 #include "Fakturafrm.h"
 #include "Listafakturfrm.h"
 #include "DataGrid.h"
+#include "support/Rece.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -190,6 +192,111 @@ TEST_F(WyborTowaruTest, TheRowDisplayFollowsTheCurrentRow)
     EXPECT_TRUE(WyborTowaru->LabelNetto->text().isEmpty());
 }
 
+// After another window changed the item (a purchase put 8,00 on the screws and 10 in stock),
+// a click on the row already current, and the picker opened again, show it as it stands
+// now; the line goes in at 8,00 without the question about missing stock.
+TEST_F(WyborTowaruTest, AClickOnARowShowsItsPriceAndStockAsTheyStandNow)
+{
+    nowaFaktura(QStringLiteral("FS"));
+    wybierz(QStringLiteral("Śruba 12 mm"));
+    const int row = WyborTowaru->DBGrid1->currentRecord();
+    EXPECT_EQ(WyborTowaru->Edit2->text(), QStringLiteral("4,15"));
+    EXPECT_EQ(WyborTowaru->Label6->text(), QStringLiteral("Stan magazynowy: 5 szt."));
+
+    execOnDatabase(QStringLiteral("UPDATE Towary SET Netto = 8 WHERE ID_Towaru = 1;"
+                                  "UPDATE Magazyn SET Stan = 10 WHERE ID_Towaru = 1;"));
+    clickCell(WyborTowaru->DBGrid1, row);
+    ASSERT_EQ(WyborTowaru->DBGrid1->currentRecord(), row);
+    EXPECT_EQ(WyborTowaru->Edit2->text(), QStringLiteral("8,00"));
+    EXPECT_EQ(WyborTowaru->LabelNetto->text(), QStringLiteral("8,00"));
+    EXPECT_EQ(WyborTowaru->Label6->text(), QStringLiteral("Stan magazynowy: 10 szt."));
+    EXPECT_EQ(WyborTowaru->Label11->text(), QStringLiteral("9,84 zł"));
+
+    // The picker put away and opened again for the next invoice shows the stock of now.
+    WyborTowaru->close();
+    execOnDatabase(QStringLiteral("UPDATE Towary SET Netto = 6 WHERE ID_Towaru = 1;"
+                                  "UPDATE Magazyn SET Stan = 0 WHERE ID_Towaru = 1;"));
+    Faktura->BitBtn1->click();
+    ASSERT_TRUE(WyborTowaru->isVisible());
+    EXPECT_EQ(WyborTowaru->Edit2->text(), QStringLiteral("6,00"));
+    EXPECT_EQ(WyborTowaru->Label6->text(), QStringLiteral("Brak towaru na magazynie!"));
+    EXPECT_EQ(WyborTowaru->Edit3->text(), QStringLiteral("1"));
+
+    execOnDatabase(QStringLiteral("UPDATE Towary SET Netto = 8 WHERE ID_Towaru = 1;"
+                                  "UPDATE Magazyn SET Stan = 10 WHERE ID_Towaru = 1;"));
+    clickCell(WyborTowaru->DBGrid1, row);
+    WyborTowaru->Edit3->setText(QStringLiteral("10"));
+    WyborTowaru->Button2->click();
+    // 10 × 8,00 = 80,00, 23 % of it 18,40, gross 98,40.
+    EXPECT_EQ(linia(), QStringLiteral("Śruba 12 mm|10.0|8.0|80.0|18.4|98.4|23|szt.|25.94"));
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
+}
+
+// The captions name what each field holds on the invoice's kind: the catalogue's price is
+// no purchase price, and a purchase's price is no sale price.
+TEST_F(WyborTowaruTest, TheCaptionsNameWhatTheFieldsHoldOnEachKindOfInvoice)
+{
+    struct Case
+    {
+        QString typ;
+        QString grupa;
+        QString cena;
+        QString brutto;
+    };
+    const Case cases[] = {
+        {QStringLiteral("FS"), QStringLiteral("Obliczanie ceny jednostkowej sprzedaży:"),
+         QStringLiteral("Cena sprzedaży netto:"), QStringLiteral("Cena sprzedaży brutto:")},
+        {QStringLiteral("FZ"), QStringLiteral("Obliczanie ceny jednostkowej zakupu:"),
+         QStringLiteral("Cena zakupu netto:"), QStringLiteral("Cena zakupu brutto:")},
+        {QStringLiteral("FS"), QStringLiteral("Obliczanie ceny jednostkowej sprzedaży:"),
+         QStringLiteral("Cena sprzedaży netto:"), QStringLiteral("Cena sprzedaży brutto:")},
+    };
+    for (const Case &c : cases) {
+        nowaFaktura(c.typ);
+        wybierz(QStringLiteral("Farba"));
+        const std::string opis = c.typ.toStdString();
+        EXPECT_EQ(WyborTowaru->GroupBoxCena->title(), c.grupa) << opis;
+        EXPECT_EQ(WyborTowaru->PodpisNetto->text(), QStringLiteral("Cena netto w bazie towarów:")) << opis;
+        EXPECT_EQ(WyborTowaru->LabelNetto->text(), QStringLiteral("50,00")) << opis;
+        EXPECT_EQ(WyborTowaru->PodpisCeny->text(), c.cena) << opis;
+        EXPECT_EQ(WyborTowaru->PodpisBrutto->text(), c.brutto) << opis;
+        // A refusal names the field by the caption it has.
+        WyborTowaru->Edit2->clear();
+        WyborTowaru->Button2->click();
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Pole \"") + c.cena.chopped(1)
+                                          + QStringLiteral("\" jest puste: należy wpisać liczbę."))
+            << opis;
+        dialogs.clearShown();
+        Faktura->BitBtn3->click();
+    }
+}
+
+// Rows of one net price and different rates: the gross follows the rate of the row shown,
+// 5,00 + 23 % = 6,15 and 5,00 + 8 % = 5,40, however the row became current.
+TEST_F(WyborTowaruTest, TheGrossFollowsTheRateOfTheRowShown)
+{
+    execOnDatabase(QStringLiteral("INSERT INTO Towary (ID_Towaru, Nazwa, Rodzaj, Jednostka, Stawka_VAT, Netto) "
+                                  "VALUES (21, 'Klej B', 'Towar', 'szt.', 8, 5)"));
+    nowaFaktura(QStringLiteral("FS"));
+    const struct
+    {
+        const char *nazwa;
+        const char *brutto;
+        bool mysz;
+    } rows[] = {{"Klej O'Brien", "6,15 zł", false}, {"Klej B", "5,40 zł", false},
+                {"Klej O'Brien", "6,15 zł", true},  {"Klej B", "5,40 zł", true}};
+    for (const auto &r : rows) {
+        const int row = kolumna(WyborTowaru->ADOQuery1, QStringLiteral("Nazwa")).indexOf(QString::fromUtf8(r.nazwa));
+        ASSERT_GE(row, 0);
+        if (r.mysz)
+            clickCell(WyborTowaru->DBGrid1, row);
+        else
+            WyborTowaru->DBGrid1->setCurrentRecord(row);
+        EXPECT_EQ(WyborTowaru->Edit2->text(), QStringLiteral("5,00")) << r.nazwa;
+        EXPECT_EQ(WyborTowaru->Label11->text(), QString::fromUtf8(r.brutto)) << r.nazwa;
+    }
+}
+
 TEST_F(WyborTowaruTest, ThePriceFieldTakesAmountKeysAndTheGrossFollowsEachKey)
 {
     nowaFaktura(QStringLiteral("FS"));
@@ -235,11 +342,11 @@ TEST_F(WyborTowaruTest, WhatALineCannotHoldIsSaidAndNothingIsWritten)
         {QStringLiteral("Montaż"), QString(), QStringLiteral("1"),
          QStringLiteral("Pole \"Wybierz ilość\" jest puste: należy wpisać liczbę.")},
         {QStringLiteral("Montaż"), QStringLiteral("1"), QStringLiteral("0,123456789"),
-         QStringLiteral("Pole \"Cena sprzedaży netto\" przyjmuje najwyżej 8 miejsc po przecinku.")},
+         QStringLiteral("Pole \"Cena zakupu netto\" przyjmuje najwyżej 8 miejsc po przecinku.")},
         {QStringLiteral("Montaż"), QStringLiteral("1"), QString(),
-         QStringLiteral("Pole \"Cena sprzedaży netto\" jest puste: należy wpisać liczbę.")},
+         QStringLiteral("Pole \"Cena zakupu netto\" jest puste: należy wpisać liczbę.")},
         {QStringLiteral("Montaż"), QStringLiteral("1"), QStringLiteral("1,2,3"),
-         QStringLiteral("Pole \"Cena sprzedaży netto\" nie zawiera poprawnej liczby.")},
+         QStringLiteral("Pole \"Cena zakupu netto\" nie zawiera poprawnej liczby.")},
         {dluga, QStringLiteral("1"), QStringLiteral("1"),
          QStringLiteral("Nazwa towaru ma 151 znaków, a pozycja faktury mieści najwyżej 150:\r") + dluga},
     };

@@ -8,6 +8,9 @@
 #include "Listafakturfrm.h"
 
 #include <QAction>
+#include <QMetaObject>
+
+#include <functional>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +95,63 @@ TEST_F(AutomatycznaFSFullTest, FractionalAndLargeStockGoesOnTheInvoice)
               QStringLiteral("Tych towarów nie wstawiono na fakturę: pozycja faktury przyjmuje ilość do 999999999 "
                              "z najwyżej sześcioma miejscami po przecinku.\r\rKlej O'Brien: 0,1234567 szt."));
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Poprawnie utworzono zbiorczą fakturę Sprzedaży (FS)!"));
+}
+
+// The user acts on the editor while the run waits after its first item (paint, 2 l): the run
+// writes nothing more, into no other invoice, and says it was stopped instead of done.
+TEST_F(AutomatycznaFSFullTest, TheRunStopsWhenItsEditorNoLongerHoldsItsInvoice)
+{
+    execOnDatabase(QStringLiteral("UPDATE Magazyn SET Stan = 2 WHERE ID_Towaru = 3"));
+    struct Case
+    {
+        const char *opis;
+        std::function<void()> uzytkownik;
+        QString farba;  // the lines left in the run's draft
+        QString komunikat;
+    };
+    const QString zamknieto =
+        QStringLiteral("Przerwano tworzenie zbiorczej faktury: okno faktury zostało zamknięte.");
+    const QString inna =
+        QStringLiteral("Przerwano tworzenie zbiorczej faktury: okno faktury nie zawiera już tej faktury.");
+    const Case cases[] = {
+        {"the editor closed", [this] { Faktura->close(); }, QStringLiteral("Farba|2.0"), zamknieto},
+        {"the invoice cancelled", [this] { Faktura->BitBtn3->click(); }, QString(), zamknieto},
+        {"cancelled and a purchase begun",
+         [this] {
+             Faktura->BitBtn3->click();
+             ListaFaktur->nowaFakturaZakupu();
+         },
+         QString(), inna},
+    };
+    for (const Case &c : cases) {
+        AutomatycznaFSFull->show();
+        dialogs.clearShown();
+        qint64 klucz = 0;
+        QMetaObject::Connection raz;
+        raz = QObject::connect(AutomatycznaFSFull->ProgressBar1, &QProgressBar::valueChanged,
+                               [&, c](int v) {
+                                   if (v != 1)
+                                       return;
+                                   QObject::disconnect(raz);
+                                   klucz = Faktura->kluczPozycji();
+                                   c.uzytkownik();
+                               });
+        dialogs.queueAnswer(true);
+        AutomatycznaFSFull->Button1->click();
+        QObject::disconnect(raz);
+        ASSERT_NE(klucz, 0) << c.opis;
+        EXPECT_EQ(value(QStringLiteral("SELECT group_concat(Towar || '|' || Ilosc, ';') FROM Faktury_Detale "
+                                       "WHERE ID_Faktury = %1").arg(klucz)).toString(), c.farba) << c.opis;
+        // No screws anywhere: not in the run's draft, not in the invoice begun meanwhile.
+        EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Faktury_Detale WHERE Towar = 'Śruba 12 mm'")).toInt(), 0)
+            << c.opis;
+        EXPECT_EQ(dialogs.lastText(), c.komunikat) << c.opis;
+        for (const auto &d : dialogs.shown())
+            EXPECT_FALSE(d.text.startsWith(QStringLiteral("Poprawnie"))) << c.opis;
+        EXPECT_TRUE(AutomatycznaFSFull->Button1->isEnabled()) << c.opis;
+        EXPECT_EQ(AutomatycznaFSFull->ProgressBar1->value(), 0) << c.opis;
+        Faktura->BitBtn3->click();
+    }
 }
 
 TEST_F(AutomatycznaFSFullTest, NoChangesNothing)

@@ -12,17 +12,25 @@
 #include "Fakturafrm.h"
 #include "Listafakturfrm.h"
 #include "Numeracja.h"
+#include "RachunekFaktury.h"
 #include "DataGrid.h"
 #include "OknoGl.h"
 #include "Slownie.h"
+#include "Towar_Edycjafrm.h"
+#include "Kontrahent_Edycjafrm.h"
+#include "PodatkowaKsiega_Edycjafrm.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest/QTest>
+
+#include <functional>
 
 namespace {
 
@@ -121,11 +129,22 @@ protected:
         q.setSql(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, "
                                 "Cena_jednostkowa, Ilosc, Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, "
                                 "VAT) VALUES (?, ?, 'szt.', ?, ?, ?, ?, ?, ?)"));
-        const double netto = cena * ilosc;
+        const RachunekFaktury::WartosciLinii w =
+            RachunekFaktury::linia(Dziesietna::zCalkowitej(ilosc), Dziesietna::zDouble(cena), vat);
         q.bind(Faktura->kluczPozycji()).bind(towar).bind(cena).bind(ilosc);
-        q.bind(netto).bind(netto * vat / 100).bind(netto + netto * vat / 100).bind(vat);
+        q.bind(w.netto.naDouble()).bind(w.vat.naDouble()).bind(w.brutto.naDouble()).bind(vat);
         q.exec();
         Faktura->odswiezPozycje();
+    }
+    // One sales invoice saved (one screw), the list shown.
+    void jednaZapisana()
+    {
+    ListaFaktur->show();
+    ListaFaktur->BitBtn1->click();
+    linia(QStringLiteral("Śruba"), 1, 10);
+    kupujacy();
+    Faktura->BitBtn2->click();
+    ASSERT_FALSE(Faktura->isVisible()) << dialogs.lastText().toStdString();
     }
     void kupujacy()
     {
@@ -247,7 +266,7 @@ TEST_F(FakturaTest, EditingASavedInvoiceIsAllOrNothing)
             .toString();
     };
     const QString zapisana = stanFaktury();
-    ASSERT_EQ(zapisana, QStringLiteral("Śruba 3 36.9; Montaż 1 1230.0; Farba 1 0.615|1267.52|tysiąc dwieście "
+    ASSERT_EQ(zapisana, QStringLiteral("Śruba 3 36.9; Montaż 1 1230.0; Farba 1 0.62|1267.52|tysiąc dwieście "
                                        "sześćdziesiąt siedem zł pięćdziesiąt dwa gr|1030.5/237.02"));
     ASSERT_DOUBLE_EQ(stan(1), 7);
 
@@ -276,7 +295,7 @@ TEST_F(FakturaTest, EditingASavedInvoiceIsAllOrNothing)
     otworzIZmien(QStringLiteral("5"));
     Faktura->BitBtn2->click();
     EXPECT_FALSE(Faktura->isVisible()) << dialogs.lastText().toStdString();
-    EXPECT_EQ(stanFaktury(), QStringLiteral("Śruba 5 61.5; Montaż 1 1230.0; Farba 1 0.615|1292.12|tysiąc dwieście "
+    EXPECT_EQ(stanFaktury(), QStringLiteral("Śruba 5 61.5; Montaż 1 1230.0; Farba 1 0.62|1292.12|tysiąc dwieście "
                                             "dziewięćdziesiąt dwa zł dwanaście gr|1050.5/241.62"));
     EXPECT_DOUBLE_EQ(stan(1), 5);
     // And back to one: four return.
@@ -494,6 +513,142 @@ TEST_F(FakturaTest, LinesComeThroughTheGoodsPickerAndMoveStockAtTheSave)
     Faktura->BitBtn2->click();
     EXPECT_FALSE(Faktura->isVisible());
     EXPECT_DOUBLE_EQ(stan(1), 7);
+}
+
+// A new contractor or goods editor and the pickers start with the focus in the field typed
+// first, wherever it was when the window last closed.
+TEST_F(FakturaTest, NewEditorsAndPickersStartWithTheFocusInTheirFirstField)
+{
+    ListaFaktur->show();
+    ListaFaktur->BitBtn1->click();
+    ASSERT_TRUE(Faktura->isVisible());
+    struct Case
+    {
+        const char *okno;
+        std::function<void()> otworz;
+        QWidget *pierwsze;
+        QWidget *inne; // where the focus was left the time before
+    };
+    const Case cases[] = {
+        {"nowy kontrahent",
+         [this] { Kontrahent_Edycja->Wyswietl_kontrahenta(QStringLiteral("0"), QStringLiteral("dodaj"),
+                                                          QStringLiteral("kontrahenci")); },
+         Kontrahent_Edycja->Memo1, Kontrahent_Edycja->Edit4},
+        {"nowy towar",
+         [this] { Towar_Edycja->Wyswietl_towar(QStringLiteral("0"), QStringLiteral("dodaj"),
+                                               QStringLiteral("towary")); },
+         Towar_Edycja->Edit2, Towar_Edycja->Edit3},
+        {"wybór towaru", [this] { Faktura->BitBtn1->click(); }, WyborTowaru->Edit1, WyborTowaru->Edit3},
+        {"wybór kontrahenta", [this] { Faktura->Button2->click(); }, WyborKontrahenta->Edit1,
+         WyborKontrahenta->DBGrid1},
+    };
+    for (const Case &c : cases) {
+        c.otworz();
+        QWidget *okno = c.pierwsze->window();
+        ASSERT_TRUE(okno->isVisible()) << c.okno;
+        c.inne->setFocus();
+        ASSERT_EQ(okno->focusWidget(), c.inne) << c.okno;
+        okno->close();
+        c.otworz();
+        EXPECT_EQ(okno->focusWidget(), c.pierwsze) << c.okno;
+        okno->close();
+    }
+}
+
+// Tab walks the invoice's own fields and the "..." buttons, not the read-only boxes of the
+// seller and the buyer that those buttons fill.
+TEST_F(FakturaTest, TabPassesOverTheReadOnlySidesOfTheInvoice)
+{
+    ListaFaktur->show();
+    ListaFaktur->BitBtn1->click();
+    Faktura->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Faktura));
+    const QList<QWidget *> strony{Faktura->Memo1, Faktura->Edit1, Faktura->Edit2, Faktura->Edit3, Faktura->Edit4,
+                                  Faktura->Memo2, Faktura->Edit5, Faktura->Edit6, Faktura->Edit7};
+    Faktura->Edit9->setFocus();
+    QList<QWidget *> droga;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        droga << QApplication::focusWidget();
+    }
+    for (QWidget *w : strony)
+        EXPECT_FALSE(droga.contains(w)) << w->objectName().toStdString();
+    EXPECT_TRUE(droga.contains(Faktura->Button2)) << "the buyer's \"...\"";
+    EXPECT_TRUE(droga.contains(Faktura->Edit9));
+    // A click still reaches them, to copy a text.
+    EXPECT_TRUE(Faktura->Memo2->focusPolicy() & Qt::ClickFocus);
+}
+
+TEST_F(FakturaTest, ANewBookEntryStartsWithTodaysDate)
+{
+    PodatkowaKsiega_Edycja->Uruchom_wpis(QStringLiteral("0"), QStringLiteral("dodaj"));
+    EXPECT_EQ(PodatkowaKsiega_Edycja->Edit1->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(PodatkowaKsiega_Edycja->DateTimePicker1->date(), QDate::currentDate());
+}
+
+// A saved invoice opened again is named by its number; the next new one is new again.
+TEST_F(FakturaTest, ASavedInvoiceIsCaptionedWithItsNumber)
+{
+    ASSERT_NO_FATAL_FAILURE(jednaZapisana());
+    const QString numer = value(QStringLiteral("SELECT Numer_faktury FROM Faktury")).toString();
+    ASSERT_TRUE(numer.startsWith(QStringLiteral("FV/042/"))) << numer.toStdString();
+    ListaFaktur->DBGrid1->setCurrentRecord(0);
+    ListaFaktur->ButtonEdycja->click();
+    ASSERT_TRUE(Faktura->isVisible());
+    EXPECT_EQ(Faktura->windowTitle(), QStringLiteral("Talvena - Faktura Sprzedaży (FS) nr ") + numer);
+    EXPECT_EQ(Faktura->PageControl1->tabText(0), QStringLiteral("Faktura ") + numer);
+    Faktura->BitBtn3->click();
+    ListaFaktur->BitBtn1->click();
+    EXPECT_EQ(Faktura->windowTitle(), QStringLiteral("Talvena - Nowa Faktura Sprzedaży (FS)"));
+    EXPECT_EQ(Faktura->PageControl1->tabText(0), QStringLiteral("Nowa Faktura"));
+}
+
+// Posting an invoice to the book marks it "w Księdze" in the list at once.
+TEST_F(FakturaTest, TheListMarksAnInvoicePostedToTheBook)
+{
+    ASSERT_NO_FATAL_FAILURE(jednaZapisana());
+    ListaFaktur->DBGrid1->setCurrentRecord(0);
+    ASSERT_EQ(ListaFaktur->ADOQuery1.value(0, QStringLiteral("Ksiega")).toInt(), 0);
+    ListaFaktur->DodajfakturedoKsiegi1->trigger();
+    ASSERT_TRUE(PodatkowaKsiega_Edycja->isVisible());
+    PodatkowaKsiega_Edycja->Button2->click();
+    ASSERT_EQ(value(QStringLiteral("SELECT count(*) FROM Ksiega_podatkowa")).toInt(), 1) << dialogs.lastText().toStdString();
+    EXPECT_EQ(ListaFaktur->ADOQuery1.value(0, QStringLiteral("Ksiega")).toInt(), 1);
+}
+
+// The editor shows its lines' figures as the save computes them, per rate: 12,45 at 23 %
+// and 50,00 at 8 % give tax 2,86 + 4,00 = 6,86, gross 69,31; two lines of 0,02 at 23 %
+// have no tax each (0,0046) but 0,04 has 0,01.
+TEST_F(FakturaTest, TheEditorShowsTheRunningTotalsOfItsLines)
+{
+    ListaFaktur->show();
+    ListaFaktur->BitBtn1->click();
+    const auto sumy = [](const char *netto, const char *vat, const char *brutto) {
+        return QStringLiteral("Razem netto: %1 zł     VAT: %2 zł     brutto: %3 zł")
+            .arg(QString::fromUtf8(netto), QString::fromUtf8(vat), QString::fromUtf8(brutto));
+    };
+    EXPECT_EQ(Faktura->LabelSumy->text(), sumy("0,00", "0,00", "0,00"));
+    Faktura->BitBtn1->click();
+    ASSERT_TRUE(WyborTowaru->isVisible());
+    const auto wstaw = [this](const QString &nazwa, const QString &ilosc, const QString &cena) {
+        WyborTowaru->szukaj(nazwa);
+        WyborTowaru->Edit3->setText(ilosc);
+        WyborTowaru->Edit2->setText(cena);
+        WyborTowaru->Button2->click();
+    };
+    wstaw(QStringLiteral("Montaż"), QStringLiteral("3"), QStringLiteral("4,15"));
+    EXPECT_EQ(Faktura->LabelSumy->text(), sumy("12,45", "2,86", "15,31"));
+    wstaw(QStringLiteral("Farba"), QStringLiteral("1"), QStringLiteral("50"));
+    EXPECT_EQ(Faktura->LabelSumy->text(), sumy("62,45", "6,86", "69,31"));
+
+    Faktura->BitBtn3->click();
+    ListaFaktur->BitBtn1->click();
+    EXPECT_EQ(Faktura->LabelSumy->text(), sumy("0,00", "0,00", "0,00"));
+    Faktura->BitBtn1->click();
+    wstaw(QStringLiteral("Montaż"), QStringLiteral("1"), QStringLiteral("0,02"));
+    wstaw(QStringLiteral("Montaż"), QStringLiteral("1"), QStringLiteral("0,02"));
+    EXPECT_EQ(Faktura->LabelSumy->text(), sumy("0,04", "0,01", "0,05"));
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
 }
 
 } // namespace

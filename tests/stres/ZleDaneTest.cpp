@@ -360,9 +360,9 @@ Edytor ZleDaneTest::edytor(const QString &nazwa)
         e.tabele = {QStringLiteral("Faktury_Detale")};
         e.odczyt = QStringLiteral("SELECT \"%1\" FROM Faktury_Detale ORDER BY ID_Detalu DESC LIMIT 1");
         e.pola = {{"Wybierz ilość", [w] { return w->Edit3; }, QStringLiteral("Ilosc")},
-                  {"Cena sprzedaży netto", [w] { return w->Edit2; }, QStringLiteral("Cena_jednostkowa")}};
+                  {"Cena zakupu netto", [w] { return w->Edit2; }, QStringLiteral("Cena_jednostkowa")}};
         const QString ilosc = QStringLiteral("\"Wybierz ilość\"");
-        const QString cena = QStringLiteral("\"Cena sprzedaży netto\"");
+        const QString cena = QStringLiteral("\"Cena zakupu netto\"");
         e.przypadki = {
             {"Wybierz ilość", QStringLiteral("7"), P::Zapis, {}},
             {"Wybierz ilość", kLitery, P::Odmowa, ilosc},
@@ -372,14 +372,14 @@ Edytor ZleDaneTest::edytor(const QString &nazwa)
             {"Wybierz ilość", QStringLiteral("1000000000"), P::Odmowa, ilosc},
             {"Wybierz ilość", QStringLiteral("1,1234567"), P::Odmowa, ilosc},
             {"Wybierz ilość", kCyfry, P::Odmowa, ilosc},
-            {"Cena sprzedaży netto", QStringLiteral("12,5"), P::Zapis, QStringLiteral("12,5")},
-            {"Cena sprzedaży netto", kLitery, P::Odmowa, cena},
-            {"Cena sprzedaży netto", QString(), P::Odmowa, cena},
-            {"Cena sprzedaży netto", kUjemna, P::Odmowa, cena},
-            {"Cena sprzedaży netto", kOgromna, P::Odmowa, cena},
-            {"Cena sprzedaży netto", kDwadziesciaCyfr, P::Odmowa, cena},
-            {"Cena sprzedaży netto", kApostrof, P::Odmowa, cena},
-            {"Cena sprzedaży netto", kObce, P::Odmowa, cena},
+            {"Cena zakupu netto", QStringLiteral("12,5"), P::Zapis, QStringLiteral("12,5")},
+            {"Cena zakupu netto", kLitery, P::Odmowa, cena},
+            {"Cena zakupu netto", QString(), P::Odmowa, cena},
+            {"Cena zakupu netto", kUjemna, P::Odmowa, cena},
+            {"Cena zakupu netto", kOgromna, P::Odmowa, cena},
+            {"Cena zakupu netto", kDwadziesciaCyfr, P::Odmowa, cena},
+            {"Cena zakupu netto", kApostrof, P::Odmowa, cena},
+            {"Cena zakupu netto", kObce, P::Odmowa, cena},
         };
     } else if (nazwa == QLatin1String("WpisKsiegi")) {
         TPodatkowaKsiega_Edycja *k = PodatkowaKsiega_Edycja;

@@ -2,6 +2,7 @@
 // written straight into the program's database.
 #pragma once
 
+#include "RachunekFaktury.h"
 #include "SumyFaktury.h"
 #include "Database.h"
 #include "Query.h"
@@ -52,11 +53,11 @@ inline void pozycja(Database &db, qint64 faktura, int stawka, double netto, doub
     SumyFaktury::zapisz(db, faktura, SumyFaktury::zPozycji(db, faktura));
 }
 
-// A line at a rate with its VAT rounded to cents and its gross.
+// A line of a net value at a rate, its own tax and gross as the goods picker writes them.
 inline void pozycja(Database &db, qint64 faktura, int stawka, double netto)
 {
-    const double vat = std::round(netto * stawka) / 100.0;
-    pozycja(db, faktura, stawka, netto, vat, netto + vat);
+    const RachunekFaktury::WartosciLinii w = RachunekFaktury::linia(Kwota::zDouble(netto), stawka);
+    pozycja(db, faktura, stawka, w.netto.naDouble(), w.vat.naDouble(), w.brutto.naDouble());
 }
 
 inline qint64 wpis(Database &db, const QDate &data, const QString &numer,
