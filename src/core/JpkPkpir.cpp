@@ -80,11 +80,7 @@ void piszNaglowek(KsefXml::Pisarz &p, const Okres::Zakres &okres, const QDateTim
                   const QString &urzad)
 {
     p.start("Naglowek");
-    p.w.writeStartElement(kNs, QStringLiteral("KodFormularza"));
-    p.w.writeAttribute(QStringLiteral("kodSystemowy"), QStringLiteral("JPK_PKPIR (3)"));
-    p.w.writeAttribute(QStringLiteral("wersjaSchemy"), QStringLiteral("1-0"));
-    p.w.writeCharacters(QStringLiteral("JPK_PKPIR"));
-    p.koniec();
+    p.kodFormularza(QStringLiteral("JPK_PKPIR (3)"), QStringLiteral("1-0"), QStringLiteral("JPK_PKPIR"));
     p.pole("WariantFormularza", QStringLiteral("3"));
     // Submitted for the first time.
     p.pole("CelZlozenia", QStringLiteral("1"));

@@ -362,11 +362,7 @@ QByteArray zbuduj(Database &db, const Miesiac &m, int cel, qint64 p39, const QDa
     p.w.writeNamespace(kEtd, QStringLiteral("etd"));
     p.start("JPK");
     p.start("Naglowek");
-    p.w.writeStartElement(kNs, QStringLiteral("KodFormularza"));
-    p.w.writeAttribute(QStringLiteral("kodSystemowy"), QStringLiteral("JPK_V7M (3)"));
-    p.w.writeAttribute(QStringLiteral("wersjaSchemy"), QStringLiteral("1-0E"));
-    p.w.writeCharacters(QStringLiteral("JPK_VAT"));
-    p.koniec();
+    p.kodFormularza(QStringLiteral("JPK_V7M (3)"), QStringLiteral("1-0E"), QStringLiteral("JPK_VAT"));
     p.pole("WariantFormularza", QStringLiteral("3"));
     p.pole("DataWytworzeniaJPK", wytworzono.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z'));
     p.pole("NazwaSystemu", QStringLiteral("Talvena"));

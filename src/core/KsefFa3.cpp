@@ -519,11 +519,7 @@ QByteArray zbuduj(Database &db, const Query &f, qint64 id, const QDateTime &wytw
     p.w.writeDefaultNamespace(kNs);
     p.start("Faktura");
     p.start("Naglowek");
-    p.w.writeStartElement(kNs, QStringLiteral("KodFormularza"));
-    p.w.writeAttribute(QStringLiteral("kodSystemowy"), QStringLiteral("FA (3)"));
-    p.w.writeAttribute(QStringLiteral("wersjaSchemy"), QStringLiteral("1-0E"));
-    p.w.writeCharacters(QStringLiteral("FA"));
-    p.koniec();
+    p.kodFormularza(QStringLiteral("FA (3)"), QStringLiteral("1-0E"), QStringLiteral("FA"));
     p.pole("WariantFormularza", QStringLiteral("3"));
     p.pole("DataWytworzeniaFa", wytworzono.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('Z'));
     p.pole("SystemInfo", QStringLiteral("Talvena"));

@@ -86,6 +86,15 @@ public:
     {
         w.writeTextElement(ns, QLatin1String(nazwa), wartosc);
     }
+    // The header's KodFormularza: the form's code with its system code and schema version.
+    void kodFormularza(const QString &kodSystemowy, const QString &wersjaSchemy, const QString &kod)
+    {
+        w.writeStartElement(m_ns, QStringLiteral("KodFormularza"));
+        w.writeAttribute(QStringLiteral("kodSystemowy"), kodSystemowy);
+        w.writeAttribute(QStringLiteral("wersjaSchemy"), wersjaSchemy);
+        w.writeCharacters(kod);
+        w.writeEndElement();
+    }
 
     QXmlStreamWriter w;
 
