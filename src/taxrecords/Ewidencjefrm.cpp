@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QLabel>
 #include <QProgressBar>
@@ -67,7 +68,8 @@ TEwidencje::TEwidencje(Database &db, Dialogs &dialogs, ReportService &raporty, c
     setObjectName(QStringLiteral("Ewidencje"));
     RaportEwidencji = new Raport(raporty, true, this);
 
-    QWidget *tab = addTabPage(QStringLiteral("Ewidencje VAT Zakup/Sprzedaż"));
+    QTabWidget *zakladki = nullptr;
+    QWidget *tab = addTabPage(QStringLiteral("Ewidencje VAT Zakup/Sprzedaż"), &zakladki);
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(8);
@@ -129,7 +131,10 @@ TEwidencje::TEwidencje(Database &db, Dialogs &dialogs, ReportService &raporty, c
     connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
 
     // The month's JPK_V7M: what it will declare, then the file.
-    QWidget *jpk = addTabPage(QStringLiteral("JPK_V7M"));
+    // A second tab beside the registers (a second addTabPage would replace the window's
+    // contents, the registers' page with them).
+    auto *jpk = new QWidget(zakladki);
+    zakladki->addTab(jpk, QStringLiteral("JPK_V7M"));
     auto *jl = new QVBoxLayout(jpk);
     jl->setContentsMargins(10, 10, 10, 10);
     jl->setSpacing(8);

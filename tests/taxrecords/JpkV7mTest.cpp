@@ -18,12 +18,16 @@
 #include "Query.h"
 #include "Errors.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimeZone>
 #include <QTemporaryDir>
@@ -490,6 +494,20 @@ TEST(JpkV7mStawki, EveryRateTextHasItsFieldsAndTheUnknownNone)
 // The registers window: the month's declaration and counts first, nothing written; then
 // the file; prepared again, the month's next file is a correction; the next month takes
 // the surplus from the file kept.
+// The JPK_V7M page is a second tab beside the registers: the registers' page and its
+// buttons outlive the event loop (a page added as the window's new contents deleted them).
+TEST_F(JpkV7mTest, TheJpkPageStandsBesideTheRegistersPage)
+{
+    QPointer<QPushButton> wydruk = Ewidencje->Button2;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(wydruk.isNull());
+    const auto *zakladki = Ewidencje->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    ASSERT_NE(zakladki, nullptr);
+    ASSERT_EQ(zakladki->count(), 2);
+    EXPECT_EQ(zakladki->tabText(0), QStringLiteral("Ewidencje VAT Zakup/Sprzedaż"));
+    EXPECT_EQ(zakladki->tabText(1), QStringLiteral("JPK_V7M"));
+}
+
 TEST_F(JpkV7mTest, TheRegistersWindowShowsTheMonthBeforeItWritesIt)
 {
     Ewidencje->show();
