@@ -181,7 +181,8 @@ const QList<Polecenie> &polecenia()
          }},
         {QStringLiteral("--import-fa3"),
          {QStringLiteral("PLIK.xml|FOLDER|PLIK.zip")},
-         QStringLiteral("dodaje fakturę zakupu z pliku KSeF (FA(3) XML), albo faktury ze wszystkich plików "
+         QStringLiteral("dodaje fakturę z pliku KSeF (FA(3) XML), zakupu albo sprzedaży wystawionej przez firmę "
+                        "w innym programie, albo faktury ze wszystkich plików "
                         "XML folderu lub archiwum ZIP, każdą osobno (tabela: plik, wynik, powód; faktury "
                         "już zapisane są pomijane); stanów magazynowych nie zmienia"),
          [](Database &db, const QStringList &a) { return importFa3(db, a.at(0)); }},
