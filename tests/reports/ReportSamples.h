@@ -4,6 +4,7 @@
 
 #include "SumyFaktury.h"
 #include "Database.h"
+#include "EwidencjaVat.h"
 #include "Query.h"
 
 #include <QDate>
@@ -143,30 +144,33 @@ inline void goods(Database &db)
     }
 }
 
-// Three sales invoices of March 2024 in the register.
+// Three sales invoices of March 2024, saved with their lines and figures, and the register
+// of 2024 built from them as the program builds it. By hand: FS/1 23 % 155,00 + 35,65, 8 %
+// 85,00 + 6,80, 5 % 78,00 + 3,90; FS/2 23 % 1 000,00 + 230,00; FS/3 23 % 2 500,50 + 575,12
+// (575,115 rounded half up), 8 % 120,00 + 9,60, 0 % KR 50,00.
 inline void vatRegister(Database &db)
 {
-    struct R { int day; const char *numer; const char *nip; const char *nazwa; const char *adres;
-               double n23, v23, n8, v8, n5, v5, n0; };
+    struct R { int day; const char *numer; const char *nip; const char *nazwa; const char *miasto;
+               const char *ulica; QVector<Line> lines; };
     const R rows[] = {
-        {4, "FS/1/2024", "676-101-37-17", "Kawiarnia Pod Lipą s.c.", "31-001 Kraków ul. Floriańska 3",
-         155.0, 35.65, 85.0, 6.8, 78.0, 3.9, 0},
-        {11, "FS/2/2024", "894-00-11-222", "Sklep Spożywczy \"Groszek\" Piotr Wiśniewski",
-         "50-001 Wrocław ul. Świdnicka 40", 1000.0, 230.0, 0, 0, 0, 0, 0},
-        {27, "FS/3/2024", "951-22-33-444", "Restauracja Smaki Świata Sp. z o.o.",
-         "80-001 Gdańsk ul. Długa 7", 2500.5, 575.12, 120.0, 9.6, 0, 0, 50.0},
+        {4, "FS/1/2024", "676-101-37-17", "Kawiarnia Pod Lipą s.c.", "31-001 Kraków", "ul. Floriańska 3",
+         {{"Kawa ziarnista", "szt.", 1, 155.0, 23, ""}, {"Herbata czarna", "szt.", 1, 85.0, 8, ""},
+          {"Cukier trzcinowy", "szt.", 1, 78.0, 5, ""}}},
+        {11, "FS/2/2024", "894-00-11-222", "Sklep Spożywczy \"Groszek\" Piotr Wiśniewski", "50-001 Wrocław",
+         "ul. Świdnicka 40", {{"Kawa ziarnista", "szt.", 1, 1000.0, 23, ""}}},
+        {27, "FS/3/2024", "951-22-33-444", "Restauracja Smaki Świata Sp. z o.o.", "80-001 Gdańsk", "ul. Długa 7",
+         {{"Ekspres ciśnieniowy", "szt.", 1, 2500.5, 23, ""}, {"Herbata czarna", "szt.", 1, 120.0, 8, ""},
+          {"Kubki papierowe", "op.", 1, 50.0, 0, ""}}},
     };
     for (const R &r : rows) {
-        const double netto = r.n23 + r.n8 + r.n5 + r.n0;
-        const double vat = r.v23 + r.v8 + r.v5;
-        exec(db, QStringLiteral("INSERT INTO Ewidencja_Vat (Data_wystawienia, Data_sprzedazy, Numer_faktury, NIP, "
-                                "Nazwa, Adres, Brutto, \"23_netto\", \"23_vat\", \"8_netto\", \"8_vat\", "
-                                "\"5_netto\", \"5_vat\", \"0_netto\", \"0_vat\", Netto, VAT, Rodzaj) "
-                                "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,?,?,'FS')"),
-             {QDate(2024, 3, r.day), QDate(2024, 3, r.day), QString::fromUtf8(r.numer),
-              QString::fromUtf8(r.nip), QString::fromUtf8(r.nazwa), QString::fromUtf8(r.adres),
-              netto + vat, r.n23, r.v23, r.n8, r.v8, r.n5, r.v5, r.n0, netto, vat});
+        const qint64 id = invoice(db, QString::fromUtf8(r.numer), QStringLiteral("FS"), false, QStringLiteral("słownie"),
+                                  r.lines);
+        exec(db, QStringLiteral("UPDATE Faktury SET Data_wystawienia = ?, Data_sprzedazy = ?, Kup_NIP = ?, Kup_Nazwa = ?, "
+                                "Kup_Miasto = ?, Kup_Ulica = ? WHERE ID_Faktury = ?"),
+             {QDate(2024, 3, r.day), QDate(2024, 3, r.day), QString::fromUtf8(r.nip), QString::fromUtf8(r.nazwa),
+              QString::fromUtf8(r.miasto), QString::fromUtf8(r.ulica), id});
     }
+    EwidencjaVat::buduj(db, QStringLiteral("FS"), QDate(2024, 1, 1), QDate(2025, 1, 1));
 }
 
 // `count` entries of 2024: the even ones sales of 100,00, the odd ones purchases of 40,00.

@@ -248,15 +248,16 @@ TEST_F(WydrukiTest, RegisterCarriesItsPageSumsOverAndPrintsTheTotalsWhole)
 
 TEST_F(WydrukiTest, PurchaseRegisterNamesItsColumnsForPurchases)
 {
+    // A purchase of January 2026 (100,00 + 23 %), its register built as the program builds it.
+    const qint64 id = ReportSamples::invoice(db, QStringLiteral("412/01/2026"), QStringLiteral("FZ"), false,
+                                             QStringLiteral("słownie"), {{"Kawa ziarnista", "kg", 1, 100.0, 23, ""}});
+    exec(db, QStringLiteral("UPDATE Faktury SET Data_wystawienia = '2026-01-05', Data_sprzedazy = '2026-01-05' "
+                            "WHERE ID_Faktury = ?"),
+         {id});
+    EwidencjaVat::buduj(db, QStringLiteral("FZ"), QDate(2026, 1, 1), QDate(2026, 2, 1));
     Query ewidencja(&db);
-    ewidencja.setSql(QStringLiteral("SELECT * FROM Ewidencja_Vat ORDER BY Data_sprzedazy ASC"));
-    ewidencja.open();
-    exec(db, QStringLiteral("INSERT INTO Ewidencja_Vat (Data_wystawienia, Data_sprzedazy, Numer_faktury, NIP, Nazwa, "
-                            "Adres, Brutto, \"23_netto\", \"23_vat\", Netto, VAT, Rodzaj) "
-                            "VALUES ('2026-01-05','2026-01-05','412/01/2026','583-10-20-304','Palarnia','Gdańsk',"
-                            "123,100,23,100,23,'FZ')"),
-         {});
-    ewidencja.open();
+    EwidencjaVat::otworz(ewidencja);
+    ASSERT_EQ(ewidencja.recordCount(), 1);
     Raport r(service, true);
     r.setDataSet(QStringLiteral("Ewidencja"), &ewidencja);
     ASSERT_TRUE(r.loadFromFile(templateFile(QStringLiteral("EwidencjaVAT.fr3"))));
