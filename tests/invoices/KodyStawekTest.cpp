@@ -22,14 +22,8 @@
 namespace {
 
 const QString kKsef = QStringLiteral(TALVENA_KSEF_DIR);
-QString przyklady()
-{
-    // The shared examples sit beside the checkout, or beside the folder of worktrees.
-    for (const char *d : {"/../../../shared/ksef/przyklady", "/../../../../shared/ksef/przyklady"})
-        if (QDir(kKsef + QLatin1String(d)).exists())
-            return QDir(kKsef + QLatin1String(d)).absolutePath() + QLatin1Char('/');
-    return QString();
-}
+// The FA(3) files written by others, kept with the tests.
+QString przyklady() { return QStringLiteral(TALVENA_TESTS_DIR "/invoices/przyklady_fa3/"); }
 
 QStringList wiersze(Database &db, const QString &sql)
 {
@@ -69,8 +63,7 @@ void firma(Database &db, const QString &nip)
 TEST(KodyStawek, TheSharedExamplesImportWithTheirFiguresOrAreRefusedWithTheirReason)
 {
     const QString katalog = przyklady();
-    if (katalog.isEmpty())
-        GTEST_SKIP() << "no shared examples beside the checkout";
+    ASSERT_TRUE(QDir(katalog).exists()) << katalog.toStdString();
     struct Przypadek
     {
         const char *plik;
@@ -138,8 +131,7 @@ TEST(KodyStawek, TheSharedExamplesImportWithTheirFiguresOrAreRefusedWithTheirRea
 TEST(KodyStawek, TheExamplesKeepBasisMethodAndQuantities)
 {
     const QString katalog = przyklady();
-    if (katalog.isEmpty())
-        GTEST_SKIP() << "no shared examples beside the checkout";
+    ASSERT_TRUE(QDir(katalog).exists()) << katalog.toStdString();
     QTemporaryDir dir;
     Database db;
     db.create(dir.filePath(QStringLiteral("a.mdb")));

@@ -27,7 +27,7 @@
 namespace {
 
 const QString kKsef = QStringLiteral(TALVENA_KSEF_DIR);
-const QString kPrzyklady = QStringLiteral(TALVENA_TESTS_DIR "/invoices/fakty_fa3");
+const QString kPrzyklady = QStringLiteral(TALVENA_TESTS_DIR "/invoices/przyklady_fa3");
 
 QByteArray czytaj(const QString &sciezka)
 {

@@ -49,7 +49,7 @@ protected:
         zapisz(QStringLiteral("zepsuty.xml"), "<?xml version=\"1.0\"?><Faktura><Naglowek>");
         zapisz(QStringLiteral("notatki.txt"), "nie faktura");
     }
-    static QString shared() { return QStringLiteral("/work/shared/ksef/przyklady"); }
+    static QString shared() { return QStringLiteral(TALVENA_TESTS_DIR "/invoices/przyklady_fa3"); }
     void zapisz(const QString &nazwa, const QByteArray &b)
     {
         QFile f(QDir(m_folder).filePath(nazwa));
