@@ -2,10 +2,12 @@
 #include "Faktura_Edycja_Towarufrm.h"
 
 #include "Fakturafrm.h"
+#include "FaktyFa3.h"
 #include "RachunekFaktury.h"
 #include "Errors.h"
 #include "Formats.h"
 #include "Query.h"
+#include "Transaction.h"
 #include "AmountKeyFilter.h"
 #include "ChoiceList.h"
 #include "Dialogs.h"
@@ -15,6 +17,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -34,6 +38,7 @@ const QString kIlosc = QStringLiteral("Ilość");
 const QString kCena = QStringLiteral("Cena netto");
 const QString kStawka = QStringLiteral("Stawka VAT");
 const QString kCenaBrutto = QStringLiteral("Cena brutto");
+const QString kRabat = QStringLiteral("Rabat");
 
 // A typed amount, checked as the field's caption names it, then read exactly.
 Kwota kwota(const QString &tekst, const QString &pole)
@@ -132,6 +137,32 @@ TFaktura_Edycja_Towaru::TFaktura_Edycja_Towaru(Database &db, Dialogs &dialogs, Q
     CheckBox1 = new QCheckBox(QStringLiteral("Nie obliczaj kwot automatycznie"), tab);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     layout->addWidget(CheckBox1);
+
+    // What the FA(3) file says of the line beside its figures.
+    auto *inne = new QGroupBox(QStringLiteral("Rabat, data dostawy i oznaczenia pozycji:"), tab);
+    auto *ig = new QGridLayout(inne);
+    Edit8 = amountField(QStringLiteral("Edit8"), inne);
+    CheckBox2 = new QCheckBox(QStringLiteral("własna"), inne);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    CheckBox2->setToolTip(QStringLiteral("Pozycja ma własną datę dostawy, inną niż data sprzedaży faktury"));
+    DateEdit1 = dateField(QStringLiteral("DateEdit1"), inne);
+    auto *dostawa = new QHBoxLayout;
+    dostawa->setContentsMargins(0, 0, 0, 0);
+    dostawa->addWidget(CheckBox2);
+    dostawa->addWidget(DateEdit1, 1);
+    ComboBox2 = choiceField(QStringLiteral("ComboBox2"), FaktyFa3::kodyGtu(), inne);
+    CheckBox3 = new QCheckBox(QStringLiteral("załącznik nr 15 (mechanizm podzielonej płatności)"), inne);
+    CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
+    ig->addWidget(fieldLabel(QStringLiteral("Rabat (zł):"), inne), 0, 0);
+    ig->addWidget(Edit8, 0, 1);
+    ig->addWidget(fieldLabel(QStringLiteral("Kod GTU:"), inne), 0, 2);
+    ig->addWidget(ComboBox2, 0, 3);
+    ig->addWidget(fieldLabel(QStringLiteral("Data dostawy:"), inne), 1, 0);
+    ig->addLayout(dostawa, 1, 1);
+    ig->addWidget(CheckBox3, 1, 2, 1, 2);
+    ig->setColumnStretch(1, 1);
+    ig->setColumnStretch(3, 1);
+    layout->addWidget(inne);
     auto *przyciski = new QHBoxLayout;
     Button1 = pushButton(QStringLiteral("Button1"), QStringLiteral("zapisz"), tab);
     Button2 = pushButton(QStringLiteral("Button2"), QStringLiteral("anuluj"), tab);
@@ -145,12 +176,14 @@ TFaktura_Edycja_Towaru::TFaktura_Edycja_Towaru(Database &db, Dialogs &dialogs, Q
     connect(Edit4, &QLineEdit::textChanged, this, guarded([this] { Edit4Change(); }));
     connect(ComboBox1, &QComboBox::currentTextChanged, this, guarded([this] { ComboBox1Change(); }));
     connect(CheckBox1, &QCheckBox::clicked, this, guarded([this] { CheckBox1Click(); }));
+    connect(CheckBox2, &QCheckBox::toggled, this, guarded([this] { CheckBox2Click(); }));
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, guarded([this] { close(); }));
     Edit2->installEventFilter(this);
     Edit4->installEventFilter(this);
 
     CheckBox1Click();
+    CheckBox2Click();
     adjustSize();
     setFixedSize(qMax(560, sizeHint().width()), sizeHint().height());
 }
@@ -203,6 +236,16 @@ void TFaktura_Edycja_Towaru::otworz(const Query &pozycja)
     ComboBox1->setCurrentText(kod.poprawna() ? kod.kod : pozycja.field(QStringLiteral("VAT")).asString());
     // Filling ran the change rules; the values above are the ones that stand.
     wpisz();
+    const Field rabat = pozycja.field(QStringLiteral("Rabat"));
+    Edit8->setText(rabat.isNull() ? QString() : Dziesietna::zDouble(rabat.asFloat()).tekst(2));
+    const Field dostawa = pozycja.field(QStringLiteral("Data_dostawy"));
+    const QDate dnia = dostawa.isNull() || dostawa.asString().isEmpty() ? QDate() : dostawa.asDate();
+    DateEdit1->setDate(dnia.isValid() ? dnia : QDate::currentDate());
+    CheckBox2->setChecked(dnia.isValid());
+    CheckBox2Click();
+    const QString gtu = FaktyFa3::kodGtu(pozycja.field(QStringLiteral("GTU")).asString());
+    ComboBox2->setCurrentIndex(qMax(0, ComboBox2->findText(gtu)));
+    CheckBox3->setChecked(pozycja.field(QStringLiteral("Zalacznik_15")).asInteger() == 1);
     m_otwarte = wartosci();
 }
 
@@ -212,6 +255,9 @@ QStringList TFaktura_Edycja_Towaru::wartosci() const
     for (const QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7})
         w << e->text();
     w << ComboBox1->currentText() << QString::number(CheckBox1->isChecked());
+    w << Edit8->text() << QString::number(CheckBox2->isChecked())
+      << (CheckBox2->isChecked() ? DateEdit1->date().toString(Qt::ISODate) : QString()) << ComboBox2->currentText()
+      << QString::number(CheckBox3->isChecked());
     return w;
 }
 
@@ -300,6 +346,8 @@ void TFaktura_Edycja_Towaru::CheckBox1Click()
     EditorLook::apply(pola, reczny ? kReczny : kAutomatyczny);
 }
 
+void TFaktura_Edycja_Towaru::CheckBox2Click() { DateEdit1->setEnabled(CheckBox2->isChecked()); }
+
 void TFaktura_Edycja_Towaru::Button1Click()
 {
     const QString towar = PageControl1->tabText(0).mid(8);
@@ -317,14 +365,26 @@ void TFaktura_Edycja_Towaru::Button1Click()
     const double netto = kwota(Edit5->text(), QStringLiteral("Wartość netto")).naDouble();
     const double wartoscVat = kwota(Edit6->text(), QStringLiteral("Wartość VAT")).naDouble();
     const double brutto = kwota(Edit7->text(), QStringLiteral("Wartość brutto")).naDouble();
+    FaktyFa3::Wiersz fakty;
+    if (!Edit8->text().trimmed().isEmpty())
+        fakty.rabat = RachunekFaktury::cena(Edit8->text(), kRabat);
+    if (CheckBox2->isChecked())
+        fakty.data_dostawy = DateEdit1->date();
+    fakty.gtu = FaktyFa3::kodGtu(ComboBox2->currentText());
+    fakty.zalacznik15 = CheckBox3->isChecked();
+    const qint64 idDetalu = Label2->text().toLongLong();
+    // The figures and the facts of the line are written together or not at all.
+    Transaction t(m_db, true);
     Query q(&m_db);
     q.setSql(QStringLiteral("UPDATE Faktury_Detale SET Cena_jednostkowa = ?, Ilosc = ?, VAT = ?, "
                             "Wartosc_Netto = ?, Wartosc_VAT = ?, Wartosc_Brutto = ? "
                             "WHERE ID_Detalu = ?"));
     q.bind(cena).bind(sztuk ? QVariant(sztuk->naDouble()) : QVariant()).bind(vat);
     q.bind(netto).bind(wartoscVat).bind(brutto);
-    q.bind(Label2->text().toLongLong());
+    q.bind(idDetalu);
     q.exec();
+    FaktyFa3::zapiszWiersz(m_db, idDetalu, fakty);
+    t.commit();
     if (m_faktura)
         m_faktura->odswiezPozycje();
     close();

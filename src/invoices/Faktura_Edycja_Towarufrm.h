@@ -12,6 +12,7 @@ class Dialogs;
 class Query;
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -43,6 +44,11 @@ public:
     QLineEdit *Edit6 = nullptr;  // line VAT
     QLineEdit *Edit7 = nullptr;  // line gross
     QCheckBox *CheckBox1 = nullptr; // "Nie obliczaj kwot automatycznie"
+    QLineEdit *Edit8 = nullptr;     // discount (P_10) in zł, empty: none
+    QCheckBox *CheckBox2 = nullptr; // the line has its own delivery date
+    QDateEdit *DateEdit1 = nullptr; // that date (P_6A), used only with CheckBox2
+    QComboBox *ComboBox2 = nullptr; // GTU code, the empty choice: none
+    QCheckBox *CheckBox3 = nullptr; // "załącznik nr 15"
     QPushButton *Button1 = nullptr; // "zapisz"
     QPushButton *Button2 = nullptr; // "anuluj"
 
@@ -55,6 +61,7 @@ public:
     void Edit2Exit();
     void Edit4Exit();
     void CheckBox1Click();
+    void CheckBox2Click();
     void Button1Click();
 
 protected:
