@@ -94,18 +94,23 @@ void piszKsef(KsefXml::Pisarz &p, const QString &numer, bool offline, const QStr
     }
 }
 
-// The GTU codes of an invoice's lines, each once and in their order, between the KSeF
-// marker and the K_ fields. The other markers (TP for related parties, the procedure
-// markers) are not held by an invoice, so a row carries none of them.
-void piszOznaczenia(KsefXml::Pisarz &p, qint64 idFaktury, Database &db)
+// The GTU codes of the lines of the invoices a statement's keys name, each code once and
+// in order, read in one statement for the whole selection. They go into a sales row between
+// the KSeF marker and the K_ fields. The other markers (TP for related parties, the
+// procedure markers) are not held by an invoice, so a row carries none of them.
+QHash<qint64, QStringList> gtuFaktur(Database &db, const QString &faktury, const QVariantList &parametry)
 {
     Query q(&db);
-    q.setSql(QStringLiteral("SELECT DISTINCT GTU FROM Faktury_Detale WHERE ID_Faktury = ? AND GTU GLOB 'GTU_[01][0-9]' "
-                            "ORDER BY GTU"));
-    q.bind(idFaktury);
+    q.setSql(QStringLiteral("SELECT DISTINCT ID_Faktury, GTU FROM Faktury_Detale WHERE ID_Faktury IN (%1) "
+                            "AND GTU GLOB 'GTU_[01][0-9]' ORDER BY ID_Faktury, GTU")
+                 .arg(faktury));
+    for (const QVariant &v : parametry)
+        q.bind(v);
     q.open();
+    QHash<qint64, QStringList> out;
     for (int r = 0; r < q.recordCount(); ++r)
-        p.pole(q.value(r, 0).toString().toLatin1().constData(), QStringLiteral("1"));
+        out[q.value(r, 0).toLongLong()] << q.value(r, 1).toString();
+    return out;
 }
 
 struct StawkaFaktury
@@ -195,6 +200,7 @@ void piszSprzedaz(KsefXml::Pisarz &p, Database &db, const QDate &od, const QDate
                            "F.Kup_Nazwa, F.Numer_KSeF, EXISTS (SELECT 1 FROM Pliki_KSeF P WHERE P.ID_Faktury = "
                            "F.ID_Faktury AND P.Offline = 1)"),
             QString::fromUtf8(kSprzedaz), QStringLiteral("F.Data_sprzedazy, F.ID_Faktury"), od, przed);
+    const QHash<qint64, QStringList> gtu = gtuFaktur(db, QString::fromUtf8(kSprzedaz), {od, przed});
     for (int r = 0; r < f.q.recordCount(); ++r) {
         const Dowod d = dowod(f, r, "sprzedaży", "nabywcy");
         const QString &dokument = d.opis;
@@ -222,7 +228,8 @@ void piszSprzedaz(KsefXml::Pisarz &p, Database &db, const QDate &od, const QDate
         if (d.t.at(3) != d.t.at(2))
             p.pole("DataSprzedazy", d.t.at(3));
         piszKsef(p, d.t.at(6), d.t.at(7) == QLatin1String("1"), dokument);
-        piszOznaczenia(p, f.q.value(r, 0).toLongLong(), db);
+        for (const QString &kod : gtu.value(f.q.value(r, 0).toLongLong()))
+            p.pole(kod.toLatin1().constData(), QStringLiteral("1"));
         piszPola(p, pola, std::begin(kPolaSprzedazy), std::end(kPolaSprzedazy));
         p.koniec();
         for (auto it = pola.cbegin(); it != pola.cend(); ++it)

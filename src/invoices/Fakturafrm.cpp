@@ -463,6 +463,7 @@ TFaktura::DaneFirmy TFaktura::DaneFirmy::z(const Query &firma)
     d.nazwa_banku = firma.field(QStringLiteral("Nazwa_banku")).asString();
     d.zwolnienie_podstawa = firma.field(QStringLiteral("Zwolnienie_podstawa")).asString();
     d.zwolnienie_tekst = firma.field(QStringLiteral("Zwolnienie_tekst")).asString();
+    d.metoda_kasowa = firma.field(QStringLiteral("Metoda_kasowa")).asInteger() != 0;
     return d;
 }
 
@@ -586,10 +587,7 @@ void TFaktura::nowaSprzedaz(const DaneFirmy &firma)
     ustawModel(QStringLiteral("netto"), firma.zwolnienie_podstawa, firma.zwolnienie_tekst);
     {
         FaktyFa3::Naglowek f;
-        Query q(&m_db);
-        q.setSql(QStringLiteral("SELECT Metoda_kasowa FROM Firma LIMIT 1"));
-        q.open();
-        f.metoda_kasowa = !q.isEmpty() && q.field(QStringLiteral("Metoda_kasowa")).asInteger() != 0;
+        f.metoda_kasowa = firma.metoda_kasowa;
         pokazFaktyFa3(f);
     }
     ustawRodzajKosztu(true);

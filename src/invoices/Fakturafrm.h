@@ -60,6 +60,7 @@ public:
     {
         QString nazwa, kod, miasto, ulica, nip, numer_konta, nazwa_banku;
         QString zwolnienie_podstawa, zwolnienie_tekst; // the default legal basis of exempt lines
+        bool metoda_kasowa = false;                    // its sales invoices settle by cash accounting
         static DaneFirmy z(const Query &firma);
     };
     // The three starts: a new sales invoice (showing the number it would get; a counter
