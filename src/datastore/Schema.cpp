@@ -793,13 +793,102 @@ void toVersion13(Database &db)
         "CREATE INDEX Pliki_JPK_V7M_Okres ON Pliki_JPK_V7M (Okres, ID_Pliku)"));
 }
 
+// The columns of an invoice line as version 12 gives them (its figures, rate code,
+// discount, delivery date, GTU, annex 15), for the tables of lines besides Faktury_Detale.
+QStringList kolumnyWiersza()
+{
+    return {key(QStringLiteral("ID_Detalu")), reference(QStringLiteral("ID_Faktury")), text(QStringLiteral("Towar"), 512),
+            text(QStringLiteral("Jednostka_miary"), 50), real(QStringLiteral("Cena_jednostkowa")),
+            real(QStringLiteral("Ilosc")), real(QStringLiteral("Wartosc_Netto")), real(QStringLiteral("Wartosc_VAT")),
+            real(QStringLiteral("Wartosc_Brutto")), text(QStringLiteral("VAT"), 10), text(QStringLiteral("PKWiU"), 50),
+            real(QStringLiteral("Rabat")), date(QStringLiteral("Data_dostawy")), text(QStringLiteral("GTU"), 6),
+            flaga(QStringLiteral("Zalacznik_15"))};
+}
+
+// Version 14: the kinds of invoices besides the plain one, as FA(3) names them, and what
+// ties them to others.
+// - Faktury.Typ_faktury: "VAT" (every stored invoice), "KOR" a correction, "ZAL" an
+//   advance invoice, "ROZ" the final invoice settling advances, "UPR" a simplified one,
+//   "KOR_ZAL" and "KOR_ROZ" their corrections. (Rodzaj_faktury stays sale "FS" / purchase.)
+// - A correction's reason (PrzyczynaKorekty), the month its figures count in the registers
+//   (Typ_korekty: 1 that of the corrected invoice, 2 the correction's own, 3 another
+//   date), the period of a discount given for several supplies (OkresFaKorygowanej), the
+//   right number where the wrong one is what is corrected (NrFaKorygowany), and for a
+//   correction of an advance the amount paid before it (P_15ZK).
+// - An advance invoice's order value (WartoscZamowienia).
+// - Faktury_korygowane: the invoices a correction corrects (DaneFaKorygowanej), each by
+//   number, issue date and KSeF number (empty: issued outside KSeF), and by key when the
+//   corrected invoice is in the program. A correction of a correction names the last one.
+// - Faktury_zaliczkowe: the advance invoices a final invoice settles (FakturaZaliczkowa),
+//   by number (issued outside KSeF) or KSeF number, by key when in the program, and the
+//   gross amount deducted where known.
+// - Faktury_Detale_Przed: a correction's lines as they stood before it (StanPrzed); the
+//   invoice's own lines (Faktury_Detale) are those after it, and its per-rate figures
+//   (Faktury_Stawki) are the differences.
+// - Zamowienia_Detale: the ordered goods or services of an advance invoice
+//   (ZamowienieWiersz; Stan_przed for a correction's lines before it). An advance invoice
+//   has no lines of its own: its per-rate figures are those of the amount received.
+// - Firma: the corrections' number pattern and counter, a series of their own.
+// Every stored row keeps its values; a stored invoice is a plain one.
+void toVersion14(Database &db)
+{
+    g_version = 14;
+    const QStringList faktury = {
+        QStringLiteral("\"Typ_faktury\" TEXT NOT NULL DEFAULT 'VAT' CONSTRAINT \"zakres_Typ_faktury\" CHECK "
+                       "(\"Typ_faktury\" IN ('VAT', 'KOR', 'ZAL', 'ROZ', 'UPR', 'KOR_ZAL', 'KOR_ROZ'))"),
+        memo(QStringLiteral("Przyczyna_korekty")),
+        QStringLiteral("\"Typ_korekty\" INTEGER CONSTRAINT \"zakres_Typ_korekty\" CHECK "
+                       "(\"Typ_korekty\" IS NULL OR \"Typ_korekty\" IN (1, 2, 3))"),
+        memo(QStringLiteral("Okres_korygowanej")),
+        text(QStringLiteral("Nr_korygowany"), 256),
+        real(QStringLiteral("Kwota_przed_korekta")),
+        real(QStringLiteral("Wartosc_zamowienia"))};
+    for (const QString &k : faktury)
+        db.execScript(QStringLiteral("ALTER TABLE Faktury ADD COLUMN %1").arg(k));
+    db.execScript(QStringLiteral("ALTER TABLE Firma ADD COLUMN %1").arg(text(QStringLiteral("Format_Numeru_Korekty"), 50)));
+    db.execScript(QStringLiteral("ALTER TABLE Firma ADD COLUMN %1").arg(int32(QStringLiteral("Ostatni_Numer_Korekty"))));
+    db.execScript(QStringLiteral("UPDATE Firma SET Format_Numeru_Korekty = 'KOR/[NNN]/[MM]/[RRRR]', "
+                                 "Ostatni_Numer_Korekty = 0"));
+    db.execScript(table(QStringLiteral("Faktury_korygowane"),
+                        {key(QStringLiteral("ID")), QStringLiteral("\"ID_Faktury\" INTEGER NOT NULL"),
+                         reference(QStringLiteral("ID_korygowanej")),
+                         text(QStringLiteral("Numer"), 256) + QStringLiteral(" NOT NULL"),
+                         date(QStringLiteral("Data_wystawienia")) + QStringLiteral(" NOT NULL"),
+                         text(QStringLiteral("Numer_KSeF"), 64)}));
+    db.execScript(table(QStringLiteral("Faktury_zaliczkowe"),
+                        {key(QStringLiteral("ID")), QStringLiteral("\"ID_Faktury\" INTEGER NOT NULL"),
+                         reference(QStringLiteral("ID_zaliczkowej")), text(QStringLiteral("Numer"), 256),
+                         text(QStringLiteral("Numer_KSeF"), 64), real(QStringLiteral("Kwota")),
+                         QStringLiteral("CONSTRAINT \"wskazanie_zaliczkowej\" CHECK (\"Numer\" IS NOT NULL OR "
+                                        "\"Numer_KSeF\" IS NOT NULL)")}));
+    db.execScript(table(QStringLiteral("Faktury_Detale_Przed"), kolumnyWiersza()));
+    db.execScript(table(QStringLiteral("Zamowienia_Detale"), kolumnyWiersza() << flaga(QStringLiteral("Stan_przed"))));
+    db.execScript(QStringLiteral(
+        "CREATE INDEX Faktury_korygowane_ID_Faktury ON Faktury_korygowane (ID_Faktury);\n"
+        "CREATE INDEX Faktury_korygowane_ID_korygowanej ON Faktury_korygowane (ID_korygowanej);\n"
+        "CREATE INDEX Faktury_zaliczkowe_ID_Faktury ON Faktury_zaliczkowe (ID_Faktury);\n"
+        "CREATE INDEX Faktury_zaliczkowe_ID_zaliczkowej ON Faktury_zaliczkowe (ID_zaliczkowej);\n"
+        "CREATE INDEX Faktury_Detale_Przed_ID_Faktury ON Faktury_Detale_Przed (ID_Faktury);\n"
+        "CREATE INDEX Zamowienia_Detale_ID_Faktury ON Zamowienia_Detale (ID_Faktury);\n"
+        "CREATE INDEX Faktury_Typ_faktury ON Faktury (Typ_faktury) WHERE Typ_faktury <> 'VAT';\n"
+        // What belongs to an invoice goes with it.
+        "CREATE TRIGGER Faktury_powiazane AFTER DELETE ON Faktury BEGIN\n"
+        "  DELETE FROM Faktury_korygowane WHERE ID_Faktury = old.ID_Faktury;\n"
+        "  DELETE FROM Faktury_zaliczkowe WHERE ID_Faktury = old.ID_Faktury;\n"
+        "  DELETE FROM Faktury_Detale_Przed WHERE ID_Faktury = old.ID_Faktury;\n"
+        "  DELETE FROM Zamowienia_Detale WHERE ID_Faktury = old.ID_Faktury;\n"
+        "  UPDATE Faktury_korygowane SET ID_korygowanej = NULL WHERE ID_korygowanej = old.ID_Faktury;\n"
+        "  UPDATE Faktury_zaliczkowe SET ID_zaliczkowej = NULL WHERE ID_zaliczkowej = old.ID_Faktury;\n"
+        "END"));
+}
+
 // Migration steps: the step at index i takes a file from version i + 1 to i + 2.
 using Step = void (*)(Database &);
 const QList<Step> &steps()
 {
     static const QList<Step> list = {&toVersion2, &toVersion3, &toVersion4, &toVersion5, &toVersion6,
                                      &toVersion7, &toVersion8, &toVersion9, &toVersion10,
-                                     &toVersion11, &toVersion12, &toVersion13};
+                                     &toVersion11, &toVersion12, &toVersion13, &toVersion14};
     return list;
 }
 

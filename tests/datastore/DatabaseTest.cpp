@@ -54,10 +54,11 @@ TEST_F(DatabaseTest, NewDatabaseHoldsTheTablesViewsAndDefaultRows)
     const QStringList tables = column(
         QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
                        "AND name NOT LIKE 'sqlite%' ORDER BY name"), QStringLiteral("name"));
-    EXPECT_EQ(tables, (QStringList{"Ewidencja_Vat", "Faktury", "Faktury_Detale", "Faktury_Stawki", "Firma",
+    EXPECT_EQ(tables, (QStringList{"Ewidencja_Vat", "Faktury", "Faktury_Detale", "Faktury_Detale_Przed", "Faktury_Stawki",
+                                   "Faktury_korygowane", "Faktury_zaliczkowe", "Firma",
                                    "Kontraheci", "Ksiega_podatkowa", "Magazyn", "Miary",
                                    "Pliki_JPK_V7M", "Pliki_KSeF", "Pliki_otrzymane", "Pracownicy", "Spisy_z_natury", "Stan_Magazynu", "Stawki", "Szkice_Faktur", "Towary",
-                                   "Zestawienie_Faktur"}));
+                                   "Zamowienia_Detale", "Zestawienie_Faktur"}));
     // The rates are codes: 0 % at home is "0 KR"; as texts they sort "0 KR", "23", "5", "8".
     EXPECT_EQ(column(QStringLiteral("SELECT * FROM Stawki ORDER BY Stawka ASC"), QStringLiteral("Stawka")),
               (QStringList{"0 KR", "23", "5", "8"}));

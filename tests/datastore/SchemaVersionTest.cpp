@@ -185,11 +185,13 @@ TEST(SchemaVersion, AFileOfVersion3KeepsItsBookAndInvoicesAndGetsEmptyNewColumns
     // then the totals of an invoice without lines, 0, the method (from net) with an empty
     // exemption basis, then the FA(3) facts: no paid date, no payment form, the markers 0,
     // no billing period, a buyer not marked, no warning, no partial payments, and the receipt date,
-    // which a sale has none of.
+    // which a sale has none of; then a plain invoice's kind, "VAT", without the facts of a
+    // correction or an advance.
     QStringList poFakturach = wiersze(db, faktury);
     ASSERT_EQ(poFakturach.size(), 1);
     EXPECT_EQ(poFakturach.constFirst(),
-              przedFaktury.constFirst() + QStringLiteral("||0|0|0|netto||") + QStringLiteral("|||0|0|0|||0||") + QStringLiteral("|"));
+              przedFaktury.constFirst() + QStringLiteral("||0|0|0|netto||") + QStringLiteral("|||0|0|0|||0||") + QStringLiteral("|")
+                  + QStringLiteral("|VAT||||||"));
     Query q(&db);
     q.setSql(QStringLiteral("SELECT count(*) AS n FROM Ksiega_podatkowa WHERE Numer_KSeF IS NULL AND NIP IS NULL "
                             "AND Opis_BR IS NULL AND Wartosc_BR IS NULL AND Uwagi IS NULL"));
@@ -468,7 +470,7 @@ TEST(SchemaVersion, RatesBecomeCodesAndEveryFigureStays)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
-    const int przed = Schema::currentVersion() - 3; // the version before the rate codes
+    const int przed = 10; // the version before the rate codes
     const QString faktury = QStringLiteral("SELECT ID_Faktury, Numer_faktury, Slowanie, Razem_netto, Razem_VAT, "
                                            "Razem_brutto FROM Faktury ORDER BY ID_Faktury");
     const QString linie = QStringLiteral("SELECT ID_Detalu, ID_Faktury, Towar, Cena_jednostkowa, Ilosc, Wartosc_Netto, "
@@ -533,7 +535,7 @@ TEST(SchemaVersion, TheFa3FactsLengthenTextsInPlaceAndAddEmptyColumns)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("fakty.db"));
-    const int przed = Schema::currentVersion() - 2; // the version before the FA(3) facts
+    const int przed = 11; // the version before the FA(3) facts
     QStringList przedFaktury;
     {
         Database old;
@@ -587,7 +589,7 @@ TEST(SchemaVersion, PurchasesOfTheVersionBeforeReceiptDatesAreReceivedOnTheirIss
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
-    const int przed = Schema::currentVersion() - 1;
+    const int przed = 12; // the version before receipt dates
     {
         Database db;
         db.create(path, przed);
@@ -605,6 +607,60 @@ TEST(SchemaVersion, PurchasesOfTheVersionBeforeReceiptDatesAreReceivedOnTheirIss
     EXPECT_EQ(wiersze(db, QStringLiteral("SELECT count(*) FROM Pliki_JPK_V7M")), QStringList{QStringLiteral("0")});
     // A receipt date is a real day.
     EXPECT_THROW(db.execScript(QStringLiteral("UPDATE Faktury SET Data_wplywu = '2026-02-30'")), DbError);
+}
+
+} // namespace
+
+namespace {
+
+// The step of the invoice kinds: every stored invoice is a plain one, corrections get their
+// own series, and what ties a correction or a final invoice to others goes with it.
+TEST(SchemaVersion, StoredInvoicesArePlainAndLinksGoWithTheirInvoice)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
+    {
+        Database db;
+        db.create(path, 13);
+        db.execScript(QStringLiteral(
+            "INSERT INTO Faktury (ID_Faktury, Numer_faktury, Data_wystawienia, Rodzaj_faktury) VALUES "
+            "(1, 'FV/001/11/2026', '2026-11-03', 'FS'), (2, 'FV/002/11/2026', '2026-11-04', 'FS')"));
+    }
+    Database db;
+    db.open(path);
+    ASSERT_EQ(storedVersion(path), Schema::currentVersion());
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Typ_faktury FROM Faktury ORDER BY ID_Faktury")),
+              (QStringList{QStringLiteral("VAT"), QStringLiteral("VAT")}));
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Format_Numeru_Korekty, Ostatni_Numer_Korekty FROM Firma")),
+              QStringList{QStringLiteral("KOR/[NNN]/[MM]/[RRRR]|0")});
+    EXPECT_THROW(db.execScript(QStringLiteral("UPDATE Faktury SET Typ_faktury = 'KORR' WHERE ID_Faktury = 1")), DbError);
+    EXPECT_THROW(db.execScript(QStringLiteral("UPDATE Faktury SET Typ_korekty = 4 WHERE ID_Faktury = 1")), DbError);
+    // Invoice 2 corrects invoice 1 and settles it as an advance; its lines before the correction
+    // and an order line are kept with it.
+    db.execScript(QStringLiteral(
+        "UPDATE Faktury SET Typ_faktury = 'KOR', Przyczyna_korekty = 'Zwrot towaru', Typ_korekty = 2 "
+        "WHERE ID_Faktury = 2;\n"
+        "INSERT INTO Faktury_korygowane (ID_Faktury, ID_korygowanej, Numer, Data_wystawienia) "
+        "VALUES (2, 1, 'FV/001/11/2026', '2026-11-03');\n"
+        "INSERT INTO Faktury_zaliczkowe (ID_Faktury, ID_zaliczkowej, Numer, Kwota) VALUES (2, 1, 'FV/001/11/2026', 123);\n"
+        "INSERT INTO Faktury_Detale_Przed (ID_Faktury, Towar, Ilosc, VAT) VALUES (2, 'Krzesło', 2.5, '23');\n"
+        "INSERT INTO Zamowienia_Detale (ID_Faktury, Towar, Ilosc, VAT, Stan_przed) VALUES (2, 'Stół', 1, '23', 1)"));
+    // An advance invoice is named by a number or a KSeF number; a corrected one has its date.
+    EXPECT_THROW(db.execScript(QStringLiteral("INSERT INTO Faktury_zaliczkowe (ID_Faktury) VALUES (2)")), DbError);
+    EXPECT_THROW(db.execScript(QStringLiteral("INSERT INTO Faktury_korygowane (ID_Faktury, Numer) VALUES (2, 'X')")),
+                 DbError);
+    // The corrected invoice deleted: the correction keeps its number and date, not the key.
+    db.execScript(QStringLiteral("DELETE FROM Faktury WHERE ID_Faktury = 1"));
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT coalesce(ID_korygowanej, '-'), Numer FROM Faktury_korygowane")),
+              QStringList{QStringLiteral("-|FV/001/11/2026")});
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT coalesce(ID_zaliczkowej, '-'), Kwota FROM Faktury_zaliczkowe")),
+              QStringList{QStringLiteral("-|123")});
+    // The correction deleted: all of it goes.
+    db.execScript(QStringLiteral("DELETE FROM Faktury WHERE ID_Faktury = 2"));
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT (SELECT count(*) FROM Faktury_korygowane) || (SELECT count(*) FROM "
+                                         "Faktury_zaliczkowe) || (SELECT count(*) FROM Faktury_Detale_Przed) || "
+                                         "(SELECT count(*) FROM Zamowienia_Detale)")),
+              QStringList{QStringLiteral("0000")});
 }
 
 } // namespace
