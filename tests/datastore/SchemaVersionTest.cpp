@@ -468,7 +468,7 @@ TEST(SchemaVersion, RatesBecomeCodesAndEveryFigureStays)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
-    const int przed = Schema::currentVersion() - 3; // the version before the rate codes
+    const int przed = 10; // the version before the rate codes (11)
     const QString faktury = QStringLiteral("SELECT ID_Faktury, Numer_faktury, Slowanie, Razem_netto, Razem_VAT, "
                                            "Razem_brutto FROM Faktury ORDER BY ID_Faktury");
     const QString linie = QStringLiteral("SELECT ID_Detalu, ID_Faktury, Towar, Cena_jednostkowa, Ilosc, Wartosc_Netto, "
@@ -533,7 +533,7 @@ TEST(SchemaVersion, TheFa3FactsLengthenTextsInPlaceAndAddEmptyColumns)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("fakty.db"));
-    const int przed = Schema::currentVersion() - 2; // the version before the FA(3) facts
+    const int przed = 11; // the version before the FA(3) facts (12)
     QStringList przedFaktury;
     {
         Database old;
@@ -587,7 +587,7 @@ TEST(SchemaVersion, PurchasesOfTheVersionBeforeReceiptDatesAreReceivedOnTheirIss
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
-    const int przed = Schema::currentVersion() - 1;
+    const int przed = 12; // the version before receipt dates (13)
     {
         Database db;
         db.create(path, przed);
