@@ -9,16 +9,9 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
-namespace {
-
-QString quoted(const QString &name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
-
-} // namespace
-
-EdycjaRekordu::EdycjaRekordu(Database *db, const QString &tabela, QObject *parent)
-    : QObject(parent), m_tabela(tabela), m_dane(db)
+EdycjaRekordu::EdycjaRekordu(RekordyUstawien &rekordy, RekordyUstawien::Rekord rekord, QObject *parent)
+    : QObject(parent), m_rekordy(rekordy), m_rekord(rekord)
 {
-    m_dane.setSql(QStringLiteral("SELECT rowid AS Wiersz, * FROM %1").arg(tabela));
 }
 
 void EdycjaRekordu::powiaz(QLineEdit *pole, const QString &kolumna, const QString &podpis, Typ typ)
@@ -50,14 +43,13 @@ void EdycjaRekordu::otworz()
 {
     if (m_dane.isActive())
         return;
-    m_dane.open();
+    m_rekordy.otworz(m_dane, m_rekord);
     wypelnij();
 }
 
 void EdycjaRekordu::odswiez()
 {
-    m_dane.close();
-    m_dane.open();
+    m_rekordy.otworz(m_dane, m_rekord);
     wypelnij();
 }
 
@@ -78,30 +70,16 @@ void EdycjaRekordu::zapisz()
     QVariantList wartosci;
     QHash<QString, QString> podpisy;
     for (const Powiazanie &p : m_pola) {
-        kolumny << quoted(p.kolumna);
+        kolumny << p.kolumna;
         podpisy.insert(p.kolumna, p.podpis);
         wartosci << wartosc(p);
     }
-    Query q(m_dane.database());
     m_dane.first();
-    if (m_dane.isActive() && !m_dane.isEmpty()) {
-        QStringList przypisania;
-        for (const QString &k : kolumny)
-            przypisania << k + QStringLiteral(" = ?");
-        q.setSql(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                     .arg(m_tabela, przypisania.join(QStringLiteral(", "))));
-        for (const QVariant &w : wartosci)
-            q.bind(w);
-        q.bind(m_dane.field(QStringLiteral("Wiersz")).value());
-    } else {
-        q.setSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                     .arg(m_tabela, kolumny.join(QStringLiteral(", ")),
-                          QStringList(kolumny.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
-        for (const QVariant &w : wartosci)
-            q.bind(w);
-    }
+    // The row shown is written; an empty table gets its first row.
+    const QVariant wiersz = m_dane.isActive() && !m_dane.isEmpty() ? m_dane.field(QStringLiteral("Wiersz")).value()
+                                                                  : QVariant();
     // A value the database refuses (a text too long) is named by its field's caption.
-    Guard::withCaptions(podpisy, [&q] { q.exec(); });
+    Guard::withCaptions(podpisy, [&] { m_rekordy.zapisz(m_rekord, wiersz, kolumny, wartosci); });
     odswiez();
     emit zapisano();
 }

@@ -5,13 +5,13 @@
 #pragma once
 
 #include "Query.h"
+#include "Rekordy.h"
 
 #include <QList>
 #include <QObject>
 
 #include <functional>
 
-class Database;
 class Nawigator;
 class QLineEdit;
 class QPlainTextEdit;
@@ -25,7 +25,7 @@ public:
     // a date yyyy-mm-dd (an empty box is no date); an amount shown with two decimals.
     enum class Typ { Tekst, LiczbaCalkowita, Data, Kwota };
 
-    EdycjaRekordu(Database *db, const QString &tabela, QObject *parent = nullptr);
+    EdycjaRekordu(RekordyUstawien &rekordy, RekordyUstawien::Rekord rekord, QObject *parent = nullptr);
 
     // podpis: the field's caption, which every refusal of its value names. A whole number
     // (LiczbaCalkowita) goes from 0 up to the largest of the 32-bit column.
@@ -40,7 +40,7 @@ public:
     void odswiez();
     bool isActive() const { return m_dane.isActive(); }
     bool wEdycji() const { return m_wEdycji; }
-    // The data set ("SELECT * FROM" the table, with the row id as "Wiersz").
+    // The data set (every column of the record, with its key as "Wiersz").
     const Query &dane() const { return m_dane; }
 
     // A check that runs before every post; it refuses the post by throwing, and the
@@ -69,7 +69,8 @@ private:
     QString tekst(const Powiazanie &p) const;
     QVariant wartosc(const Powiazanie &p) const;
 
-    QString m_tabela;
+    RekordyUstawien &m_rekordy;
+    RekordyUstawien::Rekord m_rekord;
     Query m_dane;
     QList<Powiazanie> m_pola;
     QList<Nawigator *> m_nawigatory;

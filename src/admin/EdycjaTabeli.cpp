@@ -92,13 +92,11 @@ private:
     QString m_tytul;
 };
 
-EdycjaTabeli::EdycjaTabeli(Database *db, Dialogs &dialogs, const QString &tabela,
-                           const QString &kolumna, const QString &tytul, const Wartosc &wartosc,
-                           QWidget *parent)
-    : QTableView(parent), m_dialogs(dialogs), m_tabela(tabela), m_kolumna(kolumna),
-      m_rodzaj(wartosc), m_dane(db)
+EdycjaTabeli::EdycjaTabeli(RekordyUstawien &rekordy, Dialogs &dialogs, RekordyUstawien::Lista lista,
+                           const QString &tytul, const Wartosc &wartosc, QWidget *parent)
+    : QTableView(parent), m_dialogs(dialogs), m_rekordy(rekordy), m_lista(lista),
+      m_kolumna(RekordyUstawien::kolumna(lista)), m_rodzaj(wartosc)
 {
-    m_dane.setSql(QStringLiteral("SELECT rowid AS Wiersz, * FROM %1\nOrder by %2 ASC").arg(tabela, kolumna));
     m_model = new ModelTabeli(this, tytul);
     setModel(m_model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -188,10 +186,7 @@ void EdycjaTabeli::usun()
     if (!m_dialogs.question(QStringLiteral("Usuwanie rekordu"),
                            QStringLiteral("Czy na pewno usunąć zaznaczony rekord?")))
         return;
-    Query q(m_dane.database());
-    q.setSql(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_tabela));
-    q.bind(m_dane.value(row, QStringLiteral("Wiersz")));
-    q.exec();
+    m_rekordy.usun(m_lista, m_dane.value(row, QStringLiteral("Wiersz")));
     ustawStan(Stan::Przegladanie);
     emit zmieniono();
     // The record after the deleted one (or the new last one) becomes current.
@@ -246,21 +241,8 @@ void EdycjaTabeli::zapisz()
                             .arg(m_rodzaj.podpis));
         value = m_wartosc;
     }
-    Query q(m_dane.database());
-    QVariant wiersz;
-    Guard::withCaptions({{m_kolumna, m_rodzaj.podpis}}, [&] {
-        if (m_stan == Stan::Wstawianie) {
-            q.setSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(m_tabela, m_kolumna));
-            q.bind(value);
-            q.exec();
-            wiersz = q.lastInsertId();
-        } else {
-            wiersz = m_dane.value(m_wierszEdycji, QStringLiteral("Wiersz"));
-            q.setSql(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(m_tabela, m_kolumna));
-            q.bind(value).bind(wiersz);
-            q.exec();
-        }
-    });
+    QVariant wiersz = m_stan == Stan::Wstawianie ? QVariant() : m_dane.value(m_wierszEdycji, QStringLiteral("Wiersz"));
+    Guard::withCaptions({{m_kolumna, m_rodzaj.podpis}}, [&] { wiersz = m_rekordy.zapisz(m_lista, wiersz, value); });
     m_stan = Stan::Przegladanie;
     m_wierszEdycji = -1;
     wczytaj(wiersz);
@@ -291,8 +273,7 @@ void EdycjaTabeli::anuluj()
 void EdycjaTabeli::wczytaj(const QVariant &wiersz)
 {
     m_przywracanie = true;
-    m_dane.close();
-    m_dane.open();
+    m_rekordy.otworz(m_dane, m_lista);
     m_model->reset();
     int row = m_dane.isEmpty() ? -1 : 0;
     if (wiersz.isValid())

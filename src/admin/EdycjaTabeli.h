@@ -5,10 +5,10 @@
 #pragma once
 
 #include "Query.h"
+#include "Rekordy.h"
 
 #include <QTableView>
 
-class Database;
 class Dialogs;
 class Nawigator;
 class ModelTabeli;
@@ -29,9 +29,9 @@ public:
         int najwyzej = 0;
     };
 
-    // The data set is "SELECT * FROM tabela ORDER BY kolumna ASC" (with the row id); the
-    // column's title is `tytul`.
-    EdycjaTabeli(Database *db, Dialogs &dialogs, const QString &tabela, const QString &kolumna,
+    // The data set is the settings' list in the order of its value (each row with its
+    // key); the column's title is `tytul`.
+    EdycjaTabeli(RekordyUstawien &rekordy, Dialogs &dialogs, RekordyUstawien::Lista lista,
                  const QString &tytul, const Wartosc &wartosc, QWidget *parent = nullptr);
 
 signals:
@@ -67,7 +67,8 @@ private:
     void zmianaWiersza(int nowy, int poprzedni);
 
     Dialogs &m_dialogs;
-    QString m_tabela;
+    RekordyUstawien &m_rekordy;
+    RekordyUstawien::Lista m_lista;
     QString m_kolumna;
     Wartosc m_rodzaj;
     Query m_dane;

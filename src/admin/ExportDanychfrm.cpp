@@ -31,7 +31,7 @@ const QString kRozszerzenie = QStringLiteral(".csv");
 } // namespace
 
 TExportDanych::TExportDanych(Database &db, Dialogs &dialogs, QWidget *parent)
-    : ModuleWindow(QStringLiteral("Talvena - Export danych z bazy"), parent), m_db(db),
+    : ModuleWindow(QStringLiteral("Talvena - Export danych z bazy"), parent), m_rekordy(Rekordy::otworz(db)),
       m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("ExportDanych"));
@@ -155,17 +155,17 @@ void TExportDanych::Button3Click() { wybierzPlik(Edit2, QStringLiteral("towaryTa
 void TExportDanych::Button2Click()
 {
     eksportuj(Strona{&KontrahenciPola, Edit1, Button2, ProgressBar1},
-              EksportCsv::kolumnyKontrahentow(), EksportCsv::kZapytanieKontrahentow);
+              EksportCsv::kolumnyKontrahentow(), Rekordy::Eksport::Kontrahenci);
 }
 
 void TExportDanych::Button4Click()
 {
     eksportuj(Strona{&TowaryPola, Edit2, Button4, ProgressBar2}, EksportCsv::kolumnyTowarow(),
-              EksportCsv::kZapytanieTowarow);
+              Rekordy::Eksport::Towary);
 }
 
 void TExportDanych::eksportuj(const Strona &strona, const QList<EksportCsv::Kolumna> &kolumny,
-                              const QString &zapytanie)
+                              Rekordy::Eksport eksport)
 {
     QList<EksportCsv::Kolumna> wybrane;
     for (int i = 0; i < kolumny.size(); ++i)
@@ -196,9 +196,8 @@ void TExportDanych::eksportuj(const Strona &strona, const QList<EksportCsv::Kolu
 
     // Its own statement object: the window processes input while it runs, and other
     // windows borrow the shared one.
-    Query q(&m_db);
-    q.setSql(zapytanie);
-    q.open();
+    Query q;
+    m_rekordy->otworzEksport(q, eksport);
     // At least 1, so an empty table does not turn the bar into a busy indicator.
     strona.postep->setRange(0, qMax(1, q.recordCount()));
     strona.postep->setValue(0);

@@ -3,9 +3,12 @@
 // ticks. Each of its two pages is a three-step form: columns, file, export.
 #pragma once
 
+#include "Rekordy.h"
 #include "ModuleWindow.h"
 
 #include <QList>
+
+#include <memory>
 
 class Database;
 class Dialogs;
@@ -58,8 +61,8 @@ private:
                           Strona strona, QPushButton *&wybor);
     void wybierzPlik(QLineEdit *plik, const QString &nazwa);
     void eksportuj(const Strona &strona, const QList<EksportCsv::Kolumna> &kolumny,
-                   const QString &zapytanie);
+                   Rekordy::Eksport eksport);
 
-    Database &m_db;
+    std::unique_ptr<Rekordy> m_rekordy;
     Dialogs &m_dialogs;
 };

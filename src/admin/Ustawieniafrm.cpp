@@ -59,7 +59,7 @@ QLabel *znacznikBledu(const QString &nazwa, QWidget *parent)
 
 TUstawienia::TUstawienia(Database &db, Dialogs &dialogs, ReportService &raporty,
                          const QString &sciezka_tabela_faktur, QWidget *parent)
-    : ModuleWindow(QStringLiteral("Talvena - Ustawienia programu"), parent), m_db(db),
+    : ModuleWindow(QStringLiteral("Talvena - Ustawienia programu"), parent), m_rekordy(Rekordy::otworz(db)),
       m_dialogs(dialogs), m_raporty(raporty), m_sciezka_tabela_faktur(sciezka_tabela_faktur)
 {
     setObjectName(QStringLiteral("Ustawienia"));
@@ -71,8 +71,8 @@ TUstawienia::TUstawienia(Database &db, Dialogs &dialogs, ReportService &raporty,
     connect(Przywrocdomyslneustawienia1, &QAction::triggered, this,
             guarded([this] { Przywrocdomyslneustawienia1Click(); }));
 
-    DaneFirmy = new EdycjaRekordu(&m_db, QStringLiteral("Firma"), this);
-    DanePracownika = new EdycjaRekordu(&m_db, QStringLiteral("Pracownicy"), this);
+    DaneFirmy = new EdycjaRekordu(m_rekordy->ustawienia(), RekordyUstawien::Rekord::Firma, this);
+    DanePracownika = new EdycjaRekordu(m_rekordy->ustawienia(), RekordyUstawien::Rekord::Pracownik, this);
 
     auto *page = new QWidget(this);
     auto *layout = new QVBoxLayout(page);
@@ -255,10 +255,10 @@ QWidget *TUstawienia::utworzJednostkiIStawki()
     // Units and rates, one above the other.
     auto *lewa = new QVBoxLayout;
     const auto siatka = [&](const QString &tytul, EdycjaTabeli *&grid, Nawigator *&nav,
-                            const QString &nazwa, const QString &tabela, const QString &kolumna,
+                            const QString &nazwa, RekordyUstawien::Lista lista,
                             const QString &naglowek, const EdycjaTabeli::Wartosc &wartosc) {
         lewa->addWidget(new QLabel(tytul, tab));
-        grid = new EdycjaTabeli(&m_db, m_dialogs, tabela, kolumna, naglowek, wartosc, tab);
+        grid = new EdycjaTabeli(m_rekordy->ustawienia(), m_dialogs, lista, naglowek, wartosc, tab);
         grid->setObjectName(nazwa);
         grid->setFixedWidth(190);
         lewa->addWidget(grid, 1);
@@ -270,11 +270,11 @@ QWidget *TUstawienia::utworzJednostkiIStawki()
         connect(grid, &EdycjaTabeli::zmieniono, this, &TUstawienia::listyZmienione);
     };
     siatka(QStringLiteral("Jednostki miary:"), DBGrid1, DBNavigator3, QStringLiteral("DBGrid1"),
-           QStringLiteral("Miary"), QStringLiteral("Nazwa"), QStringLiteral("Nazwa"),
+           RekordyUstawien::Lista::Jednostki, QStringLiteral("Nazwa"),
            {EdycjaTabeli::Typ::Tekst, QStringLiteral("Jednostka miary")});
     lewa->addSpacing(8);
     siatka(QStringLiteral("Stawki VAT:"), DBGrid2, DBNavigator4, QStringLiteral("DBGrid2"),
-           QStringLiteral("Stawki"), QStringLiteral("Stawka"), QStringLiteral("Stawka (kod)"),
+           RekordyUstawien::Lista::Stawki, QStringLiteral("Stawka (kod)"),
            // A rate is a code of the structured invoice: 23, 8, 5, 0 KR, zw, np I, oo, ...
            {EdycjaTabeli::Typ::StawkaVat, QStringLiteral("Stawka VAT"), 0});
     DBNavigator3->setObjectName(QStringLiteral("DBNavigator3"));
@@ -386,10 +386,7 @@ QWidget *TUstawienia::utworzJednostkiIStawki()
     connect(CheckBox1, &QCheckBox::clicked, this, guarded([this] { CheckBox1Click(); }));
     // Stored at once, as the other switches of the group.
     connect(MetodaKasowa, &QCheckBox::clicked, this, guarded([this](bool tak) {
-        Query q(&m_db);
-        q.setSql(QStringLiteral("UPDATE Firma SET Metoda_kasowa = ?"));
-        q.bind(int(tak));
-        q.exec();
+        m_rekordy->firma().ustawMetodeKasowa(tak);
     }));
     connect(CheckBox2, &QCheckBox::clicked, this, guarded([this] { CheckBox2Click(); }));
     return tab;
@@ -444,10 +441,7 @@ void TUstawienia::FormShow()
     PageControl1->setCurrentIndex(0);
     Wylicz_przyklad();
     wczytajKsef();
-    Query q(&m_db);
-    q.setSql(QStringLiteral("SELECT Metoda_kasowa FROM Firma LIMIT 1"));
-    q.open();
-    MetodaKasowa->setChecked(!q.isEmpty() && q.field(QStringLiteral("Metoda_kasowa")).asInteger() != 0);
+    MetodaKasowa->setChecked(m_rekordy->firma().metodaKasowa());
 }
 
 QWidget *TUstawienia::utworzKsef()

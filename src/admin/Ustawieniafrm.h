@@ -5,9 +5,11 @@
 // stay open for the whole run; invoice numbering reads its surname and first-name boxes.
 #pragma once
 
+#include "Rekordy.h"
 #include "ModuleWindow.h"
 
 #include <functional>
+#include <memory>
 
 class Database;
 class Dialogs;
@@ -157,7 +159,7 @@ private:
     // Shows the name of the tax office whose code the box holds.
     void pokazUrzad();
     QWidget *utworzDaneFirmy();
-    Database &m_db;
+    std::unique_ptr<Rekordy> m_rekordy;
     Dialogs &m_dialogs;
     ReportService &m_raporty;
     QString m_sciezka_tabela_faktur;

@@ -1,6 +1,8 @@
 // The command line (see WierszPolecen.h).
 #include "WierszPolecen.h"
 
+#include "Rekordy.h"
+
 #include "BlokadaFolderu.h"
 #include "Database.h"
 #include "Errors.h"
@@ -88,22 +90,18 @@ QString zapiszPdf(ReportJob &raport, bool wczytany, const QString &plik)
 
 QString pdfFaktury(Database &db, const QString &numer, const QString &plik)
 {
-    Query q(&db);
-    q.setSql(QStringLiteral("SELECT ID_Faktury, Rodzaj_faktury FROM Faktury WHERE Numer_faktury = ? "
-                            "AND ID_Faktury > 0"));
-    q.bind(numer);
-    q.open();
-    if (q.isEmpty())
+    const QList<RekordyFaktur::Faktura> znalezione = Rekordy::otworz(db)->faktury().wedlugNumeru(numer);
+    if (znalezione.isEmpty())
         throw Error(QStringLiteral("Nie ma faktury numer %1 w bazie danych programu.").arg(numer));
-    if (q.recordCount() > 1)
+    if (znalezione.size() > 1)
         throw Error(QStringLiteral("Numer %1 ma %2 faktury w bazie danych programu; nie wiadomo, którą "
-                                   "wydrukować.").arg(numer).arg(q.recordCount()));
+                                   "wydrukować.").arg(numer).arg(znalezione.size()));
     BezOkien bezOkien;
     ReportService raporty(db, bezOkien, bezOkien);
     ReportJob raport(raporty, false);
     Query faktura(&db);
-    const bool wczytany = Wydruki::faktura(raport, faktura, q.field(QStringLiteral("ID_Faktury")).asInteger(),
-                                           q.field(QStringLiteral("Rodzaj_faktury")).asString(), folderSzablonow(db));
+    const bool wczytany = Wydruki::faktura(raport, faktura, znalezione.first().id, znalezione.first().rodzaj,
+                                           folderSzablonow(db));
     return zapiszPdf(raport, wczytany, plik);
 }
 

@@ -151,27 +151,34 @@ TKontrahent_Edycja::TKontrahent_Edycja(Database &db, Dialogs &dialogs, MiastoZKo
 void TKontrahent_Edycja::Wyswietl_kontrahenta(const QString &id_kontrahenta_in,
                                               const QString &tryb, const QString &okno)
 {
+    const Tryb t = tryb == kPodglad ? Tryb::Podglad : Tryb::Dodawanie;
+    Wyswietl_kontrahenta(t == Tryb::Podglad ? klucz(id_kontrahenta_in) : 0, t,
+                         okno == QLatin1String("faktura") ? Okno::Faktura : Okno::Kontrahenci);
+}
+
+void TKontrahent_Edycja::Wyswietl_kontrahenta(qint64 id, Tryb tryb, Okno okno)
+{
     // An existing contractor is read first: one that is gone leaves the window as it was.
     Query dane(&m_db);
-    if (tryb == kPodglad) {
+    if (tryb == Tryb::Podglad) {
         dane.setSql(QStringLiteral("SELECT * FROM Kontraheci WHERE ID_Kontrahenta=?"));
-        dane.bind(klucz(id_kontrahenta_in));
+        dane.bind(id);
         dane.open();
         if (dane.isEmpty())
-            throw Error(QStringLiteral("Kontrahenta o numerze %1 nie ma już w bazie danych.")
-                            .arg(id_kontrahenta_in));
+            throw Error(QStringLiteral("Kontrahenta o numerze %1 nie ma już w bazie danych.").arg(id));
     }
 
     kontrahent_wczytany = false;
     m_zmieniony = false;
     tryb_uruchomienia = tryb;
     okno_wywolujace = okno;
+    id_kontrahenta = tryb == Tryb::Podglad ? id : 0;
     show();
     raise();
     activateWindow();
     Panel1->setVisible(false);
 
-    if (tryb == kPodglad) {
+    if (tryb == Tryb::Podglad) {
         Zmiana_trybu(kPodglad);
         const QString nazwa = dane[QStringLiteral("Nazwa")].asString();
         Label6->setText(dane[QStringLiteral("ID_Kontrahenta")].asString());
@@ -188,7 +195,7 @@ void TKontrahent_Edycja::Wyswietl_kontrahenta(const QString &id_kontrahenta_in,
     } else {
         setWindowTitle(QStringLiteral("Talvena - Dodawanie nowego Kontrahenta"));
         Button1->setText(kDodaj);
-        Zmiana_trybu(tryb);
+        Zmiana_trybu(kDodaj);
         Label6->setText(QStringLiteral("automatycznie nadawany"));
         Memo1->clear();
         selectChoice(ComboBox1, QStringLiteral("Ogólny"));
@@ -218,7 +225,7 @@ void TKontrahent_Edycja::Edit2Change()
     zmiana();
     // Only a new contractor takes its city from the postal code.
     const QString kod = Edit2->text().trimmed();
-    if (tryb_uruchomienia == kPodglad || kod.size() != 6 || !m_miastoZKodu)
+    if (tryb_uruchomienia == Tryb::Podglad || kod.size() != 6 || !m_miastoZKodu)
         return;
     const QString miasto = m_miastoZKodu(kod);
     if (!miasto.isEmpty())
@@ -236,7 +243,7 @@ void TKontrahent_Edycja::Sprawdz_NIP()
 
     // A duplicate is the same number with or without dashes, blanks or "PL"; it is advice,
     // not a refusal.
-    if (Button1->text() != kDodaj || taxNumberKey(nip).isEmpty())
+    if (tryb_uruchomienia != Tryb::Dodawanie || taxNumberKey(nip).isEmpty())
         return;
     Query q(&m_db);
     q.setSql(QStringLiteral("SELECT * FROM Kontraheci WHERE klucz_nip(NIP) = ? LIMIT 1"));
@@ -266,8 +273,8 @@ void TKontrahent_Edycja::Button1Click()
         return;
     }
 
-    if (Button1->text() == kZapisz) {
-        const QString id = Label6->text();
+    if (tryb_uruchomienia == Tryb::Podglad) {
+        const qint64 id = id_kontrahenta;
         Query q(&m_db);
         q.add(QStringLiteral("UPDATE Kontraheci SET"));
         q.add(QStringLiteral("Nazwa   =?, "));
@@ -277,14 +284,14 @@ void TKontrahent_Edycja::Button1Click()
         q.add(QStringLiteral("NIP     =?, "));
         q.add(QStringLiteral("typ     =? "));
         q.add(QStringLiteral("WHERE ID_Kontrahenta=?"));
-        q.bind(nazwa).bind(kod).bind(miasto).bind(ulica).bind(nip).bind(typ).bind(klucz(id));
+        q.bind(nazwa).bind(kod).bind(miasto).bind(ulica).bind(nip).bind(typ).bind(id);
         // A contractor deleted meanwhile is not silently left unsaved.
         if (q.exec() == 0)
             throw Error(QStringLiteral("Kontrahenta o numerze %1 nie ma już w bazie danych; "
                                        "zmian nie zapisano.")
                             .arg(id));
         odswiezWywolujace(nazwa);
-        Wyswietl_kontrahenta(id, kPodglad, okno_wywolujace);
+        Wyswietl_kontrahenta(id, Tryb::Podglad, okno_wywolujace);
         return;
     }
 
@@ -296,23 +303,26 @@ void TKontrahent_Edycja::Button1Click()
     q.add(QStringLiteral("(?, ?, ?, ?, ?, ?)"));
     q.bind(nazwa).bind(kod).bind(miasto).bind(ulica).bind(nip).bind(typ);
     q.exec();
-    const QString id = QString::number(q.lastInsertId());
+    const qint64 id = q.lastInsertId();
     t.commit();
     m_zmieniony = false;
+    // From here the window holds the stored contractor.
     Button1->setText(kZapisz);
+    tryb_uruchomienia = Tryb::Podglad;
+    id_kontrahenta = id;
     odswiezWywolujace(nazwa);
-    if (okno_wywolujace == QLatin1String("faktura"))
+    if (okno_wywolujace == Okno::Faktura)
         hide();
     else
-        Wyswietl_kontrahenta(id, kPodglad, okno_wywolujace);
+        Wyswietl_kontrahenta(id, Tryb::Podglad, okno_wywolujace);
 }
 
 void TKontrahent_Edycja::Button2Click()
 {
-    if (Button1->text() == kDodaj)
+    if (tryb_uruchomienia == Tryb::Dodawanie)
         hide();
     else
-        Wyswietl_kontrahenta(Label6->text(), kPodglad, okno_wywolujace);
+        Wyswietl_kontrahenta(id_kontrahenta, Tryb::Podglad, okno_wywolujace);
 }
 
 void TKontrahent_Edycja::odswiezWywolujace(const QString &nazwa)

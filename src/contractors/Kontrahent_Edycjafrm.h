@@ -32,7 +32,14 @@ public:
     // The change service, given once after all windows exist: told of every save.
     void polacz(Zmiany *zmiany) { m_zmiany = zmiany; }
 
-    // Opens the window. tryb: "podglad" shows the contractor of that id, any other text
+    // What the window was opened for: a stored contractor (shown, saved as its change) or
+    // a new one; and who opened it: the contractors' list or an invoice's picker (a new
+    // contractor saved from there hides the window).
+    enum class Tryb { Podglad, Dodawanie };
+    enum class Okno { Kontrahenci, Faktura };
+    // Opens the window on contractor `id` (Podglad) or on a new one (Dodawanie).
+    void Wyswietl_kontrahenta(qint64 id, Tryb tryb, Okno okno);
+    // The same by texts: tryb "podglad" shows the contractor of that id, any other text
     // ("dodaj") starts a new one; okno: the opener, "kontrahenci" or "faktura".
     void Wyswietl_kontrahenta(const QString &id_kontrahenta_in, const QString &tryb,
                               const QString &okno);
@@ -43,8 +50,9 @@ public:
     void Sprawdz_NIP();
 
     // State
-    QString tryb_uruchomienia;
-    QString okno_wywolujace;
+    Tryb tryb_uruchomienia = Tryb::Podglad;
+    Okno okno_wywolujace = Okno::Kontrahenci;
+    qint64 id_kontrahenta = 0; // the contractor shown; 0 for a new one
     bool kontrahent_wczytany = false;
 
     // Controls

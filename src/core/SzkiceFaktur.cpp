@@ -5,6 +5,8 @@
 #include "Transaction.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QUuid>
 
 namespace SzkiceFaktur {
@@ -83,7 +85,7 @@ bool istnieje(Database &db, qint64 k)
 void zmienRodzaj(Database &db, qint64 k, const QString &rodzaj)
 {
     Query q(&db);
-    q.setSql(QStringLiteral("UPDATE Szkice_Faktur SET Rodzaj_faktury = ? WHERE ID_Szkicu = ?"));
+    q.setSql(QStringLiteral("UPDATE Szkice_Faktur SET Rodzaj_faktury = ?, Naglowek = NULL WHERE ID_Szkicu = ?"));
     q.bind(rodzaj).bind(numer(k));
     q.exec();
 }
@@ -150,6 +152,28 @@ void przejmij(Database &db, qint64 k, const QString &rodzaj)
     q.setSql(QStringLiteral("UPDATE Szkice_Faktur SET Sesja = ?, Rodzaj_faktury = ? WHERE ID_Szkicu = ?"));
     q.bind(sesja()).bind(rodzaj).bind(numer(k));
     q.exec();
+}
+
+void zapiszNaglowek(Database &db, qint64 k, const QVariantMap &naglowek)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("UPDATE Szkice_Faktur SET Naglowek = ? WHERE ID_Szkicu = ?"));
+    q.bind(QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(naglowek)).toJson(QJsonDocument::Compact)));
+    q.bind(numer(k));
+    q.exec();
+}
+
+QVariantMap naglowek(Database &db, qint64 k)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT Naglowek FROM Szkice_Faktur WHERE ID_Szkicu = ?"));
+    q.bind(numer(k));
+    q.open();
+    if (q.isEmpty())
+        return {};
+    // A header that does not read as an object (written by no version of the program) is none.
+    const QJsonDocument d = QJsonDocument::fromJson(q.field(QStringLiteral("Naglowek")).asString().toUtf8());
+    return d.isObject() ? d.object().toVariantMap() : QVariantMap();
 }
 
 } // namespace SzkiceFaktur

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -56,5 +57,11 @@ std::optional<Pozostawiony> pozostawiony(Database &db, const QString &rodzaj);
 // The question that offers it back, and taking it over for this run as `rodzaj`.
 QString pytanie(const Pozostawiony &p);
 void przejmij(Database &db, qint64 klucz, const QString &rodzaj);
+
+// The header of a new invoice's draft: its editor's fields by name, as texts, kept with
+// the draft whenever its lines change, so a draft taken over comes back whole. A draft
+// that continues as another kind keeps no header of the old kind; empty when none is kept.
+void zapiszNaglowek(Database &db, qint64 klucz, const QVariantMap &naglowek);
+QVariantMap naglowek(Database &db, qint64 klucz);
 
 } // namespace SzkiceFaktur

@@ -882,13 +882,21 @@ void toVersion14(Database &db)
         "END"));
 }
 
+// Version 15: the header of a draft (Szkice_Faktur.Naglowek): the editor's fields of a new
+// invoice as the editor last kept them, a JSON object of texts, so a draft left by a crash
+// comes back with its seller, buyer, dates and payment as well as its lines.
+void toVersion15(Database &db)
+{
+    db.execScript(QStringLiteral("ALTER TABLE Szkice_Faktur ADD COLUMN \"Naglowek\" TEXT"));
+}
+
 // Migration steps: the step at index i takes a file from version i + 1 to i + 2.
 using Step = void (*)(Database &);
 const QList<Step> &steps()
 {
     static const QList<Step> list = {&toVersion2, &toVersion3, &toVersion4, &toVersion5, &toVersion6,
                                      &toVersion7, &toVersion8, &toVersion9, &toVersion10,
-                                     &toVersion11, &toVersion12, &toVersion13, &toVersion14};
+                                     &toVersion11, &toVersion12, &toVersion13, &toVersion14, &toVersion15};
     return list;
 }
 

@@ -45,7 +45,7 @@ QVector<ColumnSpec> kolumny()
 
 TMagazyn::TMagazyn(Database &db, Dialogs &dialogs, ReportService &raporty,
                    const QString &sciezka_dane, QWidget *parent)
-    : ModuleWindow(QStringLiteral("Talvena - Magazyn"), parent), ADOQuery1(&db), m_db(db),
+    : ModuleWindow(QStringLiteral("Talvena - Magazyn"), parent), ADOQuery1(&db), m_rekordy(Rekordy::otworz(db)),
       m_dialogs(dialogs), m_sciezka_dane(sciezka_dane)
 {
     setObjectName(QStringLiteral("Magazyn"));
@@ -117,7 +117,7 @@ TMagazyn::TMagazyn(Database &db, Dialogs &dialogs, ReportService &raporty,
     RaportStanuMagazynu = new Raport(raporty, true, this);
     resize(980, 600); // every column in sight
     // The list at creation: every stock record, the largest stock first.
-    ustaw(QString(), {});
+    ustaw(QString(), false);
 }
 
 void TMagazyn::polacz(TTowary *towary, TZmianaStanuMag *zmianaStanu)
@@ -126,24 +126,19 @@ void TMagazyn::polacz(TTowary *towary, TZmianaStanuMag *zmianaStanu)
     m_zmianaStanu = zmianaStanu;
 }
 
-void TMagazyn::ustaw(const QString &warunek, const QVariantList &wartosci)
+void TMagazyn::ustaw(const QString &nazwa, bool tylkoNiezerowe)
 {
     ADOQuery1.close();
     DBGrid1->refresh();
-    QString sql = QStringLiteral("SELECT * FROM Stan_Magazynu ");
-    if (!warunek.isEmpty())
-        sql += QStringLiteral("WHERE ") + warunek + QLatin1Char(' ');
-    ADOQuery1.setSql(sql + sortowanie);
-    for (const QVariant &v : wartosci)
-        ADOQuery1.bind(v);
+    m_nazwa = nazwa;
+    m_tylkoNiezerowe = tylkoNiezerowe;
     if (isVisible())
         otworz();
 }
 
 void TMagazyn::otworz()
 {
-    ADOQuery1.close();
-    ADOQuery1.open();
+    m_rekordy->towary().stany(ADOQuery1, m_nazwa, m_tylkoNiezerowe, kolumna, malejaco);
     DBGrid1->refresh();
 }
 
@@ -157,29 +152,27 @@ void TMagazyn::Button4Click()
 {
     // The search drops the check box's filter.
     const QString tekst = Edit1->text().trimmed();
-    if (tekst.isEmpty())
-        ustaw(QString(), {});
-    else
-        ustaw(QStringLiteral("Nazwa LIKE ? ESCAPE '\\'"), {likeContains(tekst)});
+    ustaw(tekst, false);
 }
 
 void TMagazyn::CheckBox1Click()
 {
     // The filter drops the search.
-    ustaw(CheckBox1->isChecked() ? QStringLiteral("Stan <> 0") : QString(), {});
+    ustaw(QString(), CheckBox1->isChecked());
 }
 
 void TMagazyn::DBGrid1TitleClick(const QString &pole)
 {
-    // Only the grid's own column names reach the statement.
+    // Only the grid's own column names order the list.
     bool znane = false;
     for (const ColumnSpec &c : DBGrid1->designColumns())
         znane = znane || c.field == pole;
     if (!znane)
         return;
-    sortowanie = QStringLiteral("ORDER BY ") + pole + QLatin1Char(' ') + kierunek;
+    kolumna = pole;
+    malejaco = nastepnyMalejaco;
     CheckBox1Click();
-    kierunek = kierunek == QLatin1String("ASC") ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    nastepnyMalejaco = !nastepnyMalejaco;
 }
 
 void TMagazyn::pokazTowar(const QString &nazwa)
@@ -207,9 +200,7 @@ void TMagazyn::Wyzerujujemnestanymagazynowe1Click()
                             QStringLiteral("Uwaga!!!\rCzy na pewno chcesz wyzerować ujemne stany "
                                            "magazynowe?")))
         return;
-    Query q(&m_db);
-    q.setSql(QStringLiteral("UPDATE Magazyn SET Stan = 0 WHERE Stan < 0"));
-    q.exec();
+    m_rekordy->towary().zerujUjemne();
     odswiez();
     m_dialogs.information(QStringLiteral("Poprawnie wyzerowane ujemne stany magazynowe!"));
 }

@@ -6,9 +6,10 @@
 #pragma once
 
 #include "Query.h"
+#include "Rekordy.h"
 #include "ModuleWindow.h"
 
-#include <QVariantList>
+#include <memory>
 
 class DataGrid;
 class Database;
@@ -37,12 +38,13 @@ public:
 
     // Shows the window searched by an item's name (the goods list and the picker).
     void pokazTowar(const QString &nazwa);
-    // Reloads the list with its current statement (after a level changed).
+    // Reloads the list with its current search and order (after a level changed).
     void odswiez();
 
     // State
-    QString sortowanie = QStringLiteral("ORDER BY Stan DESC"); // appended to every statement
-    QString kierunek = QStringLiteral("ASC");                  // of the next title click
+    QString kolumna = QStringLiteral("Stan"); // the column the list is ordered by
+    bool malejaco = true;                     // and its direction
+    bool nastepnyMalejaco = false;            // the direction of the next title click
 
     // Controls
     QLineEdit *Edit1 = nullptr; // search
@@ -72,12 +74,14 @@ protected:
     void FormHide() override;
 
 private:
-    // Sets the statement from a condition (with its values) and the order; opens it while
+    // Sets the search (a part of the name, or only the levels other than 0); lists while
     // the window shows.
-    void ustaw(const QString &warunek, const QVariantList &wartosci);
+    void ustaw(const QString &nazwa, bool tylkoNiezerowe);
     void otworz();
 
-    Database &m_db;
+    std::unique_ptr<Rekordy> m_rekordy;
+    QString m_nazwa;
+    bool m_tylkoNiezerowe = false;
     Dialogs &m_dialogs;
     QString m_sciezka_dane;
     TTowary *m_towary = nullptr;

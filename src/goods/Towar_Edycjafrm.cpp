@@ -3,11 +3,8 @@
 
 #include "FaktyFa3.h"
 #include "Zmiany.h"
-#include "Database.h"
 #include "Errors.h"
 #include "Formats.h"
-#include "Query.h"
-#include "Transaction.h"
 #include "FormFields.h"
 #include "ChoiceList.h"
 #include "Dialogs.h"
@@ -29,21 +26,10 @@ namespace {
 // The tax percent of a rate code as typed or listed (0 for one without a percent).
 int procent(const QString &tekst) { return RachunekFaktury::Stawka::zTekstu(tekst).procentPodatku(); }
 
-// The rate a new item starts with: the company's default code.
-QString stawkaDomyslna(Database &db)
-{
-    Query q(&db);
-    q.setSql(QStringLiteral("SELECT Stawka_domyslna FROM Firma LIMIT 1"));
-    q.open();
-    const QString kod = q.isEmpty() ? QString() : q.field(QStringLiteral("Stawka_domyslna")).asString();
-    return kod.isEmpty() ? QStringLiteral("23") : kod;
-}
-
 } // namespace
 
 namespace {
 
-const QString kPodglad = QStringLiteral("podglad");
 // The amount fields by their captions, as refusals name them.
 const QString kNetto = QStringLiteral("Wartość Netto");
 const QString kBrutto = QStringLiteral("Wartość Brutto");
@@ -51,8 +37,8 @@ const QString kBrutto = QStringLiteral("Wartość Brutto");
 } // namespace
 
 TTowar_Edycja::TTowar_Edycja(Database &db, Dialogs &dialogs, QWidget *parent)
-    : ModuleWindow(QStringLiteral("Talvena - [automatyczny wpis trybu pracy]"), parent), m_db(db),
-      m_dialogs(dialogs)
+    : ModuleWindow(QStringLiteral("Talvena - [automatyczny wpis trybu pracy]"), parent),
+      m_rekordy(Rekordy::otworz(db)), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("Towar_Edycja"));
     // Escape closes a record being looked at; one being edited waits for its buttons.
@@ -139,7 +125,7 @@ TTowar_Edycja::TTowar_Edycja(Database &db, Dialogs &dialogs, QWidget *parent)
     Edit4->installEventFilter(this);
     Edit5->installEventFilter(this);
 
-    Zmiana_trybu(kPodglad);
+    Zmiana_trybu(true);
     // Closing with something typed asks whether to save it.
     askToSave(
         dialogs, [this] { return m_zmieniony; }, [this] { Button1Click(); },
@@ -157,59 +143,51 @@ void TTowar_Edycja::odswiezListy(const QStringList &stawki, const QStringList &j
     selectChoice(ComboBox3, QStringLiteral("Towar"));
 }
 
-void TTowar_Edycja::Wyswietl_towar(const QString &id_towaru_in, const QString &tryb,
-                                   const QString &okno)
+void TTowar_Edycja::Wyswietl_towar(qint64 id, Tryb tryb, Okno okno)
 {
-    Query towar(&m_db);
-    if (tryb == kPodglad) {
-        towar.setSql(QStringLiteral("SELECT * FROM Towary WHERE ID_Towaru = ?"));
-        towar.bind(id_towaru_in.toLongLong());
-        towar.open();
-        if (towar.isEmpty())
-            throw Error(QStringLiteral("Towaru o identyfikatorze %1 nie ma już w bazie towarów.")
-                            .arg(id_towaru_in));
+    std::optional<RekordyTowarow::Dane> towar;
+    if (tryb == Tryb::Podglad) {
+        towar = m_rekordy->towary().wczytaj(id);
+        if (!towar)
+            throw Error(QStringLiteral("Towaru o identyfikatorze %1 nie ma już w bazie towarów.").arg(id));
     }
     towar_wczytany = false;
     m_zmieniony = false;
     tryb_uruchomienia = tryb;
     okno_wywolujace = okno;
+    id_towaru = tryb == Tryb::Podglad ? id : 0;
     show();
     raise();
     activateWindow();
-    if (tryb == kPodglad) {
-        Zmiana_trybu(kPodglad);
-        const auto tekst = [&towar](const char *pole) { return towar.field(QLatin1String(pole)).asString(); };
-        ID_Towaru_Label->setText(tekst("ID_Towaru"));
+    if (towar) {
+        Zmiana_trybu(true);
+        ID_Towaru_Label->setText(QString::number(id));
         Button1->setText(QStringLiteral("zapisz"));
-        const QString nazwa = tekst("Nazwa");
+        const QString &nazwa = towar->nazwa;
         Edit2->setText(nazwa);
         Edit2->setCursorPosition(0);
         setWindowTitle(QStringLiteral("Talvena - Towar: ")
                        + (nazwa.size() > 100 ? nazwa.left(100) + QStringLiteral("...") : nazwa));
-        selectChoice(ComboBox2, tekst("Jednostka"));
-        selectChoice(ComboBox3, tekst("Rodzaj"));
-        selectChoice(ComboBox1, tekst("Stawka_VAT"));
-        Edit3->setText(tekst("PKWiU"));
-        const auto [gtu, zal15] = FaktyFa3::odczytajTowar(m_db, tekst("ID_Towaru").toLongLong());
-        selectChoice(ComboGTU, gtu);
-        Zalacznik15->setChecked(zal15);
-        const auto kwota = [&towar](const char *pole) {
-            const Field f = towar.field(QLatin1String(pole));
-            return f.isNull() ? QString() : Formats::amount(f.asFloat());
-        };
-        Edit4->setText(kwota("Netto"));
-        Edit5->setText(kwota("Brutto"));
-        Edit6->setText(kwota("VAT"));
+        selectChoice(ComboBox2, towar->jednostka);
+        selectChoice(ComboBox3, towar->rodzaj);
+        selectChoice(ComboBox1, towar->stawka);
+        Edit3->setText(towar->pkwiu);
+        selectChoice(ComboGTU, towar->gtu);
+        Zalacznik15->setChecked(towar->zalacznik15);
+        const auto kwota = [](const QVariant &v) { return v.isNull() ? QString() : Formats::amount(v.toDouble()); };
+        Edit4->setText(kwota(towar->netto));
+        Edit5->setText(kwota(towar->brutto));
+        Edit6->setText(kwota(towar->vat));
     } else {
         setWindowTitle(QStringLiteral("Talvena - Dodawanie nowego Towaru"));
         Button1->setText(QStringLiteral("dodaj"));
-        Zmiana_trybu(QStringLiteral("edycja"));
+        Zmiana_trybu(false);
         ID_Towaru_Label->setText(QStringLiteral("automatycznie nadawany"));
         for (QLineEdit *e : {Edit2, Edit3, Edit4, Edit5, Edit6})
             e->clear();
         selectChoice(ComboBox2, QStringLiteral("szt."));
         selectChoice(ComboBox3, QStringLiteral("Towar"));
-        selectChoice(ComboBox1, stawkaDomyslna(m_db));
+        selectChoice(ComboBox1, m_rekordy->firma().stawkaDomyslna());
         selectChoice(ComboGTU, QString());
         Zalacznik15->setChecked(false);
         // The name is typed first.
@@ -218,9 +196,9 @@ void TTowar_Edycja::Wyswietl_towar(const QString &id_towaru_in, const QString &t
     towar_wczytany = true;
 }
 
-void TTowar_Edycja::Zmiana_trybu(const QString &tryb)
+void TTowar_Edycja::Zmiana_trybu(bool podglad)
 {
-    EditorLook::mode({Edit2, Edit3, Edit4, Edit5}, {Button1, Button2}, tryb == kPodglad);
+    EditorLook::mode({Edit2, Edit3, Edit4, Edit5}, {Button1, Button2}, podglad);
 }
 
 void TTowar_Edycja::zmiana()
@@ -228,7 +206,7 @@ void TTowar_Edycja::zmiana()
     if (!towar_wczytany)
         return;
     m_zmieniony = true;
-    Zmiana_trybu(QStringLiteral("edycja"));
+    Zmiana_trybu(false);
 }
 
 void TTowar_Edycja::wpiszKwoty(const RachunekFaktury::WartosciLinii &w)
@@ -280,7 +258,7 @@ void TTowar_Edycja::ComboBox1Change()
     if (!Edit4->text().isEmpty() && !ComboBox1->currentText().isEmpty())
         Oblicz_kwoty_z_netto();
     m_zmieniony = true;
-    Zmiana_trybu(QStringLiteral("edycja"));
+    Zmiana_trybu(false);
 }
 
 bool TTowar_Edycja::eventFilter(QObject *watched, QEvent *event)
@@ -322,63 +300,46 @@ void TTowar_Edycja::Button1Click()
     if (!kod.poprawna())
         throw ConversionError(QStringLiteral("Pole \"Stawka VAT\" nie zawiera stawki, którą program zna (%1).")
                                   .arg(RachunekFaktury::Stawka::kody().join(QStringLiteral(", "))));
-    const QString stawka = kod.kod;
-    const QString rodzaj = ComboBox3->currentText();
-    const auto bindDane = [&](Query &q) {
-        q.bind(nazwa).bind(rodzaj).bind(ComboBox2->currentText()).bind(stawka);
-        q.bind(netto).bind(brutto).bind(vat).bind(Edit3->text().trimmed());
-    };
-    const QString okno = okno_wywolujace;
-    const bool zFaktury = okno == QLatin1String("faktura");
-    if (Button1->text() == QLatin1String("zapisz")) {
-        const QString id = ID_Towaru_Label->text();
-        Query q(&m_db);
-        q.setSql(QStringLiteral("UPDATE Towary SET Nazwa = ?, Rodzaj = ?, Jednostka = ?, "
-                                "Stawka_VAT = ?, Netto = ?, Brutto = ?, VAT = ?, PKWiU = ? "
-                                "WHERE ID_Towaru = ?"));
-        bindDane(q);
-        q.bind(id.toLongLong());
-        q.exec();
-        FaktyFa3::zapiszTowar(m_db, id.toLongLong(), ComboGTU->currentText(), Zalacznik15->isChecked());
+    RekordyTowarow::Dane dane;
+    dane.nazwa = nazwa;
+    dane.rodzaj = ComboBox3->currentText();
+    dane.jednostka = ComboBox2->currentText();
+    dane.stawka = kod.kod;
+    dane.netto = netto;
+    dane.brutto = brutto;
+    dane.vat = vat;
+    dane.pkwiu = Edit3->text().trimmed();
+    dane.gtu = ComboGTU->currentText();
+    dane.zalacznik15 = Zalacznik15->isChecked();
+    const Okno okno = okno_wywolujace;
+    if (tryb_uruchomienia == Tryb::Podglad) {
+        // The item and its facts change together; one deleted meanwhile is not written.
+        const qint64 id = id_towaru;
+        if (!m_rekordy->towary().zmien(id, dane))
+            throw Error(QStringLiteral("Towaru o identyfikatorze %1 nie ma już w bazie towarów.").arg(id));
         if (m_zmiany)
             emit m_zmiany->towaryZmienione(nazwa);
-        Wyswietl_towar(id, kPodglad, okno);
+        Wyswietl_towar(id, Tryb::Podglad, okno);
         return;
     }
-    qint64 id = 0;
-    {
-        // A new stocked item and its stock record of 0 go in together.
-        Transaction t(m_db);
-        Query q(&m_db);
-        q.setSql(QStringLiteral("INSERT INTO Towary (Nazwa, Rodzaj, Jednostka, Stawka_VAT, Netto, "
-                                "Brutto, VAT, PKWiU) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-        bindDane(q);
-        q.exec();
-        id = q.lastInsertId();
-        FaktyFa3::zapiszTowar(m_db, id, ComboGTU->currentText(), Zalacznik15->isChecked());
-        if (rodzaj == QLatin1String("Towar")) {
-            q.setSql(QStringLiteral("INSERT INTO Magazyn (ID_Towaru, Stan) VALUES (?, 0)"));
-            q.bind(id);
-            q.exec();
-        }
-        t.commit();
-    }
+    // A new stocked item and its stock record of 0 go in together.
+    const qint64 id = m_rekordy->towary().dodaj(dane);
     m_zmieniony = false;
     if (m_zmiany)
         emit m_zmiany->towaryZmienione(nazwa);
-    if (zFaktury) {
+    if (okno == Okno::Faktura) {
         close();
         return;
     }
-    Wyswietl_towar(QString::number(id), kPodglad, okno);
+    Wyswietl_towar(id, Tryb::Podglad, okno);
 }
 
 void TTowar_Edycja::Button2Click()
 {
     // "anuluj" throws the typing away without asking.
     m_zmieniony = false;
-    if (Button1->text() == QLatin1String("dodaj"))
+    if (tryb_uruchomienia == Tryb::Dodawanie)
         close();
     else
-        Wyswietl_towar(ID_Towaru_Label->text(), kPodglad, okno_wywolujace);
+        Wyswietl_towar(id_towaru, Tryb::Podglad, okno_wywolujace);
 }

@@ -5,7 +5,10 @@
 #pragma once
 
 #include "RachunekFaktury.h"
+#include "Rekordy.h"
 #include "ModuleWindow.h"
+
+#include <memory>
 
 class Database;
 class Dialogs;
@@ -29,22 +32,28 @@ public:
     // "Towar") where the lists hold them.
     void odswiezListy(const QStringList &stawki, const QStringList &jednostki);
 
-    // Shows the window on an item ("podglad") or on a new one (any other mode); the opener
-    // is "towary" (the goods list) or "faktura" (the goods picker).
-    void Wyswietl_towar(const QString &id_towaru_in, const QString &tryb_uruchomienia,
-                        const QString &okno_wywolujace);
-    // The view look for "podglad", the edit look for anything else.
-    void Zmiana_trybu(const QString &tryb);
+    // What the window was opened for: a stored item (shown, and saved as its change) or a
+    // new one (saved as a new item).
+    enum class Tryb { Podglad, Dodawanie };
+    // Who opened it: the goods list, or the goods picker of an invoice (a new item saved
+    // from there closes the window).
+    enum class Okno { Towary, Faktura };
+
+    // Shows the window on item `id` (Podglad) or on a new one (Dodawanie, `id` unused).
+    void Wyswietl_towar(qint64 id, Tryb tryb, Okno okno);
+    // The view look or the edit look.
+    void Zmiana_trybu(bool podglad);
     void Oblicz_kwoty_z_netto();
     void Oblicz_kwoty_z_brutto();
 
     // State
-    QString tryb_uruchomienia;
-    QString okno_wywolujace;
+    Tryb tryb_uruchomienia = Tryb::Podglad;
+    Okno okno_wywolujace = Okno::Towary;
+    qint64 id_towaru = 0; // the item shown; 0 for a new one
     bool towar_wczytany = false; // filled: a change by the user shows the edit look
 
     // Controls
-    QLabel *ID_Towaru_Label = nullptr;
+    QLabel *ID_Towaru_Label = nullptr; // shows id_towaru
     QLineEdit *Edit2 = nullptr;     // name
     QComboBox *ComboBox2 = nullptr; // unit of measure
     QComboBox *ComboBox3 = nullptr; // kind: "Inny", "Koszt", "Towar", "Usługa"
@@ -55,7 +64,7 @@ public:
     QLineEdit *Edit4 = nullptr;     // net
     QLineEdit *Edit5 = nullptr;     // gross
     QLineEdit *Edit6 = nullptr;     // VAT, computed only
-    QPushButton *Button1 = nullptr; // "zapisz" or "dodaj"
+    QPushButton *Button1 = nullptr; // "zapisz" (Podglad) or "dodaj" (Dodawanie)
     QPushButton *Button2 = nullptr; // "anuluj"
 
     // Handlers
@@ -76,7 +85,7 @@ private:
     // Puts the three amounts into their fields, each from its own unrounded value.
     void wpiszKwoty(const RachunekFaktury::WartosciLinii &w);
 
-    Database &m_db;
+    std::unique_ptr<Rekordy> m_rekordy;
     Dialogs &m_dialogs;
     Zmiany *m_zmiany = nullptr;
 };

@@ -4,8 +4,6 @@
 #include "ListaTowarow.h"
 #include "Magazynfrm.h"
 #include "Towar_Edycjafrm.h"
-#include "Database.h"
-#include "Transaction.h"
 #include "DataGrid.h"
 #include "Dialogs.h"
 #include "FormFields.h"
@@ -41,7 +39,7 @@ QVector<ColumnSpec> kolumny()
 } // namespace
 
 TTowary::TTowary(Database &db, Dialogs &dialogs, QWidget *parent)
-    : ModuleWindow(QStringLiteral("Talvena - Towary i Usługi"), parent), ADOQuery1(&db), m_db(db),
+    : ModuleWindow(QStringLiteral("Talvena - Towary i Usługi"), parent), ADOQuery1(&db), m_rekordy(Rekordy::otworz(db)),
       m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("Towary"));
@@ -135,10 +133,7 @@ void TTowary::WyswietlTowary()
 {
     ADOQuery1.close();
     DBGrid1->refresh();
-    ADOQuery1.setSql(ListaTowarow::zapytanie(warunek_wyszukiwania, kolumna + QLatin1Char(' ') + sort));
-    for (const QVariant &v : std::as_const(m_wartosci))
-        ADOQuery1.bind(v);
-    ADOQuery1.open();
+    m_rekordy->towary().lista(ADOQuery1, szukanie, kolumna, malejaco);
     DBGrid1->refresh();
     Label2->setText(QStringLiteral("Ilość wyświetlonych towarów: %1").arg(ADOQuery1.recordCount()));
 }
@@ -146,18 +141,13 @@ void TTowary::WyswietlTowary()
 void TTowary::Button1Click()
 {
     const QString tekst = Edit1->text().trimmed();
-    warunek_wyszukiwania.clear();
-    m_wartosci.clear();
+    szukanie = {tekst, 0};
     if (!tekst.isEmpty()) {
-        warunek_wyszukiwania = QStringLiteral("Nazwa LIKE ? ESCAPE '\\'");
-        m_wartosci << likeContains(tekst);
         // Digits alone also name an identifier (one too long for a key names none).
         bool klucz = false;
         const qint64 id = tekst.toLongLong(&klucz);
-        if (Walidatory::Czy_same_cyfry(tekst) && klucz) {
-            warunek_wyszukiwania = QStringLiteral("(%1 OR Towary.ID_Towaru = ?)").arg(warunek_wyszukiwania);
-            m_wartosci << id;
-        }
+        if (Walidatory::Czy_same_cyfry(tekst) && klucz)
+            szukanie.id = id;
     }
     WyswietlTowary();
 }
@@ -182,15 +172,15 @@ void TTowary::pokazTowar(const QString &nazwa)
 
 void TTowary::DBGrid1TitleClick(const QString &pole)
 {
-    // Only the grid's own column names reach the statement.
+    // Only the grid's own column names order the list.
     bool znane = false;
     for (const ColumnSpec &c : DBGrid1->designColumns())
         znane = znane || c.field == pole;
     if (!znane)
         return;
-    kolumna = pole == QLatin1String("ID_Towaru") ? QStringLiteral("Towary.ID_Towaru") : pole;
+    kolumna = pole;
     WyswietlTowary();
-    sort = sort == QLatin1String("ASC") ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    malejaco = !malejaco;
 }
 
 void TTowary::Wyswietl_jeden_towar()
@@ -198,8 +188,7 @@ void TTowary::Wyswietl_jeden_towar()
     const ListaTowarow::Towar towar = ListaTowarow::wiersz(ADOQuery1, DBGrid1->currentRecord());
     if (towar.id <= 0 || !m_towar_edycja)
         return;
-    m_towar_edycja->Wyswietl_towar(QString::number(towar.id), QStringLiteral("podglad"),
-                                   QStringLiteral("towary"));
+    m_towar_edycja->Wyswietl_towar(towar.id, TTowar_Edycja::Tryb::Podglad, TTowar_Edycja::Okno::Towary);
 }
 
 void TTowary::DBGrid1CellClick()
@@ -211,7 +200,7 @@ void TTowary::DBGrid1CellClick()
 void TTowary::dodajnowyTowar1Click()
 {
     if (m_towar_edycja)
-        m_towar_edycja->Wyswietl_towar(QStringLiteral("0"), QStringLiteral("dodaj"), QStringLiteral("towary"));
+        m_towar_edycja->Wyswietl_towar(0, TTowar_Edycja::Tryb::Dodawanie, TTowar_Edycja::Okno::Towary);
 }
 
 void TTowary::Usutowar1Click()
@@ -225,18 +214,8 @@ void TTowary::Usutowar1Click()
                             QStringLiteral("Uwaga!!!\rCzy na pewno chcesz usunąć towar: \r\r") + nazwa
                                 + QStringLiteral("\r\rUsunięcie jest nieodwracalne?")))
         return;
-    {
-        // The item and its stock record go together or not at all.
-        Transaction t(m_db);
-        Query q(&m_db);
-        q.setSql(QStringLiteral("DELETE FROM Towary WHERE ID_Towaru = ?"));
-        q.bind(id);
-        q.exec();
-        q.setSql(QStringLiteral("DELETE FROM Magazyn WHERE ID_Towaru = ?"));
-        q.bind(id);
-        q.exec();
-        t.commit();
-    }
+    // The item and its stock record go together or not at all.
+    m_rekordy->towary().usun(id);
     ADOQuery1.reopen();
     DBGrid1->refresh();
     Label2->setText(QStringLiteral("Ilość wyświetlonych towarów: %1").arg(ADOQuery1.recordCount()));
@@ -247,14 +226,14 @@ void TTowary::Usutowar1Click()
 void TTowary::podgladwMagazynie1Click()
 {
     ListaTowarow::pokazNaMagazynie(
-        m_db, m_dialogs, m_magazyn, ListaTowarow::wiersz(ADOQuery1, DBGrid1->currentRecord()),
+        m_rekordy->towary(), m_dialogs, m_magazyn, ListaTowarow::wiersz(ADOQuery1, DBGrid1->currentRecord()),
         QStringLiteral("Towar nie znajduje się na Magazynie!\rUżywając tego menu możesz dodać Towar "
                        "do spisu magazynowego!"));
 }
 
 void TTowary::utworzwMagazynie1Click()
 {
-    ListaTowarow::utworzNaMagazynie(m_db, m_dialogs, m_magazyn,
+    ListaTowarow::utworzNaMagazynie(m_rekordy->towary(), m_dialogs, m_magazyn,
                                     ListaTowarow::wiersz(ADOQuery1, DBGrid1->currentRecord()));
 }
 

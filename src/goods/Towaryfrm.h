@@ -6,9 +6,10 @@
 #pragma once
 
 #include "Query.h"
+#include "Rekordy.h"
 #include "ModuleWindow.h"
 
-#include <QVariantList>
+#include <memory>
 
 class DataGrid;
 class Database;
@@ -38,9 +39,9 @@ public:
     void pokazTowar(const QString &nazwa);
 
     // State
-    QString kolumna = QStringLiteral("Nazwa"); // ORDER BY column
-    QString sort = QStringLiteral("ASC");      // direction of the next listing
-    QString warunek_wyszukiwania;              // empty: no search
+    QString kolumna = QStringLiteral("Nazwa"); // the column the list is ordered by
+    bool malejaco = false;                     // direction of the next listing
+    RekordyTowarow::Szukaj szukanie;           // empty: no search
 
     // Controls
     QLineEdit *Edit1 = nullptr; // search
@@ -50,7 +51,7 @@ public:
     DataGrid *DBGrid1 = nullptr;
     QMenu *PopupMenu1 = nullptr;    // the grid's menu
     QAction *Usutowar1 = nullptr;   // "usuń Towar z bazy" (main menu only)
-    Query ADOQuery1; // the list
+    Query ADOQuery1; // the list, filled by the goods records
 
     // Handlers
     void WyswietlTowary();
@@ -68,10 +69,8 @@ protected:
     void FormHide() override;
 
 private:
-    Database &m_db;
+    std::unique_ptr<Rekordy> m_rekordy;
     Dialogs &m_dialogs;
     TTowar_Edycja *m_towar_edycja = nullptr;
     TMagazyn *m_magazyn = nullptr;
-    // Values of the search condition's placeholders, in order.
-    QVariantList m_wartosci;
 };

@@ -54,7 +54,7 @@ QLabel *wartosc(const QString &nazwa, QWidget *parent)
 } // namespace
 
 TWyborTowaru::TWyborTowaru(Database &db, Dialogs &dialogs, QWidget *parent)
-    : ModuleWindow(QStringLiteral("Talvena - Wybór Towaru"), parent), ADOQuery1(&db), m_db(db),
+    : ModuleWindow(QStringLiteral("Talvena - Wybór Towaru"), parent), ADOQuery1(&db), m_rekordy(Rekordy::otworz(db)),
       m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("WyborTowaru"));
@@ -223,7 +223,7 @@ ListaTowarow::Towar TWyborTowaru::wybranyTowar() const
     // The list is a picture of the search's moment; the row's item is read as it stands now
     // (an invoice saved meanwhile may have changed its price or its stock).
     const ListaTowarow::Towar wiersz = ListaTowarow::wiersz(ADOQuery1, DBGrid1->currentRecord());
-    return wiersz.id > 0 ? ListaTowarow::wedlugKlucza(m_db, wiersz.id) : wiersz;
+    return wiersz.id > 0 ? m_rekordy->towary().wedlugKlucza(wiersz.id) : wiersz;
 }
 
 QString TWyborTowaru::ilosc() const { return Edit3->text(); }
@@ -234,12 +234,7 @@ void TWyborTowaru::Button1Click()
     const QString tekst = Edit1->text();
     ADOQuery1.close();
     DBGrid1->refresh();
-    ADOQuery1.setSql(ListaTowarow::zapytanie(tekst.isEmpty() ? QString()
-                                                             : QStringLiteral("Nazwa LIKE ? ESCAPE '\\'"),
-                                             QStringLiteral("Nazwa ASC")));
-    if (!tekst.isEmpty())
-        ADOQuery1.bind(likeContains(tekst));
-    ADOQuery1.open();
+    m_rekordy->towary().lista(ADOQuery1, {tekst, 0}, QStringLiteral("Nazwa"), false);
     DBGrid1->refresh();
     if (ADOQuery1.isEmpty())
         WyswietlTowar();
@@ -331,11 +326,7 @@ bool TWyborTowaru::eventFilter(QObject *watched, QEvent *event)
 
 double TWyborTowaru::stanMagazynowy(qint64 id) const
 {
-    Query q(&m_db);
-    q.setSql(QStringLiteral("SELECT Stan FROM Magazyn WHERE ID_Towaru = ? LIMIT 1"));
-    q.bind(id);
-    q.open();
-    return q.isEmpty() ? 0 : q.field(QStringLiteral("Stan")).asFloat();
+    return m_rekordy->towary().stan(id);
 }
 
 bool TWyborTowaru::wstawDoFaktury(bool odswiezFakture)
@@ -390,17 +381,18 @@ bool TWyborTowaru::wstawDoFaktury(bool odswiezFakture)
                                               "ujemny stan magazynowy!")))
         return false;
 
-    Query q(&m_db);
-    q.setSql(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Cena_jednostkowa, "
-                            "Jednostka_miary, Ilosc, Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT, "
-                            "PKWiU) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    q.bind(m_faktura.kluczPozycji()).bind(towar.nazwa).bind(cena.naDouble());
-    q.bind(towar.jednostka).bind(ilosc.naDouble()).bind(w.netto.naDouble()).bind(w.vat.naDouble());
-    q.bind(w.brutto.naDouble()).bind(stawka.kod);
-    q.bind(towar.pkwiu);
-    q.exec();
-    // The line takes the goods' GTU code and annex-15 marker.
-    FaktyFa3::zTowaru(m_db, q.lastInsertId(), towar.id);
+    RekordyFaktur::Pozycja p;
+    p.towar = towar.nazwa;
+    p.jednostka = towar.jednostka;
+    p.stawka = stawka.kod;
+    p.pkwiu = towar.pkwiu;
+    p.cena = cena.naDouble();
+    p.ilosc = ilosc.naDouble();
+    p.netto = w.netto.naDouble();
+    p.vat = w.vat.naDouble();
+    p.brutto = w.brutto.naDouble();
+    // The line takes the goods' GTU code and annex-15 marker, in the same unit.
+    m_rekordy->faktury().dodajPozycje(m_faktura.kluczPozycji(), p, towar.id);
     if (odswiezFakture)
         m_faktura.odswiezPozycje();
     return true;
@@ -411,25 +403,24 @@ void TWyborTowaru::Button2Click() { wstawDoFaktury(); }
 void TWyborTowaru::dodajnowytowar1Click()
 {
     if (m_towar_edycja)
-        m_towar_edycja->Wyswietl_towar(QStringLiteral("0"), QStringLiteral("dodaj"), QStringLiteral("faktura"));
+        m_towar_edycja->Wyswietl_towar(0, TTowar_Edycja::Tryb::Dodawanie, TTowar_Edycja::Okno::Faktura);
 }
 
 void TWyborTowaru::edytujtowar1Click()
 {
     const ListaTowarow::Towar towar = wybranyTowar();
     if (towar.id > 0 && m_towar_edycja)
-        m_towar_edycja->Wyswietl_towar(QString::number(towar.id), QStringLiteral("podglad"),
-                                       QStringLiteral("faktura"));
+        m_towar_edycja->Wyswietl_towar(towar.id, TTowar_Edycja::Tryb::Podglad, TTowar_Edycja::Okno::Faktura);
 }
 
 void TWyborTowaru::pokazwMagazynie1Click()
 {
-    ListaTowarow::pokazNaMagazynie(m_db, m_dialogs, m_magazyn, wybranyTowar(),
+    ListaTowarow::pokazNaMagazynie(m_rekordy->towary(), m_dialogs, m_magazyn, wybranyTowar(),
                                    QStringLiteral("Towar nie znajduje się na magazynie!\rUżywając "
                                                   "tego menu możesz dodać Towar do spisu magazynowego!"));
 }
 
 void TWyborTowaru::utworzwMagazynie1Click()
 {
-    ListaTowarow::utworzNaMagazynie(m_db, m_dialogs, m_magazyn, wybranyTowar());
+    ListaTowarow::utworzNaMagazynie(m_rekordy->towary(), m_dialogs, m_magazyn, wybranyTowar());
 }

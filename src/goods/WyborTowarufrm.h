@@ -112,7 +112,7 @@ private:
     // The item's stock level as it stands now (0 without a stock record).
     double stanMagazynowy(qint64 id) const;
 
-    Database &m_db;
+    std::unique_ptr<Rekordy> m_rekordy;
     Dialogs &m_dialogs;
     Faktura m_faktura;
     TTowar_Edycja *m_towar_edycja = nullptr;

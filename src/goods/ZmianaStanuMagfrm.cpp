@@ -4,7 +4,6 @@
 #include "Zmiany.h"
 #include "Errors.h"
 #include "Formats.h"
-#include "Query.h"
 #include "Dialogs.h"
 #include "FormFields.h"
 #include "Guard.h"
@@ -29,7 +28,7 @@ QLabel *wartosc(const QString &nazwa, QWidget *parent)
 } // namespace
 
 TZmianaStanuMag::TZmianaStanuMag(Database &db, Dialogs &dialogs, QWidget *parent)
-    : ModuleWindow(QStringLiteral("Talvena - Zmiana stanu magazynowego"), parent), m_db(db),
+    : ModuleWindow(QStringLiteral("Talvena - Zmiana stanu magazynowego"), parent), m_rekordy(Rekordy::otworz(db)),
       m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("ZmianaStanuMag"));
@@ -110,11 +109,8 @@ void TZmianaStanuMag::Button1Click()
     // A level that does not convert stops here, as does a negative one, which cannot be
     // typed; nothing is written.
     const double stan = Formats::fieldNumber(tekst, QStringLiteral("Ustaw stan magazynowy na"));
-    Query q(&m_db);
-    q.setSql(QStringLiteral("UPDATE Magazyn SET Stan = ? WHERE ID_Towaru = ?"));
-    q.bind(stan).bind(m_id);
     // An item deleted meanwhile has no level to change: nothing is reported as changed.
-    if (q.exec() == 0)
+    if (!m_rekordy->towary().ustawStan(m_id, stan))
         throw Error(QStringLiteral("Towaru o numerze %1 nie ma już w bazie danych; "
                                    "stanu magazynowego nie zmieniono.")
                         .arg(m_id));

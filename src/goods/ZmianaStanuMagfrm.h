@@ -3,7 +3,10 @@
 // the change service, which refreshes the warehouse list.
 #pragma once
 
+#include "Rekordy.h"
 #include "ModuleWindow.h"
+
+#include <memory>
 
 class Database;
 class Dialogs;
@@ -37,7 +40,7 @@ public:
     void Button1Click();
 
 private:
-    Database &m_db;
+    std::unique_ptr<Rekordy> m_rekordy;
     Dialogs &m_dialogs;
     Zmiany *m_zmiany = nullptr;
     qint64 m_id = 0;

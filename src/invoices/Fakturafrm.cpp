@@ -528,6 +528,7 @@ void TFaktura::zacznijNowa(const QString &rodzaj)
             if (m_dialogs.question(QStringLiteral("Niezapisana faktura"), SzkiceFaktur::pytanie(*pozostawiony))) {
                 SzkiceFaktur::przejmij(m_db, pozostawiony->klucz, rodzaj);
                 m_szkicNowej = pozostawiony->klucz;
+                m_naglowekPrzejety = SzkiceFaktur::naglowek(m_db, m_szkicNowej);
             } else {
                 SzkiceFaktur::porzuc(m_db, pozostawiony->klucz);
             }
@@ -595,6 +596,7 @@ void TFaktura::nowaSprzedaz(const DaneFirmy &firma)
     selectChoice(ComboBox3, kSprzedaz);
     ComboBox3->setEnabled(false);
     selectChoice(ComboBox4, QStringLiteral("Tak"));
+    przywrocNaglowek();
     show();
     raise();
     activateWindow();
@@ -625,6 +627,7 @@ void TFaktura::nowyZakup(const DaneFirmy &firma)
     pokazWplyw(true);
     ComboBox3->setEnabled(true);
     selectChoice(ComboBox4, QStringLiteral("Tak"));
+    przywrocNaglowek();
     show();
     raise();
     activateWindow();
@@ -887,6 +890,81 @@ void TFaktura::odswiezPozycje()
     ADOQuery1.close();
     ADOQuery1.open();
     DBGrid1->refresh();
+    pokazSumy();
+    zachowajNaglowek();
+}
+
+QList<std::pair<QString, QWidget *>> TFaktura::polaNaglowka() const
+{
+    // A sales invoice's number is the one it would get now, never the one kept.
+    QList<std::pair<QString, QWidget *>> pola;
+    if (typFaktury() != QLatin1String("FS"))
+        pola.append({QStringLiteral("numer"), Edit8});
+    pola.append({{QStringLiteral("ksef"), Edit10},
+                 {QStringLiteral("sprzedawca"), Memo1},
+                 {QStringLiteral("sprzedawca_miasto"), Edit1},
+                 {QStringLiteral("sprzedawca_ulica"), Edit2},
+                 {QStringLiteral("sprzedawca_nip"), Edit3},
+                 {QStringLiteral("bank"), Edit4},
+                 {QStringLiteral("nabywca"), Memo2},
+                 {QStringLiteral("nabywca_miasto"), Edit5},
+                 {QStringLiteral("nabywca_ulica"), Edit6},
+                 {QStringLiteral("nabywca_nip"), Edit7},
+                 {QStringLiteral("miejsce"), Edit9},
+                 {QStringLiteral("wystawiona"), DateTimePicker1},
+                 {QStringLiteral("sprzedaz"), DateTimePicker2},
+                 {QStringLiteral("termin"), DateTimePicker3},
+                 {QStringLiteral("wplyw"), DateTimePicker4},
+                 {QStringLiteral("sposob_zaplaty"), ComboBox1},
+                 {QStringLiteral("zaplacono"), ComboBox2},
+                 {QStringLiteral("rodzaj_kosztu"), ComboBox3},
+                 {QStringLiteral("ewidencja_vat"), ComboBox4},
+                 {QStringLiteral("metoda"), ComboBox5},
+                 {QStringLiteral("zwolnienie"), ComboBox6},
+                 {QStringLiteral("zwolnienie_tekst"), Edit11}});
+    return pola;
+}
+
+void TFaktura::zachowajNaglowek()
+{
+    if (tryb_pracy != Tryb::Nowa || m_szkicNowej == 0)
+        return;
+    QVariantMap n;
+    for (const auto &[nazwa, pole] : polaNaglowka()) {
+        if (auto *e = qobject_cast<QLineEdit *>(pole))
+            n.insert(nazwa, e->text());
+        else if (auto *m = qobject_cast<QPlainTextEdit *>(pole))
+            n.insert(nazwa, m->toPlainText());
+        else if (auto *c = qobject_cast<QComboBox *>(pole))
+            n.insert(nazwa, c->currentText());
+        else if (auto *d = qobject_cast<QDateEdit *>(pole))
+            n.insert(nazwa, d->date().toString(Qt::ISODate));
+    }
+    n.insert(QStringLiteral("wplyw_jak_wystawienie"), m_wplywJakWystawienie);
+    SzkiceFaktur::zapiszNaglowek(m_db, m_szkicNowej, n);
+}
+
+void TFaktura::przywrocNaglowek()
+{
+    const QVariantMap n = std::exchange(m_naglowekPrzejety, {});
+    if (n.isEmpty())
+        return;
+    // As kept: no field's handler runs (the due date, the method's check of the lines).
+    for (const auto &[nazwa, pole] : polaNaglowka()) {
+        if (!n.contains(nazwa))
+            continue;
+        const QSignalBlocker b(pole);
+        const QString t = n.value(nazwa).toString();
+        if (auto *e = qobject_cast<QLineEdit *>(pole))
+            e->setText(t);
+        else if (auto *m = qobject_cast<QPlainTextEdit *>(pole))
+            m->setPlainText(t);
+        else if (auto *c = qobject_cast<QComboBox *>(pole))
+            selectChoice(c, t);
+        else if (auto *d = qobject_cast<QDateEdit *>(pole); d && QDate::fromString(t, Qt::ISODate).isValid())
+            d->setDate(QDate::fromString(t, Qt::ISODate));
+    }
+    m_wplywJakWystawienie = n.value(QStringLiteral("wplyw_jak_wystawienie"), true).toBool();
     pokazSumy();
 }
 

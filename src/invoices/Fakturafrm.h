@@ -15,6 +15,8 @@
 #include "StronaFaktury.h"
 #include "ModuleWindow.h"
 
+#include <QVariantMap>
+
 #include <functional>
 
 class DataGrid;
@@ -213,6 +215,12 @@ private:
     void pokazWplyw(bool zakup);
     // The selected line's key, 0 when none.
     qint64 wybranaPozycja() const;
+    // The header of a new invoice kept with its draft (SzkiceFaktur::zapiszNaglowek) each
+    // time its lines change, and put back when a draft left by another run is taken over.
+    QList<std::pair<QString, QWidget *>> polaNaglowka() const;
+    void zachowajNaglowek();
+    void przywrocNaglowek();
+    QVariantMap m_naglowekPrzejety; // the header of the draft just taken over
 
     Database &m_db;
     Dialogs &m_dialogs;

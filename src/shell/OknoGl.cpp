@@ -1,6 +1,8 @@
 // The main window (see OknoGl.h).
 #include "OknoGl.h"
 
+#include "Pracownik.h"
+
 #include "Errors.h"
 #include "Formats.h"
 #include "Dialogs.h"
@@ -307,13 +309,7 @@ void TAOknoGl::FormCreate()
 
 void TAOknoGl::wczytajPracownika()
 {
-    ADOQuery1.close();
-    ADOQuery1.clear();
-    ADOQuery1.add(QStringLiteral("SELECT * FROM Pracownicy"));
-    ADOQuery1.open();
-    pracownik = ADOQuery1.field(QStringLiteral("Nazwisko")).asString() + QStringLiteral(" ")
-                + ADOQuery1.field(QStringLiteral("Imie")).asString();
-    ADOQuery1.close();
+    pracownik = Pracownik::biezacy(ADOConnection1).nazwiskoImie();
     pokazPracownika(pracownik);
 }
 

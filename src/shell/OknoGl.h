@@ -64,7 +64,6 @@ public:
 
     // Shared objects
     Database &ADOConnection1;
-    Query ADOQuery1{&ADOConnection1};
     Konfiguracja konfiguracja;
     Raport *frxReport1 = nullptr;
     QTimer *AutoRun = nullptr;

@@ -63,7 +63,7 @@ QVector<ColumnSpec> kolumny()
 TEwidencje::TEwidencje(Database &db, Dialogs &dialogs, ReportService &raporty, const QString &sciezka_dane,
                        QWidget *parent)
     : ModuleWindow(QStringLiteral("Talvena - Ewidencje i Raporty"), parent), ADOQuery1(&db),
-      m_db(db), m_dialogs(dialogs), m_sciezka_dane(sciezka_dane)
+      m_db(db), m_rekordy(Rekordy::otworz(db)), m_dialogs(dialogs), m_sciezka_dane(sciezka_dane)
 {
     setObjectName(QStringLiteral("Ewidencje"));
     RaportEwidencji = new Raport(raporty, true, this);
@@ -374,14 +374,10 @@ void TEwidencje::ButtonJpkEksportClick()
 
 void TEwidencje::pokazPlikiMiesiaca()
 {
-    Query q(&m_db);
-    q.setSql(QStringLiteral("SELECT Zapisano, Cel, SHA256 FROM Pliki_JPK_V7M WHERE Okres = ? ORDER BY ID_Pliku"));
-    q.bind(ComboBoxJpkRok->currentText() + QLatin1Char('-') + ComboBoxJpkMiesiac->currentText().left(2));
-    q.open();
     QStringList pliki;
-    for (int r = 0; r < q.recordCount(); ++r)
-        pliki << QStringLiteral("%1 (cel %2, SHA-256 %3)")
-                     .arg(Field::text(q.value(r, 0)), Field::text(q.value(r, 1)), Field::text(q.value(r, 2)));
+    const QString okres = ComboBoxJpkRok->currentText() + QLatin1Char('-') + ComboBoxJpkMiesiac->currentText().left(2);
+    for (const RekordyKsiegi::PlikJpk &p : m_rekordy->ksiega().plikiJpkV7m(okres))
+        pliki << QStringLiteral("%1 (cel %2, SHA-256 %3)").arg(p.zapisano, p.cel, p.sha256);
     LabelJpkPliki->setText(pliki.isEmpty() ? QStringLiteral("Pliki miesiąca zapisane przez program: brak.")
                                            : QStringLiteral("Pliki miesiąca zapisane przez program: ")
                                                  + pliki.join(QStringLiteral("; ")) + QLatin1Char('.'));

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Query.h"
+#include "Rekordy.h"
 #include "ModuleWindow.h"
 
 #include <QDate>
@@ -90,6 +91,7 @@ private:
     void pokazPlikiMiesiaca();
 
     Database &m_db;
+    std::unique_ptr<Rekordy> m_rekordy;
     Dialogs &m_dialogs;
     QString m_sciezka_dane;
     // The month's document as "przygotuj" made it; "Eksportuj JPK_V7M…" writes it.

@@ -58,7 +58,7 @@ QGroupBox *grupaKwot(const QString &tytul, const QList<std::pair<QString, QLineE
 } // namespace
 
 TPodatkowaKsiega_Edycja::TPodatkowaKsiega_Edycja(Database &db, Dialogs &dialogs, QWidget *parent)
-    : ModuleWindow(kTytul + QStringLiteral(" - [automatyczny tryb]"), parent), m_db(db),
+    : ModuleWindow(kTytul + QStringLiteral(" - [automatyczny tryb]"), parent), m_db(db), m_rekordy(Rekordy::otworz(db)),
       m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("PodatkowaKsiega_Edycja"));
@@ -293,13 +293,10 @@ void TPodatkowaKsiega_Edycja::Zmiana_trybu(const QString &tryb)
 void TPodatkowaKsiega_Edycja::Uruchom_wpis(const QString &id_wpisu, const QString &tryb_uruchomienia)
 {
     const bool podglad = tryb_uruchomienia == QLatin1String("podglad");
-    Query q(&m_db);
+    Query q;
     if (podglad) {
         // An entry that is not there leaves the window as it was.
-        q.setSql(QStringLiteral("SELECT * FROM Ksiega_podatkowa WHERE ID_Ksiegi = ?"));
-        q.bind(id_wpisu.toLongLong());
-        q.open();
-        if (q.isEmpty())
+        if (!m_rekordy->ksiega().wpis(q, id_wpisu.toLongLong()))
             throw Error(QStringLiteral("W Podatkowej Księdze nie ma wpisu o identyfikatorze %1.")
                             .arg(id_wpisu));
     }

@@ -6,7 +6,10 @@
 // written until the user saves.
 #pragma once
 
+#include "Rekordy.h"
 #include "ModuleWindow.h"
+
+#include <memory>
 
 class Zmiany;
 class Database;
@@ -90,5 +93,6 @@ private:
     void dodajRazem();
 
     Database &m_db;
+    std::unique_ptr<Rekordy> m_rekordy;
     Dialogs &m_dialogs;
 };

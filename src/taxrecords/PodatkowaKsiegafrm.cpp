@@ -80,7 +80,7 @@ QVector<ColumnSpec> kolumny()
 TPodatkowaKsiega::TPodatkowaKsiega(Database &db, Dialogs &dialogs, const QString &sciezka_dane,
                                    Raport *frxReport1, QWidget *parent)
     : ModuleWindow(QStringLiteral("Talvena - Podatkowa Księga Przychodów i Rozchodów"), parent),
-      ADOQuery1(&db), ADOQuery2(&db), m_db(db), m_dialogs(dialogs), m_sciezka_dane(sciezka_dane),
+      ADOQuery1(&db), ADOQuery2(&db), m_db(db), m_rekordy(Rekordy::otworz(db)), m_dialogs(dialogs), m_sciezka_dane(sciezka_dane),
       m_raport(frxReport1)
 {
     setObjectName(QStringLiteral("PodatkowaKsiega"));
@@ -297,9 +297,7 @@ QWidget *TPodatkowaKsiega::utworzSpisy()
 
 void TPodatkowaKsiega::otworzSpisy()
 {
-    ADOQuery2.close();
-    ADOQuery2.setSql(QStringLiteral("SELECT ID_Spisu, Data, Rodzaj, Wartosc FROM Spisy_z_natury ORDER BY Data, ID_Spisu"));
-    ADOQuery2.open();
+    m_rekordy->ksiega().spisy(ADOQuery2);
     DBGrid2->refresh();
 }
 

@@ -8,7 +8,10 @@
 
 #include "Okres.h"
 #include "Query.h"
+#include "Rekordy.h"
 #include "ModuleWindow.h"
+
+#include <memory>
 
 class DataGrid;
 class Database;
@@ -83,6 +86,7 @@ private:
     void otworzSpisy();
 
     Database &m_db;
+    std::unique_ptr<Rekordy> m_rekordy;
     Dialogs &m_dialogs;
     QString m_sciezka_dane;
     Raport *m_raport;

@@ -180,10 +180,10 @@ TEST_F(KlawiaturaTest, EscapeClosesDialogsAndPickersButKeepsWhatWasTyped)
          [this] { ZmianaStanuMag->pokaz(1, QStringLiteral("Śruba"), QStringLiteral("szt."), QStringLiteral("5")); },
          [this] { return ZmianaStanuMag->Edit1; }, false},
         {"goods editor looking", Towar_Edycja,
-         [this] { Towar_Edycja->Wyswietl_towar(QStringLiteral("1"), QStringLiteral("podglad"), QStringLiteral("towary")); },
+         [this] { Towar_Edycja->Wyswietl_towar(1, TTowar_Edycja::Tryb::Podglad, TTowar_Edycja::Okno::Towary); },
          {}, true},
         {"goods editor typed", Towar_Edycja,
-         [this] { Towar_Edycja->Wyswietl_towar(QStringLiteral("1"), QStringLiteral("podglad"), QStringLiteral("towary")); },
+         [this] { Towar_Edycja->Wyswietl_towar(1, TTowar_Edycja::Tryb::Podglad, TTowar_Edycja::Okno::Towary); },
          [this] { return Towar_Edycja->Edit2; }, false},
         {"contractor editor looking", Kontrahent_Edycja,
          [this] {

@@ -102,7 +102,7 @@ TEST_F(Zrzuty, EveryWindowAtItsDefaultSize)
     Kontrahent_Edycja->Wyswietl_kontrahenta(QStringLiteral("0"), QStringLiteral("dodaj"), QStringLiteral("kontrahenci"));
     pokaz(Kontrahent_Edycja, rozmiar + QStringLiteral("10-Kontrahent_Edycja"));
     Kontrahent_Edycja->Button2->click();
-    Towar_Edycja->Wyswietl_towar(QStringLiteral("1"), QStringLiteral("podglad"), QStringLiteral("towary"));
+    Towar_Edycja->Wyswietl_towar(1, TTowar_Edycja::Tryb::Podglad, TTowar_Edycja::Okno::Towary);
     pokaz(Towar_Edycja, rozmiar + QStringLiteral("11-Towar_Edycja"));
     Towar_Edycja->hide();
     ZmianaStanuMag->pokaz(1, QStringLiteral("Kawa ziarnista Arabica 1 kg"), QStringLiteral("szt."), QStringLiteral("1234,5"));

@@ -128,8 +128,8 @@ TEST_F(KontrahenciTest, EditorOpensOnADoubleClickOrTheMenusAndFollowsSingleClick
     doubleClickCell(Kontrahenci->DBGrid1, 1);
     ASSERT_TRUE(Kontrahent_Edycja->isVisible());
     EXPECT_EQ(Kontrahent_Edycja->windowTitle(), QStringLiteral("Talvena - Kontrahent: Bolek O'Hara"));
-    EXPECT_EQ(Kontrahent_Edycja->tryb_uruchomienia, QStringLiteral("podglad"));
-    EXPECT_EQ(Kontrahent_Edycja->okno_wywolujace, QStringLiteral("kontrahenci"));
+    EXPECT_EQ(Kontrahent_Edycja->tryb_uruchomienia, TKontrahent_Edycja::Tryb::Podglad);
+    EXPECT_EQ(Kontrahent_Edycja->okno_wywolujace, TKontrahent_Edycja::Okno::Kontrahenci);
 
     clickCell(Kontrahenci->DBGrid1, 2);
     EXPECT_EQ(Kontrahent_Edycja->Memo1->toPlainText(), QStringLiteral("Cezar"));
@@ -157,8 +157,8 @@ TEST_F(KontrahenciTest, EditorOpensOnADoubleClickOrTheMenusAndFollowsSingleClick
                                                 QStringLiteral("kontrahenci"));
         SCOPED_TRACE(sposob++);
         dodaj();
-        EXPECT_EQ(Kontrahent_Edycja->tryb_uruchomienia, QStringLiteral("dodaj"));
-        EXPECT_EQ(Kontrahent_Edycja->okno_wywolujace, QStringLiteral("kontrahenci"));
+        EXPECT_EQ(Kontrahent_Edycja->tryb_uruchomienia, TKontrahent_Edycja::Tryb::Dodawanie);
+        EXPECT_EQ(Kontrahent_Edycja->okno_wywolujace, TKontrahent_Edycja::Okno::Kontrahenci);
         EXPECT_EQ(Kontrahent_Edycja->windowTitle(),
                   QStringLiteral("Talvena - Dodawanie nowego Kontrahenta"));
     }

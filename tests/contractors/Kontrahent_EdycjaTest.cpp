@@ -106,7 +106,7 @@ TEST_F(Kontrahent_EdycjaTest, AddingFillsTheCityFromASixCharacterCodeAndSavesAsT
     // The editor shows the saved contractor; the list found it by its name.
     EXPECT_TRUE(e()->isVisible());
     EXPECT_EQ(e()->Label6->text(), QString::number(nowy));
-    EXPECT_EQ(e()->tryb_uruchomienia, QStringLiteral("podglad"));
+    EXPECT_EQ(e()->tryb_uruchomienia, TKontrahent_Edycja::Tryb::Podglad);
     EXPECT_EQ(e()->windowTitle(), QStringLiteral("Talvena - Kontrahent: Zakład \"Pod Dębem\" O'Connor"));
     EXPECT_TRUE(wygladPodgladu());
     EXPECT_EQ(Kontrahenci->Edit1->text(), QStringLiteral("Zakład \"Pod Dębem\" O'Connor"));

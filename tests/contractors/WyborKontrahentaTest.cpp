@@ -175,8 +175,8 @@ TEST_F(WyborKontrahentaTest, ContractorAddedFromThePickerClosesTheEditorAndIsLis
     Faktura->Button2->click();
     w()->Button2->click();
     ASSERT_TRUE(Kontrahent_Edycja->isVisible());
-    EXPECT_EQ(Kontrahent_Edycja->tryb_uruchomienia, QStringLiteral("dodaj"));
-    EXPECT_EQ(Kontrahent_Edycja->okno_wywolujace, QStringLiteral("faktura"));
+    EXPECT_EQ(Kontrahent_Edycja->tryb_uruchomienia, TKontrahent_Edycja::Tryb::Dodawanie);
+    EXPECT_EQ(Kontrahent_Edycja->okno_wywolujace, TKontrahent_Edycja::Okno::Faktura);
 
     type(Kontrahent_Edycja->Memo1, QStringLiteral("Alfa O'Neil"));
     type(Kontrahent_Edycja->Edit1, QStringLiteral("1234563218"));

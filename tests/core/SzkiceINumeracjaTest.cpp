@@ -325,4 +325,21 @@ TEST_F(SzkiceINumeracjaTest, TheSharedLinesOfAnOlderFileBecomeALeftDraft)
     EXPECT_TRUE(SzkiceFaktur::pytanie(*p).contains(QStringLiteral("(rozpoczętą przed aktualizacją programu, pozycji: 2)")));
 }
 
+// A draft's header comes back as it was kept; a draft that continues as another kind keeps
+// no header of the old kind (a sale's seller would otherwise come back on a purchase).
+TEST_F(SzkiceINumeracjaTest, ADraftKeepsItsHeaderForItsKindOnly)
+{
+    const qint64 k = SzkiceFaktur::zaloz(db, QStringLiteral("FS"));
+    EXPECT_TRUE(SzkiceFaktur::naglowek(db, k).isEmpty());
+    const QVariantMap n{{QStringLiteral("nabywca"), QStringLiteral("Zakład \"Łoś\" O'Brien")},
+                        {QStringLiteral("sprzedaz"), QStringLiteral("2026-11-30")}};
+    SzkiceFaktur::zapiszNaglowek(db, k, n);
+    EXPECT_EQ(SzkiceFaktur::naglowek(db, k), n);
+    SzkiceFaktur::zmienRodzaj(db, k, QStringLiteral("FZ"));
+    EXPECT_TRUE(SzkiceFaktur::naglowek(db, k).isEmpty());
+    SzkiceFaktur::zapiszNaglowek(db, k, n);
+    SzkiceFaktur::porzuc(db, k);
+    EXPECT_TRUE(SzkiceFaktur::naglowek(db, k).isEmpty());
+}
+
 } // namespace

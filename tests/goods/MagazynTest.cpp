@@ -63,7 +63,8 @@ TEST_F(MagazynTest, ListsSearchesFiltersAndSortsTheStock)
     EXPECT_EQ(nazwy(), QStringList{QStringLiteral("Klej O'Brien")});
     // A title click drops the search: ascending, then descending, whatever the column.
     clickTitle(Magazyn->DBGrid1, QStringLiteral("Nazwa"));
-    EXPECT_EQ(Magazyn->sortowanie, QStringLiteral("ORDER BY Nazwa ASC"));
+    EXPECT_EQ(Magazyn->kolumna, QStringLiteral("Nazwa"));
+    EXPECT_FALSE(Magazyn->malejaco);
     EXPECT_EQ(nazwy(), (QStringList{"Farba", "Klej O'Brien", "Młotek", "Papier", "Śruba 12 mm"}));
     clickTitle(Magazyn->DBGrid1, QStringLiteral("Stan"));
     EXPECT_EQ(stany(), (QStringList{"12", "5", "0", "-2", "-7,5"}));
@@ -71,7 +72,8 @@ TEST_F(MagazynTest, ListsSearchesFiltersAndSortsTheStock)
     EXPECT_EQ(kolumna(Magazyn->ADOQuery1, QStringLiteral("Netto")), (QStringList{"2", "4,15", "5", "30", "50"}));
     // No title carries a name that is no column; the grid's signal brings it.
     emit Magazyn->DBGrid1->titleClicked(QStringLiteral("Stan; DELETE FROM Magazyn"));
-    EXPECT_EQ(Magazyn->sortowanie, QStringLiteral("ORDER BY Netto ASC"));
+    EXPECT_EQ(Magazyn->kolumna, QStringLiteral("Netto"));
+    EXPECT_FALSE(Magazyn->malejaco);
 
     // The filter hides zero stock, keeps the negative; a search drops the filter.
     Magazyn->CheckBox1->click();

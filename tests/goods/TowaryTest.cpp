@@ -45,7 +45,8 @@ TEST_F(TowaryTest, SearchesByNameFragmentOrDigitsAsIdentifier)
     Towary->show();
     EXPECT_EQ(Towary->ADOQuery1.recordCount(), 6);
     EXPECT_EQ(Towary->Label2->text(), QStringLiteral("Ilość wyświetlonych towarów: 6"));
-    EXPECT_EQ(Towary->warunek_wyszukiwania, QString());
+    EXPECT_EQ(Towary->szukanie.nazwa, QString());
+    EXPECT_EQ(Towary->szukanie.id, 0);
     struct Case
     {
         QString tekst;
@@ -94,7 +95,7 @@ TEST_F(TowaryTest, EachTitleClickFlipsTheDirectionWhateverTheColumn)
               QStringList(nazwy.crbegin(), nazwy.crend()));
     // The identifier, ascending again; the search stays.
     clickTitle(Towary->DBGrid1, QStringLiteral("ID_Towaru"));
-    EXPECT_EQ(Towary->kolumna, QStringLiteral("Towary.ID_Towaru"));
+    EXPECT_EQ(Towary->kolumna, QStringLiteral("ID_Towaru"));
     EXPECT_EQ(kolumna(Towary->ADOQuery1, QStringLiteral("ID_Towaru")),
               (QStringList{"1", "2", "3", "5"}));
     // By stock, descending: the items without a stock record together at the end.
@@ -308,7 +309,7 @@ TEST_F(TowarEdycjaTest, ViewLookTurnsToEditOnAChangeAndCancelRestores)
     // A long name shows in the caption cut to 100 characters.
     const QString dluga = QString(150, QLatin1Char('n'));
     execOnDatabase(QStringLiteral("UPDATE Towary SET Nazwa = '%1' WHERE ID_Towaru = 3").arg(dluga));
-    Towar_Edycja->Wyswietl_towar(QStringLiteral("3"), QStringLiteral("podglad"), QStringLiteral("towary"));
+    Towar_Edycja->Wyswietl_towar(3, TTowar_Edycja::Tryb::Podglad, TTowar_Edycja::Okno::Towary);
     EXPECT_EQ(Towar_Edycja->windowTitle(), QStringLiteral("Talvena - Towar: ") + dluga.left(100) + QStringLiteral("..."));
 }
 
@@ -414,7 +415,7 @@ TEST_F(TowarEdycjaTest, ANewItemFromThePickerLeavesThePickerOnItAndCloses)
     WyborTowaru->szukaj(QString());
     WyborTowaru->Button3->click(); // "dodaj nowy towar"
     ASSERT_TRUE(Towar_Edycja->isVisible());
-    EXPECT_EQ(Towar_Edycja->okno_wywolujace, QStringLiteral("faktura"));
+    EXPECT_EQ(Towar_Edycja->okno_wywolujace, TTowar_Edycja::Okno::Faktura);
     Towar_Edycja->Edit2->setText(QStringLiteral("Wiertło 6"));
     Towar_Edycja->Edit4->setText(QStringLiteral("3"));
     Towar_Edycja->Button1->click();
@@ -433,7 +434,7 @@ TEST_F(TowarEdycjaTest, AChangedItemShowsInTheListAndInThePickerOnTheScreen)
     Faktura->BitBtn1->click();
     ASSERT_TRUE(WyborTowaru->isVisible());
     Towary->show();
-    Towar_Edycja->Wyswietl_towar(QStringLiteral("3"), QStringLiteral("podglad"), QStringLiteral("towary"));
+    Towar_Edycja->Wyswietl_towar(3, TTowar_Edycja::Tryb::Podglad, TTowar_Edycja::Okno::Towary);
     Towar_Edycja->Edit2->setText(QStringLiteral("Farba biała"));
     Towar_Edycja->Button1->click();
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
@@ -451,7 +452,7 @@ namespace {
 TEST_F(TowarEdycjaTest, ClosingWithSomethingTypedAsksWhetherToSaveIt)
 {
     // Nothing typed into a shown item: closed without a word.
-    Towar_Edycja->Wyswietl_towar(QStringLiteral("3"), QStringLiteral("podglad"), QStringLiteral("towary"));
+    Towar_Edycja->Wyswietl_towar(3, TTowar_Edycja::Tryb::Podglad, TTowar_Edycja::Okno::Towary);
     Towar_Edycja->close();
     EXPECT_FALSE(Towar_Edycja->isVisible());
     EXPECT_TRUE(dialogs.shown().isEmpty());
@@ -469,7 +470,7 @@ TEST_F(TowarEdycjaTest, ClosingWithSomethingTypedAsksWhetherToSaveIt)
     };
     for (const Przypadek &p : przypadki) {
         SCOPED_TRACE(int(p.odpowiedz));
-        Towar_Edycja->Wyswietl_towar(QStringLiteral("3"), QStringLiteral("podglad"), QStringLiteral("towary"));
+        Towar_Edycja->Wyswietl_towar(3, TTowar_Edycja::Tryb::Podglad, TTowar_Edycja::Okno::Towary);
         Towar_Edycja->Edit2->setFocus();
         Towar_Edycja->Edit2->end(false);
         QTest::keyClicks(Towar_Edycja->Edit2, QStringLiteral(" biala"));

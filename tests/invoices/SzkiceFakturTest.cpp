@@ -13,7 +13,11 @@
 #include "WyborTowarufrm.h"
 #include "DataGrid.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <memory>
@@ -234,6 +238,43 @@ TEST_F(SzkiceFakturTest, ANewInvoiceLeftByAnotherRunIsOfferedOnceToItsKind)
     Faktura->BitBtn2->click();
     EXPECT_EQ(dialogs.shown().size(), 2) << dialogs.lastText().toStdString();
     EXPECT_EQ(faktury(), QStringLiteral("%1: Śruba 1, Montaż 1 = 24.60").arg(numer(42)));
+}
+
+// A purchase left by a crash comes back whole: its number, seller, sale date and prices
+// "brutto" as well as its line. The line was priced gross (net 10,00 at 23 % gives 12,30 a
+// piece, 2 pieces 24,60 gross, of which VAT 24,60 × 23 / 123 = 4,60): under the method it
+// was added by, the invoice keeps those figures; put back under "netto" it could not be
+// switched (it has lines) and would be computed as another invoice.
+TEST_F(SzkiceFakturTest, APurchaseLeftByACrashComesBackWithItsHeader)
+{
+    ListaFaktur->nowaFakturaZakupu();
+    Faktura->Edit8->setText(QStringLiteral("FZ 7/2026"));
+    Faktura->wpiszSprzedajacego({QStringLiteral("Hurtownia O'Neill"), QStringLiteral("60-001 Poznań"),
+                                 QStringLiteral("Polna 3"), QStringLiteral("779-000-22-33")});
+    Faktura->DateTimePicker2->setDate(QDate(2026, 11, 30));
+    Faktura->ComboBox5->setCurrentText(QStringLiteral("brutto"));
+    dodaj(Faktura, QStringLiteral("Śruba"), QStringLiteral("2"));
+    const QString sumy = QStringLiteral("Razem netto: 20,00 zł     VAT: 4,60 zł     brutto: 24,60 zł");
+    ASSERT_EQ(Faktura->LabelSumy->text(), sumy);
+    // The program stops here; the next run finds the draft.
+    Query q(&okna->baza());
+    q.setSql(QStringLiteral("UPDATE Szkice_Faktur SET Sesja = 'poprzednia'"));
+    q.exec();
+
+    TFaktura *f = drugiEdytor(false);
+    dialogs.queueAnswer(true);
+    f->nowyZakup(firma());
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(f->DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(f->Edit8->text(), QStringLiteral("FZ 7/2026"));
+    EXPECT_EQ(f->Memo1->toPlainText(), QStringLiteral("Hurtownia O'Neill"));
+    EXPECT_EQ(f->Edit1->text(), QStringLiteral("60-001 Poznań"));
+    EXPECT_EQ(f->Edit3->text(), QStringLiteral("779-000-22-33"));
+    EXPECT_EQ(f->DateTimePicker2->date(), QDate(2026, 11, 30));
+    EXPECT_EQ(f->ComboBox5->currentText(), QStringLiteral("brutto"));
+    EXPECT_EQ(f->LabelSumy->text(), sumy);
+    // The buyer is still the company.
+    EXPECT_EQ(f->Memo2->toPlainText(), QStringLiteral("Moja Firma"));
 }
 
 } // namespace

@@ -210,7 +210,7 @@ Edytor ZleDaneTest::edytor(const QString &nazwa)
     } else if (nazwa == QLatin1String("Towar")) {
         TTowar_Edycja *t = Towar_Edycja;
         e.otworz = [t] {
-            t->Wyswietl_towar(QStringLiteral("0"), QStringLiteral("dodaj"), QStringLiteral("towary"));
+            t->Wyswietl_towar(0, TTowar_Edycja::Tryb::Dodawanie, TTowar_Edycja::Okno::Towary);
             t->Edit2->setText(QStringLiteral("Wkręt"));
             t->Edit4->setText(QStringLiteral("10"));
             t->Oblicz_kwoty_z_netto();

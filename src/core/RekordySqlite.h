@@ -1,0 +1,25 @@
+// The records on the SQLite file of the data folder (see Rekordy.h): every statement of
+// the interfaces lives here. Rows of the settings' tables are known by SQLite's rowid,
+// given out as "Wiersz".
+#pragma once
+
+#include "Rekordy.h"
+
+class RekordySqlite : public Rekordy
+{
+public:
+    explicit RekordySqlite(Database &db);
+    ~RekordySqlite() override;
+
+    RekordyTowarow &towary() override;
+    RekordyFirmy &firma() override;
+    RekordyUstawien &ustawienia() override;
+    RekordyKsiegi &ksiega() override;
+    RekordyFaktur &faktury() override;
+    void otworzEksport(Query &rekordy, Eksport eksport) override;
+    std::unique_ptr<JednostkaPracy> jednostkaPracy(bool zapis = false) override;
+
+private:
+    struct Czesci;
+    std::unique_ptr<Czesci> m;
+};
