@@ -326,11 +326,11 @@ TEST_F(ZagranicaTest, ASaleToAGermanCompanyMakesTheRoundTripWhole)
               QStringLiteral("Kunde GmbH|DE123456789|DE|UE|10115 Berlin"));
 }
 
-// A March of an intra-Community supply to Germany, an export to the United States and an
-// "np II" service to France: each in its own field of JPK_V7M, the buyer by its country's
-// code and number. By hand: K_21 = 1 000,00; K_22 = 2 500,50; K_11 = K_12 = 800,00. The
-// declaration in whole złote: P_11 = P_12 = 800, P_21 = 1000, P_22 = 2501 (2 500,50 rounds
-// up); P_37 = 800 + 1000 + 2501 = 4301; no tax: P_38 = 0.
+// A March of intra-Community supplies to Germany and Greece, an export to the United States
+// and an "np II" service to France: each in its own field of JPK_V7M, the buyer by its
+// country's code and number. By hand: K_21 = 1 000,00 and 500,00; K_22 = 2 500,50; K_11 =
+// K_12 = 800,00. The declaration in whole złote: P_11 = P_12 = 800, P_21 = 1500, P_22 = 2501
+// (2 500,50 rounds up); P_37 = 800 + 1500 + 2501 = 4801; no tax: P_38 = 0.
 TEST_F(ZagranicaTest, AMonthOfWdtExportAndAServiceAbroadGivesItsJpkFields)
 {
     sprzedaz(m_db, kNiemiecka, {{"Maszyna", "0 WDT", 1000, 0}}, QDate(2026, 3, 2));
@@ -338,6 +338,10 @@ TEST_F(ZagranicaTest, AMonthOfWdtExportAndAServiceAbroadGivesItsJpkFields)
              {{"Części", "0 EX", 2500.50, 0}}, QDate(2026, 3, 3));
     sprzedaz(m_db, {QStringLiteral("Société SARL"), QStringLiteral("FR12345678901"), QStringLiteral("UE"), QStringLiteral("FR"), {}, {}},
              {{"Projekt", "np II", 800, 0}}, QDate(2026, 3, 4));
+    // Greece: the schema has no country code for it (GR is excluded, EL is none), so its
+    // number goes whole; before, "EL" went into KodKrajuNadaniaTIN and the file was invalid.
+    sprzedaz(m_db, {QStringLiteral("Ellinika AE"), QStringLiteral("EL123456789"), QStringLiteral("UE"), QStringLiteral("GR"), {}, {}},
+             {{"Pompa", "0 WDT", 500, 0}}, QDate(2026, 3, 5));
     const QDateTime wytworzono(QDate(2026, 4, 10), QTime(9, 0), QTimeZone::utc());
     const JpkV7m::Plik p = JpkV7m::dokument(m_db, JpkV7m::miesiac(QStringLiteral("2026-03")), 0, wytworzono);
     EXPECT_EQ(KsefXml::schemaError(KsefXml::parseOwn(p.xml).get(), KsefXml::Schemat::JpkV7m), QString());
@@ -361,9 +365,10 @@ TEST_F(ZagranicaTest, AMonthOfWdtExportAndAServiceAbroadGivesItsJpkFields)
     }
     EXPECT_EQ(wiersze, (QStringList{QStringLiteral("KodKrajuNadaniaTIN=DE NrKontrahenta=123456789 K_21=1000.00"),
                                     QStringLiteral("KodKrajuNadaniaTIN=US NrKontrahenta=123456789 K_22=2500.50"),
-                                    QStringLiteral("KodKrajuNadaniaTIN=FR NrKontrahenta=12345678901 K_11=800.00 K_12=800.00")}));
-    const std::pair<const char *, const char *> deklaracja[] = {{"P_11", "800"}, {"P_12", "800"},  {"P_21", "1000"},
-                                                                {"P_22", "2501"}, {"P_37", "4301"}, {"P_38", "0"}};
+                                    QStringLiteral("KodKrajuNadaniaTIN=FR NrKontrahenta=12345678901 K_11=800.00 K_12=800.00"),
+                                    QStringLiteral("NrKontrahenta=EL123456789 K_21=500.00")}));
+    const std::pair<const char *, const char *> deklaracja[] = {{"P_11", "800"}, {"P_12", "800"},  {"P_21", "1500"},
+                                                                {"P_22", "2501"}, {"P_37", "4801"}, {"P_38", "0"}};
     for (const auto &[pole, kwota] : deklaracja)
         EXPECT_EQ(element(p.xml, pole), QString::fromUtf8(kwota)) << pole;
     EXPECT_EQ(element(p.xml, "PodatekNalezny"), QStringLiteral("0.00"));
