@@ -11,6 +11,7 @@
 #include "EditorLook.h"
 #include "Guard.h"
 #include "Walidatory.h"
+#include "Identyfikator.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -61,6 +62,17 @@ TKontrahent_Edycja::TKontrahent_Edycja(Database &db, Dialogs &dialogs, MiastoZKo
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setTabChangesFocus(true);
     Memo1->setFixedHeight(3 * Memo1->fontMetrics().lineSpacing() + 2 * Memo1->frameWidth() + 10);
+    EditKraj = textField(QStringLiteral("EditKraj"), tab);
+    EditKraj->setAlignment(Qt::AlignCenter);
+    EditKraj->setFixedWidth(50);
+    // A country is its code in capitals.
+    EditorLook::capitals(EditKraj);
+    EditKraj->setToolTip(QStringLiteral("Kod kraju ISO (dwie litery): PL, DE, CZ, US…"));
+    ComboRodzajId = new QComboBox(tab);
+    ComboRodzajId->setObjectName(QStringLiteral("ComboRodzajId"));
+    ComboRodzajId->addItems(Identyfikator::nazwy());
+    ComboRodzajId->setMinimumWidth(200);
+    LabelId = fieldLabel(QStringLiteral("NIP:"), tab);
     Edit1 = textField(QStringLiteral("Edit1"), tab);
     Edit1->setFixedWidth(170);
     Edit1->installEventFilter(this);
@@ -76,7 +88,8 @@ TKontrahent_Edycja::TKontrahent_Edycja(Database &db, Dialogs &dialogs, MiastoZKo
     Edit4 = textField(QStringLiteral("Edit4"), tab);
     // The boxes hold what their columns hold, as the goods editor's do.
     limitLength(Edit1, 15);
-    limitLength(Edit2, 6);
+    limitLength(Edit2, 10);
+    limitLength(EditKraj, 2);
     limitLength(Edit3, 50);
     limitLength(Edit4, 60);
     ComboBox1 = new QComboBox(tab);
@@ -102,12 +115,21 @@ TKontrahent_Edycja::TKontrahent_Edycja(Database &db, Dialogs &dialogs, MiastoZKo
     nazwa->setContentsMargins(0, 4, 0, 0);
     grid->addWidget(nazwa, row, 0);
     grid->addWidget(Memo1, row++, 1);
+    auto *kraj = new QHBoxLayout;
+    kraj->setSpacing(10);
+    kraj->addWidget(EditKraj);
+    kraj->addSpacing(10);
+    kraj->addWidget(fieldLabel(QStringLiteral("Identyfikator:"), tab));
+    kraj->addWidget(ComboRodzajId);
+    kraj->addStretch(1);
+    grid->addWidget(fieldLabel(QStringLiteral("Kraj:"), tab), row, 0);
+    grid->addLayout(kraj, row++, 1);
     auto *nip = new QHBoxLayout;
     nip->setSpacing(10);
     nip->addWidget(Edit1);
     nip->addWidget(Panel1);
     nip->addStretch(1);
-    grid->addWidget(fieldLabel(QStringLiteral("NIP:"), tab), row, 0);
+    grid->addWidget(LabelId, row, 0);
     grid->addLayout(nip, row++, 1);
     auto *miasto = new QHBoxLayout;
     miasto->setSpacing(6);
@@ -134,6 +156,11 @@ TKontrahent_Edycja::TKontrahent_Edycja(Database &db, Dialogs &dialogs, MiastoZKo
     for (QLineEdit *e : {Edit1, Edit3, Edit4})
         connect(e, &QLineEdit::textChanged, this, guarded([this] { zmiana(); }));
     connect(ComboBox1, &QComboBox::activated, this, guarded([this] { zmiana(); }));
+    connect(EditKraj, &QLineEdit::textChanged, this, guarded([this] { zmiana(); }));
+    connect(ComboRodzajId, &QComboBox::activated, this, guarded([this] {
+        pokazRodzaj();
+        zmiana();
+    }));
     connect(Edit2, &QLineEdit::textChanged, this, guarded([this] { Edit2Change(); }));
     connect(Edit1, &QLineEdit::returnPressed, this, guarded([this] { Sprawdz_NIP(); }));
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
@@ -144,8 +171,8 @@ TKontrahent_Edycja::TKontrahent_Edycja(Database &db, Dialogs &dialogs, MiastoZKo
         dialogs, [this] { return m_zmieniony; }, [this] { Button1Click(); },
         [this] { m_zmieniony = false; });
 
-    resize(600, 340);
-    setMinimumSize(500, 320);
+    resize(600, 380);
+    setMinimumSize(500, 360);
 }
 
 void TKontrahent_Edycja::Wyswietl_kontrahenta(const QString &id_kontrahenta_in,
@@ -190,6 +217,9 @@ void TKontrahent_Edycja::Wyswietl_kontrahenta(qint64 id, Tryb tryb, Okno okno)
         Edit2->setText(dane[QStringLiteral("Kod")].asString());
         Edit3->setText(dane[QStringLiteral("Miasto")].asString());
         Edit4->setText(dane[QStringLiteral("Ulica")].asString());
+        EditKraj->setText(dane[QStringLiteral("Kraj")].asString());
+        ComboRodzajId->setCurrentIndex(int(Identyfikator::zKodu(dane[QStringLiteral("Rodzaj_identyfikatora")].asString())));
+        pokazRodzaj();
         Edit1->setText(dane[QStringLiteral("NIP")].asString());
         Sprawdz_NIP();
     } else {
@@ -201,6 +231,9 @@ void TKontrahent_Edycja::Wyswietl_kontrahenta(qint64 id, Tryb tryb, Okno okno)
         selectChoice(ComboBox1, QStringLiteral("Ogólny"));
         for (QLineEdit *e : {Edit2, Edit3, Edit4, Edit1})
             e->clear();
+        EditKraj->setText(QStringLiteral("PL"));
+        ComboRodzajId->setCurrentIndex(int(Identyfikator::Rodzaj::Nip));
+        pokazRodzaj();
         // The name is typed first.
         Memo1->setFocus();
     }
@@ -209,7 +242,7 @@ void TKontrahent_Edycja::Wyswietl_kontrahenta(qint64 id, Tryb tryb, Okno okno)
 
 void TKontrahent_Edycja::Zmiana_trybu(const QString &tryb)
 {
-    EditorLook::mode({Memo1, Edit1, Edit2, Edit3, Edit4}, {Button1, Button2}, tryb == kPodglad);
+    EditorLook::mode({Memo1, EditKraj, Edit1, Edit2, Edit3, Edit4}, {Button1, Button2}, tryb == kPodglad);
 }
 
 void TKontrahent_Edycja::zmiana()
@@ -223,9 +256,10 @@ void TKontrahent_Edycja::zmiana()
 void TKontrahent_Edycja::Edit2Change()
 {
     zmiana();
-    // Only a new contractor takes its city from the postal code.
+    // Only a new contractor in Poland takes its city from the postal code.
     const QString kod = Edit2->text().trimmed();
-    if (tryb_uruchomienia == Tryb::Podglad || kod.size() != 6 || !m_miastoZKodu)
+    if (tryb_uruchomienia == Tryb::Podglad || kod.size() != 6 || !m_miastoZKodu
+        || EditKraj->text().trimmed().toUpper() != QLatin1String("PL"))
         return;
     const QString miasto = m_miastoZKodu(kod);
     if (!miasto.isEmpty())
@@ -237,9 +271,15 @@ void TKontrahent_Edycja::Sprawdz_NIP()
     const QString nip = Edit1->text().trimmed();
     if (nip.isEmpty())
         return;
-    QString cyfry = nip;
-    cyfry.remove(QLatin1Char('-'));
-    Panel1->setVisible(Walidatory::AnalizaNIP(cyfry) != 0);
+    if (rodzajId() == QLatin1String("UE")) {
+        Panel1->setVisible(!Identyfikator::bladVatUE(nip).isEmpty());
+    } else if (rodzajId() == QLatin1String("NIP")) {
+        QString cyfry = nip;
+        cyfry.remove(QLatin1Char('-'));
+        Panel1->setVisible(Walidatory::AnalizaNIP(cyfry) != 0);
+    } else {
+        Panel1->setVisible(false);
+    }
 
     // A duplicate is the same number with or without dashes, blanks or "PL"; it is advice,
     // not a refusal.
@@ -266,11 +306,29 @@ void TKontrahent_Edycja::Button1Click()
     const QString miasto = Edit3->text().trimmed();
     const QString ulica = Edit4->text().trimmed();
     const QString typ = ComboBox1->currentText();
-    if (nazwa.isEmpty() || nip.isEmpty()) {
+    const QString rodzaj = rodzajId();
+    const QString kraj = EditKraj->text().trimmed().toUpper();
+    const bool bezId = rodzaj == QLatin1String("BRAK");
+    if (nazwa.isEmpty() || (nip.isEmpty() && !bezId)) {
         m_dialogs.information(QStringLiteral(
             "Nieprawidłowe dane!\r\rNależy wypełnić podstawowe informacje o Kontrahencie: \r"
             " - nazwę Kontrahenta,\r - Numer Identyfikacji Podatkowej (NIP)."));
         return;
+    }
+    if (!Identyfikator::czyKodKraju(kraj)) {
+        m_dialogs.information(QStringLiteral("Nieprawidłowe dane!\r\rKraj Kontrahenta to dwuliterowy kod ISO "
+                                             "(PL, DE, CZ, US…), a wpisano „%1”.")
+                                  .arg(kraj));
+        return;
+    }
+    // A Polish NIP is marked when wrong, as always; the kinds abroad are refused when they do
+    // not fit the country.
+    if (rodzaj != QLatin1String("NIP") || kraj != QLatin1String("PL")) {
+        const QString blad = Identyfikator::blad(Identyfikator::zKodu(rodzaj), nip, kraj);
+        if (!blad.isEmpty()) {
+            m_dialogs.information(QStringLiteral("Nieprawidłowe dane!\r\r") + blad);
+            return;
+        }
     }
 
     if (tryb_uruchomienia == Tryb::Podglad) {
@@ -282,9 +340,11 @@ void TKontrahent_Edycja::Button1Click()
         q.add(QStringLiteral("miasto  =?, "));
         q.add(QStringLiteral("ulica   =?, "));
         q.add(QStringLiteral("NIP     =?, "));
-        q.add(QStringLiteral("typ     =? "));
+        q.add(QStringLiteral("typ     =?, "));
+        q.add(QStringLiteral("Kraj    =?, "));
+        q.add(QStringLiteral("Rodzaj_identyfikatora =? "));
         q.add(QStringLiteral("WHERE ID_Kontrahenta=?"));
-        q.bind(nazwa).bind(kod).bind(miasto).bind(ulica).bind(nip).bind(typ).bind(id);
+        q.bind(nazwa).bind(kod).bind(miasto).bind(ulica).bind(nip).bind(typ).bind(kraj).bind(rodzaj).bind(id);
         // A contractor deleted meanwhile is not silently left unsaved.
         if (q.exec() == 0)
             throw Error(QStringLiteral("Kontrahenta o numerze %1 nie ma już w bazie danych; "
@@ -299,9 +359,9 @@ void TKontrahent_Edycja::Button1Click()
     Query q(&m_db);
     q.add(QStringLiteral("INSERT INTO Kontraheci "));
     q.add(QStringLiteral("(Nazwa, Kod, Miasto, Ulica, "));
-    q.add(QStringLiteral(" NIP, Typ) VALUES "));
-    q.add(QStringLiteral("(?, ?, ?, ?, ?, ?)"));
-    q.bind(nazwa).bind(kod).bind(miasto).bind(ulica).bind(nip).bind(typ);
+    q.add(QStringLiteral(" NIP, Typ, Kraj, Rodzaj_identyfikatora) VALUES "));
+    q.add(QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.bind(nazwa).bind(kod).bind(miasto).bind(ulica).bind(nip).bind(typ).bind(kraj).bind(rodzaj);
     q.exec();
     const qint64 id = q.lastInsertId();
     t.commit();
@@ -315,6 +375,24 @@ void TKontrahent_Edycja::Button1Click()
         hide();
     else
         Wyswietl_kontrahenta(id, Tryb::Podglad, okno_wywolujace);
+}
+
+QString TKontrahent_Edycja::rodzajId() const
+{
+    return Identyfikator::kod(Identyfikator::Rodzaj(qBound(0, ComboRodzajId->currentIndex(), 3)));
+}
+
+void TKontrahent_Edycja::pokazRodzaj()
+{
+    const Identyfikator::Rodzaj r = Identyfikator::zKodu(rodzajId());
+    const bool brak = r == Identyfikator::Rodzaj::Brak;
+    LabelId->setText(brak ? QString() : Identyfikator::etykieta(r) + QLatin1Char(':'));
+    Edit1->setVisible(!brak);
+    // A private person has no number to keep.
+    if (brak) {
+        Edit1->clear();
+        Panel1->setVisible(false);
+    }
 }
 
 void TKontrahent_Edycja::Button2Click()

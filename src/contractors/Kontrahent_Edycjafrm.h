@@ -45,8 +45,8 @@ public:
                               const QString &okno);
     // "podglad": the view look; any other text the edit look.
     void Zmiana_trybu(const QString &tryb);
-    // Shows "Błędny!" for a wrong tax number; while a new contractor is typed in, warns of
-    // a contractor with the same tax number.
+    // Shows "Błędny!" for a wrong tax number (a NIP, or an EU VAT number of a wrong form);
+    // while a new contractor is typed in, warns of a contractor with the same tax number.
     void Sprawdz_NIP();
 
     // State
@@ -58,7 +58,10 @@ public:
     // Controls
     QLabel *Label6 = nullptr;         // the key, "automatycznie nadawany" for a new one
     QPlainTextEdit *Memo1 = nullptr;  // Nazwa
-    QLineEdit *Edit1 = nullptr;       // NIP
+    QLineEdit *EditKraj = nullptr;    // Kraj: ISO code, "PL" for a new contractor
+    QComboBox *ComboRodzajId = nullptr; // the kind of identifier (Identyfikator::nazwy())
+    QLabel *LabelId = nullptr;        // the identifier's label: "NIP:", "VAT UE:", "NIP zagr.:"
+    QLineEdit *Edit1 = nullptr;       // NIP (the identifier of its kind)
     QLabel *Panel1 = nullptr;         // "Błędny!" beside the tax number
     QLineEdit *Edit2 = nullptr;       // Kod
     QLineEdit *Edit3 = nullptr;       // Miasto
@@ -74,6 +77,10 @@ private:
     void Button1Click();
     void Button2Click();
     void Edit2Change();
+    // The identifier's label and box as its kind asks: none for a private person.
+    void pokazRodzaj();
+    // The kind chosen, "NIP" … "BRAK".
+    QString rodzajId() const;
     void zmiana();
     bool m_zmieniony = false; // something typed since the contractor was shown
     // Says that the contractor `nazwa` was saved.

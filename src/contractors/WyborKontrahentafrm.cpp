@@ -60,10 +60,11 @@ TWyborKontrahenta::TWyborKontrahenta(Database &db, QWidget *parent)
     DBGrid1 = new DataGrid(tab);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setColumns({
-        {QStringLiteral("Nazwa"), QStringLiteral("Nazwa kontrahenta"), 300,
+        {QStringLiteral("Nazwa"), QStringLiteral("Nazwa kontrahenta"), 230,
          Qt::AlignLeft | Qt::AlignVCenter, {}, 50, true},
-        {QStringLiteral("Typ"), QStringLiteral("Typ"), 120, Qt::AlignCenter, {}, 0, true},
-        {QStringLiteral("NIP"), QStringLiteral("NIP"), 100, Qt::AlignCenter, {}, 0, true},
+        {QStringLiteral("Typ"), QStringLiteral("Typ"), 75, Qt::AlignCenter, {}, 0, true},
+        {QStringLiteral("Kraj"), QStringLiteral("Kraj"), 40, Qt::AlignCenter, {}, 0, true},
+        {QStringLiteral("Identyfikator"), QStringLiteral("NIP / identyfikator"), 165, Qt::AlignCenter, {}, 0, true},
     });
     DBGrid1->setDataSet(&ADOQuery1);
     layout->addWidget(DBGrid1, 1);
@@ -108,7 +109,10 @@ void TWyborKontrahenta::Button1Click()
     // tax number compared by its digits (and country), dashes or none.
     const QString tekst = Edit1->text();
     const QString nip = taxNumberKey(tekst);
-    ADOQuery1.setSql(QStringLiteral("SELECT * FROM Kontraheci WHERE Nazwa LIKE ? ESCAPE '\\' "
+    // The identifier with its kind: a NIP as it is, "VAT UE: DE123456789", "NIP zagr.: …".
+    ADOQuery1.setSql(QStringLiteral("SELECT *, CASE Rodzaj_identyfikatora WHEN 'UE' THEN 'VAT UE: ' || NIP "
+                                    "WHEN 'INNY' THEN 'NIP zagr.: ' || NIP WHEN 'BRAK' THEN '' ELSE NIP END "
+                                    "AS Identyfikator FROM Kontraheci WHERE Nazwa LIKE ? ESCAPE '\\' "
                                     "OR (? <> '' AND klucz_nip(NIP) LIKE ?) "
                                     "ORDER BY Nazwa ASC, ID_Kontrahenta ASC"));
     ADOQuery1.bind(likeContains(tekst));
@@ -149,6 +153,8 @@ void TWyborKontrahenta::Button3Click()
     strona.kod_miasto = pole("Kod") + QLatin1Char(' ') + pole("Miasto");
     strona.ulica = pole("Ulica");
     strona.nip = pole("NIP");
+    strona.kraj = pole("Kraj");
+    strona.rodzaj = pole("Rodzaj_identyfikatora");
     if (typ == QLatin1String("Sprzedajacy")) {
         emit sprzedajacyWybrany(strona);
         // The place of issue of this seller's latest invoice.

@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "Errors.h"
 #include "Formats.h"
+#include "Identyfikator.h"
 #include "JpkPkpir.h"
 #include "KsefXml.h"
 #include "Kwota.h"
@@ -63,20 +64,41 @@ void piszPola(KsefXml::Pisarz &p, const Pola &pola, const int *od, const int *do
     }
 }
 
-// The contractor's identifier: a Polish number alone, a foreign one with its country, no
-// number "BRAK".
-void piszKontrahenta(KsefXml::Pisarz &p, const QString &nip, const QString &nazwa, bool sprzedaz,
-                     const QString &dokument)
+// The contractor's identifier by the kind the invoice stores: a Polish number alone; an EU
+// VAT number as its state's code (KodKrajuNadaniaTIN) and the number after it; another
+// identifier with its country and its letters and digits; none "BRAK". The schema has no
+// code for Greece (neither GR nor EL), so a Greek number is written whole ("EL123456789")
+// without a country.
+void piszKontrahenta(KsefXml::Pisarz &p, const QString &nip, const QString &nazwa, const QString &rodzaj,
+                     const QString &kraj, bool sprzedaz, const QString &dokument)
 {
-    std::optional<std::pair<QString, QString>> id;
-    try {
-        id = JpkPkpir::identyfikator(nip);
-    } catch (const Error &e) {
-        throw Error(dokument + QStringLiteral(":\r") + e.message());
+    const char *numer = sprzedaz ? "NrKontrahenta" : "NrDostawcy";
+    const auto krajTin = [&p](const QString &k) {
+        if (Identyfikator::czyKodKraju(k) && k != QLatin1String("PL") && k != QLatin1String("GR") && k != QLatin1String("EL"))
+            p.pole("KodKrajuNadaniaTIN", k);
+    };
+    const Identyfikator::Rodzaj r = Identyfikator::zKodu(rodzaj);
+    const QString znaki = Identyfikator::znaki(nip);
+    if (r == Identyfikator::Rodzaj::Brak || (r == Identyfikator::Rodzaj::Inny && znaki.isEmpty())) {
+        p.pole(numer, QStringLiteral("BRAK"));
+    } else if (r == Identyfikator::Rodzaj::Inny) {
+        krajTin(kraj);
+        p.pole(numer, znaki);
+    } else if (r == Identyfikator::Rodzaj::VatUE && Identyfikator::rozbierzUE(nip)) {
+        const Identyfikator::NumerUE ue = *Identyfikator::rozbierzUE(nip);
+        krajTin(ue.prefiks);
+        p.pole(numer, ue.prefiks == QLatin1String("EL") ? znaki : ue.numer);
+    } else {
+        std::optional<std::pair<QString, QString>> id;
+        try {
+            id = JpkPkpir::identyfikator(nip);
+        } catch (const Error &e) {
+            throw Error(dokument + QStringLiteral(":\r") + e.message());
+        }
+        if (id && id->first != QLatin1String("PL"))
+            krajTin(id->first);
+        p.pole(numer, id ? (id->first == QLatin1String("EL") ? id->first + id->second : id->second) : QStringLiteral("BRAK"));
     }
-    if (id && id->first != QLatin1String("PL"))
-        p.pole("KodKrajuNadaniaTIN", id->first);
-    p.pole(sprzedaz ? "NrKontrahenta" : "NrDostawcy", id ? id->second : QStringLiteral("BRAK"));
     p.pole(sprzedaz ? "NazwaKontrahenta" : "NazwaDostawcy", nazwa);
 }
 
@@ -198,7 +220,7 @@ void piszSprzedaz(KsefXml::Pisarz &p, Database &db, const QDate &od, const QDate
     wybierz(db, f,
             QStringLiteral("F.ID_Faktury, F.Numer_faktury, F.Data_wystawienia, F.Data_sprzedazy, F.Kup_NIP, "
                            "F.Kup_Nazwa, F.Numer_KSeF, EXISTS (SELECT 1 FROM Pliki_KSeF P WHERE P.ID_Faktury = "
-                           "F.ID_Faktury AND P.Offline = 1)"),
+                           "F.ID_Faktury AND P.Offline = 1), F.Kup_Rodzaj_identyfikatora, F.Kup_Kraj"),
             QString::fromUtf8(kSprzedaz), QStringLiteral("F.Data_sprzedazy, F.ID_Faktury"), od, przed);
     const QHash<qint64, QStringList> gtu = gtuFaktur(db, QString::fromUtf8(kSprzedaz), {od, przed});
     for (int r = 0; r < f.q.recordCount(); ++r) {
@@ -222,7 +244,7 @@ void piszSprzedaz(KsefXml::Pisarz &p, Database &db, const QDate &od, const QDate
         ++w.sprzedazy;
         p.start("SprzedazWiersz");
         p.pole("LpSprzedazy", QString::number(w.sprzedazy));
-        piszKontrahenta(p, d.t.at(4), d.t.at(5), true, dokument);
+        piszKontrahenta(p, d.t.at(4), d.t.at(5), d.t.at(8), d.t.at(9), true, dokument);
         p.pole("DowodSprzedazy", d.t.at(1));
         p.pole("DataWystawienia", d.t.at(2));
         if (d.t.at(3) != d.t.at(2))
@@ -250,7 +272,8 @@ void piszZakupy(KsefXml::Pisarz &p, Database &db, const QDate &od, const QDate &
     Faktury f(db);
     wybierz(db, f,
             QStringLiteral("F.ID_Faktury, F.Numer_faktury, F.Data_wystawienia, coalesce(F.Data_wplywu, "
-                           "F.Data_wystawienia), F.Sprz_NIP, F.Sprz_Nazwa, F.Numer_KSeF, F.Rodzaj_kosztu"),
+                           "F.Data_wystawienia), F.Sprz_NIP, F.Sprz_Nazwa, F.Numer_KSeF, F.Rodzaj_kosztu, "
+                           "F.Sprz_Rodzaj_identyfikatora, F.Sprz_Kraj"),
             QString::fromUtf8(kZakup).arg(QLatin1String(kDataOdliczenia)),
             QLatin1String(kDataOdliczenia) + QStringLiteral(", F.ID_Faktury"), od, przed);
     for (int r = 0; r < f.q.recordCount(); ++r) {
@@ -270,7 +293,7 @@ void piszZakupy(KsefXml::Pisarz &p, Database &db, const QDate &od, const QDate &
         ++w.zakupow;
         p.start("ZakupWiersz");
         p.pole("LpZakupu", QString::number(w.zakupow));
-        piszKontrahenta(p, d.t.at(4), d.t.at(5), false, d.opis);
+        piszKontrahenta(p, d.t.at(4), d.t.at(5), d.t.at(8), d.t.at(9), false, d.opis);
         p.pole("DowodZakupu", d.t.at(1));
         p.pole("DataZakupu", d.t.at(2));
         if (d.t.at(3) != d.t.at(2))

@@ -14,6 +14,7 @@
 #include "Walidatory.h"
 #include "SumyFaktury.h"
 #include "FaktyFa3.h"
+#include "Identyfikator.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -138,44 +139,46 @@ void sprawdzZnaki(const QString &element, const QString &tekst)
     }
 }
 
-// The codes of the EU member states of a VAT number (FA(3) KodUE; Greece is EL), and the
-// country of an address (ISO: GR, and XI for Northern Ireland's GB).
-bool czyKodUE(const QString &kod)
-{
-    static const QStringList kody = {QStringLiteral("AT"), QStringLiteral("BE"), QStringLiteral("BG"), QStringLiteral("CY"),
-                                     QStringLiteral("CZ"), QStringLiteral("DK"), QStringLiteral("EE"), QStringLiteral("FI"),
-                                     QStringLiteral("FR"), QStringLiteral("DE"), QStringLiteral("EL"), QStringLiteral("HR"),
-                                     QStringLiteral("HU"), QStringLiteral("IE"), QStringLiteral("IT"), QStringLiteral("LV"),
-                                     QStringLiteral("LT"), QStringLiteral("LU"), QStringLiteral("MT"), QStringLiteral("NL"),
-                                     QStringLiteral("PT"), QStringLiteral("RO"), QStringLiteral("SK"), QStringLiteral("SI"),
-                                     QStringLiteral("ES"), QStringLiteral("SE"), QStringLiteral("XI")};
-    return kody.contains(kod);
-}
-QString krajAdresu(const QString &kodUE)
-{
-    return kodUE == QLatin1String("EL") ? QStringLiteral("GR") : kodUE == QLatin1String("XI") ? QStringLiteral("GB") : kodUE;
-}
-
-// The buyer's identifier as FA(3) writes it: a Polish NIP with its right check digit, or a
-// VAT number of another member state (its two letters and up to 12 characters, "DE123456789");
-// a buyer marked as having none (a private person) is written without one. Anything else is
-// refused: a buyer written "without identifier" never receives the invoice in KSeF.
+// The buyer's identifier as FA(3) writes it, by the kind the invoice stores: a Polish NIP
+// with its right check digit (NIP), a VAT number of another member state of its form
+// (KodUE and NrVatUE: "DE", "123456789"), another tax identifier with its country (KodKraju
+// and NrID), or none for a buyer marked as having none (BrakID, a private person). A NIP
+// that is not one, or an EU VAT number of a wrong form, is refused: a buyer written
+// "without identifier" never receives the invoice in KSeF. The address carries the
+// buyer's country.
 struct Nabywca
 {
-    QString nip, kodUE, nrVatUE;
+    QString nip, kodUE, nrVatUE, kodKraju, nrId;
     bool brak = false;
+    QString kraj = QStringLiteral("PL"); // of the address
 };
-Nabywca nabywca(const QString &tekst, const QString &nazwa, bool bezId)
+Nabywca nabywca(const QString &tekst, const QString &nazwa, const QString &rodzaj, const QString &kraj)
 {
     Nabywca n;
-    if (bezId) {
+    const Identyfikator::Rodzaj r = Identyfikator::zKodu(rodzaj);
+    n.kraj = Identyfikator::czyKodKraju(kraj) ? kraj : QStringLiteral("PL");
+    if (r == Identyfikator::Rodzaj::Brak) {
         n.brak = true;
         return n;
     }
-    QString znaki = tekst.toUpper();
-    znaki.remove(QRegularExpression(QStringLiteral("[\\s.-]")));
+    if (r == Identyfikator::Rodzaj::Inny) {
+        if (tekst.trimmed().isEmpty())
+            throw Error(QStringLiteral("Nabywca (%1) ma wybrany inny identyfikator podatkowy, ale go nie wpisano.").arg(nazwa));
+        n.kodKraju = n.kraj;
+        n.nrId = tekst.trimmed();
+        return n;
+    }
+    if (r == Identyfikator::Rodzaj::VatUE) {
+        const QString blad = Identyfikator::bladVatUE(tekst);
+        if (!blad.isEmpty())
+            throw Error(QStringLiteral("Nabywca (%1): %2").arg(nazwa, blad));
+        const Identyfikator::NumerUE numer = *Identyfikator::rozbierzUE(tekst);
+        n.kodUE = numer.prefiks;
+        n.nrVatUE = numer.numer;
+        return n;
+    }
     const QString nip = cyfryNip(tekst);
-    if (znaki.isEmpty())
+    if (Identyfikator::znaki(tekst).isEmpty())
         throw Error(QStringLiteral("Nabywca (%1) nie ma NIP ani numeru VAT UE. Wpisz go albo oznacz nabywcę jako "
                                    "osobę bez identyfikatora podatkowego (osoba prywatna).")
                         .arg(nazwa));
@@ -185,13 +188,6 @@ Nabywca nabywca(const QString &tekst, const QString &nazwa, bool bezId)
                                        "nabywcy po jego NIP, więc popraw go przed zapisem pliku.")
                             .arg(tekst));
         n.nip = nip;
-        return n;
-    }
-    static const QRegularExpression ue(QStringLiteral("^([A-Z]{2})([0-9A-Z+*]{1,12})$"));
-    const QRegularExpressionMatch m = ue.match(znaki);
-    if (m.hasMatch() && czyKodUE(m.captured(1))) {
-        n.kodUE = m.captured(1);
-        n.nrVatUE = m.captured(2);
         return n;
     }
     throw Error(QStringLiteral("Identyfikator nabywcy „%1” nie jest ani NIP (10 cyfr), ani numerem VAT innego państwa "
@@ -286,7 +282,10 @@ void piszPodmioty(Pisarz &p, const Query &f, const Query &firma, const FaktyFa3:
     p.adres(zFirmy("Ulica"), token(zFirmy("Kod") + QLatin1Char(' ') + zFirmy("Miasto")));
     p.koniec();
 
-    const Nabywca n = nabywca(pole("Kup_NIP"), pole("Kup_Nazwa"), fakty.nabywca_bez_id);
+    // A buyer marked without identifier in the facts is one whatever its kind says.
+    const Nabywca n = nabywca(pole("Kup_NIP"), pole("Kup_Nazwa"),
+                              fakty.nabywca_bez_id ? QStringLiteral("BRAK") : pole("Kup_Rodzaj_identyfikatora"),
+                              pole("Kup_Kraj"));
     p.start("Podmiot2");
     p.start("DaneIdentyfikacyjne");
     if (!n.nip.isEmpty()) {
@@ -294,20 +293,25 @@ void piszPodmioty(Pisarz &p, const Query &f, const Query &firma, const FaktyFa3:
     } else if (!n.kodUE.isEmpty()) {
         p.pole("KodUE", n.kodUE);
         p.pole("NrVatUE", n.nrVatUE);
+    } else if (!n.nrId.isEmpty()) {
+        p.pole("KodKraju", n.kodKraju);
+        p.pole("NrID", n.nrId);
     } else {
         p.pole("BrakID", QStringLiteral("1"));
     }
     p.pole("Nazwa", pole("Kup_Nazwa"));
     p.koniec();
     if (!pole("Kup_Ulica").isEmpty() || !pole("Kup_Miasto").isEmpty())
-        p.adres(pole("Kup_Ulica"), pole("Kup_Miasto"), n.kodUE.isEmpty() ? QStringLiteral("PL") : krajAdresu(n.kodUE));
+        p.adres(pole("Kup_Ulica"), pole("Kup_Miasto"), n.kraj);
     p.pole("JST", QStringLiteral("2"));
     p.pole("GV", QStringLiteral("2"));
     p.koniec();
 }
 
-// What the rate codes of an invoice's lines say in its annotations: reverse charge (P_18)
-// for an "oo" line, and for an exempt ("zw") line the exemption with its legal basis.
+// What the rate codes of an invoice's lines say in its annotations: reverse charge (P_18,
+// "odwrotne obciążenie": the buyer accounts for the tax) for a line "oo" (the buyer in
+// Poland) or "np II" (a service of art. 28b to a business of another member state, art. 100
+// ust. 1 pkt 4), and for an exempt ("zw") line the exemption with its legal basis.
 struct Kody
 {
     bool odwrotne = false;
@@ -320,7 +324,7 @@ Kody kodyFaktury(const Query &f, const Query &pozycje)
     Kody k;
     for (int r = 0; r < pozycje.recordCount(); ++r) {
         const QString kod = kodLinii(pozycje, r);
-        k.odwrotne = k.odwrotne || kod == QLatin1String("oo");
+        k.odwrotne = k.odwrotne || kod == QLatin1String("oo") || kod == QLatin1String("np II");
         k.zwolnione = k.zwolnione || kod == QLatin1String("zw");
     }
     k.podstawa = f.field(QStringLiteral("Zwolnienie_podstawa")).asString();
@@ -512,6 +516,19 @@ QByteArray zbuduj(Database &db, const Query &f, qint64 id, const QDateTime &wytw
     sprawdzFakture(f, pozycje, QDate::currentDate());
     const Sumy sumy = sumyFaktury(db, id, pozycje);
     const FaktyFa3::Naglowek fakty = FaktyFa3::odczytaj(db, id);
+    // A "0 WDT" line to a buyer without another member state's VAT number (an invoice saved
+    // before the save checked it) is not written as an intra-Community supply.
+    {
+        ZapisFaktury::Naglowek n;
+        n.rodzaj_faktury = QStringLiteral("FS");
+        n.kup_nazwa = f.field(QStringLiteral("Kup_Nazwa")).asString();
+        n.kup_nip = f.field(QStringLiteral("Kup_NIP")).asString();
+        n.kup_kraj = f.field(QStringLiteral("Kup_Kraj")).asString();
+        n.kup_rodzaj = fakty.nabywca_bez_id ? QStringLiteral("BRAK") : f.field(QStringLiteral("Kup_Rodzaj_identyfikatora")).asString();
+        const QString blad = ZapisFaktury::bladWdt(n, sumy.jest[size_t(grupa(QStringLiteral("0 WDT")))]);
+        if (!blad.isEmpty())
+            throw Error(blad);
+    }
 
     QByteArray xml;
     Pisarz p(&xml);
@@ -739,17 +756,34 @@ Dokument czytaj(const QByteArray &bytes)
     _xmlNode *adres = child(podmiot1, "Adres");
     d.sprzAdres1 = token(text(child(adres, "AdresL1")));
     d.sprzAdres2 = token(text(child(adres, "AdresL2")));
+    const QString krajSprz = token(text(child(adres, "KodKraju")));
+    if (!krajSprz.isEmpty())
+        d.sprzKraj = krajSprz;
     _xmlNode *dane2 = child(child(korzen, "Podmiot2"), "DaneIdentyfikacyjne");
     d.kupNip = text(child(dane2, "NIP")).trimmed();
     d.kupNazwa = token(text(child(dane2, "Nazwa")));
-    if (_xmlNode *ue = child(dane2, "NrVatUE"))
-        d.kupId = token(text(child(dane2, "KodUE"))) + token(text(ue));
-    else if (_xmlNode *id = child(dane2, "NrID"))
-        d.kupId = token(text(id));
-    d.fakty.nabywca_bez_id = text(child(dane2, "BrakID")).trimmed() == QLatin1String("1");
     _xmlNode *adres2 = child(child(korzen, "Podmiot2"), "Adres");
     d.kupAdres1 = token(text(child(adres2, "AdresL1")));
     d.kupAdres2 = token(text(child(adres2, "AdresL2")));
+    const QString krajKup = token(text(child(adres2, "KodKraju")));
+    if (!krajKup.isEmpty())
+        d.kupKraj = krajKup;
+    if (_xmlNode *ue = child(dane2, "NrVatUE")) {
+        const QString kodUE = token(text(child(dane2, "KodUE")));
+        d.kupId = kodUE + token(text(ue));
+        d.kupRodzaj = QStringLiteral("UE");
+        if (krajKup.isEmpty())
+            d.kupKraj = Identyfikator::krajPrefiksu(kodUE);
+    } else if (_xmlNode *id = child(dane2, "NrID")) {
+        d.kupId = token(text(id));
+        d.kupRodzaj = QStringLiteral("INNY");
+        const QString krajId = token(text(child(dane2, "KodKraju")));
+        if (!krajId.isEmpty())
+            d.kupKraj = krajId;
+    }
+    d.fakty.nabywca_bez_id = text(child(dane2, "BrakID")).trimmed() == QLatin1String("1");
+    if (d.fakty.nabywca_bez_id)
+        d.kupRodzaj = QStringLiteral("BRAK");
     _xmlNode *adnotacje = child(fa, "Adnotacje");
     const auto tak = [adnotacje](const char *nazwa) { return text(child(adnotacje, nazwa)).trimmed() == QLatin1String("1"); };
     d.fakty.metoda_kasowa = tak("P_16");
@@ -1079,6 +1113,10 @@ Zakup zakup(Database &db, const Dokument &d)
         n.kup_miasto = miastoKup;
         n.kup_ulica = ulicaKup;
         n.kup_nip = d.kupNip.isEmpty() ? d.kupId : d.kupNip;
+        n.kup_kraj = d.kupKraj;
+        n.kup_rodzaj = d.kupRodzaj;
+        n.sprz_kraj = d.sprzKraj;
+        n.sprz_rodzaj = QStringLiteral("NIP");
         n.rodzaj_faktury = QStringLiteral("FS");
         n.rodzaj_kosztu = QStringLiteral("Sprzedaż towarów i usług");
     } else {
@@ -1087,6 +1125,10 @@ Zakup zakup(Database &db, const Dokument &d)
                        + dane.field(QStringLiteral("Miasto")).asString();
         n.kup_ulica = dane.field(QStringLiteral("Ulica")).asString();
         n.kup_nip = dane.field(QStringLiteral("NIP")).asString();
+        n.kup_kraj = QStringLiteral("PL");
+        n.kup_rodzaj = QStringLiteral("NIP");
+        n.sprz_kraj = d.sprzKraj;
+        n.sprz_rodzaj = d.sprzNip.isEmpty() ? QStringLiteral("BRAK") : QStringLiteral("NIP");
         n.rodzaj_faktury = QStringLiteral("FZ");
         n.rodzaj_kosztu = QStringLiteral("Zakup towarów handlowych");
     }
@@ -1152,6 +1194,54 @@ qint64 zapiszZakup(Database &db, const Dokument &d, Zakup &z)
     return id;
 }
 
+namespace {
+
+// The other party of an imported invoice as a new contractor (see Import): its key, 0 when a
+// contractor has its identifier (or, without one, its name) already, or when its texts do
+// not fit the contractor's fields (the invoice keeps them whole). A Polish postal code
+// ("00-950 Warszawa") goes to its own field; an address abroad keeps its line as the city.
+qint64 dopiszKontrahenta(Database &db, const ZapisFaktury::Naglowek &n)
+{
+    const bool sprzedaz = n.rodzaj_faktury == QLatin1String("FS");
+    const QString nazwa = sprzedaz ? n.kup_nazwa : n.sprz_nazwa;
+    const QString id = sprzedaz ? n.kup_nip : n.sprz_nip;
+    const QString rodzaj = sprzedaz ? n.kup_rodzaj : n.sprz_rodzaj;
+    const QString kraj = sprzedaz ? n.kup_kraj : n.sprz_kraj;
+    const QString ulica = sprzedaz ? n.kup_ulica : n.sprz_ulica;
+    QString miasto = sprzedaz ? n.kup_miasto : n.sprz_miasto;
+    QString kod;
+    static const QRegularExpression kodPocztowy(QStringLiteral("^(\\d{2}-\\d{3})\\s+(\\S.*)$"));
+    const QRegularExpressionMatch m = kodPocztowy.match(miasto);
+    if (kraj == QLatin1String("PL") && m.hasMatch()) {
+        kod = m.captured(1);
+        miasto = m.captured(2);
+    }
+    if (nazwa.isEmpty() || miasto.size() > 50 || ulica.size() > 60 || id.size() > 15)
+        return 0;
+    Query q(&db);
+    if (id.trimmed().isEmpty()) {
+        q.setSql(QStringLiteral("SELECT 1 FROM Kontraheci WHERE Nazwa = ? AND trim(coalesce(NIP, '')) = '' LIMIT 1"));
+        q.bind(nazwa);
+    } else {
+        q.setSql(QStringLiteral("SELECT 1 FROM Kontraheci WHERE klucz_nip(NIP) = klucz_nip(?) LIMIT 1"));
+        q.bind(id);
+    }
+    q.open();
+    if (!q.isEmpty())
+        return 0;
+    q.close();
+    q.setSql(QStringLiteral("INSERT INTO Kontraheci (Nazwa, Kod, Miasto, Ulica, NIP, Typ, Kraj, Rodzaj_identyfikatora) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.bind(nazwa).bind(kod).bind(miasto).bind(ulica).bind(id);
+    q.bind(sprzedaz ? QStringLiteral("Odbiorca") : QStringLiteral("Dostawca"));
+    q.bind(Identyfikator::czyKodKraju(kraj) ? kraj : QStringLiteral("PL"));
+    q.bind(rodzaj.isEmpty() ? Identyfikator::kod(Identyfikator::rozpoznaj(id).rodzaj) : rodzaj);
+    q.exec();
+    return q.lastInsertId();
+}
+
+} // namespace
+
 Import importuj(Database &db, const QString &plik)
 {
     Import wynik;
@@ -1165,7 +1255,13 @@ Import importuj(Database &db, const QString &plik)
             wynik.komunikat = numer;
             return wynik;
         }
-        wynik.id = zapiszZakup(db, d, z);
+        {
+            // The invoice and its new contractor are stored together.
+            Transaction t(db, true);
+            wynik.id = zapiszZakup(db, d, z);
+            wynik.kontrahent = dopiszKontrahenta(db, z.naglowek);
+            t.commit();
+        }
         wynik.numer = z.naglowek.numer;
         if (z.naglowek.rodzaj_faktury == QLatin1String("FS"))
             wynik.komunikat = QStringLiteral("Zaimportowano fakturę sprzedaży numer %1 (wystawioną w innym "
@@ -1182,11 +1278,16 @@ Import importuj(Database &db, const QString &plik)
                                   .arg(z.naglowek.numer, z.naglowek.sprz_nazwa)
                                   .arg(z.pozycje.size())
                                   .arg(z.brutto.tekstGrupowany());
+        if (wynik.kontrahent != 0)
+            wynik.komunikat += QStringLiteral("\rDopisano nowego kontrahenta „%1”.")
+                                   .arg(z.naglowek.rodzaj_faktury == QLatin1String("FS") ? z.naglowek.kup_nazwa
+                                                                                          : z.naglowek.sprz_nazwa);
         if (!d.tylkoWPliku.isEmpty())
             wynik.komunikat += QStringLiteral("\rZachowane w zapisanym pliku faktury (poza jej polami): %1.")
                                    .arg(d.tylkoWPliku.join(QStringLiteral(", ")));
         if (!z.naglowek.numer_ksef.isEmpty())
             wynik.komunikat += QStringLiteral("\rNumer KSeF faktury (z nazwy pliku): %1.").arg(z.naglowek.numer_ksef);
+
         if (!z.niezgodnosci.isEmpty()) {
             wynik.ostrzezenie = QStringLiteral("Uwaga: sumy faktury %1 w pliku nie zgadzają się z jej "
                                                "pozycjami. Pozycje zapisano tak, jak podaje je plik; "

@@ -76,6 +76,9 @@ struct Dokument
     bool zaplacono = false;
     QString kupAdres1, kupAdres2;
     QString kupId;           // a buyer without a Polish NIP: "DE123456789" (KodUE, NrVatUE) or NrID
+    // The parties' countries (their addresses' KodKraju, or the buyer's NrID's) and the
+    // kind of the buyer's identifier (Identyfikator's code: NIP, UE, INNY, BRAK).
+    QString kupKraj = QStringLiteral("PL"), kupRodzaj = QStringLiteral("NIP"), sprzKraj = QStringLiteral("PL");
     QStringList tylkoWPliku; // elements kept only in the stored file (see KsefFa3Elementy.h)
     QByteArray bajty;        // the file as read, kept with the invoice
 };
@@ -123,13 +126,16 @@ QString przypiszNumerKsef(Database &db, const Dokument &d);
 QString duplikat(Database &db, const Dokument &d);
 
 // Reads the file and saves the invoice (stock is not moved); the key of the new invoice and
-// the confirmation text. The file's bytes are kept with the invoice.
+// the confirmation text. The file's bytes are kept with the invoice. The other party (the
+// buyer of a sale, the seller of a purchase) becomes a contractor, with its country and
+// kind of identifier, when no contractor has its identifier (or, without one, its name).
 struct Import
 {
     qint64 id = 0;
     QString numer;
     QString komunikat;   // the confirmation, the warning included
     QString ostrzezenie; // when the file's sums do not add up: which figures differ
+    qint64 kontrahent = 0; // the contractor the import added (the other party, new here); 0: none
 };
 Import importuj(Database &db, const QString &plik);
 

@@ -12,6 +12,7 @@
 #include "Transaction.h"
 #include "Slownie.h"
 #include "Walidatory.h"
+#include "Identyfikator.h"
 
 namespace ZapisFaktury {
 
@@ -38,6 +39,41 @@ QString bledy(const Naglowek &n)
     if (n.fakty)
         lista += FaktyFa3::bledy(*n.fakty, n.zaplacono == QLatin1String("Tak"));
     return lista;
+}
+
+namespace {
+
+// A side's kind and country as stored: given, or taken from the identifier.
+std::pair<Identyfikator::Rodzaj, QString> strona(const QString &rodzaj, const QString &kraj, const QString &id)
+{
+    const Identyfikator::Rozpoznanie r = Identyfikator::rozpoznaj(id);
+    const QString k = kraj.trimmed().toUpper();
+    if (rodzaj.trimmed().isEmpty())
+        return {r.rodzaj, k.isEmpty() ? r.kraj : k};
+    return {Identyfikator::zKodu(rodzaj), k.isEmpty() ? r.kraj : k};
+}
+
+} // namespace
+
+QString bladWdt(const Naglowek &n, bool zWdt)
+{
+    if (!zWdt || n.rodzaj_faktury != QLatin1String("FS"))
+        return QString();
+    const bool bezId = n.kup_rodzaj.isEmpty() && n.fakty && n.fakty->nabywca_bez_id;
+    const auto [rodzaj, kraj] = strona(bezId ? QStringLiteral("BRAK") : n.kup_rodzaj, n.kup_kraj, n.kup_nip);
+    const QString pomoc = QStringLiteral("Stawkę 0% WDT (wewnątrzwspólnotowa dostawa towarów) stosuje się tylko "
+                                         "do dostawy dla nabywcy z ważnym numerem VAT UE innego państwa członkowskiego "
+                                         "niż Polska. ");
+    if (rodzaj != Identyfikator::Rodzaj::VatUE)
+        return pomoc + QStringLiteral("Nabywca „%1” nie ma numeru VAT UE: wpisz go u nabywcy albo zmień stawkę.")
+                           .arg(n.kup_nazwa);
+    const QString blad = Identyfikator::bladVatUE(n.kup_nip);
+    if (!blad.isEmpty())
+        return pomoc + blad;
+    const Identyfikator::NumerUE numer = *Identyfikator::rozbierzUE(n.kup_nip);
+    if (numer.prefiks == QLatin1String("PL") || kraj == QLatin1String("PL"))
+        return pomoc + QStringLiteral("Nabywca „%1” ma polski numer VAT UE %2.").arg(n.kup_nazwa, Identyfikator::znaki(n.kup_nip));
+    return QString();
 }
 
 QString komunikatBledow(const QString &bledy)
@@ -120,6 +156,51 @@ void zapiszDateWplywu(Database &db, const Naglowek &n, qint64 id)
     q.exec();
 }
 
+// The parties' countries and kinds of identifier (see Naglowek), after the facts are
+// written: the buyer's "BRAK" and Nabywca_bez_ID go together.
+void zapiszStrony(Database &db, qint64 id, const Naglowek &n)
+{
+    Query q(&db);
+    QString kupRodzaj = n.kup_rodzaj;
+    if (kupRodzaj.trimmed().isEmpty()) {
+        q.setSql(QStringLiteral("SELECT Nabywca_bez_ID FROM Faktury WHERE ID_Faktury = ?"));
+        q.bind(id);
+        q.open();
+        if (!q.isEmpty() && q.value(0, 0).toInt() == 1)
+            kupRodzaj = QStringLiteral("BRAK");
+        q.close();
+    }
+    const auto [kup, kupKraj] = strona(kupRodzaj, n.kup_kraj, n.kup_nip);
+    const bool sprzedaz = n.rodzaj_faktury == QLatin1String("FS");
+    const QString sprzRodzaj = !n.sprz_rodzaj.trimmed().isEmpty() || sprzedaz || !n.sprz_nip.trimmed().isEmpty()
+                                   ? n.sprz_rodzaj
+                                   : QStringLiteral("BRAK");
+    const auto [sprz, sprzKraj] = strona(sprzRodzaj, n.sprz_kraj, n.sprz_nip);
+    q.setSql(QStringLiteral("UPDATE Faktury SET Kup_Kraj = ?, Kup_Rodzaj_identyfikatora = ?, Nabywca_bez_ID = ?, "
+                            "Sprz_Kraj = ?, Sprz_Rodzaj_identyfikatora = ? WHERE ID_Faktury = ?"));
+    q.bind(kupKraj).bind(Identyfikator::kod(kup)).bind(kup == Identyfikator::Rodzaj::Brak ? 1 : 0);
+    q.bind(sprzKraj).bind(Identyfikator::kod(sprz)).bind(id);
+    q.exec();
+}
+
+// Whether the lines under `klucz` have a "0 WDT" rate.
+bool maWdt(Database &db, qint64 klucz)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Faktury_Detale WHERE ID_Faktury = ? AND VAT = '0 WDT')"));
+    q.bind(klucz);
+    q.open();
+    return q.value(0, 0).toInt() == 1;
+}
+
+// A sale's "0 WDT" lines against its buyer (see bladWdt).
+void sprawdzWdt(Database &db, const Naglowek &n, qint64 klucz)
+{
+    const QString blad = bladWdt(n, maWdt(db, klucz));
+    if (!blad.isEmpty())
+        throw Error(QStringLiteral("Nie można zapisać Faktury.\r") + blad);
+}
+
 // Inserts the header and returns the key it was given; runs inside the caller's transaction.
 qint64 wstawNaglowek(Database &db, const Naglowek &n, const QString &slowa)
 {
@@ -137,6 +218,7 @@ qint64 wstawNaglowek(Database &db, const Naglowek &n, const QString &slowa)
     zapiszModel(db, id, n);
     if (n.fakty)
         FaktyFa3::zapisz(db, id, *n.fakty);
+    zapiszStrony(db, id, n);
     zapiszDateWplywu(db, n, id);
     return id;
 }
@@ -180,6 +262,7 @@ Nowa dodaj(Database &db, const Naglowek &n, qint64 szkic)
         naglowek.numer = numer.numer;
         wynik.pokazanyZajety = numer.numer != n.numer && Numeracja::zajety(db, n.numer);
     }
+    sprawdzWdt(db, n, szkic);
     const RachunekFaktury::Sumy sumy = SumyFaktury::zPozycji(db, szkic, n.metoda);
     const qint64 id = wstawNaglowek(db, naglowek, slownie(sumy));
     przeniesSzkic(db, szkic, id);
@@ -246,6 +329,11 @@ void popraw(Database &db, const Naglowek &n, qint64 id, qint64 szkic)
     q.open();
     const bool sprzedaz = q.field(QStringLiteral("Rodzaj_faktury")).asString() == QLatin1String("FS");
     q.close();
+    if (sprzedaz) {
+        Naglowek jakSprzedaz = n;
+        jakSprzedaz.rodzaj_faktury = QStringLiteral("FS");
+        sprawdzWdt(db, jakSprzedaz, zmianyPozycji ? szkic : id);
+    }
     if (zmianyPozycji) {
         // Stock: what the old lines moved goes back, what the new ones move goes out.
         przesunStan(db, id, sprzedaz ? 1 : -1);
@@ -268,6 +356,7 @@ void popraw(Database &db, const Naglowek &n, qint64 id, qint64 szkic)
     q.exec();
     if (n.fakty)
         FaktyFa3::zapisz(db, id, *n.fakty);
+    zapiszStrony(db, id, n);
     zapiszDateWplywu(db, n, id);
     SumyFaktury::zapisz(db, id, sumy);
     t.commit();

@@ -46,11 +46,21 @@ struct Naglowek
     // A purchase's receipt date, the day it reached the business, which the month of its
     // deduction follows; invalid: its issue date. A sale has none.
     QDate data_wplywu;
+    // The parties' countries (ISO 3166 alpha-2) and the kinds of their identifiers
+    // (Identyfikator: "NIP", "UE", "INNY", "BRAK"). An empty kind is taken from the
+    // identifier as typed (Identyfikator::rozpoznaj), the buyer's "BRAK" when the facts, or
+    // the stored invoice, say the buyer has no identifier; an empty country goes with it.
+    // The buyer's kind "BRAK" and the facts' buyer without identifier are stored together.
+    QString sprz_kraj, sprz_rodzaj, kup_kraj, kup_rodzaj;
 };
 
 // The lines of the failed header checks, each ending in a line break; empty when the
 // header may be saved. A KSeF number, when there is one, must have its form.
 QString bledy(const Naglowek &n);
+// Why a sales invoice may not have "0 WDT" lines (an intra-Community supply of goods is
+// taxed at 0 % only to a buyer with a valid VAT number of another member state); empty
+// when it may. zWdt: whether its lines have any.
+QString bladWdt(const Naglowek &n, bool zWdt);
 // The message that lists the failed checks.
 QString komunikatBledow(const QString &bledy);
 

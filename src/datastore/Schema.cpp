@@ -890,13 +890,76 @@ void toVersion15(Database &db)
     db.execScript(QStringLiteral("ALTER TABLE Szkice_Faktur ADD COLUMN \"Naglowek\" TEXT"));
 }
 
+// Version 16: parties abroad. A contractor has a country (ISO 3166 alpha-2, PL until said
+// otherwise) and the kind of its identifier: NIP (a Polish tax number), UE (a VAT number of
+// an EU member state with its prefix), INNY (another tax identifier), BRAK (none: a private
+// person); each side of an invoice has its own copy of both. Stored rows: a number that
+// begins with the prefix of another member state ("DE 123456789", which the FA(3) export
+// already wrote as an EU VAT number) is UE with that state's country (EL is Greece, XI
+// Northern Ireland); any other number NIP in Poland; a contractor or a purchase's seller
+// without a number BRAK, and a buyer BRAK exactly when the invoice says it has no identifier
+// (Nabywca_bez_ID); a buyer without a number and without that mark stays NIP, so the FA(3)
+// export keeps asking for the number. A contractor's postal code takes up to 10 characters.
+QString kraj(const QString &name)
+{
+    return QStringLiteral("%1 TEXT NOT NULL DEFAULT 'PL' CONSTRAINT \"kraj_%2\" CHECK (%1 GLOB '[A-Z][A-Z]')")
+        .arg(quoted(name), name);
+}
+QString rodzajIdentyfikatora(const QString &name)
+{
+    return QStringLiteral("%1 TEXT NOT NULL DEFAULT 'NIP' CONSTRAINT \"rodzaj_%2\" CHECK (%1 IN ('NIP', 'UE', "
+                          "'INNY', 'BRAK'))")
+        .arg(quoted(name), name);
+}
+// The prefix of an EU VAT number of another member state in a stored number, empty when
+// it has none.
+QString prefiksUE(const QString &kolumna)
+{
+    return QStringLiteral("CASE WHEN length(replace(replace(replace(upper(%1), ' ', ''), '-', ''), '.', '')) > 2 AND "
+                          "substr(upper(trim(%1)), 1, 2) IN ('AT', 'BE', 'BG', 'CY', 'CZ', 'DE', 'DK', 'EE', 'EL', "
+                          "'ES', 'FI', 'FR', 'HR', 'HU', 'IE', 'IT', 'LT', 'LU', 'LV', 'MT', 'NL', 'PT', 'RO', "
+                          "'SE', 'SI', 'SK', 'XI') THEN substr(upper(trim(%1)), 1, 2) ELSE '' END")
+        .arg(kolumna);
+}
+QString krajZPrefiksu(const QString &kolumna)
+{
+    return QStringLiteral("CASE %1 WHEN '' THEN 'PL' WHEN 'EL' THEN 'GR' WHEN 'XI' THEN 'GB' ELSE %1 END")
+        .arg(prefiksUE(kolumna));
+}
+void toVersion16(Database &db)
+{
+    // A postal code abroad may be longer than a Polish one ("1234 AB", "SW1A 1AA").
+    poszerz(db, QStringLiteral("Kontraheci"), {{QStringLiteral("Kod"), 10}});
+    for (const QString &k : {kraj(QStringLiteral("Kraj")), rodzajIdentyfikatora(QStringLiteral("Rodzaj_identyfikatora"))})
+        db.execScript(QStringLiteral("ALTER TABLE Kontraheci ADD COLUMN %1").arg(k));
+    for (const QString &k : {kraj(QStringLiteral("Kup_Kraj")), rodzajIdentyfikatora(QStringLiteral("Kup_Rodzaj_identyfikatora")),
+                             kraj(QStringLiteral("Sprz_Kraj")),
+                             rodzajIdentyfikatora(QStringLiteral("Sprz_Rodzaj_identyfikatora"))})
+        db.execScript(QStringLiteral("ALTER TABLE Faktury ADD COLUMN %1").arg(k));
+    const QString rodzaj = QStringLiteral("CASE WHEN trim(coalesce(%1, '')) = '' THEN %2 WHEN %3 <> '' THEN 'UE' "
+                                          "ELSE 'NIP' END");
+    db.execScript(QStringLiteral("UPDATE Kontraheci SET Kraj = %1, Rodzaj_identyfikatora = %2")
+                      .arg(krajZPrefiksu(QStringLiteral("NIP")),
+                           rodzaj.arg(QStringLiteral("NIP"), QStringLiteral("'BRAK'"), prefiksUE(QStringLiteral("NIP")))));
+    db.execScript(
+        QStringLiteral("UPDATE Faktury SET Kup_Kraj = %1, Kup_Rodzaj_identyfikatora = CASE WHEN Nabywca_bez_ID = 1 "
+                       "THEN 'BRAK' ELSE %2 END, Sprz_Kraj = %3, Sprz_Rodzaj_identyfikatora = %4")
+            .arg(krajZPrefiksu(QStringLiteral("Kup_NIP")),
+                 rodzaj.arg(QStringLiteral("Kup_NIP"), QStringLiteral("'NIP'"), prefiksUE(QStringLiteral("Kup_NIP"))),
+                 krajZPrefiksu(QStringLiteral("Sprz_NIP")),
+                 rodzaj.arg(QStringLiteral("Sprz_NIP"),
+                            QStringLiteral("CASE Rodzaj_faktury WHEN 'FS' THEN 'NIP' ELSE 'BRAK' END"),
+                            prefiksUE(QStringLiteral("Sprz_NIP")))));
+}
+
 // Migration steps: the step at index i takes a file from version i + 1 to i + 2.
 using Step = void (*)(Database &);
 const QList<Step> &steps()
 {
     static const QList<Step> list = {&toVersion2, &toVersion3, &toVersion4, &toVersion5, &toVersion6,
                                      &toVersion7, &toVersion8, &toVersion9, &toVersion10,
-                                     &toVersion11, &toVersion12, &toVersion13, &toVersion14, &toVersion15};
+                                     &toVersion11, &toVersion12, &toVersion13, &toVersion14, &toVersion15,
+                                     &toVersion16};
     return list;
 }
 

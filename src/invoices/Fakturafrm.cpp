@@ -1,6 +1,8 @@
 // The invoice editor (see Fakturafrm.h).
 #include "Fakturafrm.h"
 
+#include "Identyfikator.h"
+
 #include "JpkV7m.h"
 
 #include "Faktura_Edycja_Towarufrm.h"
@@ -69,7 +71,7 @@ QPlainTextEdit *nazwa(const QString &obiekt, QWidget *parent)
 
 // One side of the invoice: name, city line, street, tax number and the "..." button.
 QGroupBox *strona(const QString &tytul, QPlainTextEdit *nazwa, QLineEdit *miasto,
-                  QLineEdit *ulica, QLineEdit *nip, QPushButton *wybor, QWidget *parent)
+                  QLineEdit *ulica, QLineEdit *nip, QLabel *etykietaNip, QPushButton *wybor, QWidget *parent)
 {
     auto *box = new QGroupBox(tytul, parent);
     auto *g = new QGridLayout(box);
@@ -80,7 +82,8 @@ QGroupBox *strona(const QString &tytul, QPlainTextEdit *nazwa, QLineEdit *miasto
     g->addWidget(wybor, 0, 3, Qt::AlignTop);
     g->addWidget(miasto, 1, 0, 1, 3);
     g->addWidget(ulica, 2, 0, 1, 3);
-    g->addWidget(fieldLabel(QStringLiteral("NIP:"), box), 3, 0);
+    etykietaNip->setParent(box);
+    g->addWidget(etykietaNip, 3, 0);
     g->addWidget(nip, 3, 1, 1, 2);
     g->setColumnStretch(2, 1);
     return box;
@@ -161,14 +164,18 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
     for (QWidget *w : std::initializer_list<QWidget *>{Memo1, Edit1, Edit2, Edit3, Edit4, Memo2, Edit5, Edit6, Edit7})
         pomijanyTabem(w);
     auto *strony = new QHBoxLayout;
-    QGroupBox *sprzedajacy = strona(QStringLiteral("Sprzedający:"), Memo1, Edit1, Edit2, Edit3,
+    LabelNipSprz = fieldLabel(QStringLiteral("NIP:"), tab);
+    LabelNipSprz->setObjectName(QStringLiteral("LabelNipSprz"));
+    LabelNipKup = fieldLabel(QStringLiteral("NIP:"), tab);
+    LabelNipKup->setObjectName(QStringLiteral("LabelNipKup"));
+    QGroupBox *sprzedajacy = strona(QStringLiteral("Sprzedający:"), Memo1, Edit1, Edit2, Edit3, LabelNipSprz,
                                     Button1, tab);
     auto *g = static_cast<QGridLayout *>(sprzedajacy->layout());
     LabelBank = fieldLabel(QStringLiteral("Bank:"), sprzedajacy);
     g->addWidget(LabelBank, 4, 0);
     g->addWidget(Edit4, 4, 1, 1, 2);
     strony->addWidget(sprzedajacy, 1);
-    QGroupBox *kupujacy = strona(QStringLiteral("Kupujący:"), Memo2, Edit5, Edit6, Edit7, Button2, tab);
+    QGroupBox *kupujacy = strona(QStringLiteral("Kupujący:"), Memo2, Edit5, Edit6, Edit7, LabelNipKup, Button2, tab);
     strony->addWidget(kupujacy, 1);
     layout->addLayout(strony);
 
@@ -570,7 +577,8 @@ void TFaktura::nowaSprzedaz(const DaneFirmy &firma)
     // The number first: a counter that is no whole number stops the start here.
     const QString numer = Numeracja::nastepny(m_db).numer;
     const QSignalBlocker b1(ComboBox1), b2(DateTimePicker2);
-    wpiszSprzedajacego({firma.nazwa, firma.kod + QLatin1Char(' ') + firma.miasto, firma.ulica, firma.nip});
+    wpiszSprzedajacego({firma.nazwa, firma.kod + QLatin1Char(' ') + firma.miasto, firma.ulica, firma.nip, QStringLiteral("PL"),
+                        QStringLiteral("NIP")});
     Edit4->setText(firma.numer_konta + QStringLiteral(" (") + firma.nazwa_banku + QLatin1Char(')'));
     Edit9->setText(firma.miasto);
     wpiszKupujacego({});
@@ -605,7 +613,8 @@ void TFaktura::nowaSprzedaz(const DaneFirmy &firma)
 void TFaktura::nowyZakup(const DaneFirmy &firma)
 {
     const QSignalBlocker b1(ComboBox1), b2(DateTimePicker2);
-    wpiszKupujacego({firma.nazwa, firma.kod + QLatin1Char(' ') + firma.miasto, firma.ulica, firma.nip});
+    wpiszKupujacego({firma.nazwa, firma.kod + QLatin1Char(' ') + firma.miasto, firma.ulica, firma.nip, QStringLiteral("PL"),
+                     QStringLiteral("NIP")});
     Edit4->setVisible(false);
     LabelBank->setVisible(false);
     wpiszSprzedajacego({});
@@ -637,9 +646,11 @@ void TFaktura::otworz(const Query &n)
 {
     const QSignalBlocker b1(ComboBox1), b2(DateTimePicker2);
     const auto tekst = [&n](const char *pole) { return n.field(QLatin1String(pole)).asString(); };
-    wpiszSprzedajacego({tekst("Sprz_Nazwa"), tekst("Sprz_Miasto"), tekst("Sprz_Ulica"), tekst("Sprz_NIP")});
+    wpiszSprzedajacego({tekst("Sprz_Nazwa"), tekst("Sprz_Miasto"), tekst("Sprz_Ulica"), tekst("Sprz_NIP"),
+                        tekst("Sprz_Kraj"), tekst("Sprz_Rodzaj_identyfikatora")});
     Edit4->setText(tekst("Sprz_Bank"));
-    wpiszKupujacego({tekst("Kup_Nazwa"), tekst("Kup_Miasto"), tekst("Kup_Ulica"), tekst("Kup_NIP")});
+    wpiszKupujacego({tekst("Kup_Nazwa"), tekst("Kup_Miasto"), tekst("Kup_Ulica"), tekst("Kup_NIP"),
+                     tekst("Kup_Kraj"), tekst("Kup_Rodzaj_identyfikatora")});
     Edit8->setText(tekst("Numer_faktury"));
     Edit9->setText(tekst("Miejsce_wystawienia"));
     Edit10->setText(tekst("Numer_KSeF"));
@@ -810,6 +821,14 @@ void TFaktura::BitBtn2Click()
     n.kup_miasto = Edit5->text().trimmed();
     n.kup_ulica = Edit6->text().trimmed();
     n.kup_nip = Edit7->text().trimmed();
+    n.sprz_kraj = m_sprzKraj;
+    n.sprz_rodzaj = m_sprzRodzaj;
+    n.kup_kraj = m_kupKraj;
+    // The buyer marked on the FA(3) tab as having no identifier is a private person; unmarked,
+    // a contractor of no identifier takes its kind from the number again.
+    n.kup_rodzaj = NabywcaBezId->isChecked() ? QStringLiteral("BRAK")
+                   : m_kupRodzaj == QLatin1String("BRAK") ? QString()
+                                                           : m_kupRodzaj;
     n.rodzaj_faktury = LabelTyp->text().trimmed();
     n.zaplacono = ComboBox2->currentText().trimmed();
     n.rodzaj_kosztu = ComboBox3->currentText().trimmed();
@@ -867,12 +886,28 @@ void TFaktura::BitBtn2Click()
         m_dialogs.information(komunikat);
 }
 
+// The label of a side's identifier: its kind, and its country when not Poland ("VAT UE
+// (DE):", "NIP zagr. (US):"); a private person has none.
+QString TFaktura::etykietaNip(const Strona &strona)
+{
+    const Identyfikator::Rozpoznanie r = Identyfikator::rozpoznaj(strona.nip);
+    const Identyfikator::Rodzaj rodzaj = strona.rodzaj.isEmpty() ? r.rodzaj : Identyfikator::zKodu(strona.rodzaj);
+    const QString kraj = strona.kraj.isEmpty() ? r.kraj : strona.kraj;
+    if (rodzaj == Identyfikator::Rodzaj::Brak)
+        return kraj == QLatin1String("PL") ? QStringLiteral("bez NIP:") : QStringLiteral("bez NIP (%1):").arg(kraj);
+    const QString etykieta = Identyfikator::etykieta(rodzaj);
+    return kraj == QLatin1String("PL") ? etykieta + QLatin1Char(':') : QStringLiteral("%1 (%2):").arg(etykieta, kraj);
+}
+
 void TFaktura::wpiszSprzedajacego(const Strona &strona)
 {
     Memo1->setPlainText(strona.nazwa);
     Edit1->setText(strona.kod_miasto);
     Edit2->setText(strona.ulica);
     Edit3->setText(strona.nip);
+    m_sprzKraj = strona.kraj;
+    m_sprzRodzaj = strona.rodzaj;
+    LabelNipSprz->setText(etykietaNip(strona));
 }
 
 void TFaktura::wpiszKupujacego(const Strona &strona)
@@ -881,6 +916,12 @@ void TFaktura::wpiszKupujacego(const Strona &strona)
     Edit5->setText(strona.kod_miasto);
     Edit6->setText(strona.ulica);
     Edit7->setText(strona.nip);
+    m_kupKraj = strona.kraj;
+    m_kupRodzaj = strona.rodzaj;
+    LabelNipKup->setText(etykietaNip(strona));
+    // A contractor without an identifier is a private person on the FA(3) tab too.
+    if (!strona.nazwa.isEmpty() || !strona.rodzaj.isEmpty())
+        NabywcaBezId->setChecked(strona.rodzaj == QLatin1String("BRAK"));
 }
 
 void TFaktura::wpiszMiejsceWystawienia(const QString &miejsce) { Edit9->setText(miejsce); }

@@ -125,6 +125,9 @@ public:
     QLineEdit *Edit6 = nullptr;
     QLineEdit *Edit7 = nullptr;
     QPushButton *Button2 = nullptr;
+    // The labels of the sides' identifiers: "NIP:", "VAT UE (DE):", "NIP zagr. (US):".
+    QLabel *LabelNipSprz = nullptr;
+    QLabel *LabelNipKup = nullptr;
     QLineEdit *Edit9 = nullptr; // place of issue
     QDateEdit *DateTimePicker1 = nullptr; // issue date
     QDateEdit *DateTimePicker2 = nullptr; // sale date
@@ -190,6 +193,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The sides' countries and kinds of identifier as the picker or the stored invoice gave
+    // them (empty: taken from the number at the save).
+    QString m_sprzKraj, m_sprzRodzaj, m_kupKraj, m_kupRodzaj;
+    static QString etykietaNip(const Strona &strona);
     // The lines' figures by the one computation, under the grid.
     void pokazSumy();
     qint64 m_kluczSum = 0;

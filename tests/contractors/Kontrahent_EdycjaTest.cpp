@@ -86,10 +86,18 @@ TEST_F(Kontrahent_EdycjaTest, AddingFillsTheCityFromASixCharacterCodeAndSavesAsT
     // An unknown code leaves the city as it is.
     retype(e()->Edit2, QStringLiteral("99-999"));
     EXPECT_EQ(e()->Edit3->text(), QStringLiteral("Kraków"));
-    // The box holds six characters: a blank typed first leaves no room for the code's last.
+    // The box holds ten characters (postal codes abroad are longer): a blank typed first
+    // stays, and the code without it brings its city.
     retype(e()->Edit2, QStringLiteral(" 90-001"));
-    EXPECT_EQ(e()->Edit2->text(), QStringLiteral(" 90-00"));
-    EXPECT_EQ(e()->Edit3->text(), QStringLiteral("Kraków"));
+    EXPECT_EQ(e()->Edit2->text(), QStringLiteral(" 90-001"));
+    EXPECT_EQ(e()->Edit3->text(), QStringLiteral("Łódź"));
+    // A contractor abroad: a code of that form is not a Polish one.
+    EXPECT_EQ(e()->EditKraj->text(), QStringLiteral("PL"));
+    retype(e()->EditKraj, QStringLiteral("de"));
+    EXPECT_EQ(e()->EditKraj->text(), QStringLiteral("DE"));
+    retype(e()->Edit2, QStringLiteral("30-001"));
+    EXPECT_EQ(e()->Edit3->text(), QStringLiteral("Łódź"));
+    retype(e()->EditKraj, QStringLiteral("PL"));
     retype(e()->Edit2, QStringLiteral("90-001"));
     EXPECT_EQ(e()->Edit3->text(), QStringLiteral("Łódź"));
 
@@ -292,7 +300,7 @@ TEST_F(Kontrahent_EdycjaTest, TheBoxesHoldWhatTheirColumnsHoldWhileTyping)
     {
         QLineEdit *pole;
         int znakow;
-    } pola[] = {{e()->Edit1, 15}, {e()->Edit2, 6}, {e()->Edit3, 50}, {e()->Edit4, 60}};
+    } pola[] = {{e()->Edit1, 15}, {e()->Edit2, 10}, {e()->Edit3, 50}, {e()->Edit4, 60}};
     for (const auto &p : pola) {
         SCOPED_TRACE(p.pole->objectName().toStdString());
         retype(p.pole, QString(p.znakow + 5, QLatin1Char('7')));
@@ -305,7 +313,7 @@ TEST_F(Kontrahent_EdycjaTest, TheBoxesHoldWhatTheirColumnsHoldWhileTyping)
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
     EXPECT_EQ(kolumna(QStringLiteral("SELECT length(NIP) || '/' || length(Kod) || '/' || length(Miasto) || '/' || "
                                      "length(Ulica) FROM Kontraheci WHERE Nazwa = 'Firma'")),
-              QStringList{QStringLiteral("15/6/50/60")});
+              QStringList{QStringLiteral("15/10/50/60")});
 }
 
 TEST_F(Kontrahent_EdycjaTest, ClosingWithSomethingTypedAsksWhetherToSaveIt)

@@ -97,7 +97,9 @@ TEST_F(WyborKontrahentaTest, FindsAFragmentOfTheNameOrTheStartOfTheTaxNumber)
     w()->hide();
     Faktura->Button1->click();
     EXPECT_EQ(shown(w()->DBGrid1), (QStringList{"Alfa", "Beta 12"}));
-    EXPECT_EQ(shown(w()->DBGrid1, 2), (QStringList{"12-345-67-890", "555-000-11-22"}));
+    // Each with its country and its identifier (a NIP as typed).
+    EXPECT_EQ(shown(w()->DBGrid1, 2), (QStringList{"PL", "PL"}));
+    EXPECT_EQ(shown(w()->DBGrid1, 3), (QStringList{"12-345-67-890", "555-000-11-22"}));
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 

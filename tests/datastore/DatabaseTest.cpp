@@ -330,8 +330,8 @@ TEST_F(DatabaseTest, LimitsAndTypesAreRefusedWithTheColumnNamed)
         QString expected;
     };
     const Case cases[] = {
-        {QStringLiteral("INSERT INTO Kontraheci (Kod) VALUES (?)"), QStringLiteral("00-9501"),
-         QStringLiteral("Tekst w polu \"Kod\" jest za długi: pole mieści najwyżej 6 znaków.")},
+        {QStringLiteral("INSERT INTO Kontraheci (Kod) VALUES (?)"), QStringLiteral("00-950 1234"),
+         QStringLiteral("Tekst w polu \"Kod\" jest za długi: pole mieści najwyżej 10 znaków.")},
         {QStringLiteral("INSERT INTO Towary (Nazwa) VALUES (?)"), QString(201, QLatin1Char('x')),
          QStringLiteral("Tekst w polu \"Nazwa\" jest za długi: pole mieści najwyżej 200 znaków.")},
         {QStringLiteral("INSERT INTO Faktury_Detale (Ilosc) VALUES (?)"), QStringLiteral("2,5"),
@@ -450,7 +450,7 @@ TEST_F(DatabaseTest, TransactionKeepsAllOrNothing)
         Transaction t(db);
         insertContractor(QStringLiteral("pierwszy"));
         Query q(&db);
-        q.setSql(QStringLiteral("INSERT INTO Kontraheci (Kod) VALUES ('1234567')"));
+        q.setSql(QStringLiteral("INSERT INTO Kontraheci (Kod) VALUES ('12345678901')"));
         q.exec(); // too long: throws
         t.commit();
     } catch (const DbError &) {

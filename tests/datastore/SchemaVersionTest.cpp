@@ -35,6 +35,24 @@ int storedVersion(const QString &path)
     return v;
 }
 
+// The newest version whose table has no such column: the version before the step that
+// adds it, wherever the step stands among the others.
+int wersjaBez(const QString &tabela, const QString &kolumna)
+{
+    QTemporaryDir dir;
+    for (int v = Schema::currentVersion(); v > 1; --v) {
+        Database db;
+        db.create(dir.filePath(QStringLiteral("v%1.db").arg(v)), v);
+        Query q(&db);
+        q.setSql(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ?"));
+        q.bind(tabela).bind(kolumna);
+        q.open();
+        if (q.value(0, 0).toInt() == 0)
+            return v;
+    }
+    return 1;
+}
+
 // The schema's text (tables, views, indexes), to compare two files.
 QStringList schemaOf(Database &db)
 {
@@ -186,12 +204,12 @@ TEST(SchemaVersion, AFileOfVersion3KeepsItsBookAndInvoicesAndGetsEmptyNewColumns
     // exemption basis, then the FA(3) facts: no paid date, no payment form, the markers 0,
     // no billing period, a buyer not marked, no warning, no partial payments, and the receipt date,
     // which a sale has none of; then a plain invoice's kind, "VAT", without the facts of a
-    // correction or an advance.
+    // correction or an advance; then the parties in Poland, each with a NIP.
     QStringList poFakturach = wiersze(db, faktury);
     ASSERT_EQ(poFakturach.size(), 1);
     EXPECT_EQ(poFakturach.constFirst(),
               przedFaktury.constFirst() + QStringLiteral("||0|0|0|netto||") + QStringLiteral("|||0|0|0|||0||") + QStringLiteral("|")
-                  + QStringLiteral("|VAT||||||"));
+                  + QStringLiteral("|VAT||||||") + QStringLiteral("|PL|NIP|PL|NIP"));
     Query q(&db);
     q.setSql(QStringLiteral("SELECT count(*) AS n FROM Ksiega_podatkowa WHERE Numer_KSeF IS NULL AND NIP IS NULL "
                             "AND Opis_BR IS NULL AND Wartosc_BR IS NULL AND Uwagi IS NULL"));
@@ -470,7 +488,7 @@ TEST(SchemaVersion, RatesBecomeCodesAndEveryFigureStays)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
-    const int przed = 10; // the version before the rate codes
+    const int przed = wersjaBez(QStringLiteral("Faktury"), QStringLiteral("Metoda")); // before the rate codes
     const QString faktury = QStringLiteral("SELECT ID_Faktury, Numer_faktury, Slowanie, Razem_netto, Razem_VAT, "
                                            "Razem_brutto FROM Faktury ORDER BY ID_Faktury");
     const QString linie = QStringLiteral("SELECT ID_Detalu, ID_Faktury, Towar, Cena_jednostkowa, Ilosc, Wartosc_Netto, "
@@ -535,7 +553,7 @@ TEST(SchemaVersion, TheFa3FactsLengthenTextsInPlaceAndAddEmptyColumns)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("fakty.db"));
-    const int przed = 11; // the version before the FA(3) facts
+    const int przed = wersjaBez(QStringLiteral("Faktury"), QStringLiteral("Nabywca_bez_ID")); // before the FA(3) facts
     QStringList przedFaktury;
     {
         Database old;
@@ -589,7 +607,7 @@ TEST(SchemaVersion, PurchasesOfTheVersionBeforeReceiptDatesAreReceivedOnTheirIss
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
-    const int przed = 12; // the version before receipt dates
+    const int przed = wersjaBez(QStringLiteral("Faktury"), QStringLiteral("Data_wplywu"));
     {
         Database db;
         db.create(path, przed);
@@ -607,6 +625,46 @@ TEST(SchemaVersion, PurchasesOfTheVersionBeforeReceiptDatesAreReceivedOnTheirIss
     EXPECT_EQ(wiersze(db, QStringLiteral("SELECT count(*) FROM Pliki_JPK_V7M")), QStringList{QStringLiteral("0")});
     // A receipt date is a real day.
     EXPECT_THROW(db.execScript(QStringLiteral("UPDATE Faktury SET Data_wplywu = '2026-02-30'")), DbError);
+}
+
+// Stored contractors and invoices get their parties' countries and kinds of identifier from
+// the numbers they hold: another member state's prefix makes an EU VAT number of that
+// country, any other number a Polish NIP; no number is none for a contractor and a
+// purchase's seller, and for a buyer only when the invoice says it has no identifier.
+TEST(SchemaVersion, PartiesGetTheirCountryAndKindOfIdentifierFromTheirNumbers)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zagranica.db"));
+    const int przed = wersjaBez(QStringLiteral("Kontraheci"), QStringLiteral("Kraj"));
+    {
+        Database db;
+        db.create(path, przed);
+        db.execScript(QStringLiteral(
+            "INSERT INTO Kontraheci (Nazwa, NIP) VALUES ('Krajowa', '526-025-02-74'), ('Kunde', 'de 123456789'), "
+            "('Grecka', 'EL123456789'), ('Osoba', ''), ('Bez', NULL), ('Z PL', 'PL5260250274');\n"
+            "INSERT INTO Faktury (Numer_faktury, Kup_NIP, Sprz_NIP, Rodzaj_faktury, Nabywca_bez_ID) VALUES "
+            "('S/1', 'DE123456789', '5260250274', 'FS', 0), ('S/2', '', '5260250274', 'FS', 1), "
+            "('S/3', '', '5260250274', 'FS', 0), ('Z/1', '5260250274', 'ATU12345678', 'FZ', 0), "
+            "('Z/2', '5260250274', '', 'FZ', 0)"));
+    }
+    ASSERT_EQ(storedVersion(path), przed);
+    Database db;
+    db.open(path);
+    EXPECT_EQ(storedVersion(path), Schema::currentVersion());
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Nazwa, Kraj, Rodzaj_identyfikatora FROM Kontraheci ORDER BY ID_Kontrahenta")),
+              (QStringList{QStringLiteral("Krajowa|PL|NIP"), QStringLiteral("Kunde|DE|UE"), QStringLiteral("Grecka|GR|UE"),
+                           QStringLiteral("Osoba|PL|BRAK"), QStringLiteral("Bez|PL|BRAK"), QStringLiteral("Z PL|PL|NIP")}));
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Numer_faktury, Kup_Kraj, Kup_Rodzaj_identyfikatora, Nabywca_bez_ID, "
+                                         "Sprz_Kraj, Sprz_Rodzaj_identyfikatora FROM Faktury ORDER BY Numer_faktury")),
+              (QStringList{QStringLiteral("S/1|DE|UE|0|PL|NIP"), QStringLiteral("S/2|PL|BRAK|1|PL|NIP"),
+                           QStringLiteral("S/3|PL|NIP|0|PL|NIP"), QStringLiteral("Z/1|PL|NIP|0|AT|UE"),
+                           QStringLiteral("Z/2|PL|NIP|0|PL|BRAK")}));
+    // A new contractor is Polish with a NIP until said otherwise; a kind is one of the four.
+    db.execScript(QStringLiteral("INSERT INTO Kontraheci (Nazwa, NIP) VALUES ('Nowy', '5260250274')"));
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Kraj, Rodzaj_identyfikatora FROM Kontraheci WHERE Nazwa = 'Nowy'")),
+              QStringList{QStringLiteral("PL|NIP")});
+    EXPECT_THROW(db.execScript(QStringLiteral("UPDATE Kontraheci SET Rodzaj_identyfikatora = 'VAT'")), DbError);
+    EXPECT_THROW(db.execScript(QStringLiteral("UPDATE Faktury SET Kup_Kraj = 'Niemcy'")), DbError);
 }
 
 } // namespace

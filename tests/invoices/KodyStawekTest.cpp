@@ -235,7 +235,9 @@ TEST(KodyStawek, EachCaseExportsValidatesAndImportsWhole)
     // paliwo: 288,52 l × 6,49 = 1 872,4948 → 1 872,49; tax 430,6727 → 430,67.
     // zwolniona: 2 × 150,00 = 300,00 zw (art. 113 ust. 1), tax 0.
     // odwrotne: 1 × 10 000,00 oo, tax 0, the file says P_18 1.
-    // zero i np: 0 KR 100,00; 0 WDT 3 × 33,333333 = 99,999999 → 100,00; 0 EX 50,00; np I 20,00; np II 30,00.
+    // zero i np: 0 KR 100,00; 0 EX 3 × 33,333333 = 99,999999 → 100,00; np I 20,00; np II 30,00. (A
+    //         "0 WDT" line needs a buyer with another member state's VAT number, which the buyer
+    //         here, a Polish company, has not: the parties abroad have their own tests.)
     // brutto: 23 %: 288,52 × 6,49 = 1 872,49 gross, tax 1 872,49 × 23 / 123 = 350,1404 → 350,14,
     //         net 1 522,35; 8 %: a value of 10,80 gross, tax 0,80, net 10,00.
     // energia: 4 001,49 kWh × 0,6123 = 2 450,1123 → 2 450,11 and a fee without a quantity of
@@ -250,11 +252,10 @@ TEST(KodyStawek, EachCaseExportsValidatesAndImportsWhole)
         {"odwrotne", Metoda::OdNetto, "", "", {{"Roboty budowlane", "usł.", "1", "10000", "oo", ""}},
          "oo 10000,00 0,00 = 10000,00", {{"P_13_10", "10000.00"}, {"P_18", "1"}, {"P_19N", "1"}}},
         {"zero", Metoda::OdNetto, "", "",
-         {{"Krajowa", "szt.", "1", "100", "0 KR", ""}, {"WDT", "szt.", "3", "33,333333", "0 WDT", ""},
-          {"Eksport", "szt.", "1", "50", "0 EX", ""}, {"Poza krajem", "usł.", "1", "20", "np I", ""},
-          {"Art. 100", "usł.", "1", "30", "np II", ""}},
-         "0 KR 100,00 0,00; 0 WDT 100,00 0,00; 0 EX 50,00 0,00; np I 20,00 0,00; np II 30,00 0,00 = 300,00",
-         {{"P_13_6_1", "100.00"}, {"P_13_6_2", "100.00"}, {"P_13_6_3", "50.00"}, {"P_13_8", "20.00"}, {"P_13_9", "30.00"}}},
+         {{"Krajowa", "szt.", "1", "100", "0 KR", ""}, {"Eksport", "szt.", "3", "33,333333", "0 EX", ""},
+          {"Poza krajem", "usł.", "1", "20", "np I", ""}, {"Art. 100", "usł.", "1", "30", "np II", ""}},
+         "0 KR 100,00 0,00; 0 EX 100,00 0,00; np I 20,00 0,00; np II 30,00 0,00 = 250,00",
+         {{"P_13_6_1", "100.00"}, {"P_13_6_3", "100.00"}, {"P_13_8", "20.00"}, {"P_13_9", "30.00"}, {"P_18", "1"}}},
         {"brutto", Metoda::OdBrutto, "", "",
          {{"Benzyna", "l", "288,52", "6,49", "23", ""}, {"Opłata", "", "", "", "8", "10,80"}},
          "23 1522,35 350,14; 8 10,00 0,80 = 1883,29",

@@ -456,13 +456,18 @@ TEST_F(KsefFa3Test, ASalesInvoiceReadBackAsAPurchaseHasTheSameLinesAndSums)
     EXPECT_EQ(pole("Wystawil"), QString());
     EXPECT_EQ(pole("Slowanie"), Slownie::Kwota_slownie(QStringLiteral("464,04")));
 
-    // Stock stays; the confirmation says so; the list stands on the new invoice.
+    // Stock stays; the confirmation says so, and that the seller, new here, became a
+    // contractor; the list stands on the new invoice.
     EXPECT_EQ(wartosc(QStringLiteral("SELECT Stan FROM Magazyn WHERE ID_Towaru = 1")).toDouble(), 10.0);
     EXPECT_EQ(dialogs.lastText(),
               QStringLiteral("Zaimportowano fakturę zakupu numer FV/11/2026.\rSprzedawca: Moja Firma Sp. z o.o.\r"
                              "Pozycji: 5, wartość brutto: 464,04 zł.\rStany magazynowe nie zostały "
                              "zmienione (faktura może dotyczyć usług): towary przyjęte na magazyn "
-                             "wpisz w oknie magazynu."));
+                             "wpisz w oknie magazynu.\rDopisano nowego kontrahenta „Moja Firma Sp. z o.o.”."));
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT Nazwa || '|' || NIP || '|' || Kod || '|' || Miasto || '|' || Typ || '|' || Kraj "
+                                     "|| '|' || Rodzaj_identyfikatora FROM Kontraheci WHERE NIP = '5260250274'"))
+                  .toString(),
+              QStringLiteral("Moja Firma Sp. z o.o.|5260250274|00-950|Warszawa|Dostawca|PL|NIP"));
     const int wiersz = ListaFaktur->DBGrid1->currentRecord();
     ASSERT_GE(wiersz, 0);
     EXPECT_EQ(ListaFaktur->ADOQuery1.value(wiersz, QStringLiteral("ID_Faktury")).toLongLong(), fz);

@@ -58,4 +58,27 @@ TEST_F(WydrukFaktyTest, TheMarkersThePeriodThePaymentAndTheLinesFactsArePrinted)
     EXPECT_FALSE(po.contains(QStringLiteral("Data sprzedaży:")));
 }
 
+// The parties abroad: the identifier with its kind and the country beside the address; an
+// np II service prints the words of reverse charge; a private person has no identifier.
+TEST_F(WydrukFaktyTest, TheBuyerAbroadIsPrintedWithItsCountryAndTheKindOfItsIdentifier)
+{
+    const QString przed = tekst(QStringLiteral("kraj.pdf"));
+    EXPECT_TRUE(przed.contains(QStringLiteral("NIP: 6770001122"))) << przed.toStdString();
+    EXPECT_FALSE(przed.contains(QStringLiteral("Kraj:")));
+    EXPECT_FALSE(przed.contains(QStringLiteral("odwrotne obciążenie")));
+
+    execOnDatabase(QStringLiteral("UPDATE Faktury SET Kup_NIP = 'DE123456789', Kup_Rodzaj_identyfikatora = 'UE', "
+                                  "Kup_Kraj = 'DE';"
+                                  "UPDATE Faktury_Detale SET VAT = 'np II', Wartosc_VAT = 0, Wartosc_Brutto = 10 "
+                                  "WHERE ID_Detalu = 2"));
+    const QString ue = tekst(QStringLiteral("ue.pdf"));
+    for (const char *jest : {"NIP: 5260250274", "VAT UE: DE123456789", "Kraj: DE", "odwrotne obciążenie"})
+        EXPECT_TRUE(ue.contains(QString::fromUtf8(jest))) << jest << "\n" << ue.toStdString();
+
+    execOnDatabase(QStringLiteral("UPDATE Faktury SET Kup_NIP = '', Kup_Rodzaj_identyfikatora = 'BRAK', Kup_Kraj = 'PL'"));
+    const QString osoba = tekst(QStringLiteral("osoba.pdf"));
+    EXPECT_EQ(osoba.count(QStringLiteral("NIP")), 1) << osoba.toStdString();
+    EXPECT_FALSE(osoba.contains(QStringLiteral("Kraj:")));
+}
+
 } // namespace

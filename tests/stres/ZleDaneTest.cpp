@@ -195,12 +195,12 @@ Edytor ZleDaneTest::edytor(const QString &nazwa)
             {"Nazwa", QString(), P::Odmowa, QStringLiteral("nazwę Kontrahenta")},
             {"NIP", kApostrof, P::Zapis, {}},
             {"NIP", QString(), P::Odmowa, QStringLiteral("(NIP)")},
-            // The boxes take at most what their columns hold (NIP 15, postal code 6, city
+            // The boxes take at most what their columns hold (NIP 15, postal code 10, city
             // 50, street 60), as the goods editor's do.
             {"NIP", kDlugi, P::Zapis, kDlugi.left(15)},
             {"NIP", kObce, P::Zapis, kObce.left(15)},
             {"Kod", kObceKrotkie, P::Zapis, {}},
-            {"Kod", kApostrof, P::Zapis, kApostrof.left(6)},
+            {"Kod", kApostrof, P::Zapis, kApostrof.left(10)},
             {"Miasto", kApostrof, P::Zapis, {}},
             {"Miasto", kObce, P::Zapis, {}},
             {"Miasto", kDlugi, P::Zapis, kDlugi.left(50)},
