@@ -49,6 +49,25 @@ QStringList schemaOf(Database &db)
     return out;
 }
 
+// The newest version whose new file's Faktury has no column `kolumna`: the version before
+// the step that added it, however many steps came later.
+int wersjaBezKolumny(const QString &kolumna)
+{
+    int v = Schema::currentVersion() - 1;
+    for (; v > 1; --v) {
+        QTemporaryDir d;
+        Database proba;
+        proba.create(d.filePath(QStringLiteral("p.mdb")), v);
+        Query q(&proba);
+        q.setSql(QStringLiteral("SELECT 1 FROM pragma_table_info('Faktury') WHERE name = ?"));
+        q.bind(kolumna);
+        q.open();
+        if (q.isEmpty())
+            break;
+    }
+    return v;
+}
+
 // The rows a statement gives, each as its fields' texts joined by "|".
 QStringList wiersze(Database &db, const QString &sql)
 {
@@ -189,7 +208,9 @@ TEST(SchemaVersion, AFileOfVersion3KeepsItsBookAndInvoicesAndGetsEmptyNewColumns
     QStringList poFakturach = wiersze(db, faktury);
     ASSERT_EQ(poFakturach.size(), 1);
     EXPECT_EQ(poFakturach.constFirst(),
-              przedFaktury.constFirst() + QStringLiteral("||0|0|0|netto||") + QStringLiteral("|||0|0|0|||0||") + QStringLiteral("|"));
+              przedFaktury.constFirst() + QStringLiteral("||0|0|0|netto||") + QStringLiteral("|||0|0|0|||0||") + QStringLiteral("|")
+                  // The currency, rate, table and table date: none.
+                  + QStringLiteral("||||"));
     Query q(&db);
     q.setSql(QStringLiteral("SELECT count(*) AS n FROM Ksiega_podatkowa WHERE Numer_KSeF IS NULL AND NIP IS NULL "
                             "AND Opis_BR IS NULL AND Wartosc_BR IS NULL AND Uwagi IS NULL"));
@@ -468,7 +489,7 @@ TEST(SchemaVersion, RatesBecomeCodesAndEveryFigureStays)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
-    const int przed = Schema::currentVersion() - 3; // the version before the rate codes
+    const int przed = wersjaBezKolumny(QStringLiteral("Metoda")); // the version before the rate codes
     const QString faktury = QStringLiteral("SELECT ID_Faktury, Numer_faktury, Slowanie, Razem_netto, Razem_VAT, "
                                            "Razem_brutto FROM Faktury ORDER BY ID_Faktury");
     const QString linie = QStringLiteral("SELECT ID_Detalu, ID_Faktury, Towar, Cena_jednostkowa, Ilosc, Wartosc_Netto, "
@@ -533,7 +554,7 @@ TEST(SchemaVersion, TheFa3FactsLengthenTextsInPlaceAndAddEmptyColumns)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("fakty.db"));
-    const int przed = Schema::currentVersion() - 2; // the version before the FA(3) facts
+    const int przed = wersjaBezKolumny(QStringLiteral("Data_zaplaty")); // the version before the FA(3) facts
     QStringList przedFaktury;
     {
         Database old;
@@ -587,7 +608,7 @@ TEST(SchemaVersion, PurchasesOfTheVersionBeforeReceiptDatesAreReceivedOnTheirIss
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
-    const int przed = Schema::currentVersion() - 1;
+    const int przed = wersjaBezKolumny(QStringLiteral("Data_wplywu")); // the version before receipt dates
     {
         Database db;
         db.create(path, przed);
@@ -605,6 +626,46 @@ TEST(SchemaVersion, PurchasesOfTheVersionBeforeReceiptDatesAreReceivedOnTheirIss
     EXPECT_EQ(wiersze(db, QStringLiteral("SELECT count(*) FROM Pliki_JPK_V7M")), QStringList{QStringLiteral("0")});
     // A receipt date is a real day.
     EXPECT_THROW(db.execScript(QStringLiteral("UPDATE Faktury SET Data_wplywu = '2026-02-30'")), DbError);
+}
+
+} // namespace
+
+namespace {
+
+// The currency step: a file of the version before it keeps its invoices, per-rate figures and
+// book entries, all in złote (no currency, no rate, no złoty columns filled); a rate is
+// stored as its exact text with a decimal point, nothing else.
+TEST(SchemaVersion, InvoicesOfTheVersionBeforeCurrenciesStayInZlote)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
+    const int przed = wersjaBezKolumny(QStringLiteral("Waluta"));
+    {
+        Database db;
+        db.create(path, przed);
+        db.execScript(QStringLiteral(
+            "INSERT INTO Faktury (ID_Faktury, Numer_faktury, Data_wystawienia, Data_sprzedazy, Rodzaj_faktury, "
+            "Razem_netto, Razem_VAT, Razem_brutto) VALUES (7, 'S/7', '2026-01-12', '2026-01-12', 'FS', 100, 23, 123);\n"
+            "INSERT INTO Faktury_Stawki (ID_Faktury, Stawka, Netto, VAT, Brutto) VALUES (7, '23', 100, 23, 123);\n"
+            "INSERT INTO Ksiega_podatkowa (Data, Numer, Nazwa, Adres, Opis, Przychod_wartosc, Przychod_razem) "
+            "VALUES ('2026-01-12', 'S/7', 'Nabywca', 'Adres', 'Sprzedaż', 100, 100)"));
+    }
+    ASSERT_EQ(storedVersion(path), przed);
+    Database db;
+    db.open(path);
+    EXPECT_EQ(storedVersion(path), Schema::currentVersion());
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Numer_faktury, Razem_brutto, Waluta, Kurs, Tabela_kursu, Data_kursu "
+                                         "FROM Faktury")),
+              QStringList{QStringLiteral("S/7|123||||")});
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Stawka, Netto, VAT, Netto_PLN, VAT_PLN FROM Faktury_Stawki")),
+              QStringList{QStringLiteral("23|100|23||")});
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Numer, Przychod_razem, Waluta, Kwota_waluty, Kurs FROM Ksiega_podatkowa")),
+              QStringList{QStringLiteral("S/7|100|||")});
+    db.execScript(QStringLiteral("UPDATE Faktury SET Waluta = 'EUR', Kurs = '4.2512', Data_kursu = '2026-01-09'"));
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Kurs, typeof(Kurs) FROM Faktury")), QStringList{QStringLiteral("4.2512|text")});
+    EXPECT_THROW(db.execScript(QStringLiteral("UPDATE Faktury SET Kurs = '4,2512'")), DbError);
+    EXPECT_THROW(db.execScript(QStringLiteral("UPDATE Faktury SET Data_kursu = '2026-02-30'")), DbError);
+    EXPECT_THROW(db.execScript(QStringLiteral("UPDATE Faktury SET Waluta = 'EURO'")), DbError);
 }
 
 } // namespace
