@@ -12,6 +12,7 @@
 
 #include "FaktyFa3.h"
 #include "RachunekFaktury.h"
+#include "Waluty.h"
 
 #include <QDate>
 #include <QList>
@@ -46,6 +47,9 @@ struct Naglowek
     // A purchase's receipt date, the day it reached the business, which the month of its
     // deduction follows; invalid: its issue date. A sale has none.
     QDate data_wplywu;
+    // The currency (PLN by default) and, for a foreign one, its NBP rate, the table's number
+    // and date; lines and totals are in that currency, each rate's VAT also in złote.
+    Waluty::Kurs waluta;
 };
 
 // The lines of the failed header checks, each ending in a line break; empty when the
@@ -102,7 +106,9 @@ struct Pozycja
 // per-rate figures and total, as its issuer invoiced them), and returns its key. It leaves
 // the drafts, the counter and stock alone: what a received invoice brings into
 // the warehouse is the user's to say. The words are those of the figures' total.
+// A foreign-currency invoice keeps the złoty VAT per rate code its file gives (vatZlote),
+// the rest worked from its rate.
 qint64 dodajZPozycjami(Database &db, const Naglowek &n, const QList<Pozycja> &pozycje,
-                       const RachunekFaktury::Sumy &sumy);
+                       const RachunekFaktury::Sumy &sumy, const QHash<QString, Kwota> &vatZlote = {});
 
 } // namespace ZapisFaktury
