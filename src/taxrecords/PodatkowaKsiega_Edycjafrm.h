@@ -7,6 +7,9 @@
 #pragma once
 
 #include "ModuleWindow.h"
+#include "WpisKsiegi.h"
+
+#include <optional>
 
 class Zmiany;
 class Database;
@@ -90,5 +93,7 @@ private:
     void dodajRazem();
 
     Database &m_db;
+    // The currency and rate of the entry being posted from a foreign-currency invoice.
+    std::optional<WpisKsiegi::Wpis::Waluta> m_waluta;
     Dialogs &m_dialogs;
 };
