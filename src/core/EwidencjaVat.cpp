@@ -26,7 +26,9 @@ namespace {
 // sale-date index, so no sorting is needed. A sale belongs to the month of its sale date
 // (%3), a purchase to the month of its deduction: the later of its sale date and the day
 // it was received (JpkV7m::kDataOdliczenia), so a December invoice received in January is
-// deducted in January, as the JPK_V7M file of the month deducts it.
+// deducted in January, as the JPK_V7M file of the month deducts it. An invoice in a foreign
+// currency shows its złoty figures (each rate's net and VAT at the NBP rate, %4 and the
+// VAT of kVatOdliczany), its gross their sum; one without a rate shows none.
 const char *const kBudowa = R"(
 INSERT INTO temp.Ewidencja_Vat (Data_wystawienia, Data_sprzedazy, Numer_faktury, NIP, Nazwa, Adres,
     Brutto, "23_netto", "23_vat", "8_netto", "8_vat", "5_netto", "5_vat", "4_netto", "4_vat",
@@ -42,21 +44,22 @@ FROM (
         trim(coalesce(F.%1_Miasto, '') || CASE WHEN trim(coalesce(F.%1_Miasto, '')) <> ''
             AND trim(coalesce(F.%1_Ulica, '')) <> '' THEN ', ' ELSE ' ' END
             || coalesce(F.%1_Ulica, '')) AS Adres,
-        coalesce(F.Razem_brutto, 0) AS Brutto,
-        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('23', '22') THEN S.Netto END), 0)) AS n23,
+        CASE WHEN F.Waluta IS NULL THEN coalesce(F.Razem_brutto, 0)
+            ELSE liczba_ogolna(coalesce(sum(S.Netto_PLN + S.VAT_PLN), 0)) END AS Brutto,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('23', '22') THEN %4 END), 0)) AS n23,
         liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('23', '22') THEN %2 END), 0)) AS v23,
-        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('8', '7') THEN S.Netto END), 0)) AS n8,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('8', '7') THEN %4 END), 0)) AS n8,
         liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('8', '7') THEN %2 END), 0)) AS v8,
-        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = '5' THEN S.Netto END), 0)) AS n5,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = '5' THEN %4 END), 0)) AS n5,
         liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = '5' THEN %2 END), 0)) AS v5,
-        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('4', '3') THEN S.Netto END), 0)) AS n4,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('4', '3') THEN %4 END), 0)) AS n4,
         liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('4', '3') THEN %2 END), 0)) AS v4,
-        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = '0 KR' THEN S.Netto END), 0)) AS n0,
-        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = '0 WDT' THEN S.Netto END), 0)) AS nWDT,
-        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = '0 EX' THEN S.Netto END), 0)) AS nEX,
-        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = 'zw' THEN S.Netto END), 0)) AS nzw,
-        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('np I', 'np II') THEN S.Netto END), 0)) AS nnp,
-        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = 'oo' THEN S.Netto END), 0)) AS noo
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = '0 KR' THEN %4 END), 0)) AS n0,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = '0 WDT' THEN %4 END), 0)) AS nWDT,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = '0 EX' THEN %4 END), 0)) AS nEX,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = 'zw' THEN %4 END), 0)) AS nzw,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka IN ('np I', 'np II') THEN %4 END), 0)) AS nnp,
+        liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = 'oo' THEN %4 END), 0)) AS noo
     FROM Faktury F LEFT JOIN Faktury_Stawki S ON S.ID_Faktury = F.ID_Faktury
     WHERE F.W_ewidencji_VAT = 'Tak' AND F.Rodzaj_faktury = :rodzaj
         AND %3 >= :od AND %3 < :przed
@@ -67,9 +70,14 @@ ORDER BY Data_sprzedazy, ID_Faktury)";
 // The VAT of a per-rate row that the register shows: all of it, or for a car used also
 // privately the deductible half, in whole grosze halved half up.
 const char *const kVatOdliczany = R"(CASE WHEN F.Rodzaj_kosztu = 'Koszty wykorzystania samochodu 50/50'
-    THEN (CASE WHEN round(S.VAT * 100) >= 0 THEN (CAST(round(S.VAT * 100) AS INTEGER) + 1) / 2
-               ELSE (CAST(round(S.VAT * 100) AS INTEGER) - 1) / 2 END) / 100.0
-    ELSE S.VAT END)";
+    THEN (CASE WHEN round(%1 * 100) >= 0 THEN (CAST(round(%1 * 100) AS INTEGER) + 1) / 2
+               ELSE (CAST(round(%1 * 100) AS INTEGER) - 1) / 2 END) / 100.0
+    ELSE %1 END)";
+
+// A per-rate row's net and VAT in złote: its own in an invoice in złote, at the rate in a
+// foreign currency.
+const QString kZloteNetto = QStringLiteral("(CASE WHEN F.Waluta IS NULL THEN S.Netto ELSE S.Netto_PLN END)");
+const QString kZloteVat = QStringLiteral("(CASE WHEN F.Waluta IS NULL THEN S.VAT ELSE S.VAT_PLN END)");
 
 // The stages of a build: the months of a year, or the one month.
 QVector<Okres::Zakres> etapy(const QDate &od, const QDate &przed)
@@ -97,8 +105,9 @@ void buduj(Database &db, const QString &kod, const QDate &od, const QDate &przed
     q.setSql(QStringLiteral("DELETE FROM temp.Ewidencja_Vat"));
     q.exec();
     const QString sql = QString::fromUtf8(kBudowa).arg(
-        licznik, QString::fromUtf8(kVatOdliczany),
-        kod == QLatin1String("FS") ? QStringLiteral("F.Data_sprzedazy") : QString::fromUtf8(JpkV7m::kDataOdliczenia));
+        licznik, QString::fromUtf8(kVatOdliczany).arg(kZloteVat),
+        kod == QLatin1String("FS") ? QStringLiteral("F.Data_sprzedazy") : QString::fromUtf8(JpkV7m::kDataOdliczenia),
+        kZloteNetto);
     for (int i = 0; i < kroki.size(); ++i) {
         q.setSql(sql);
         q.bind(QStringLiteral(":rodzaj"), kod);

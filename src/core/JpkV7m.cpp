@@ -145,17 +145,25 @@ struct StawkaFaktury
 QHash<qint64, QList<StawkaFaktury>> stawki(Database &db, const QString &faktury, const QVariantList &parametry)
 {
     Query q(&db);
-    q.setSql(QStringLiteral("SELECT ID_Faktury, Stawka, Netto, VAT FROM Faktury_Stawki WHERE ID_Faktury IN (%1) "
-                            "ORDER BY ID_Faktury, Stawka")
+    // An invoice in a foreign currency gives its złoty figures (at the NBP rate it stored).
+    q.setSql(QStringLiteral("SELECT S.ID_Faktury, S.Stawka, CASE WHEN F.Waluta IS NULL THEN S.Netto ELSE S.Netto_PLN END, "
+                            "CASE WHEN F.Waluta IS NULL THEN S.VAT ELSE S.VAT_PLN END, F.Waluta, F.Numer_faktury "
+                            "FROM Faktury_Stawki S JOIN Faktury F ON F.ID_Faktury = S.ID_Faktury "
+                            "WHERE S.ID_Faktury IN (%1) ORDER BY S.ID_Faktury, S.Stawka")
                  .arg(faktury));
     for (const QVariant &v : parametry)
         q.bind(v);
     q.open();
     QHash<qint64, QList<StawkaFaktury>> out;
-    for (int r = 0; r < q.recordCount(); ++r)
+    for (int r = 0; r < q.recordCount(); ++r) {
+        if (q.value(r, 2).isNull() || q.value(r, 3).isNull())
+            throw Error(QStringLiteral("Faktura %1 jest w walucie %2 i nie ma kursu NBP, więc nie ma kwot w złotych. "
+                                       "Wpisz kurs w nagłówku faktury.")
+                            .arg(Field::text(q.value(r, 5)), Field::text(q.value(r, 4))));
         out[q.value(r, 0).toLongLong()] << StawkaFaktury{Field::text(q.value(r, 1)).trimmed(),
                                                          Kwota::zDouble(q.value(r, 2).toDouble()),
                                                          Kwota::zDouble(q.value(r, 3).toDouble())};
+    }
     return out;
 }
 

@@ -1,6 +1,7 @@
 // FA(3) e-invoices (see KsefFa3.h). Amounts are counted in whole grosze, so the sums of
 // a document are checked exactly; the file writes them with a dot and two decimals.
 #include "KsefFa3.h"
+#include "Waluty.h"
 
 #include "KsefXml.h"
 #include "NumerKsef.h"
@@ -234,7 +235,7 @@ public:
 
 struct Sumy
 {
-    std::array<qint64, kGrupy.size()> netto{}, vat{};
+    std::array<qint64, kGrupy.size()> netto{}, vat{}, vatZl{};
     std::array<bool, kGrupy.size()> jest{};
     qint64 brutto = 0;
 };
@@ -266,6 +267,11 @@ Sumy sumyFaktury(Database &db, qint64 id, const Query &pozycje)
         s.vat[g] += st.vat.grosze();
     }
     s.brutto = zapisane.brutto.grosze();
+    // An invoice in a foreign currency: each group's VAT in złote (P_14_xW).
+    if (const std::optional<Waluty::Zlote> z = Waluty::zlote(db, id))
+        for (auto it = z->vat.cbegin(); it != z->vat.cend(); ++it)
+            if (const int g = grupa(it.key()); g >= 0)
+                s.vatZl[g] += it.value().grosze();
     return s;
 }
 
@@ -392,7 +398,9 @@ void piszIloscICene(Pisarz &p, const Query &pozycje, int r, bool brutto)
     }
 }
 
-void piszPozycje(Pisarz &p, const Query &pozycje, bool brutto)
+// kurs: the rate of a foreign-currency invoice, written with each line (KursWaluty); empty
+// for one in złote.
+void piszPozycje(Pisarz &p, const Query &pozycje, bool brutto, const QString &kurs)
 {
     for (int r = 0; r < pozycje.recordCount(); ++r) {
         const auto tekst = [&](const char *nazwa) { return token(Field::text(pozycje.value(r, QLatin1String(nazwa)))); };
@@ -412,6 +420,8 @@ void piszPozycje(Pisarz &p, const Query &pozycje, bool brutto)
             p.pole("P_12_Zal_15", QStringLiteral("1"));
         if (!tekst("GTU").isEmpty())
             p.pole("GTU", tekst("GTU"));
+        if (!kurs.isEmpty())
+            p.pole("KursWaluty", kurs);
         p.koniec();
     }
 }
@@ -529,6 +539,19 @@ QByteArray zbuduj(Database &db, const Query &f, qint64 id, const QDateTime &wytw
         if (!blad.isEmpty())
             throw Error(blad);
     }
+    // A foreign currency needs its rate, at most six places as the structure holds it.
+    const Waluty::Kurs waluta = Waluty::odczytaj(db, id);
+    QString kursPozycji;
+    if (waluta.obca()) {
+        if (!waluta.jestKurs())
+            throw Error(QStringLiteral("Faktura jest w walucie %1 i nie ma kursu NBP; wpisz kurs w nagłówku faktury.")
+                            .arg(waluta.waluta));
+        if (waluta.kurs.jednostki() % 100 != 0)
+            throw Error(QStringLiteral("Kurs %1 ma więcej niż sześć miejsc po przecinku, a struktura FA(3) zapisuje "
+                                       "najwyżej sześć.")
+                            .arg(Waluty::kursTekst(waluta.kurs)));
+        kursPozycji = Waluty::kursXml(waluta.kurs);
+    }
 
     QByteArray xml;
     Pisarz p(&xml);
@@ -545,7 +568,7 @@ QByteArray zbuduj(Database &db, const Query &f, qint64 id, const QDateTime &wytw
     piszPodmioty(p, f, dane, fakty);
 
     p.start("Fa");
-    p.pole("KodWaluty", QStringLiteral("PLN"));
+    p.pole("KodWaluty", waluta.obca() ? waluta.waluta : Waluty::kPln);
     p.pole("P_1", Formats::date(f.field(QStringLiteral("Data_wystawienia")).asDate()));
     const QString miejsce = token(f.field(QStringLiteral("Miejsce_wystawienia")).asString());
     if (!miejsce.isEmpty())
@@ -567,12 +590,16 @@ QByteArray zbuduj(Database &db, const Query &f, qint64 id, const QDateTime &wytw
         p.pole(QByteArray("P_13_").append(kGrupy[g].sufiks).constData(), kwota(sumy.netto[g]));
         if (kGrupy[g].podatek)
             p.pole(QByteArray("P_14_").append(kGrupy[g].sufiks).constData(), kwota(sumy.vat[g]));
+        // The VAT in złote of a foreign-currency invoice (the groups of a tax: 1 to 4).
+        if (kGrupy[g].podatek && waluta.obca() && g < 4)
+            p.pole(QByteArray("P_14_").append(kGrupy[g].sufiks).append("W").constData(), kwota(sumy.vatZl[g]));
     }
     p.pole("P_15", kwota(sumy.brutto));
     piszAdnotacje(p, kodyFaktury(f, pozycje), fakty);
     p.pole("RodzajFaktury", QStringLiteral("VAT"));
-    piszPozycje(p, pozycje, RachunekFaktury::metoda(f.field(QStringLiteral("Metoda")).asString())
-                                == RachunekFaktury::Metoda::OdBrutto);
+    piszPozycje(p, pozycje,
+                RachunekFaktury::metoda(f.field(QStringLiteral("Metoda")).asString()) == RachunekFaktury::Metoda::OdBrutto,
+                kursPozycji);
     piszPlatnosc(p, f, dane, fakty);
     p.koniec(); // Fa
     p.koniec(); // Faktura
@@ -723,10 +750,6 @@ Dokument czytaj(const QByteArray &bytes)
 
     _xmlNode *fa = child(korzen, "Fa");
     const QString waluta = text(child(fa, "KodWaluty")).trimmed();
-    if (waluta != QLatin1String("PLN"))
-        throw Error(QStringLiteral("Faktura jest wystawiona w walucie %1, a program przyjmuje tylko "
-                                   "faktury w złotych (PLN).")
-                        .arg(waluta));
     const QString rodzaj = text(child(fa, "RodzajFaktury")).trimmed();
     if (rodzaj != QLatin1String("VAT"))
         throw Error(QStringLiteral("Faktura jest rodzaju %1 (korygująca, zaliczkowa, rozliczeniowa "
@@ -734,6 +757,7 @@ Dokument czytaj(const QByteArray &bytes)
                         .arg(rodzaj));
 
     Dokument d;
+    d.waluta = waluta;
     d.bajty = bytes;
     d.tylkoWPliku = KsefFa3Elementy::sprawdz(korzen);
     d.numer = token(text(child(fa, "P_2")));
@@ -797,6 +821,14 @@ Dokument czytaj(const QByteArray &bytes)
                 d.sumy.insert(suma, text(n).trimmed());
     if (_xmlNode *n = child(fa, "P_15"))
         d.sumy.insert(QStringLiteral("P_15"), text(n).trimmed());
+    // The VAT in złote of a foreign-currency invoice, groups 1 to 4.
+    for (int g = 0; g < 4; ++g) {
+        const QString nazwa = QStringLiteral("P_14_") + QLatin1String(kGrupy[g].sufiks) + QLatin1Char('W');
+        if (_xmlNode *n = child(fa, nazwa.toLatin1().constData()))
+            d.sumy.insert(nazwa, text(n).trimmed());
+    }
+    if (_xmlNode *n = child(fa, "KursWalutyZ"))
+        d.kurs = text(n).trimmed();
     _xmlNode *zwolnienie = child(child(fa, "Adnotacje"), "Zwolnienie");
     for (const char *podstawa : {"P_19A", "P_19B", "P_19C"})
         if (_xmlNode *n = child(zwolnienie, podstawa)) {
@@ -817,6 +849,7 @@ Dokument czytaj(const QByteArray &bytes)
         wiersz.cenaBrutto = text(child(w, "P_9B")).trimmed();
         wiersz.brutto = text(child(w, "P_11A")).trimmed();
         wiersz.stawka = token(text(child(w, "P_12")));
+        wiersz.kurs = text(child(w, "KursWaluty")).trimmed();
         czytajFaktyWiersza(w, wiersz);
         d.wiersze << wiersz;
     }
@@ -1065,6 +1098,47 @@ std::pair<QString, QString> ulicaIMiasto(const QString &l1, const QString &l2)
     return {l1, QString()};
 }
 
+// The currency of a document: its code, and its rate, one for every line that gives it
+// (KursWaluty) or the invoice's (KursWalutyZ); the złoty VAT each group gives (P_14_xW) goes
+// to the group's rate (a group of two rates: to the one of the larger net).
+Waluty::Kurs walutaDokumentu(const Dokument &d, QHash<QString, Kwota> &vatZlote, const QList<Linia> &linie)
+{
+    Waluty::Kurs k;
+    k.waluta = d.waluta.isEmpty() ? Waluty::kPln : d.waluta;
+    if (!k.obca())
+        return k;
+    QString kurs;
+    for (const Wiersz &w : d.wiersze) {
+        if (w.kurs.isEmpty())
+            continue;
+        if (!kurs.isEmpty() && Waluty::kursZTekstu(w.kurs) != Waluty::kursZTekstu(kurs))
+            throw Error(QStringLiteral("Pozycje faktury podają różne kursy waluty (%1 i %2 w wierszu %3 pliku), a "
+                                       "program przelicza fakturę po jednym kursie.")
+                            .arg(kurs, w.kurs)
+                            .arg(w.linia));
+        kurs = w.kurs;
+    }
+    if (kurs.isEmpty())
+        kurs = d.kurs;
+    if (!kurs.isEmpty())
+        k.kurs = Waluty::kursZTekstu(kurs);
+    for (int g = 0; g < 4; ++g) {
+        const QString nazwa = QStringLiteral("P_14_") + QLatin1String(kGrupy[g].sufiks) + QLatin1Char('W');
+        if (!d.sumy.contains(nazwa))
+            continue;
+        QString stawka;
+        qint64 najwiecej = -1;
+        for (const Linia &l : linie)
+            if (l.grupa == g && qAbs(l.netto) > najwiecej) {
+                najwiecej = qAbs(l.netto);
+                stawka = l.pozycja.vat;
+            }
+        if (!stawka.isEmpty())
+            vatZlote.insert(stawka, Kwota::zGroszy(groszeZPliku(d.sumy.value(nazwa))));
+    }
+    return k;
+}
+
 } // namespace
 
 Zakup zakup(Database &db, const Dokument &d)
@@ -1087,6 +1161,7 @@ Zakup zakup(Database &db, const Dokument &d)
         linie << linia(d.wiersze.at(i), i + 1, brutto);
     z.sumy = sumyZPliku(linie, d, brutto, z.niezgodnosci);
     z.naglowek.metoda = brutto ? RachunekFaktury::Metoda::OdBrutto : RachunekFaktury::Metoda::OdNetto;
+    z.naglowek.waluta = walutaDokumentu(d, z.vatZlote, linie);
     z.naglowek.zwolnienie_podstawa = d.zwolnieniePodstawa;
     z.naglowek.zwolnienie_tekst = d.zwolnienieTekst;
 
@@ -1188,7 +1263,7 @@ qint64 zapiszZakup(Database &db, const Dokument &d, Zakup &z)
 {
     Transaction t(db, true);
     z = zakup(db, d);
-    const qint64 id = ZapisFaktury::dodajZPozycjami(db, z.naglowek, z.pozycje, z.sumy);
+    const qint64 id = ZapisFaktury::dodajZPozycjami(db, z.naglowek, z.pozycje, z.sumy, z.vatZlote);
     zachowajPlik(db, id, d);
     t.commit();
     return id;
@@ -1282,6 +1357,16 @@ Import importuj(Database &db, const QString &plik)
             wynik.komunikat += QStringLiteral("\rDopisano nowego kontrahenta „%1”.")
                                    .arg(z.naglowek.rodzaj_faktury == QLatin1String("FS") ? z.naglowek.kup_nazwa
                                                                                           : z.naglowek.sprz_nazwa);
+        // A foreign-currency invoice: its amounts are in its currency, and without a rate it has no złote.
+        const Waluty::Kurs &waluta = z.naglowek.waluta;
+        if (waluta.obca()) {
+            wynik.komunikat.replace(QStringLiteral(" zł.\r"), QStringLiteral(" %1.\r").arg(waluta.waluta));
+            wynik.komunikat += waluta.jestKurs()
+                                   ? QStringLiteral("\rKurs waluty z pliku: %1 zł za 1 %2.").arg(Waluty::kursTekst(waluta.kurs), waluta.waluta)
+                                   : QStringLiteral("\rPlik nie podaje kursu waluty %1: wpisz kurs NBP w nagłówku faktury, zanim "
+                                                    "trafi ona do rejestru VAT, JPK i księgi.")
+                                         .arg(waluta.waluta);
+        }
         if (!d.tylkoWPliku.isEmpty())
             wynik.komunikat += QStringLiteral("\rZachowane w zapisanym pliku faktury (poza jej polami): %1.")
                                    .arg(d.tylkoWPliku.join(QStringLiteral(", ")));

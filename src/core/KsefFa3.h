@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -52,6 +53,7 @@ struct Wiersz
     QString vat;                        // P_11Vat, the line's tax; empty when absent
     QString cenaBrutto, brutto;         // P_9B, P_11A (lines priced gross); empty when absent
     FaktyFa3::Wiersz fakty;             // P_10, P_6A, GTU, P_12_Zal_15
+    QString kurs;                       // KursWaluty, the line's exchange rate; empty when absent
 };
 
 // What a purchase invoice takes from an FA(3) document.
@@ -81,10 +83,13 @@ struct Dokument
     QString kupKraj = QStringLiteral("PL"), kupRodzaj = QStringLiteral("NIP"), sprzKraj = QStringLiteral("PL");
     QStringList tylkoWPliku; // elements kept only in the stored file (see KsefFa3Elementy.h)
     QByteArray bajty;        // the file as read, kept with the invoice
+    QString waluta;          // KodWaluty
+    QString kurs;            // KursWalutyZ as written; empty when absent
 };
 
 // Reads a document from bytes: XML that may come from anyone (see KsefXml.h), the FA(3)
-// structure and version, the schema, a plain VAT invoice in PLN with lines.
+// structure and version, the schema, a plain VAT invoice with lines, in złote or another
+// currency (KodWaluty, the rate of its lines or KursWalutyZ, P_14_xW).
 Dokument czytaj(const QByteArray &bytes);
 // The same from a file of at most 10 MB, with the KSeF number its name carries.
 Dokument wczytaj(const QString &plik);
@@ -107,6 +112,7 @@ struct Zakup
     RachunekFaktury::Sumy sumy; // the file's own per-rate figures and total (P_15)
     Kwota brutto;
     QStringList niezgodnosci;
+    QHash<QString, Kwota> vatZlote; // a foreign-currency file's VAT in złote (P_14_xW) by rate code
 };
 Zakup zakup(Database &db, const Dokument &d);
 // Makes the document's purchase invoice and stores it; returns the new key. The check that

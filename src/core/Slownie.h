@@ -23,3 +23,16 @@ namespace Slownie {
 QString Kwota_slownie(const QString &kwota);
 
 } // namespace Slownie
+
+namespace Slownie {
+
+// The same in a currency (ISO 4217): "PLN" (or empty) gives Kwota_slownie's text; a
+// currency whose Polish words the program knows names its units and hundredths in the form
+// each number asks for ("sto euro zero centów", "dwa dolary jeden cent", "pięć funtów
+// dwanaście pensów"); another currency gives its code after the whole units and the
+// hundredths as a fraction ("sto XYZ 50/100").
+QString Kwota_slownie(const QString &kwota, const QString &waluta);
+// Whether the words of a currency are known.
+bool znaneSlowa(const QString &waluta);
+
+} // namespace Slownie

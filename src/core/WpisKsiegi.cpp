@@ -127,21 +127,80 @@ qint64 zapisz(Database &db, const Wpis &w, qint64 id)
         q.bind(tekst.isEmpty() ? QVariant() : QVariant(tekst));
     if (id == 0) {
         q.exec();
-        return q.lastInsertId();
+        id = q.lastInsertId();
+    } else {
+        q.bind(id);
+        if (q.exec() == 0)
+            throw Error(QStringLiteral("W Podatkowej Księdze nie ma wpisu o identyfikatorze %1; "
+                                       "zmian nie zapisano.").arg(id));
     }
-    q.bind(id);
-    if (q.exec() == 0)
-        throw Error(QStringLiteral("W Podatkowej Księdze nie ma wpisu o identyfikatorze %1; "
-                                   "zmian nie zapisano.").arg(id));
+    // The currency of an entry posted from an invoice; an entry changed without it keeps its own.
+    if (w.waluta) {
+        const Waluty::Kurs &k = w.waluta->kurs;
+        q.setSql(QStringLiteral("UPDATE Ksiega_podatkowa SET Waluta = ?, Kwota_waluty = ?, Kurs = ?, Tabela_kursu = ?, "
+                                "Data_kursu = ? WHERE ID_Ksiegi = ?"));
+        q.bind(k.waluta).bind(w.waluta->kwota.naDouble()).bind(Waluty::kursXml(k.kurs));
+        q.bind(k.tabela.isEmpty() ? QVariant() : QVariant(k.tabela));
+        q.bind(k.data.isValid() ? QVariant(k.data) : QVariant()).bind(id);
+        q.exec();
+    }
     return id;
 }
 
-std::optional<Ksiegowanie> zFaktury(Database &db, qint64 id_faktury)
+namespace {
+
+// An entry of an invoice in a foreign currency: each amount the entry holds (in the
+// currency so far) converted at the book's rate, the currency amount and the rate kept.
+Ksiegowanie &walutaWpisu(Database &db, qint64 id, const Query &f, const Waluty::TabelaNbp *tabela, Ksiegowanie &k)
+{
+    const Waluty::Kurs kursFaktury = Waluty::odczytaj(db, id);
+    if (!kursFaktury.obca())
+        return k;
+    const QDate dzien = QDate::fromString(k.data, Qt::ISODate);
+    const QDate obowiazek = Waluty::dzienObowiazku(f.field(QStringLiteral("Data_sprzedazy")).asDate(),
+                                                   f.field(QStringLiteral("Data_wystawienia")).asDate());
+    Waluty::Kurs kurs = kursFaktury;
+    if (tabela)
+        kurs = Waluty::kursNaDzien(*tabela, kursFaktury.waluta, dzien);
+    else if (obowiazek != dzien || !kursFaktury.jestKurs())
+        k.uwagaKursu = QStringLiteral("Faktura %1 jest w walucie %2. Do księgi przelicza się ją po kursie NBP z "
+                                      "ostatniego dnia roboczego przed dniem %3, a kurs zapisany na fakturze (%4) "
+                                      "dotyczy dnia %5. Sprawdź kwoty i kurs wpisu.")
+                           .arg(k.numer, kursFaktury.waluta, k.data,
+                                kursFaktury.jestKurs() ? Waluty::kursTekst(kursFaktury.kurs) : QStringLiteral("brak"),
+                                Formats::date(obowiazek));
+    Wpis &e = k.wpis;
+    Wpis::Waluta w;
+    w.kurs = kurs;
+    for (QString &kwota : e.kwoty) {
+        const ::Kwota wartosc = ::Kwota::zTekstu(kwota);
+        if (wartosc.czyZero())
+            continue;
+        if (w.kwota.czyZero())
+            w.kwota = wartosc;
+        kwota = Waluty::naZlote(wartosc, kurs.kurs).tekst();
+    }
+    e.waluta = w;
+    e.uwagi = opisWaluty(w);
+    return k;
+}
+
+} // namespace
+
+QString opisWaluty(const Wpis::Waluta &w)
+{
+    QString t = QStringLiteral("%1 %2 po kursie %3").arg(w.kwota.tekstGrupowany(), w.kurs.waluta, Waluty::kursTekst(w.kurs.kurs));
+    if (!w.kurs.tabela.isEmpty() || w.kurs.data.isValid())
+        t += QStringLiteral(" (tabela %1 z %2)").arg(w.kurs.tabela, Formats::date(w.kurs.data));
+    return t;
+}
+
+std::optional<Ksiegowanie> zFaktury(Database &db, qint64 id_faktury, const Waluty::TabelaNbp *tabela)
 {
     if (id_faktury <= 0)
         return std::nullopt;
     Query f(&db);
-    f.setSql(QStringLiteral("SELECT Numer_faktury, Data_sprzedazy, Rodzaj_faktury, Rodzaj_kosztu, "
+    f.setSql(QStringLiteral("SELECT Numer_faktury, Data_sprzedazy, Data_wystawienia, Rodzaj_faktury, Rodzaj_kosztu, "
                             "Numer_KSeF, Sprz_NIP, Kup_NIP, Sprz_Nazwa, Kup_Nazwa, Sprz_Miasto, "
                             "Kup_Miasto, Sprz_Ulica, Kup_Ulica FROM Faktury WHERE ID_Faktury = ?"));
     f.bind(id_faktury);
@@ -196,7 +255,7 @@ std::optional<Ksiegowanie> zFaktury(Database &db, qint64 id_faktury)
     // what an earlier one wrote.
     if (sprzedaz) {
         e.kwoty[PrzychodWartosc] = e.kwoty[PrzychodRazem] = netto;
-        return k;
+        return walutaWpisu(db, id_faktury, f, tabela, k);
     }
     const bool wydatek = koszt.contains(QLatin1String("Koszt"));
     if (koszt.contains(QLatin1String("Zakup")))
@@ -211,7 +270,7 @@ std::optional<Ksiegowanie> zFaktury(Database &db, qint64 id_faktury)
     }
     if (wydatek && koszt.contains(QStringLiteral("pełne brutto")))
         e.kwoty[Pozostale] = e.kwoty[RazemWydatki] = brutto;
-    return k;
+    return walutaWpisu(db, id_faktury, f, tabela, k);
 }
 
 } // namespace WpisKsiegi

@@ -3,6 +3,8 @@
 // of an entry. The editor window and the crash run of saving both go through here.
 #pragma once
 
+#include "Waluty.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +26,14 @@ struct Wpis
     // The columns of the book's 2026 form; an empty text is stored as none.
     QString ksef, nip, opisBR, uwagi;
     QString wartoscBR = QStringLiteral("0,00"); // research and development costs
+    // An entry of an invoice in a foreign currency: the currency, the amount in it that the
+    // entry converts and the NBP rate used (kurs, tabela, data); stored with the entry.
+    struct Waluta
+    {
+        Waluty::Kurs kurs;
+        ::Kwota kwota;
+    };
+    std::optional<Waluta> waluta;
 };
 
 // The captions of the eight amount fields in the order of Wpis::kwoty, as refusals name
@@ -56,8 +66,18 @@ struct Ksiegowanie
     // The book already holds an entry of that number and date: nothing is to be posted.
     bool wKsiedze = false;
     Wpis wpis; // the new entry filled from the invoice, while not wKsiedze
+    // An invoice in a foreign currency whose rate for the book could not be worked out
+    // (its VAT rate is of another day and no NBP table was given): what the user is told.
+    QString uwagaKursu;
 };
-// The posting of an invoice (its ID_Faktury); none when there is no such invoice.
-std::optional<Ksiegowanie> zFaktury(Database &db, qint64 id_faktury);
+// The posting of an invoice (its ID_Faktury); none when there is no such invoice. An
+// invoice in a foreign currency is converted at the NBP rate of the last working day before
+// the entry's day (art. 11a of the income tax act): its own VAT rate when that is of the same
+// day, else the rate of `tabela` (an NBP archive) when given; the entry keeps the currency
+// amount and the rate (Wpis::waluta) and says both in its notes.
+std::optional<Ksiegowanie> zFaktury(Database &db, qint64 id_faktury, const Waluty::TabelaNbp *tabela = nullptr);
+// The notes text of an entry in a foreign currency: "2 000,00 EUR po kursie 4,2512 (tabela
+// 123/A/NBP/2026 z 2026-01-09)".
+QString opisWaluty(const Wpis::Waluta &w);
 
 } // namespace WpisKsiegi

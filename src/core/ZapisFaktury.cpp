@@ -38,6 +38,8 @@ QString bledy(const Naglowek &n)
     }
     if (n.fakty)
         lista += FaktyFa3::bledy(*n.fakty, n.zaplacono == QLatin1String("Tak"));
+    lista += Waluty::bledy(n.waluta, Waluty::dzienObowiazku(n.data_sprzedazy, n.data_wystawienia),
+                          n.rodzaj_faktury == QLatin1String("FS"));
     return lista;
 }
 
@@ -92,9 +94,9 @@ QString sumaBrutto(Database &db, qint64 id, RachunekFaktury::Metoda metoda)
 namespace {
 
 // The words of an invoice's total, as the save stores them.
-QString slownie(const RachunekFaktury::Sumy &sumy)
+QString slownie(const RachunekFaktury::Sumy &sumy, const Waluty::Kurs &waluta)
 {
-    return Slownie::Kwota_slownie(sumy.stawki.isEmpty() ? QString() : sumy.brutto.tekstGrupowany());
+    return Slownie::Kwota_slownie(sumy.stawki.isEmpty() ? QString() : sumy.brutto.tekstGrupowany(), waluta.waluta);
 }
 
 // Stock moves by the lines of `klucz` whose name is that of stocked goods (the first item
@@ -220,6 +222,7 @@ qint64 wstawNaglowek(Database &db, const Naglowek &n, const QString &slowa)
         FaktyFa3::zapisz(db, id, *n.fakty);
     zapiszStrony(db, id, n);
     zapiszDateWplywu(db, n, id);
+    Waluty::zapisz(db, id, n.waluta);
     return id;
 }
 
@@ -264,9 +267,10 @@ Nowa dodaj(Database &db, const Naglowek &n, qint64 szkic)
     }
     sprawdzWdt(db, n, szkic);
     const RachunekFaktury::Sumy sumy = SumyFaktury::zPozycji(db, szkic, n.metoda);
-    const qint64 id = wstawNaglowek(db, naglowek, slownie(sumy));
+    const qint64 id = wstawNaglowek(db, naglowek, slownie(sumy, n.waluta));
     przeniesSzkic(db, szkic, id);
     SumyFaktury::zapisz(db, id, sumy);
+    Waluty::zapiszZlote(db, id);
 
     if (sprzedaz) {
         Query q(&db);
@@ -351,22 +355,24 @@ void popraw(Database &db, const Naglowek &n, qint64 id, qint64 szkic)
         "Sprz_Miasto = ?, Sprz_Ulica = ?, Sprz_NIP = ?, Sprz_Bank = ?, Kup_Nazwa = ?, "
         "Kup_Miasto = ?, Kup_Ulica = ?, Kup_NIP = ?, Zaplacono = ?, Rodzaj_kosztu = ?, "
         "W_ewidencji_VAT = ?, Slowanie = ?, Numer_KSeF = ? WHERE ID_Faktury = ?"));
-    bindWspolne(q, n, slownie(sumy));
+    bindWspolne(q, n, slownie(sumy, n.waluta));
     q.bind(id);
     q.exec();
     if (n.fakty)
         FaktyFa3::zapisz(db, id, *n.fakty);
     zapiszStrony(db, id, n);
     zapiszDateWplywu(db, n, id);
+    Waluty::zapisz(db, id, n.waluta);
     SumyFaktury::zapisz(db, id, sumy);
+    Waluty::zapiszZlote(db, id);
     t.commit();
 }
 
 qint64 dodajZPozycjami(Database &db, const Naglowek &n, const QList<Pozycja> &pozycje,
-                       const RachunekFaktury::Sumy &sumy)
+                       const RachunekFaktury::Sumy &sumy, const QHash<QString, Kwota> &vatZlote)
 {
     Transaction t(db);
-    const qint64 id = wstawNaglowek(db, n, slownie(sumy));
+    const qint64 id = wstawNaglowek(db, n, slownie(sumy, n.waluta));
     Query q(&db);
     for (const Pozycja &p : pozycje) {
         q.setSql(QStringLiteral(
@@ -383,6 +389,7 @@ qint64 dodajZPozycjami(Database &db, const Naglowek &n, const QList<Pozycja> &po
         FaktyFa3::zapiszWiersz(db, q.lastInsertId(), p.fakty);
     }
     SumyFaktury::zapisz(db, id, sumy);
+    Waluty::zapiszZlote(db, id, vatZlote);
     t.commit();
     return id;
 }

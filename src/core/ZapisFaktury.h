@@ -12,6 +12,7 @@
 
 #include "FaktyFa3.h"
 #include "RachunekFaktury.h"
+#include "Waluty.h"
 
 #include <QDate>
 #include <QList>
@@ -52,6 +53,9 @@ struct Naglowek
     // the stored invoice, say the buyer has no identifier; an empty country goes with it.
     // The buyer's kind "BRAK" and the facts' buyer without identifier are stored together.
     QString sprz_kraj, sprz_rodzaj, kup_kraj, kup_rodzaj;
+    // The currency (PLN by default) and, for a foreign one, its NBP rate, the table's number
+    // and date; lines and totals are in that currency, each rate's VAT also in złote.
+    Waluty::Kurs waluta;
 };
 
 // The lines of the failed header checks, each ending in a line break; empty when the
@@ -112,7 +116,9 @@ struct Pozycja
 // per-rate figures and total, as its issuer invoiced them), and returns its key. It leaves
 // the drafts, the counter and stock alone: what a received invoice brings into
 // the warehouse is the user's to say. The words are those of the figures' total.
+// A foreign-currency invoice keeps the złoty VAT per rate code its file gives (vatZlote),
+// the rest worked from its rate.
 qint64 dodajZPozycjami(Database &db, const Naglowek &n, const QList<Pozycja> &pozycje,
-                       const RachunekFaktury::Sumy &sumy);
+                       const RachunekFaktury::Sumy &sumy, const QHash<QString, Kwota> &vatZlote = {});
 
 } // namespace ZapisFaktury

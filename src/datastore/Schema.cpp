@@ -952,6 +952,27 @@ void toVersion16(Database &db)
                             prefiksUE(QStringLiteral("Sprz_NIP")))));
 }
 
+// Version 17: invoices in a foreign currency. An invoice's currency (ISO 4217; none: złote),
+// its exchange rate as the exact decimal text it was typed or read as ("4.2512", so no
+// binary rounding reaches a figure), the NBP table's number and date; each rate's net and
+// VAT in złote (Netto_PLN, VAT_PLN; none for an invoice in złote); and a book entry's
+// currency, its amount in that currency and the rate it was converted at. Stored rows keep
+// their values; the new columns are empty.
+void toVersion17(Database &db)
+{
+    const QString kurs = QStringLiteral("\"Kurs\" TEXT CONSTRAINT \"kurs_Kurs\" CHECK (\"Kurs\" IS NULL OR "
+                                        "(\"Kurs\" GLOB '[0-9]*' AND \"Kurs\" NOT GLOB '*[^0-9.]*' AND length(\"Kurs\") <= 24))");
+    const QString data = QStringLiteral("\"Data_kursu\" TEXT CONSTRAINT \"data_Data_kursu\" CHECK "
+                                        "(\"Data_kursu\" IS NULL OR date(\"Data_kursu\", '+0 days') IS \"Data_kursu\")");
+    for (const QString &k : {text(QStringLiteral("Waluta"), 3), kurs, text(QStringLiteral("Tabela_kursu"), 30), data})
+        db.execScript(QStringLiteral("ALTER TABLE Faktury ADD COLUMN %1").arg(k));
+    for (const QString &k : {real(QStringLiteral("Netto_PLN")), real(QStringLiteral("VAT_PLN"))})
+        db.execScript(QStringLiteral("ALTER TABLE Faktury_Stawki ADD COLUMN %1").arg(k));
+    for (const QString &k : {text(QStringLiteral("Waluta"), 3), real(QStringLiteral("Kwota_waluty")), kurs,
+                             text(QStringLiteral("Tabela_kursu"), 30), data})
+        db.execScript(QStringLiteral("ALTER TABLE Ksiega_podatkowa ADD COLUMN %1").arg(k));
+}
+
 // Migration steps: the step at index i takes a file from version i + 1 to i + 2.
 using Step = void (*)(Database &);
 const QList<Step> &steps()
@@ -959,7 +980,7 @@ const QList<Step> &steps()
     static const QList<Step> list = {&toVersion2, &toVersion3, &toVersion4, &toVersion5, &toVersion6,
                                      &toVersion7, &toVersion8, &toVersion9, &toVersion10,
                                      &toVersion11, &toVersion12, &toVersion13, &toVersion14, &toVersion15,
-                                     &toVersion16};
+                                     &toVersion16, &toVersion17};
     return list;
 }
 

@@ -12,6 +12,7 @@
 #include "SzkiceFaktur.h"
 #include "ZapisFaktury.h"
 #include "Database.h"
+#include "Errors.h"
 #include "Zmiany.h"
 #include "Formats.h"
 #include "ChoiceList.h"
@@ -237,6 +238,38 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
     zwolnienie->addWidget(ComboBox6);
     zwolnienie->addWidget(Edit11, 1);
     szczegoly->addLayout(zwolnienie, 4, 3);
+    // The currency and its NBP rate.
+    ComboWaluta = choiceField(QStringLiteral("ComboWaluta"),
+                              {Waluty::kPln, QStringLiteral("EUR"), QStringLiteral("USD"), QStringLiteral("GBP"),
+                               QStringLiteral("CHF"), QStringLiteral("CZK"), QStringLiteral("SEK"), QStringLiteral("NOK"),
+                               QStringLiteral("DKK"), QStringLiteral("HUF"), QStringLiteral("CAD"), QStringLiteral("AUD"),
+                               QStringLiteral("UAH")},
+                              tab);
+    ComboWaluta->setEditable(true);
+    ComboWaluta->setInsertPolicy(QComboBox::NoInsert);
+    if (ComboWaluta->lineEdit()) {
+        ComboWaluta->lineEdit()->setMaxLength(3);
+        EditorLook::capitals(ComboWaluta->lineEdit());
+    }
+    EditKurs = textField(QStringLiteral("EditKurs"), tab, false);
+    EditKurs->setPlaceholderText(QStringLiteral("np. 4,2512"));
+    limitLength(EditKurs, 16);
+    EditTabelaKursu = textField(QStringLiteral("EditTabelaKursu"), tab, false);
+    EditTabelaKursu->setPlaceholderText(QStringLiteral("np. 123/A/NBP/2026"));
+    limitLength(EditTabelaKursu, 30);
+    DataKursu = dateField(QStringLiteral("DataKursu"), tab);
+    PobierzKurs = pushButton(QStringLiteral("PobierzKurs"), QStringLiteral("Pobierz z pliku NBP…"), tab);
+    szczegoly->addWidget(fieldLabel(QStringLiteral("Waluta:"), tab), 5, 0);
+    szczegoly->addWidget(ComboWaluta, 5, 1);
+    szczegoly->addWidget(fieldLabel(QStringLiteral("Kurs średni NBP (zł):"), tab), 5, 2);
+    szczegoly->addWidget(EditKurs, 5, 3);
+    szczegoly->addWidget(fieldLabel(QStringLiteral("Tabela kursów NBP:"), tab), 6, 0);
+    szczegoly->addWidget(EditTabelaKursu, 6, 1);
+    szczegoly->addWidget(fieldLabel(QStringLiteral("Data tabeli:"), tab), 6, 2);
+    auto *kurs = new QHBoxLayout;
+    kurs->addWidget(DataKursu, 1);
+    kurs->addWidget(PobierzKurs);
+    szczegoly->addLayout(kurs, 6, 3);
     szczegoly->setColumnStretch(1, 1);
     szczegoly->setColumnStretch(3, 1);
     layout->addLayout(szczegoly);
@@ -285,6 +318,8 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
     connect(ComboBox1, &QComboBox::activated, this, guarded([this] { ComboBox1Change(); }));
     connect(DateTimePicker2, &QDateEdit::dateChanged, this, guarded([this] { ComboBox1Change(); }));
     connect(ComboBox5, &QComboBox::activated, this, guarded([this] { ComboBox5Change(); }));
+    connect(ComboWaluta, &QComboBox::currentTextChanged, this, guarded([this] { walutaZmieniona(); }));
+    connect(PobierzKurs, &QPushButton::clicked, this, guarded([this] { PobierzKursClick(); }));
     // A purchase's receipt date is its issue date unless the user says otherwise.
     connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this](const QDate &d) {
         if (m_wplywJakWystawienie) {
@@ -490,9 +525,22 @@ void TFaktura::pokazSumy()
 {
     // As the save and the printout will compute them: per rate, from the lines' net values.
     const RachunekFaktury::Sumy sumy = SumyFaktury::zPozycji(m_db, m_kluczSum, metoda());
-    LabelSumy->setText(QStringLiteral("Razem netto: %1 zł     VAT: %2 zł     brutto: %3 zł")
-                           .arg(sumy.netto.tekstGrupowany(), sumy.vat.tekstGrupowany(),
-                                sumy.brutto.tekstGrupowany()));
+    const QString kod = ComboWaluta ? ComboWaluta->currentText().trimmed() : QString();
+    const bool obca = !kod.isEmpty() && kod != Waluty::kPln;
+    const QString jednostka = obca ? kod : QStringLiteral("zł");
+    QString tekst = QStringLiteral("Razem netto: %1 %4     VAT: %2 %4     brutto: %3 %4")
+                        .arg(sumy.netto.tekstGrupowany(), sumy.vat.tekstGrupowany(), sumy.brutto.tekstGrupowany(),
+                             jednostka);
+    // A foreign currency with its rate: the VAT in złote too, per rate as it will be stored.
+    if (obca && EditKurs) {
+        try {
+            const Waluty::Zlote z = Waluty::przelicz(sumy, Waluty::kursZTekstu(EditKurs->text()));
+            tekst += QStringLiteral("     VAT w złotych: %1 zł").arg(z.razemVat.tekstGrupowany());
+        } catch (const Error &) {
+            // No rate typed yet.
+        }
+    }
+    LabelSumy->setText(tekst);
 }
 
 void TFaktura::ustawRodzajKosztu(bool sprzedaz)
@@ -551,6 +599,7 @@ void TFaktura::zacznijNowa(const QString &rodzaj)
     DateTimePicker3->setDate(dzis);
     ustawWplyw(dzis);
     selectChoice(ComboBox1, QStringLiteral("gotówka"));
+    pokazWalute({});
 }
 
 void TFaktura::ustawWplyw(const QDate &dzien)
@@ -673,6 +722,7 @@ void TFaktura::otworz(const Query &n)
     selectChoice(ComboBox4, tekst("W_ewidencji_VAT"));
     ustawModel(tekst("Metoda"), tekst("Zwolnienie_podstawa"), tekst("Zwolnienie_tekst"));
     pokazFaktyFa3(FaktyFa3::odczytaj(m_db, tekst("ID_Faktury").toLongLong()));
+    pokazWalute(Waluty::odczytaj(m_db, tekst("ID_Faktury").toLongLong()));
     // Changes of the lines are held in a draft until "zapisz fakturę"; "anuluj fakturę"
     // drops it. An unsaved new invoice the editor holds waits for the next new one.
     porzucZmiany();
@@ -838,6 +888,7 @@ void TFaktura::BitBtn2Click()
     n.zwolnienie_podstawa = QLatin1String(kPodstawy[qBound(0, ComboBox6->currentIndex(), 2)].first);
     n.zwolnienie_tekst = Edit11->text().trimmed();
     n.fakty = faktyFa3();
+    n.waluta = waluta();
     if (n.rodzaj_faktury != QLatin1String("FS"))
         n.data_wplywu = DateTimePicker4->date();
     const QString bledy = ZapisFaktury::bledy(n);
@@ -1052,4 +1103,61 @@ void TFaktura::Button2Click()
 {
     if (m_peers.wybierzKontrahenta)
         m_peers.wybierzKontrahenta(QStringLiteral("Kupujacy"));
+}
+
+Waluty::Kurs TFaktura::waluta() const
+{
+    Waluty::Kurs k;
+    const QString kod = ComboWaluta->currentText().trimmed().toUpper();
+    k.waluta = kod.isEmpty() ? Waluty::kPln : kod;
+    if (!k.obca())
+        return k;
+    // A rate that is no number is refused here with its reason; none may wait (a purchase).
+    if (!EditKurs->text().trimmed().isEmpty())
+        k.kurs = Waluty::kursZTekstu(EditKurs->text());
+    k.tabela = EditTabelaKursu->text().trimmed();
+    k.data = DataKursu->date();
+    return k;
+}
+
+void TFaktura::pokazWalute(const Waluty::Kurs &k)
+{
+    {
+        const QSignalBlocker b(ComboWaluta);
+        ComboWaluta->setEditText(k.obca() ? k.waluta : Waluty::kPln);
+    }
+    EditKurs->setText(k.jestKurs() ? Waluty::kursTekst(k.kurs) : QString());
+    EditTabelaKursu->setText(k.tabela);
+    if (k.data.isValid())
+        DataKursu->setDate(k.data);
+    else
+        DataKursu->setDate(DateTimePicker2->date().addDays(-1));
+    walutaZmieniona();
+}
+
+void TFaktura::walutaZmieniona()
+{
+    const QString kod = ComboWaluta->currentText().trimmed();
+    const bool obca = !kod.isEmpty() && kod != Waluty::kPln;
+    for (QWidget *w : std::initializer_list<QWidget *>{EditKurs, EditTabelaKursu, DataKursu, PobierzKurs})
+        w->setEnabled(obca);
+    pokazSumy();
+}
+
+void TFaktura::PobierzKursClick()
+{
+    const Waluty::Kurs k = waluta();
+    if (!k.obca())
+        return;
+    const QString plik = m_dialogs.openFile(QStringLiteral("Plik kursów średnich NBP (tabela A)"),
+                                            QStringLiteral("Pliki CSV|*.csv|Wszystkie pliki|*.*"));
+    if (plik.isEmpty())
+        return;
+    const QDate dzien = Waluty::dzienObowiazku(DateTimePicker2->date(), DateTimePicker1->date());
+    const Waluty::Kurs z = Waluty::kursNaDzien(Waluty::wczytajArchiwum(plik), k.waluta, dzien);
+    pokazWalute(z);
+    m_dialogs.information(QStringLiteral("Kurs średni %1 z tabeli %2 z dnia %3: %4 zł (ostatni dzień notowań przed "
+                                         "dniem %5).")
+                              .arg(z.waluta, z.tabela, Formats::date(z.data), Waluty::kursTekst(z.kurs),
+                                   Formats::date(dzien)));
 }

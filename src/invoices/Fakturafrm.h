@@ -13,6 +13,7 @@
 #include "Query.h"
 #include "RachunekFaktury.h"
 #include "StronaFaktury.h"
+#include "Waluty.h"
 #include "ModuleWindow.h"
 
 #include <QVariantMap>
@@ -145,6 +146,18 @@ public:
     // directive, another) and its text (Edit11).
     QComboBox *ComboBox6 = nullptr;
     QLineEdit *Edit11 = nullptr;
+    // The currency (PLN by default, or another ISO 4217 code typed in capitals) and for a
+    // foreign one the NBP rate, the table's number and date, typed or read from a saved NBP
+    // file ("Pobierz z pliku NBP…").
+    QComboBox *ComboWaluta = nullptr;
+    QLineEdit *EditKurs = nullptr;
+    QLineEdit *EditTabelaKursu = nullptr;
+    QDateEdit *DataKursu = nullptr;
+    QPushButton *PobierzKurs = nullptr;
+    Waluty::Kurs waluta() const;
+    void pokazWalute(const Waluty::Kurs &k);
+    void walutaZmieniona();
+    void PobierzKursClick();
 
     // Lines
     Query ADOQuery1;  // the lines data set

@@ -61,6 +61,8 @@ QVector<ColumnSpec> kolumnyProjektowe()
         {QStringLiteral("Stan_KSeF"), QStringLiteral("KSeF"), 180, left, {}, 0, true},
         // An imported invoice whose file's sums did not add up (the warning is in its editor).
         {QStringLiteral("Sumy_pliku"), QStringLiteral("Sumy pliku"), 150, left, {}, 0, true},
+        // The currency of the invoice's value: an invoice in euro is no sum in złote.
+        {QStringLiteral("Kod_waluty"), QStringLiteral("Waluta"), 70, centre, {}, 0, true},
     };
 }
 
@@ -323,6 +325,7 @@ void TListaFaktur::WyswietlFaktury()
 {
     QString sql = QStringLiteral(
         "SELECT *, Razem_netto AS Netto, Razem_brutto AS Brutto, Razem_VAT AS VAT, "
+        "coalesce(Faktury.Waluta, 'PLN') AS Kod_waluty, "
         "(SELECT COUNT(ID_Ksiegi) FROM Ksiega_podatkowa K WHERE K.Numer = Faktury.Numer_faktury "
         "AND K.Data = Faktury.Data_sprzedazy AND (coalesce(K.NIP, '') = '' OR klucz_nip(K.NIP) = "
         "klucz_nip(CASE Faktury.Rodzaj_faktury WHEN 'FS' THEN Faktury.Kup_NIP ELSE Faktury.Sprz_NIP END))) "
@@ -408,7 +411,7 @@ void TListaFaktur::Button5Click()
 
 void TListaFaktur::DBGrid1TitleClick(const QString &pole)
 {
-    if (pole == QLatin1String("Brutto") || pole == QLatin1String("Ksiega")) {
+    if (pole == QLatin1String("Brutto") || pole == QLatin1String("Ksiega") || pole == QLatin1String("Kod_waluty")) {
         m_dialogs.information(QStringLiteral("Opcja sortowania dla kolumny %1 jest obecnie niedostępna!")
                                   .arg(pole));
         return;

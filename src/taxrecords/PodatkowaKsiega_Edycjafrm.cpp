@@ -292,6 +292,7 @@ void TPodatkowaKsiega_Edycja::Zmiana_trybu(const QString &tryb)
 
 void TPodatkowaKsiega_Edycja::Uruchom_wpis(const QString &id_wpisu, const QString &tryb_uruchomienia)
 {
+    m_waluta.reset();
     const bool podglad = tryb_uruchomienia == QLatin1String("podglad");
     Query q;
     if (podglad) {
@@ -420,6 +421,7 @@ void TPodatkowaKsiega_Edycja::Button2Click()
     w.opisBR = Edit14->text().trimmed();
     w.wartoscBR = Edit15->text();
     w.uwagi = Edit16->text().trimmed();
+    w.waluta = m_waluta;
     const QString blad = WpisKsiegi::blad(w);
     if (!blad.isEmpty()) {
         m_dialogs.information(blad);
@@ -463,4 +465,9 @@ void TPodatkowaKsiega_Edycja::Dodaj_fakture(qint64 id_faktury)
         pola[i]->setText(w.kwoty.at(i));
     Edit13->setText(w.nip);
     Edit12->setText(w.ksef);
+    m_waluta = w.waluta;
+    if (w.waluta)
+        Edit16->setText(w.uwagi);
+    if (!k->uwagaKursu.isEmpty())
+        m_dialogs.information(k->uwagaKursu);
 }

@@ -8,6 +8,9 @@
 
 #include "Rekordy.h"
 #include "ModuleWindow.h"
+#include "WpisKsiegi.h"
+
+#include <optional>
 
 #include <memory>
 
@@ -94,5 +97,7 @@ private:
 
     Database &m_db;
     std::unique_ptr<Rekordy> m_rekordy;
+    // The currency and rate of the entry being posted from a foreign-currency invoice.
+    std::optional<WpisKsiegi::Wpis::Waluta> m_waluta;
     Dialogs &m_dialogs;
 };

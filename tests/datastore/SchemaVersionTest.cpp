@@ -209,7 +209,9 @@ TEST(SchemaVersion, AFileOfVersion3KeepsItsBookAndInvoicesAndGetsEmptyNewColumns
     ASSERT_EQ(poFakturach.size(), 1);
     EXPECT_EQ(poFakturach.constFirst(),
               przedFaktury.constFirst() + QStringLiteral("||0|0|0|netto||") + QStringLiteral("|||0|0|0|||0||") + QStringLiteral("|")
-                  + QStringLiteral("|VAT||||||") + QStringLiteral("|PL|NIP|PL|NIP"));
+                  + QStringLiteral("|VAT||||||") + QStringLiteral("|PL|NIP|PL|NIP")
+                  // The currency, rate, table and table date: none.
+                  + QStringLiteral("||||"));
     Query q(&db);
     q.setSql(QStringLiteral("SELECT count(*) AS n FROM Ksiega_podatkowa WHERE Numer_KSeF IS NULL AND NIP IS NULL "
                             "AND Opis_BR IS NULL AND Wartosc_BR IS NULL AND Uwagi IS NULL"));
@@ -719,6 +721,46 @@ TEST(SchemaVersion, StoredInvoicesArePlainAndLinksGoWithTheirInvoice)
                                          "Faktury_zaliczkowe) || (SELECT count(*) FROM Faktury_Detale_Przed) || "
                                          "(SELECT count(*) FROM Zamowienia_Detale)")),
               QStringList{QStringLiteral("0000")});
+}
+
+} // namespace
+
+namespace {
+
+// The currency step: a file of the version before it keeps its invoices, per-rate figures and
+// book entries, all in złote (no currency, no rate, no złoty columns filled); a rate is
+// stored as its exact text with a decimal point, nothing else.
+TEST(SchemaVersion, InvoicesOfTheVersionBeforeCurrenciesStayInZlote)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
+    const int przed = wersjaBez(QStringLiteral("Faktury"), QStringLiteral("Waluta"));
+    {
+        Database db;
+        db.create(path, przed);
+        db.execScript(QStringLiteral(
+            "INSERT INTO Faktury (ID_Faktury, Numer_faktury, Data_wystawienia, Data_sprzedazy, Rodzaj_faktury, "
+            "Razem_netto, Razem_VAT, Razem_brutto) VALUES (7, 'S/7', '2026-01-12', '2026-01-12', 'FS', 100, 23, 123);\n"
+            "INSERT INTO Faktury_Stawki (ID_Faktury, Stawka, Netto, VAT, Brutto) VALUES (7, '23', 100, 23, 123);\n"
+            "INSERT INTO Ksiega_podatkowa (Data, Numer, Nazwa, Adres, Opis, Przychod_wartosc, Przychod_razem) "
+            "VALUES ('2026-01-12', 'S/7', 'Nabywca', 'Adres', 'Sprzedaż', 100, 100)"));
+    }
+    ASSERT_EQ(storedVersion(path), przed);
+    Database db;
+    db.open(path);
+    EXPECT_EQ(storedVersion(path), Schema::currentVersion());
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Numer_faktury, Razem_brutto, Waluta, Kurs, Tabela_kursu, Data_kursu "
+                                         "FROM Faktury")),
+              QStringList{QStringLiteral("S/7|123||||")});
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Stawka, Netto, VAT, Netto_PLN, VAT_PLN FROM Faktury_Stawki")),
+              QStringList{QStringLiteral("23|100|23||")});
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Numer, Przychod_razem, Waluta, Kwota_waluty, Kurs FROM Ksiega_podatkowa")),
+              QStringList{QStringLiteral("S/7|100|||")});
+    db.execScript(QStringLiteral("UPDATE Faktury SET Waluta = 'EUR', Kurs = '4.2512', Data_kursu = '2026-01-09'"));
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT Kurs, typeof(Kurs) FROM Faktury")), QStringList{QStringLiteral("4.2512|text")});
+    EXPECT_THROW(db.execScript(QStringLiteral("UPDATE Faktury SET Kurs = '4,2512'")), DbError);
+    EXPECT_THROW(db.execScript(QStringLiteral("UPDATE Faktury SET Data_kursu = '2026-02-30'")), DbError);
+    EXPECT_THROW(db.execScript(QStringLiteral("UPDATE Faktury SET Waluta = 'EURO'")), DbError);
 }
 
 } // namespace

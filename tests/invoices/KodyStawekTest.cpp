@@ -77,8 +77,11 @@ TEST(KodyStawek, TheSharedExamplesImportWithTheirFiguresOrAreRefusedWithTheirRea
         {"KSEF_02_KOR.xml", "1111111111", "Faktura jest rodzaju KOR", false},
         {"KSEF_03_ZAL.xml", "1111111111", "Faktura jest rodzaju ZAL", false},
         {"KSEF_04_UPR.xml", "1111111111", "Faktura jest rodzaju UPR", false},
-        {"KSEF_05_WDT.xml", "1111111111", "w walucie EUR", false},
-        {"KSEF_06_EXP.xml", "1111111111", "w walucie USD", false},
+        // In euro to a German buyer: not a purchase of the company (see WalutyTest for its sale).
+        {"KSEF_05_WDT.xml", "1111111111", "Nabywca na fakturze (GERMAN ELECTRONICS GmbH) nie ma numeru NIP", false},
+        // In dollars, the figures in the currency as its sums give them: the export's net
+        // stands in the intra-EU field P_13_6_2, so export (P_13_6_3) is 0 (with a warning).
+        {"KSEF_06_EXP.xml", "1111111111", "0 EX 0,00 0,00 = 15000,00", true},
         {"KSEF_07_KOR_ZAL_A.xml", "1111111111", "Faktura jest rodzaju KOR_ZAL", false},
         {"KSEF_08_KOR_ZAL_B.xml", "1111111111", "Faktura jest rodzaju KOR_ZAL", false},
         {"KSEF_09_ROZ_A.xml", "1111111111", "Faktura jest rodzaju ROZ", false},
@@ -89,7 +92,7 @@ TEST(KodyStawek, TheSharedExamplesImportWithTheirFiguresOrAreRefusedWithTheirRea
         // 2,91 + 0,67 + 17,29 + 1,39 + 69,96 + 3,50 = 95,72 (P_15).
         {"b-discount-invoice.xml", "2222222222", "23 2,91 0,67; 8 17,29 1,39; 5 69,96 3,50 = 95,72", true},
         {"b-invoice-exempt.xml", "1111111111", "zw 200,00 0,00 = 200,00", true},
-        {"b-invoice-foreign-currency.xml", "1111111111", "w walucie EUR", false},
+        {"b-invoice-foreign-currency.xml", "1111111111", "Nabywca na fakturze (German Client GmbH) nie ma numeru NIP", false},
         {"b-invoice-prices-include-vat.xml", "1111111111", "23 28,46 6,54 = 35,00", true},
         // The buyer has an EU VAT number, no NIP: not a purchase of the company.
         {"b-invoice-reverse-charge.xml", "1111111111", "Nabywca na fakturze (EU Business GmbH) nie ma numeru NIP", false},

@@ -588,8 +588,6 @@ TEST_F(KsefFa3Test, EveryRefusedFileIsSaidAndNothingIsWritten)
          QStringLiteral("Pozycja 1 („Usługa”) nie podaje ceny netto z ilością (P_9A, P_8B) ani wartości netto (P_11).")},
         {"bez stawki", przyklad({{"<P_12>23</P_12>", ""}}),
          QStringLiteral("Pozycja 1 („Usługa”) nie podaje stawki VAT (P_12).")},
-        {"waluta", przyklad({{"<KodWaluty>PLN", "<KodWaluty>EUR"}}),
-         QStringLiteral("Faktura jest wystawiona w walucie EUR, a program przyjmuje tylko faktury w złotych (PLN).")},
         {"encja zewnętrzna",
          przyklad({{"<Faktura ", "<!DOCTYPE Faktura [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>\n<Faktura "},
                    {"<P_7>Usługa", "<P_7>&x;"}}),

@@ -20,8 +20,8 @@ namespace {
 
 
 // A file of the folder, its expected outcome (read from the file by hand: the plain VAT
-// invoices in PLN to the company import; a correction, KOR, and an invoice in euro are
-// outside what the program takes) and a part of the reason.
+// invoices in PLN to the company import; a correction, KOR, and an invoice in euro to a
+// German buyer are outside what the program takes) and a part of the reason.
 struct Przypadek
 {
     const char *plik;
@@ -89,7 +89,7 @@ TEST_F(KsefPakietTest, AFolderOnTheCommandLineGivesATableAndRefusalsSetTheExitCo
         {"KSEF_01_VAT_STANDARD.xml", "zaimportowano", "FV/2025/12/0001 od TECH-SOLUTIONS sp. z o.o., wartość brutto 5"},
         {"KSEF_02_KOR.xml", "odrzucono", "rodzaju KOR"},
         {"b-invoice-standard.xml", "zaimportowano", "INVOICE-001 od Testowa Firma Sp. z o.o."},
-        {"b-invoice-foreign-currency.xml", "odrzucono", "w walucie EUR"},
+        {"b-invoice-foreign-currency.xml", "odrzucono", "German Client GmbH) nie ma numeru NIP"},
         {"kopia.xml", "pominięto", "FV/2025/12/0001 od sprzedawcy o NIP 9999999999 jest już w bazie"},
         {"zepsuty.xml", "odrzucono", "Plik nie jest poprawnym dokumentem XML"},
     };

@@ -81,4 +81,22 @@ TEST_F(WydrukFaktyTest, TheBuyerAbroadIsPrintedWithItsCountryAndTheKindOfItsIden
     EXPECT_FALSE(osoba.contains(QStringLiteral("Kraj:")));
 }
 
+// An invoice in euro prints its amounts in euro, the NBP rate with the table's number and
+// date, and each rate's net and VAT in złote as stored: 110,00 × 4,2201 = 464,211 → 464,21;
+// 25,30 × 4,2201 = 106,76853 → 106,77.
+TEST_F(WydrukFaktyTest, AForeignCurrencyInvoicePrintsItsRateAndVatInZlote)
+{
+    execOnDatabase(QStringLiteral(
+        "UPDATE Faktury SET Waluta = 'EUR', Kurs = '4.2201', Tabela_kursu = '003/A/NBP/2026', Data_kursu = '2026-02-27', "
+        "Razem_netto = 110, Razem_VAT = 25.3, Razem_brutto = 135.3, "
+        "Slowanie = 'sto trzydzieści pięć euro trzydzieści centów';"
+        "INSERT INTO Faktury_Stawki (ID_Faktury, Stawka, Netto, VAT, Brutto, Netto_PLN, VAT_PLN) "
+        "VALUES (5, '23', 110, 25.3, 135.3, 464.21, 106.77)"));
+    const QString t = tekst(QStringLiteral("eur.pdf"));
+    for (const char *jest : {"135,30 EUR Zapłacono: 0,00 EUR Pozostało do zapłaty: 135,30 EUR", "Kurs średni NBP: 1 EUR = 4,2201 zł, tabela nr 003/A/NBP/2026 z dnia 2026-02-27",
+                             "w złotych: 464,21 zł 23% 106,77 zł", "sto trzydzieści pięć euro trzydzieści centów"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(jest))) << jest << "\n" << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("135,30 zł")));
+}
+
 } // namespace

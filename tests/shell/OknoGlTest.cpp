@@ -325,7 +325,7 @@ TEST_F(OknoGl, ClosingWritesTheInvoiceGridLayoutUnlessDefaultsWereRestored)
     stop();
     start();
     const QVector<ColumnSpec> columns = ListaFaktur->DBGrid1->columns();
-    ASSERT_EQ(columns.size(), 12);
+    ASSERT_EQ(columns.size(), 13);
     EXPECT_EQ(columns.at(0).field, QStringLiteral("Kup_Nazwa"));
     EXPECT_EQ(columns.at(1).field, QStringLiteral("Numer_faktury"));
     EXPECT_EQ(columns.at(1).width, 222);
@@ -345,7 +345,7 @@ TEST_F(OknoGl, BrokenLayoutFileKeepsTheDesignColumnsWithAMessage)
     start([&] { writeFile(QStringLiteral("tabela_faktur.dat"), "{ zepsuty"); });
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_TRUE(dialogs.shown().at(0).text.contains(QStringLiteral("tabela_faktur.dat")));
-    EXPECT_EQ(ListaFaktur->DBGrid1->columns().size(), 12);
+    EXPECT_EQ(ListaFaktur->DBGrid1->columns().size(), 13);
     EXPECT_EQ(ListaFaktur->DBGrid1->columns().at(0).title, QStringLiteral("Numer Faktury"));
 }
 

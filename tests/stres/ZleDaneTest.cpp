@@ -256,13 +256,16 @@ Edytor ZleDaneTest::edytor(const QString &nazwa)
                                    QStringLiteral("Długa 1"), QStringLiteral("5261040828")});
             f->Edit8->setText(QStringLiteral("H/%1").arg(++*numer));
             f->Edit9->setText(QStringLiteral("Kraków"));
+            // In euro, so the rate is read (a purchase may wait for its table and date).
+            f->ComboWaluta->setEditText(QStringLiteral("EUR"));
         };
         e.zapisz = [f] { f->BitBtn2->click(); };
         e.tabele = {QStringLiteral("Faktury"), QStringLiteral("Faktury_Detale"),
                     QStringLiteral("Magazyn"), QStringLiteral("Firma")};
         e.odczyt = QStringLiteral("SELECT \"%1\" FROM Faktury ORDER BY ID_Faktury DESC LIMIT 1");
         e.pola = {{"Numer faktury", [f] { return f->Edit8; }, QStringLiteral("Numer_faktury")},
-                  {"Miejsce wystawienia", [f] { return f->Edit9; }, QStringLiteral("Miejsce_wystawienia")}};
+                  {"Miejsce wystawienia", [f] { return f->Edit9; }, QStringLiteral("Miejsce_wystawienia")},
+                  {"Kurs średni NBP (zł)", [f] { return f->EditKurs; }, QStringLiteral("Kurs")}};
         e.przypadki = {
             // The number shows in capitals as it is typed; its field holds 20 characters.
             {"Numer faktury", kApostrof, P::Zapis, QStringLiteral("O'BRIEN \"BIS\"")},
@@ -274,6 +277,14 @@ Edytor ZleDaneTest::edytor(const QString &nazwa)
             {"Miejsce wystawienia", kObce, P::Zapis, {}},
             {"Miejsce wystawienia", kDlugi, P::Zapis, kDlugi.left(256)},
             {"Miejsce wystawienia", QString(), P::Odmowa, QStringLiteral("miejsca sprzedaży")},
+            // The rate is kept as its exact text with a point; anything but a positive number
+            // of at most six decimals is refused by name.
+            {"Kurs średni NBP (zł)", QStringLiteral("4,2512"), P::Zapis, QStringLiteral("4.2512")},
+            {"Kurs średni NBP (zł)", kLitery, P::Odmowa, QStringLiteral("Kurs waluty")},
+            {"Kurs średni NBP (zł)", kUjemna, P::Odmowa, QStringLiteral("Kurs waluty")},
+            {"Kurs średni NBP (zł)", kOgromna, P::Odmowa, QStringLiteral("Kurs waluty")},
+            {"Kurs średni NBP (zł)", kDwadziesciaCyfr, P::Odmowa, QStringLiteral("Kurs waluty")},
+            {"Kurs średni NBP (zł)", QStringLiteral("0"), P::Odmowa, QStringLiteral("Kurs waluty")},
         };
     } else if (nazwa == QLatin1String("Pozycja") || nazwa == QLatin1String("PozycjaRecznie")) {
         const bool recznie = nazwa == QLatin1String("PozycjaRecznie");
