@@ -7,6 +7,7 @@
 #pragma once
 
 #include "FaktyFa3.h"
+#include "PowiazaniaFaktur.h"
 #include "ZapisFaktury.h"
 
 #include <QByteArray>
@@ -52,6 +53,7 @@ struct Wiersz
     QString vat;                        // P_11Vat, the line's tax; empty when absent
     QString cenaBrutto, brutto;         // P_9B, P_11A (lines priced gross); empty when absent
     FaktyFa3::Wiersz fakty;             // P_10, P_6A, GTU, P_12_Zal_15
+    bool stanPrzed = false;             // a correction's line as it stood before (StanPrzed, StanPrzedZ)
 };
 
 // What a purchase invoice takes from an FA(3) document.
@@ -78,10 +80,16 @@ struct Dokument
     QString kupId;           // a buyer without a Polish NIP: "DE123456789" (KodUE, NrVatUE) or NrID
     QStringList tylkoWPliku; // elements kept only in the stored file (see KsefFa3Elementy.h)
     QByteArray bajty;        // the file as read, kept with the invoice
+    // The invoice's kind (RodzajFaktury) and what it holds besides its lines, as the file
+    // gives it (no keys, no lines: those are below); see KsefFa3Rodzaje.h.
+    PowiazaniaFaktur::Dane rodzaj;
+    QList<Wiersz> wierszePrzed; // a correction's lines before it (FaWiersz with StanPrzed)
+    QList<Wiersz> zamowienie;   // an advance invoice's order (ZamowienieWiersz, StanPrzedZ)
 };
 
 // Reads a document from bytes: XML that may come from anyone (see KsefXml.h), the FA(3)
-// structure and version, the schema, a plain VAT invoice in PLN with lines.
+// structure and version, the schema, an invoice in PLN of any kind (plain, correction,
+// advance, final, simplified) with lines where its kind needs them.
 Dokument czytaj(const QByteArray &bytes);
 // The same from a file of at most 10 MB, with the KSeF number its name carries.
 Dokument wczytaj(const QString &plik);
@@ -104,6 +112,9 @@ struct Zakup
     RachunekFaktury::Sumy sumy; // the file's own per-rate figures and total (P_15)
     Kwota brutto;
     QStringList niezgodnosci;
+    // The kind, its lines before a correction and its order, with the keys of the corrected
+    // and advance invoices found in this database; stored with the invoice.
+    PowiazaniaFaktur::Dane rodzaj;
 };
 Zakup zakup(Database &db, const Dokument &d);
 // Makes the document's purchase invoice and stores it; returns the new key. The check that
