@@ -444,6 +444,18 @@ TEST(KsefFa3Rodzaje, EachKindExportsValidatesAndImportsWhole)
     // The links in the buyer's folder are to its own copies.
     EXPECT_EQ(rodzaj(b, idNumeru(b, QStringLiteral("FKR/1/2026"))).korygowane,
               QStringList{QStringLiteral("FR/1/2026|2026-04-02|") + ksef + QStringLiteral("|FR/1/2026")});
+
+    // A KSeF number links first: the final invoice in a third folder, under another number
+    // but with the KSeF number the correction names.
+    Database c;
+    c.create(dir.filePath(QStringLiteral("trzeci.mdb")));
+    firma(c, QStringLiteral("6770001122"));
+    const qint64 fr = KsefFa3::importuj(c, dir.filePath(KsefFa3::nazwaPliku(QStringLiteral("FR/1/2026")))).id;
+    c.execScript(QStringLiteral("UPDATE Faktury SET Numer_faktury = 'FR/1/2026/A', Numer_KSeF = '%1' WHERE ID_Faktury = %2")
+                     .arg(ksef)
+                     .arg(fr));
+    const qint64 fkr = KsefFa3::importuj(c, dir.filePath(KsefFa3::nazwaPliku(QStringLiteral("FKR/1/2026")))).id;
+    EXPECT_EQ(PowiazaniaFaktur::wczytaj(c, fkr).korygowane.value(0).id, fr);
 }
 
 } // namespace
