@@ -6,6 +6,7 @@
 #include "KsefXml.h"
 #include "NumerKsef.h"
 #include "KsefFa3Elementy.h"
+#include "KsefFa3Rodzaje.h"
 #include "Database.h"
 #include "Errors.h"
 #include "Formats.h"
@@ -24,6 +25,7 @@
 #include <QRegularExpression>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <array>
 
 namespace KsefFa3 {
@@ -197,10 +199,11 @@ Nabywca nabywca(const QString &tekst, const QString &nazwa, const QString &rodza
                     .arg(tekst));
 }
 
-// What KSeF refuses of the invoice itself: no lines, an issue date after today.
-void sprawdzFakture(const Query &f, const Query &pozycje, const QDate &dzis)
+// What KSeF refuses of the invoice itself: no lines (where its kind needs them), an issue
+// date after today.
+void sprawdzFakture(const Query &f, const Query &pozycje, const QDate &dzis, bool bezWierszy = false)
 {
-    if (pozycje.recordCount() == 0)
+    if (pozycje.recordCount() == 0 && !bezWierszy)
         throw Error(QStringLiteral("Faktura nie ma żadnej pozycji; KSeF nie przyjmuje faktury bez pozycji."));
     const QDate wystawiona = f.field(QStringLiteral("Data_wystawienia")).asDate();
     if (wystawiona > dzis)
@@ -210,10 +213,13 @@ void sprawdzFakture(const Query &f, const Query &pozycje, const QDate &dzis)
 }
 
 // The FA(3) writer: elements in the structure's namespace.
-class Pisarz : public KsefXml::Pisarz
+class Pisarz : public KsefXml::Pisarz, public KsefFa3Rodzaje::Wyjscie
 {
 public:
     explicit Pisarz(QByteArray *out) : KsefXml::Pisarz(out, kNs) {}
+    void otworz(const char *nazwa) override { start(nazwa); }
+    void wpisz(const char *nazwa, const QString &wartosc) override { pole(nazwa, wartosc); }
+    void zamknij() override { koniec(); }
     // Every text is checked for the characters KSeF refuses before it is written.
     void pole(const char *nazwa, const QString &wartosc)
     {
@@ -398,15 +404,16 @@ void piszIloscICene(Pisarz &p, const Query &pozycje, int r, bool brutto)
     }
 }
 
-// kurs: the rate of a foreign-currency invoice, written with each line (KursWaluty); empty
-// for one in złote.
-void piszPozycje(Pisarz &p, const Query &pozycje, bool brutto, const QString &kurs)
+// The line `r` of `pozycje` as the line `nr` of the document; a correction's line as it
+// stood before carries StanPrzed. kurs: the rate of a foreign-currency invoice, written with
+// each line (KursWaluty); empty for one in złote.
+void piszWiersz(Pisarz &p, const Query &pozycje, int r, int nr, bool brutto, bool stanPrzed, const QString &kurs)
 {
-    for (int r = 0; r < pozycje.recordCount(); ++r) {
+    {
         const auto tekst = [&](const char *nazwa) { return token(Field::text(pozycje.value(r, QLatin1String(nazwa)))); };
         const QVariant dostawa = pozycje.value(r, QStringLiteral("Data_dostawy"));
         p.start("FaWiersz");
-        p.pole("NrWierszaFa", QString::number(r + 1));
+        p.pole("NrWierszaFa", QString::number(nr));
         if (!dostawa.isNull() && !Field::text(dostawa).isEmpty())
             p.pole("P_6A", Field::text(dostawa));
         p.pole("P_7", tekst("Towar"));
@@ -422,7 +429,23 @@ void piszPozycje(Pisarz &p, const Query &pozycje, bool brutto, const QString &ku
             p.pole("GTU", tekst("GTU"));
         if (!kurs.isEmpty())
             p.pole("KursWaluty", kurs);
+        if (stanPrzed)
+            p.pole("StanPrzed", QStringLiteral("1"));
         p.koniec();
+    }
+}
+
+// The invoice's lines; a correction's as FA(3) shows them: each line as it stood before
+// (StanPrzed) followed by the line after, under the same number; lines added or dropped by
+// the correction stand alone.
+void piszPozycje(Pisarz &p, const Query &pozycje, const Query *przed, bool brutto, const QString &kurs)
+{
+    const int ilePrzed = przed ? przed->recordCount() : 0;
+    for (int r = 0; r < std::max<int>(ilePrzed, pozycje.recordCount()); ++r) {
+        if (r < ilePrzed)
+            piszWiersz(p, *przed, r, r + 1, brutto, true, kurs);
+        if (r < pozycje.recordCount())
+            piszWiersz(p, pozycje, r, r + 1, brutto, false, kurs);
     }
 }
 
@@ -523,8 +546,24 @@ QByteArray zbuduj(Database &db, const Query &f, qint64 id, const QDateTime &wytw
     pozycje.setSql(QStringLiteral("SELECT * FROM Faktury_Detale WHERE ID_Faktury = ? ORDER BY ID_Detalu"));
     pozycje.bind(id);
     pozycje.open();
-    sprawdzFakture(f, pozycje, QDate::currentDate());
-    const Sumy sumy = sumyFaktury(db, id, pozycje);
+    const PowiazaniaFaktur::Dane rodzaj = PowiazaniaFaktur::wczytaj(db, id);
+    const bool korekta = PowiazaniaFaktur::korekta(rodzaj.typ);
+    Query przed(&db);
+    przed.setSql(QStringLiteral("SELECT * FROM Faktury_Detale_Przed WHERE ID_Faktury = ? ORDER BY ID_Detalu"));
+    przed.bind(id);
+    przed.open();
+    Query zamowienie(&db);
+    zamowienie.setSql(QStringLiteral("SELECT * FROM Zamowienia_Detale WHERE ID_Faktury = ? ORDER BY ID_Detalu"));
+    zamowienie.bind(id);
+    zamowienie.open();
+    sprawdzFakture(f, pozycje, QDate::currentDate(), KsefFa3Rodzaje::bezWierszy(rodzaj.typ));
+    Sumy sumy = sumyFaktury(db, id, pozycje);
+    // A correction shows the groups of its lines before too (a rate corrected shows both).
+    if (korekta) {
+        const Sumy sumyPrzed = sumyFaktury(db, id, przed);
+        for (size_t g = 0; g < kGrupy.size(); ++g)
+            sumy.jest[g] = sumy.jest[g] || sumyPrzed.jest[g];
+    }
     const FaktyFa3::Naglowek fakty = FaktyFa3::odczytaj(db, id);
     // A "0 WDT" line to a buyer without another member state's VAT number (an invoice saved
     // before the save checked it) is not written as an intra-Community supply.
@@ -595,12 +634,15 @@ QByteArray zbuduj(Database &db, const Query &f, qint64 id, const QDateTime &wytw
             p.pole(QByteArray("P_14_").append(kGrupy[g].sufiks).append("W").constData(), kwota(sumy.vatZl[g]));
     }
     p.pole("P_15", kwota(sumy.brutto));
-    piszAdnotacje(p, kodyFaktury(f, pozycje), fakty);
-    p.pole("RodzajFaktury", QStringLiteral("VAT"));
-    piszPozycje(p, pozycje,
+    // An advance invoice without lines has its annotations from its order.
+    piszAdnotacje(p, kodyFaktury(f, pozycje.recordCount() == 0 ? zamowienie : pozycje), fakty);
+    p.pole("RodzajFaktury", PowiazaniaFaktur::kod(rodzaj.typ));
+    KsefFa3Rodzaje::piszPoRodzaju(p, rodzaj);
+    piszPozycje(p, pozycje, korekta ? &przed : nullptr,
                 RachunekFaktury::metoda(f.field(QStringLiteral("Metoda")).asString()) == RachunekFaktury::Metoda::OdBrutto,
                 kursPozycji);
     piszPlatnosc(p, f, dane, fakty);
+    KsefFa3Rodzaje::piszZamowienie(p, rodzaj);
     p.koniec(); // Fa
     p.koniec(); // Faktura
     p.w.writeEndDocument();
@@ -750,16 +792,11 @@ Dokument czytaj(const QByteArray &bytes)
 
     _xmlNode *fa = child(korzen, "Fa");
     const QString waluta = text(child(fa, "KodWaluty")).trimmed();
-    const QString rodzaj = text(child(fa, "RodzajFaktury")).trimmed();
-    if (rodzaj != QLatin1String("VAT"))
-        throw Error(QStringLiteral("Faktura jest rodzaju %1 (korygująca, zaliczkowa, rozliczeniowa "
-                                   "albo uproszczona), a program przyjmuje tylko zwykłe faktury VAT.")
-                        .arg(rodzaj));
-
     Dokument d;
     d.waluta = waluta;
     d.bajty = bytes;
     d.tylkoWPliku = KsefFa3Elementy::sprawdz(korzen);
+    KsefFa3Rodzaje::czytaj(fa, d);
     d.numer = token(text(child(fa, "P_2")));
     d.wystawiona = data(text(child(fa, "P_1")));
     d.miejsce = token(text(child(fa, "P_1M")));
@@ -851,9 +888,10 @@ Dokument czytaj(const QByteArray &bytes)
         wiersz.stawka = token(text(child(w, "P_12")));
         wiersz.kurs = text(child(w, "KursWaluty")).trimmed();
         czytajFaktyWiersza(w, wiersz);
-        d.wiersze << wiersz;
+        wiersz.stanPrzed = text(child(w, "StanPrzed")).trimmed() == QLatin1String("1");
+        (wiersz.stanPrzed ? d.wierszePrzed : d.wiersze) << wiersz;
     }
-    if (d.wiersze.isEmpty())
+    if (d.wiersze.isEmpty() && !KsefFa3Rodzaje::bezWierszy(d.rodzaj.typ))
         throw Error(QStringLiteral("Faktura nie ma pozycji (FaWiersz)."));
     czytajPlatnosc(child(fa, "Platnosc"), d);
     return d;
@@ -1074,6 +1112,90 @@ RachunekFaktury::Sumy sumyZPliku(const QList<Linia> &linie, const Dokument &d, b
     return sumy;
 }
 
+// A simplified invoice may name its goods only (no rate, no value): its one line takes the
+// document's one rate group with its net and tax. Lines without a value among several, or
+// sums in several rates, cannot be told apart: the file is refused.
+Wiersz uproszczona(const Dokument &d, Wiersz w)
+{
+    if (!w.stawka.isEmpty() || !w.netto.isEmpty() || !w.cena.isEmpty() || !w.brutto.isEmpty() || !w.cenaBrutto.isEmpty())
+        return w;
+    int jedyna = -1, ile = 0;
+    for (int g = 0; g < int(kGrupy.size()); ++g)
+        if (d.sumy.contains(QStringLiteral("P_13_") + QLatin1String(kGrupy[g].sufiks))) {
+            jedyna = g;
+            ++ile;
+        }
+    if (d.wiersze.size() != 1 || ile != 1)
+        throw Error(QStringLiteral("Faktura uproszczona ma pozycję „%1” bez stawki VAT i wartości, a pozycji albo "
+                                   "stawek w sumach faktury jest więcej niż jedna; nie wiadomo, jakie kwoty "
+                                   "przypisać pozycjom.")
+                        .arg(w.nazwa));
+    const QString sufiks = QLatin1String(kGrupy[jedyna].sufiks);
+    w.stawka = QLatin1String(kGrupy[jedyna].kody[0]);
+    w.netto = d.sumy.value(QStringLiteral("P_13_") + sufiks);
+    w.vat = kGrupy[jedyna].podatek ? d.sumy.value(QStringLiteral("P_14_") + sufiks, QStringLiteral("0")) : QStringLiteral("0");
+    return w;
+}
+
+// The figures of an invoice of another kind than plain: its own per-rate net and tax
+// (P_13_x, P_14_x) and total (P_15) as the file gives them, which are what the VAT register
+// takes: for a correction the differences, for an advance invoice the advance, for a final
+// invoice what remains after its advances. Each group's rate is that of a line of the group
+// (after, before, or of the order), else its first. A correction with lines is checked: per
+// group its lines after minus its lines before must give P_13_x (and P_14_x, within a grosz a
+// line); the net and tax of all groups must give P_15. A difference is named in `niezgodne`.
+RachunekFaktury::Sumy sumyRodzaju(const QList<Linia> &po, const QList<Linia> &przed, const QList<Linia> &zamowienie,
+                                  const Dokument &d, QStringList &niezgodne)
+{
+    const auto suma = [&d](const QString &nazwa) { return groszeZPliku(d.sumy.value(nazwa)); };
+    const bool korekta = PowiazaniaFaktur::korekta(d.rodzaj.typ) && d.rodzaj.typ != PowiazaniaFaktur::Typ::KOR_ZAL
+                         && !(po.isEmpty() && przed.isEmpty());
+    RachunekFaktury::Sumy sumy;
+    for (int g = 0; g < int(kGrupy.size()); ++g) {
+        const QString sufiks = QLatin1String(kGrupy[g].sufiks);
+        const bool jest = d.sumy.contains(QStringLiteral("P_13_") + sufiks) || d.sumy.contains(QStringLiteral("P_14_") + sufiks);
+        qint64 netto = 0, vat = 0, ile = 0;
+        QString kod;
+        for (const QList<Linia> *lista : {&po, &przed, &zamowienie})
+            for (const Linia &l : *lista)
+                if (l.grupa == g) {
+                    if (kod.isEmpty())
+                        kod = l.pozycja.vat;
+                    if (lista == &zamowienie)
+                        continue;
+                    const int znak = lista == &po ? 1 : -1;
+                    netto += znak * l.netto;
+                    vat += znak * l.vat;
+                    ++ile;
+                }
+        if (!jest && !(korekta && (netto != 0 || vat != 0)))
+            continue;
+        const qint64 nettoPliku = suma(QStringLiteral("P_13_") + sufiks);
+        const qint64 vatPliku = kGrupy[g].podatek ? suma(QStringLiteral("P_14_") + sufiks) : 0;
+        if (korekta && netto != nettoPliku)
+            niezgodne << QStringLiteral("Pozycje po korekcie minus pozycje przed korektą ze stawką %1 dają wartość "
+                                        "netto %2, a faktura podaje w P_13_%3 kwotę %4.")
+                             .arg(QLatin1String(kGrupy[g].stawki), pokaz(netto), sufiks, pokaz(nettoPliku));
+        if (korekta && qAbs(vat - vatPliku) > ile)
+            niezgodne << QStringLiteral("Pozycje po korekcie minus pozycje przed korektą ze stawką %1 dają podatek "
+                                        "%2, a faktura podaje w P_14_%3 kwotę %4.")
+                             .arg(QLatin1String(kGrupy[g].stawki), pokaz(vat), sufiks, pokaz(vatPliku));
+        if (kod.isEmpty())
+            kod = QLatin1String(kGrupy[g].kody[0]);
+        sumy.stawki << RachunekFaktury::SumaStawki{RachunekFaktury::Stawka{kod}, Kwota::zGroszy(nettoPliku),
+                                                   Kwota::zGroszy(vatPliku), Kwota::zGroszy(nettoPliku + vatPliku)};
+    }
+    sumy.uporzadkuj();
+    sumy.zsumuj();
+    const qint64 bruttoPliku = suma(QStringLiteral("P_15"));
+    if (bruttoPliku != sumy.brutto.grosze())
+        niezgodne << QStringLiteral("Sumy netto i podatku według stawek dają razem %1, a faktura podaje "
+                                    "należność ogółem (P_15) %2.")
+                         .arg(pokaz(sumy.brutto.grosze()), pokaz(bruttoPliku));
+    sumy.brutto = Kwota::zGroszy(bruttoPliku);
+    return sumy;
+}
+
 // Texts longer than their columns are refused, not cut.
 void sprawdzDlugosc(const QString &co, const QString &wartosc, int najwyzej)
 {
@@ -1155,11 +1277,19 @@ Zakup zakup(Database &db, const Dokument &d)
     sprawdzDuplikat(db, d);
 
     const bool brutto = odBrutto(d);
+    const PowiazaniaFaktur::Typ typ = d.rodzaj.typ;
     Zakup z;
-    QList<Linia> linie;
+    QList<Linia> linie, przed, zamowienie;
     for (int i = 0; i < d.wiersze.size(); ++i)
-        linie << linia(d.wiersze.at(i), i + 1, brutto);
-    z.sumy = sumyZPliku(linie, d, brutto, z.niezgodnosci);
+        linie << linia(typ == PowiazaniaFaktur::Typ::UPR ? uproszczona(d, d.wiersze.at(i)) : d.wiersze.at(i), i + 1, brutto);
+    for (int i = 0; i < d.wierszePrzed.size(); ++i)
+        przed << linia(d.wierszePrzed.at(i), i + 1, brutto);
+    // The order's lines are net (P_11NettoZ, P_11VatZ).
+    for (int i = 0; i < d.zamowienie.size(); ++i)
+        zamowienie << linia(d.zamowienie.at(i), i + 1, false);
+    z.sumy = typ == PowiazaniaFaktur::Typ::VAT || typ == PowiazaniaFaktur::Typ::UPR
+                 ? sumyZPliku(linie, d, brutto, z.niezgodnosci)
+                 : sumyRodzaju(linie, przed, zamowienie, d, z.niezgodnosci);
     z.naglowek.metoda = brutto ? RachunekFaktury::Metoda::OdBrutto : RachunekFaktury::Metoda::OdNetto;
     z.naglowek.waluta = walutaDokumentu(d, z.vatZlote, linie);
     z.naglowek.zwolnienie_podstawa = d.zwolnieniePodstawa;
@@ -1239,6 +1369,24 @@ Zakup zakup(Database &db, const Dokument &d)
         l.pozycja.wartosc_brutto = Kwota::zGroszy(l.brutto);
         z.pozycje << l.pozycja;
     }
+    // The lines before a correction and the order, with their figures as the file gives them.
+    const auto pozycja = [](const Linia &l, const QString &co) {
+        ZapisFaktury::Pozycja p = l.pozycja;
+        sprawdzDlugosc(co + QStringLiteral(" – nazwa"), p.towar, 512);
+        sprawdzDlugosc(co + QStringLiteral(" – jednostka miary"), p.jednostka_miary, 50);
+        sprawdzDlugosc(co + QStringLiteral(" – PKWiU"), p.pkwiu, 50);
+        p.wartosc_netto = Kwota::zGroszy(l.netto);
+        p.wartosc_vat = Kwota::zGroszy(l.vat);
+        p.wartosc_brutto = Kwota::zGroszy(l.brutto);
+        return p;
+    };
+    z.rodzaj = d.rodzaj;
+    for (int i = 0; i < przed.size(); ++i)
+        z.rodzaj.wiersze_przed << pozycja(przed.at(i), QStringLiteral("Pozycja %1 przed korektą").arg(i + 1));
+    for (int i = 0; i < zamowienie.size(); ++i)
+        z.rodzaj.zamowienie << PowiazaniaFaktur::WierszZamowienia{
+            pozycja(zamowienie.at(i), QStringLiteral("Pozycja %1 zamówienia").arg(i + 1)), d.zamowienie.at(i).stanPrzed};
+    KsefFa3Rodzaje::powiaz(db, d, sprzedaz, z.rodzaj);
     z.brutto = z.sumy.brutto;
     return z;
 }
@@ -1264,6 +1412,7 @@ qint64 zapiszZakup(Database &db, const Dokument &d, Zakup &z)
     Transaction t(db, true);
     z = zakup(db, d);
     const qint64 id = ZapisFaktury::dodajZPozycjami(db, z.naglowek, z.pozycje, z.sumy, z.vatZlote);
+    PowiazaniaFaktur::zapisz(db, id, z.rodzaj);
     zachowajPlik(db, id, d);
     t.commit();
     return id;
@@ -1367,6 +1516,8 @@ Import importuj(Database &db, const QString &plik)
                                                     "trafi ona do rejestru VAT, JPK i księgi.")
                                          .arg(waluta.waluta);
         }
+        if (const QString rodzaj = KsefFa3Rodzaje::opis(z.rodzaj); !rodzaj.isEmpty())
+            wynik.komunikat += QStringLiteral("\r") + rodzaj;
         if (!d.tylkoWPliku.isEmpty())
             wynik.komunikat += QStringLiteral("\rZachowane w zapisanym pliku faktury (poza jej polami): %1.")
                                    .arg(d.tylkoWPliku.join(QStringLiteral(", ")));

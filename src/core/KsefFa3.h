@@ -7,6 +7,7 @@
 #pragma once
 
 #include "FaktyFa3.h"
+#include "PowiazaniaFaktur.h"
 #include "ZapisFaktury.h"
 
 #include <QByteArray>
@@ -54,6 +55,7 @@ struct Wiersz
     QString cenaBrutto, brutto;         // P_9B, P_11A (lines priced gross); empty when absent
     FaktyFa3::Wiersz fakty;             // P_10, P_6A, GTU, P_12_Zal_15
     QString kurs;                       // KursWaluty, the line's exchange rate; empty when absent
+    bool stanPrzed = false;             // a correction's line as it stood before (StanPrzed, StanPrzedZ)
 };
 
 // What a purchase invoice takes from an FA(3) document.
@@ -85,11 +87,17 @@ struct Dokument
     QByteArray bajty;        // the file as read, kept with the invoice
     QString waluta;          // KodWaluty
     QString kurs;            // KursWalutyZ as written; empty when absent
+    // The invoice's kind (RodzajFaktury) and what it holds besides its lines, as the file
+    // gives it (no keys, no lines: those are below); see KsefFa3Rodzaje.h.
+    PowiazaniaFaktur::Dane rodzaj;
+    QList<Wiersz> wierszePrzed; // a correction's lines before it (FaWiersz with StanPrzed)
+    QList<Wiersz> zamowienie;   // an advance invoice's order (ZamowienieWiersz, StanPrzedZ)
 };
 
 // Reads a document from bytes: XML that may come from anyone (see KsefXml.h), the FA(3)
-// structure and version, the schema, a plain VAT invoice with lines, in złote or another
-// currency (KodWaluty, the rate of its lines or KursWalutyZ, P_14_xW).
+// structure and version, the schema, an invoice of any kind (plain, correction, advance,
+// final, simplified) with lines where its kind needs them, in złote or another currency
+// (KodWaluty, the rate of its lines or KursWalutyZ, P_14_xW).
 Dokument czytaj(const QByteArray &bytes);
 // The same from a file of at most 10 MB, with the KSeF number its name carries.
 Dokument wczytaj(const QString &plik);
@@ -113,6 +121,9 @@ struct Zakup
     Kwota brutto;
     QStringList niezgodnosci;
     QHash<QString, Kwota> vatZlote; // a foreign-currency file's VAT in złote (P_14_xW) by rate code
+    // The kind, its lines before a correction and its order, with the keys of the corrected
+    // and advance invoices found in this database; stored with the invoice.
+    PowiazaniaFaktur::Dane rodzaj;
 };
 Zakup zakup(Database &db, const Dokument &d);
 // Makes the document's purchase invoice and stores it; returns the new key. The check that

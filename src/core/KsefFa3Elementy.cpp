@@ -2,6 +2,7 @@
 #include "KsefFa3Elementy.h"
 
 #include "Errors.h"
+#include "KsefFa3Rodzaje.h"
 #include "KsefXml.h"
 
 #include <QHash>
@@ -60,13 +61,11 @@ const QHash<QString, QString> &odrzucane()
 {
     static const QHash<QString, QString> s = {
         {QStringLiteral("Fa/ZaliczkaCzesciowa"), QStringLiteral("zaliczki częściowe")},
-        {QStringLiteral("Fa/FakturaZaliczkowa"), QStringLiteral("faktury zaliczkowe, które faktura rozlicza")},
         {QStringLiteral("Fa/Rozliczenie"), QStringLiteral("obciążenia i odliczenia zmieniające kwotę do zapłaty")},
         {QStringLiteral("Fa/ZwrotAkcyzy"), QStringLiteral("zwrot akcyzy")},
         {QStringLiteral("Fa/FaWiersz/P_12_XII"), QStringLiteral("stawka procedury szczególnej OSS")},
         {QStringLiteral("Fa/FaWiersz/KwotaAkcyzy"), QStringLiteral("kwota akcyzy pozycji")},
         {QStringLiteral("Fa/FaWiersz/Procedura"), QStringLiteral("procedura szczególna pozycji")},
-        {QStringLiteral("Fa/FaWiersz/StanPrzed"), QStringLiteral("stan przed korektą")},
         {QStringLiteral("Fa/Platnosc/Skonto"), QStringLiteral("skonto")},
         {QStringLiteral("Fa/Adnotacje/NoweSrodkiTransportu/P_22"), QStringLiteral("dostawa nowych środków transportu")},
         {QStringLiteral("Fa/Adnotacje/PMarzy/P_PMarzy"), QStringLiteral("procedura marży")},
@@ -91,6 +90,11 @@ QStringList sprawdz(const _xmlNode *korzen)
         };
         if (odrzucane().contains(sciezka))
             odrzuc(odrzucane().value(sciezka));
+        // The elements of corrections, advance and final invoices.
+        if (const QString powod = KsefFa3Rodzaje::odrzucany(sciezka); !powod.isEmpty())
+            odrzuc(powod);
+        if (KsefFa3Rodzaje::przechowywany(sciezka))
+            return true;
         // A "yes" of the simplified triangular procedure.
         if (sciezka == QLatin1String("Fa/Adnotacje/P_23") && KsefXml::text(n).trimmed() == QLatin1String("1"))
             odrzuc(QStringLiteral("procedura uproszczona w transakcji trójstronnej"));

@@ -4,6 +4,7 @@
 // (read from each file by hand) or are refused with their reason; each case of our own is
 // exported, checked against the schema with xmllint, imported into a second data folder
 // and compared value by value.
+#include "support/Odczyt.h"
 #include "support/Procesy.h"
 
 #include "Database.h"
@@ -25,38 +26,9 @@ const QString kKsef = QStringLiteral(TALVENA_KSEF_DIR);
 // The FA(3) files written by others, kept with the tests.
 QString przyklady() { return QStringLiteral(TALVENA_TESTS_DIR "/invoices/przyklady_fa3/"); }
 
-QStringList wiersze(Database &db, const QString &sql)
-{
-    Query q(&db);
-    q.setSql(sql);
-    q.open();
-    QStringList out;
-    for (int r = 0; r < q.recordCount(); ++r) {
-        QStringList pola;
-        for (int c = 0; c < q.columnCount(); ++c)
-            pola << Field::text(q.value(r, c));
-        out << pola.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
-// The per-rate figures an invoice stored, "code net tax gross" in the order of the codes,
-// and its total.
-QString stawki(Database &db, qint64 id)
-{
-    const RachunekFaktury::Sumy s = SumyFaktury::odczytaj(db, id);
-    QStringList out;
-    for (const RachunekFaktury::SumaStawki &st : s.stawki)
-        out << QStringLiteral("%1 %2 %3").arg(st.stawka.kod, st.netto.tekst(), st.vat.tekst());
-    return out.join(QStringLiteral("; ")) + QStringLiteral(" = ") + s.brutto.tekst();
-}
-
-void firma(Database &db, const QString &nip)
-{
-    db.execScript(QStringLiteral("UPDATE Firma SET Nazwa = 'Firma testowa', Kod = '00-950', Miasto = 'Warszawa', "
-                                 "Ulica = 'ul. Prosta 1', NIP = '%1'")
-                      .arg(nip));
-}
+using Odczyt::firma;
+using Odczyt::stawki;
+using Odczyt::wiersze;
 
 // --- The shared examples ---------------------------------------------------------------
 
@@ -71,23 +43,24 @@ TEST(KodyStawek, TheSharedExamplesImportWithTheirFiguresOrAreRefusedWithTheirRea
         const char *wynik;  // the stored figures, or a part of the refusal
         bool przyjety;
     };
-    // Figures as each file gives them in P_13_x / P_14_x / P_15.
+    // Figures as each file gives them in P_13_x / P_14_x / P_15 (for a correction the
+    // differences, for an advance the advance, for a final invoice what remains to pay).
     const Przypadek przypadki[] = {
         {"KSEF_01_VAT_STANDARD.xml", "1111111111", "23 4065,04 934,96 = 5000,00", true},
-        {"KSEF_02_KOR.xml", "1111111111", "Faktura jest rodzaju KOR", false},
-        {"KSEF_03_ZAL.xml", "1111111111", "Faktura jest rodzaju ZAL", false},
-        {"KSEF_04_UPR.xml", "1111111111", "Faktura jest rodzaju UPR", false},
+        {"KSEF_02_KOR.xml", "1111111111", "23 -406,50 -93,50 = -500,00", true},
+        {"KSEF_03_ZAL.xml", "1111111111", "23 40650,41 9349,59 = 50000,00", true},
+        {"KSEF_04_UPR.xml", "1111111111", "23 300,00 69,00 = 369,00", true},
         // In euro to a German buyer: not a purchase of the company (see WalutyTest for its sale).
         {"KSEF_05_WDT.xml", "1111111111", "Nabywca na fakturze (GERMAN ELECTRONICS GmbH) nie ma numeru NIP", false},
         // In dollars, the figures in the currency as its sums give them: the export's net
         // stands in the intra-EU field P_13_6_2, so export (P_13_6_3) is 0 (with a warning).
         {"KSEF_06_EXP.xml", "1111111111", "0 EX 0,00 0,00 = 15000,00", true},
-        {"KSEF_07_KOR_ZAL_A.xml", "1111111111", "Faktura jest rodzaju KOR_ZAL", false},
-        {"KSEF_08_KOR_ZAL_B.xml", "1111111111", "Faktura jest rodzaju KOR_ZAL", false},
-        {"KSEF_09_ROZ_A.xml", "1111111111", "Faktura jest rodzaju ROZ", false},
-        {"KSEF_10_ROZ_B.xml", "1111111111", "Faktura jest rodzaju ROZ", false},
-        {"KSEF_11_KOR_ROZ_A.xml", "1111111111", "Faktura jest rodzaju KOR_ROZ", false},
-        {"KSEF_12_KOR_ROZ_B.xml", "1111111111", "Faktura jest rodzaju KOR_ROZ", false},
+        {"KSEF_07_KOR_ZAL_A.xml", "1111111111", "23 -8130,08 -1869,92 = -10000,00", true},
+        {"KSEF_08_KOR_ZAL_B.xml", "1111111111", "23 -32520,33 -7479,67; 8 37037,04 2962,96 = 0,00", true},
+        {"KSEF_09_ROZ_A.xml", "1111111111", "8 185185,19 14814,81 = 200000,00", true},
+        {"KSEF_10_ROZ_B.xml", "1111111111", "8 184259,26 14740,74 = 199000,00", true},
+        {"KSEF_11_KOR_ROZ_A.xml", "1111111111", "8 -9259,26 -740,74 = -10000,00", true},
+        {"KSEF_12_KOR_ROZ_B.xml", "1111111111", "8 -4629,63 -370,37 = -5000,00", true},
         // The invoice number (23 characters) is longer than the column holds today.
         // 2,91 + 0,67 + 17,29 + 1,39 + 69,96 + 3,50 = 95,72 (P_15).
         {"b-discount-invoice.xml", "2222222222", "23 2,91 0,67; 8 17,29 1,39; 5 69,96 3,50 = 95,72", true},

@@ -20,8 +20,8 @@ namespace {
 
 
 // A file of the folder, its expected outcome (read from the file by hand: the plain VAT
-// invoices in PLN to the company import; a correction, KOR, and an invoice in euro to a
-// German buyer are outside what the program takes) and a part of the reason.
+// invoices in PLN to the company import, and so does the correction, KOR; an invoice in euro
+// to a German buyer is not a purchase of the company) and a part of the reason.
 struct Przypadek
 {
     const char *plik;
@@ -87,7 +87,7 @@ TEST_F(KsefPakietTest, AFolderOnTheCommandLineGivesATableAndRefusalsSetTheExitCo
     const auto t = linie(w.wyjscie);
     const Przypadek oczekiwane[] = {
         {"KSEF_01_VAT_STANDARD.xml", "zaimportowano", "FV/2025/12/0001 od TECH-SOLUTIONS sp. z o.o., wartość brutto 5"},
-        {"KSEF_02_KOR.xml", "odrzucono", "rodzaju KOR"},
+        {"KSEF_02_KOR.xml", "zaimportowano", "FK/2025/12/0001 od TECH-SOLUTIONS sp. z o.o."},
         {"b-invoice-standard.xml", "zaimportowano", "INVOICE-001 od Testowa Firma Sp. z o.o."},
         {"b-invoice-foreign-currency.xml", "odrzucono", "German Client GmbH) nie ma numeru NIP"},
         {"kopia.xml", "pominięto", "FV/2025/12/0001 od sprzedawcy o NIP 9999999999 jest już w bazie"},
@@ -102,15 +102,15 @@ TEST_F(KsefPakietTest, AFolderOnTheCommandLineGivesATableAndRefusalsSetTheExitCo
         EXPECT_TRUE(powod.contains(QString::fromUtf8(p.powod))) << p.plik << ": " << powod.toStdString();
         EXPECT_FALSE(powod.isEmpty()) << p.plik;
     }
-    EXPECT_TRUE(w.bledy.contains(QStringLiteral("zaimportowano: 2, pominięto (już w bazie): 1, odrzucono: 3")))
+    EXPECT_TRUE(w.bledy.contains(QStringLiteral("zaimportowano: 3, pominięto (już w bazie): 1, odrzucono: 2")))
         << w.bledy.toStdString();
     {
         Database baza;
         baza.open(dataFolder() + QStringLiteral("BazaTLQZ.mdb"));
-        EXPECT_EQ(ileZakupow(baza), 2);
+        EXPECT_EQ(ileZakupow(baza), 3);
     }
 
-    // Without the refused files the rest is all skipped, and that is no refusal.
+    // Without the refused files and the correction the rest is all skipped, and that is no refusal.
     for (const char *n : {"KSEF_02_KOR.xml", "b-invoice-foreign-currency.xml", "zepsuty.xml"})
         ASSERT_TRUE(QFile::remove(QDir(m_folder).filePath(QLatin1String(n))));
     w = Procesy::talvena({QStringLiteral("--dane"), dataFolder(), QStringLiteral("--import-fa3"), m_folder});
@@ -145,16 +145,16 @@ TEST_F(KsefPakietTest, AZipFileFromTheListShowsTheTable)
     EXPECT_TRUE(tekst.startsWith(QStringLiteral("Plik\tWynik\tPowód\r"))) << tekst.toStdString();
     EXPECT_TRUE(tekst.contains(QStringLiteral("pobrane/kopia.xml\tpominięto\t"))) << tekst.toStdString();
     EXPECT_TRUE(tekst.contains(QStringLiteral("pobrane/zepsuty.xml\todrzucono\t"))) << tekst.toStdString();
-    EXPECT_TRUE(tekst.endsWith(QStringLiteral("zaimportowano: 2, pominięto (już w bazie): 1, odrzucono: 3.")))
+    EXPECT_TRUE(tekst.endsWith(QStringLiteral("zaimportowano: 3, pominięto (już w bazie): 1, odrzucono: 2.")))
         << tekst.toStdString();
-    EXPECT_EQ(ileZakupow(AOknoGl->ADOConnection1), 2);
+    EXPECT_EQ(ileZakupow(AOknoGl->ADOConnection1), 3);
 
     // The folder itself, through its own menu item: everything is there already.
     dialogs.queueFile(m_folder);
     ListaFaktur->ImportFolderKsef1->trigger();
-    EXPECT_TRUE(dialogs.lastText().endsWith(QStringLiteral("zaimportowano: 0, pominięto (już w bazie): 3, odrzucono: 3.")))
+    EXPECT_TRUE(dialogs.lastText().endsWith(QStringLiteral("zaimportowano: 0, pominięto (już w bazie): 4, odrzucono: 2.")))
         << dialogs.lastText().toStdString();
-    EXPECT_EQ(ileZakupow(AOknoGl->ADOConnection1), 2);
+    EXPECT_EQ(ileZakupow(AOknoGl->ADOConnection1), 3);
 
     // A file that is no ZIP archive.
     const QString zly = m_tmp.filePath(QStringLiteral("zly.zip"));
