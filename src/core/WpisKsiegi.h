@@ -55,6 +55,9 @@ struct Ksiegowanie
     QString numer, data; // the invoice's number and sale date
     // The book already holds an entry of that number and date: nothing is to be posted.
     bool wKsiedze = false;
+    // Not posted, and why: an advance invoice of a sale is no revenue (art. 14 ust. 3 pkt 1
+    // of the PIT act); the delivery's whole value is posted with its final invoice.
+    QString odmowa;
     Wpis wpis; // the new entry filled from the invoice, while not wKsiedze
 };
 // The posting of an invoice (its ID_Faktury); none when there is no such invoice.
