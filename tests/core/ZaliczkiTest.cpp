@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "EwidencjaVat.h"
 #include "Errors.h"
+#include "JpkV7m.h"
 #include "Query.h"
 #include "SumyFaktury.h"
 #include "SzkiceFaktur.h"
@@ -94,7 +95,10 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         db.create(dir.filePath(QStringLiteral("BazaTLQZ.mdb")));
-        wykonaj(QStringLiteral("UPDATE Firma SET Format_Numeru = 'FV/[NNN]/[RRRR]', Ostatni_Numer_Faktury = 0; "
+        wykonaj(QStringLiteral("UPDATE Firma SET Format_Numeru = 'FV/[NNN]/[RRRR]', Ostatni_Numer_Faktury = 0, "
+                               "Nazwa = 'Moja Firma', NIP = '676-101-37-17', Miasto = 'Kraków', Kod = '31-001', "
+                               "Ulica = 'ul. Floriańska 3', \"E-mail\" = 'biuro@firma.pl', Kod_urzedu_skarbowego = '1206', "
+                               "Imie = 'Jan', Nazwisko = 'Kowalski', Data_urodzenia = '1980-01-01'; "
                                "INSERT INTO Towary (Nazwa, Rodzaj, Jednostka, Stawka_VAT, Netto) VALUES "
                                "('Stół', 'Towar', 'szt.', 23, 1000), ('Książka', 'Towar', 'szt.', 8, 50); "
                                "INSERT INTO Magazyn (ID_Towaru, Stan) SELECT ID_Towaru, 200 FROM Towary"));
@@ -207,6 +211,14 @@ TEST_F(ZaliczkiWBazie, TwoAdvancesAndTheFinalInvoiceGoToTheirMonthsAndStockMoves
     EXPECT_EQ(rejestr(QDate(2026, 10, 1)), QStringLiteral("FV/001/2026: 5000,00, 2824,86/649,72, 1412,43/112,99"));
     EXPECT_EQ(rejestr(QDate(2026, 11, 1)), QStringLiteral("FV/002/2026: 7000,00, 3954,80/909,61, 1977,40/158,19"));
     EXPECT_EQ(rejestr(QDate(2026, 12, 1)), QStringLiteral("FV/003/2026: 5700,00, 3220,34/740,67, 1610,17/128,82"));
+
+    // JPK_V7M takes the same figures in the same months: the tax due of each month's one sale.
+    const std::pair<int, qint64> jpk[] = {{10, 64972 + 11299}, {11, 90961 + 15819}, {12, 74067 + 12882}};
+    for (const auto &[miesiac, nalezny] : jpk) {
+        const JpkV7m::Plik plik = JpkV7m::dokument(db, JpkV7m::Miesiac{2026, miesiac});
+        EXPECT_EQ(plik.sprzedazy, 1) << miesiac;
+        EXPECT_EQ(plik.podatekNalezny, nalezny) << miesiac;
+    }
 
     // The book: an advance is no revenue; the delivery's whole net value is, in its month.
     const auto k1 = WpisKsiegi::zFaktury(db, z1.id);
