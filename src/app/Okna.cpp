@@ -12,6 +12,7 @@
 #include "Towaryfrm.h"
 #include "WyborTowarufrm.h"
 #include "ZmianaStanuMagfrm.h"
+#include "FakturaZaliczkowafrm.h"
 #include "AutomatycznaFSFullfrm.h"
 #include "Faktura_Edycja_Towarufrm.h"
 #include "Fakturafrm.h"
@@ -49,6 +50,7 @@ Okna::Okna(const QString &folderProgramu, Dialogs &dialogs, ReportUi &reportUi)
     ListaFaktur = new TListaFaktur({m_baza, dialogs, AOknoGl->konfiguracja, sciezka_tabela_faktur,
                                     AOknoGl->sciezka_dane, AOknoGl->frxReport1});
     Faktura = new TFaktura(m_baza, dialogs);
+    FakturaZaliczkowa = new TFakturaZaliczkowa(m_baza, dialogs);
     WyborKontrahenta = new TWyborKontrahenta(m_baza);
     WyborTowaru = new TWyborTowaru(m_baza, dialogs);
     Ewidencje = new TEwidencje(m_baza, dialogs, m_raporty, AOknoGl->sciezka_dane);
@@ -134,6 +136,8 @@ void Okna::polacz()
     Faktura_Edycja_Towaru->polacz(Faktura);
     TPodatkowaKsiega_Edycja *ksiega = PodatkowaKsiega_Edycja;
     ListaFaktur->polacz(Faktura, [ksiega](qint64 id) { ksiega->Dodaj_fakture(id); }, AutomatycznaFSFull);
+    FakturaZaliczkowa->polacz(&m_zmiany, peers.pracownik);
+    ListaFaktur->polaczZaliczki(FakturaZaliczkowa);
     PodatkowaKsiega->polacz(PodatkowaKsiega_Edycja);
     PodatkowaKsiega_Edycja->polacz(&m_zmiany);
     WyborKontrahenta->polacz(Kontrahent_Edycja);
@@ -205,7 +209,7 @@ QList<QWidget *> Okna::wszystkie() const
             ListaFaktur,      Faktura,      WyborKontrahenta,      WyborTowaru,
             Ewidencje,        Oprogramie,   Magazyn,               ZmianaStanuMag,
             Faktura_Edycja_Towaru, ExportDanych, AutomatycznaFSFull, Towar_Edycja,
-            Kontrahent_Edycja, PodatkowaKsiega, PodatkowaKsiega_Edycja};
+            Kontrahent_Edycja, PodatkowaKsiega, PodatkowaKsiega_Edycja, FakturaZaliczkowa};
 }
 
 void Okna::pokazOknoGlowne()

@@ -22,6 +22,7 @@ class TKontrahenci;
 class TTowary;
 class TListaFaktur;
 class TFaktura;
+class TFakturaZaliczkowa;
 class TWyborKontrahenta;
 class TWyborTowaru;
 class TEwidencje;
@@ -45,6 +46,7 @@ struct OknaProgramu
     TTowary *Towary = nullptr;
     TListaFaktur *ListaFaktur = nullptr;
     TFaktura *Faktura = nullptr;
+    TFakturaZaliczkowa *FakturaZaliczkowa = nullptr;
     TWyborKontrahenta *WyborKontrahenta = nullptr;
     TWyborTowaru *WyborTowaru = nullptr;
     TEwidencje *Ewidencje = nullptr;

@@ -202,7 +202,7 @@ std::optional<Ksiegowanie> zFaktury(Database &db, qint64 id_faktury, const Walut
     Query f(&db);
     f.setSql(QStringLiteral("SELECT Numer_faktury, Data_sprzedazy, Data_wystawienia, Rodzaj_faktury, Rodzaj_kosztu, "
                             "Numer_KSeF, Sprz_NIP, Kup_NIP, Sprz_Nazwa, Kup_Nazwa, Sprz_Miasto, "
-                            "Kup_Miasto, Sprz_Ulica, Kup_Ulica FROM Faktury WHERE ID_Faktury = ?"));
+                            "Kup_Miasto, Sprz_Ulica, Kup_Ulica, Typ_faktury FROM Faktury WHERE ID_Faktury = ?"));
     f.bind(id_faktury);
     f.open();
     if (f.isEmpty())
@@ -246,8 +246,18 @@ std::optional<Ksiegowanie> zFaktury(Database &db, qint64 id_faktury, const Walut
     e.nip = nip;
     e.ksef = f.field(QStringLiteral("Numer_KSeF")).asString();
 
-    // The invoice's stored figures.
-    const RachunekFaktury::Sumy sumy = SumyFaktury::odczytaj(db, id_faktury);
+    // The invoice's stored figures; those of a final invoice are what its advances left, and
+    // its revenue is the whole delivery, its lines' figures.
+    const QString typ = f.field(QStringLiteral("Typ_faktury")).asString();
+    if (sprzedaz && typ == QLatin1String("ZAL")) {
+        k.odmowa = QStringLiteral("Faktura zaliczkowa %1 nie jest przychodem: zaliczkę wpisuje się do księgi "
+                                  "z fakturą rozliczającą, w pełnej wartości dostawy (art. 14 ust. 3 pkt 1 "
+                                  "ustawy o PIT).").arg(k.numer);
+        return k;
+    }
+    const RachunekFaktury::Sumy sumy = sprzedaz && typ == QLatin1String("ROZ")
+                                           ? SumyFaktury::zPozycji(db, id_faktury, SumyFaktury::metoda(db, id_faktury))
+                                           : SumyFaktury::odczytaj(db, id_faktury);
     const QString netto = sumy.netto.tekst();
     const QString brutto = sumy.brutto.tekst();
     enum { PrzychodWartosc = 0, PrzychodRazem = 2, Zakup = 3, Pozostale = 6, RazemWydatki = 7 };

@@ -65,6 +65,9 @@ struct Ksiegowanie
     QString numer, data; // the invoice's number and sale date
     // The book already holds an entry of that number and date: nothing is to be posted.
     bool wKsiedze = false;
+    // Not posted, and why: an advance invoice of a sale is no revenue (art. 14 ust. 3 pkt 1
+    // of the PIT act); the delivery's whole value is posted with its final invoice.
+    QString odmowa;
     Wpis wpis; // the new entry filled from the invoice, while not wKsiedze
     // An invoice in a foreign currency whose rate for the book could not be worked out
     // (its VAT rate is of another day and no NBP table was given): what the user is told.

@@ -11,6 +11,7 @@
 #include "Query.h"
 #include "Transaction.h"
 #include "Slownie.h"
+#include "Zaliczki.h"
 #include "Walidatory.h"
 #include "Identyfikator.h"
 
@@ -347,7 +348,8 @@ void popraw(Database &db, const Naglowek &n, qint64 id, qint64 szkic)
         q.exec();
         przeniesSzkic(db, szkic, id);
     }
-    const RachunekFaktury::Sumy sumy = SumyFaktury::zPozycji(db, id, n.metoda);
+    // An advance invoice keeps its figures, a final invoice's are what its advances leave.
+    const RachunekFaktury::Sumy sumy = Zaliczki::sumyRodzaju(db, id, SumyFaktury::zPozycji(db, id, n.metoda));
     zapiszModel(db, id, n);
     q.setSql(QStringLiteral(
         "UPDATE Faktury SET Numer_Faktury = ?, Data_wystawienia = ?, Data_sprzedazy = ?, "

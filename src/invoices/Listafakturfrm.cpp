@@ -1,6 +1,8 @@
 // The invoice list window (see Listafakturfrm.h).
 #include "Listafakturfrm.h"
 
+#include "FakturaZaliczkowafrm.h"
+
 #include "Fakturafrm.h"
 #include "KsefPliki.h"
 #include "KsefWyslane.h"
@@ -106,6 +108,9 @@ TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
     QAction *menuFz = narzedzia->addAction(QStringLiteral("Dodaj nową fakturę &Zakupu FZ"));
     connect(menuFs, &QAction::triggered, this, guarded([this] { BitBtn1Click(); }));
     connect(menuFz, &QAction::triggered, this, guarded([this] { BitBtn2Click(); }));
+    QAction *menuZal = narzedzia->addAction(QStringLiteral("Wystaw fakturę za&liczkową"));
+    menuZal->setObjectName(QStringLiteral("menuZaliczkowa"));
+    connect(menuZal, &QAction::triggered, this, guarded([this] { WystawZaliczkowa1Click(); }));
     narzedzia->addSeparator();
     QAction *menuWszystkie = narzedzia->addAction(
         QStringLiteral("&Utwórz fakturę Sprzedaży (FS) ze wszystkimi towarami na stanie"));
@@ -181,6 +186,13 @@ TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
     QMenu *nowa = PopupMenuListyFaktur->addMenu(QStringLiteral("Dodaj &nową fakturę"));
     QAction *nowaFs = nowa->addAction(QStringLiteral("&Sprzedaży FS"));
     QAction *nowaFz = nowa->addAction(QStringLiteral("&Zakupu FZ"));
+    // Advance invoices: a new one, and on an advance invoice the final invoice that settles it.
+    WystawZaliczkowa1 = PopupMenuListyFaktur->addAction(QStringLiteral("Wystaw fakturę za&liczkową"));
+    WystawZaliczkowa1->setObjectName(QStringLiteral("WystawZaliczkowa1"));
+    WystawRozliczajaca1 = PopupMenuListyFaktur->addAction(QStringLiteral("Wystaw fakturę &rozliczającą"));
+    WystawRozliczajaca1->setObjectName(QStringLiteral("WystawRozliczajaca1"));
+    connect(WystawZaliczkowa1, &QAction::triggered, this, guarded([this] { WystawZaliczkowa1Click(); }));
+    connect(WystawRozliczajaca1, &QAction::triggered, this, guarded([this] { WystawRozliczajaca1Click(); }));
     EdytujFakture1 = PopupMenuListyFaktur->addAction(QStringLiteral("&Edytuj wybraną fakturę"));
     WydrukujFakture1 = PopupMenuListyFaktur->addAction(QStringLiteral("&Wydrukuj fakturę"));
     PopupMenuListyFaktur->addSeparator();
@@ -445,6 +457,8 @@ void TListaFaktur::PopupMenuListyFakturPopup()
     Oznaczfakturjakoopacon1->setEnabled(
         Field::text(wybranePole(QStringLiteral("Zaplacono"))) != QLatin1String("Tak"));
     EksportKsef1->setEnabled(Field::text(wybranePole(QStringLiteral("Rodzaj_faktury"))) == QLatin1String("FS"));
+    WystawRozliczajaca1->setEnabled(Field::text(wybranePole(QStringLiteral("Typ_faktury"))) == QLatin1String("ZAL")
+                                    && Field::text(wybranePole(QStringLiteral("Rodzaj_faktury"))) == QLatin1String("FS"));
     const QString stan = Field::text(wybranePole(QStringLiteral("Stan_KSeF")));
     OfflineKsef1->setEnabled(stan == KsefWyslane::kCzekaNaNumer || stan == KsefWyslane::kOffline);
     OfflineKsef1->setChecked(stan == KsefWyslane::kOffline);
@@ -615,6 +629,25 @@ void TListaFaktur::BitBtn2Click()
     if (!m_faktura)
         return;
     m_faktura->nowyZakup(TFaktura::DaneFirmy::z(daneFirmy(m_db)));
+}
+
+void TListaFaktur::WystawZaliczkowa1Click()
+{
+    if (m_zaliczkowa)
+        m_zaliczkowa->nowaZaliczka();
+}
+
+void TListaFaktur::WystawRozliczajaca1Click()
+{
+    const qint64 id = wybranaFaktura();
+    if (id <= 0 || !m_zaliczkowa)
+        return;
+    if (Field::text(wybranePole(QStringLiteral("Typ_faktury"))) != QLatin1String("ZAL")) {
+        m_dialogs.information(QStringLiteral("Fakturę rozliczającą wystawia się do faktury zaliczkowej: "
+                                             "wybierz fakturę zaliczkową."));
+        return;
+    }
+    m_zaliczkowa->rozliczenie(id);
 }
 
 void TListaFaktur::ButtonEdycjaClick()

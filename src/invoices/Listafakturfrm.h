@@ -25,6 +25,7 @@ class QPushButton;
 class QRadioButton;
 class Raport;
 class TFaktura;
+class TFakturaZaliczkowa;
 
 class TListaFaktur : public ModuleWindow
 {
@@ -80,6 +81,9 @@ public:
     QAction *Usufakturzbazydanychprogramu1 = nullptr;
     // "Dodaj fakturę do Podatkowej Księgi Przychodów i Rozchodów"
     QAction *DodajfakturedoKsiegi1 = nullptr;
+    // "Wystaw fakturę zaliczkową", and "Wystaw fakturę rozliczającą" on an advance invoice.
+    QAction *WystawZaliczkowa1 = nullptr;
+    QAction *WystawRozliczajaca1 = nullptr;
     // FA(3) e-invoice files: the selected sales invoice out, a purchase invoice in.
     QAction *EksportKsef1 = nullptr;
     QAction *ImportKsef1 = nullptr;
@@ -107,6 +111,10 @@ public:
     void Usufakturzbazydanychprogramu1Click();
     // Posts the selected invoice to the revenue and expense book (through its entry editor).
     void DodajfakturedoKsiegi1Click();
+    // The advance invoice window: a new advance invoice; the final invoice of the selected one.
+    void WystawZaliczkowa1Click();
+    void WystawRozliczajaca1Click();
+    void polaczZaliczki(TFakturaZaliczkowa *zaliczkowa) { m_zaliczkowa = zaliczkowa; }
     // Writes the selected sales invoice to an FA(3) file; imports a purchase invoice from one.
     void EksportKsef1Click();
     void ImportKsef1Click();
@@ -144,6 +152,7 @@ private:
     QString m_sciezka_dane;
     Raport *m_raport;
     TFaktura *m_faktura = nullptr;
+    TFakturaZaliczkowa *m_zaliczkowa = nullptr;
     std::function<void(qint64)> m_dodajDoKsiegi;
     QWidget *m_automatycznaFs = nullptr; // the automatic invoice of the whole stock
     // Values of the conditions in SQL_where, in order.

@@ -1,10 +1,13 @@
 // The printouts' set-ups (see Wydruki.h).
 #include "Wydruki.h"
 
+#include "FolderDanych.h"
 #include "Okres.h"
 #include "Query.h"
 #include "ReportJob.h"
 #include "SzablonFaktury.h"
+
+#include <QFileInfo>
 
 namespace Wydruki {
 
@@ -15,8 +18,23 @@ bool faktura(ReportJob &raport, Query &faktura, qint64 id, const QString &rodzaj
     faktura.bind(id);
     faktura.open();
     raport.setDataSet(QStringLiteral("Faktura"), &faktura);
-    if (!raport.loadFromFile(sciezka_dane + (rodzaj == QLatin1String("FS") ? QStringLiteral("FakturaQZ.fr3")
-                                                                           : QStringLiteral("FakturaQZKupno.fr3"))))
+    // An advance invoice and a final invoice of a sale print from templates of their own; a
+    // data folder made before they were shipped gets them on their first use.
+    QString szablon = rodzaj == QLatin1String("FS") ? QStringLiteral("FakturaQZ.fr3") : QStringLiteral("FakturaQZKupno.fr3");
+    if (rodzaj == QLatin1String("FS")) {
+        Query typ(faktura.database());
+        typ.setSql(QStringLiteral("SELECT Typ_faktury FROM Faktury WHERE ID_Faktury = ?"));
+        typ.bind(id);
+        typ.open();
+        const QString t = typ.isEmpty() ? QString() : typ.field(QStringLiteral("Typ_faktury")).asString();
+        if (t == QLatin1String("ZAL"))
+            szablon = QStringLiteral("FakturaZaliczkowa.fr3");
+        else if (t == QLatin1String("ROZ"))
+            szablon = QStringLiteral("FakturaRozliczajaca.fr3");
+        if (szablon != QLatin1String("FakturaQZ.fr3") && !QFileInfo::exists(sciezka_dane + szablon))
+            rozlozPlikiDomyslne(sciezka_dane);
+    }
+    if (!raport.loadFromFile(sciezka_dane + szablon))
         return false;
     // A template of an earlier release prints the stored figures too.
     raport.setTemplateText(SzablonFaktury::uaktualnij(raport.templateText()));

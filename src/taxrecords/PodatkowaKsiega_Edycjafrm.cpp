@@ -447,6 +447,10 @@ void TPodatkowaKsiega_Edycja::Dodaj_fakture(qint64 id_faktury)
     const std::optional<WpisKsiegi::Ksiegowanie> k = WpisKsiegi::zFaktury(m_db, id_faktury);
     if (!k)
         return;
+    if (!k->odmowa.isEmpty()) {
+        m_dialogs.information(k->odmowa);
+        return;
+    }
     if (k->wKsiedze) {
         m_dialogs.information(QStringLiteral("Faktura o numerze: %1 z dnia: %2\rjuż znajduje się w "
                                              "Podatkowej Księdze Przychodów i Rozchodów!")

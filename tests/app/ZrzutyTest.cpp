@@ -17,6 +17,7 @@
 #include "ZmianaStanuMagfrm.h"
 #include "AutomatycznaFSFullfrm.h"
 #include "Fakturafrm.h"
+#include "FakturaZaliczkowafrm.h"
 #include "Listafakturfrm.h"
 #include "Raport.h"
 #include "ReportPreview.h"
@@ -29,7 +30,9 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QScreen>
 #include <QTest>
 
@@ -146,6 +149,30 @@ TEST_F(Zrzuty, EveryWindowAtItsDefaultSize)
         podglad->close();
     }
     Ewidencje->hide();
+
+    // The advance invoice on an order at two rates, and the final invoice that settles it.
+    FakturaZaliczkowa->nowaZaliczka();
+    FakturaZaliczkowa->Nazwa->setText(QStringLiteral("Hurtownia Spożywcza „Ziarno” Anna Nowak"));
+    FakturaZaliczkowa->Ulica->setText(QStringLiteral("ul. Marszałkowska 100"));
+    FakturaZaliczkowa->Miasto->setText(QStringLiteral("00-950 Warszawa"));
+    FakturaZaliczkowa->Nip->setText(QStringLiteral("526-000-12-46"));
+    FakturaZaliczkowa->DodajPozycje->click();
+    FakturaZaliczkowa->Pozycje->item(0, 0)->setText(QStringLiteral("Ekspres do kawy ciśnieniowy"));
+    FakturaZaliczkowa->Pozycje->item(0, 3)->setText(QStringLiteral("10000"));
+    FakturaZaliczkowa->DodajPozycje->click();
+    FakturaZaliczkowa->Pozycje->item(1, 0)->setText(QStringLiteral("Kawa ziarnista Arabica 1 kg"));
+    FakturaZaliczkowa->Pozycje->item(1, 2)->setText(QStringLiteral("100"));
+    FakturaZaliczkowa->Pozycje->item(1, 3)->setText(QStringLiteral("50"));
+    FakturaZaliczkowa->Pozycje->item(1, 4)->setText(QStringLiteral("8%"));
+    FakturaZaliczkowa->Kwota->setText(QStringLiteral("5000,00"));
+    pokaz(FakturaZaliczkowa, rozmiar + QStringLiteral("21-FakturaZaliczkowa"));
+    const qint64 zaliczka = FakturaZaliczkowa->WystawClick();
+    ASSERT_GT(zaliczka, 0);
+    FakturaZaliczkowa->rozliczenie(zaliczka);
+    pokaz(FakturaZaliczkowa, rozmiar + QStringLiteral("22-FakturaRozliczajaca"));
+    FakturaZaliczkowa->hide();
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Wystawiono fakturę zaliczkową nr")));
+    dialogs.clearShown();
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();
 }
 

@@ -61,9 +61,10 @@ TEST_F(OknoGl, CreatesAllWindowsOnceInTheirOrderWithTheirCaptions)
         "Talvena - [automatyczny wpis trybu pracy]",
         "Talvena - Podatkowa Księga Przychodów i Rozchodów",
         "Talvena - Wpis do Podatkowej Księgi Przychodów i Rozchodów - [automatyczny tryb]",
+        "Talvena - Faktura zaliczkowa",
     };
     const QList<QWidget *> windows = wszystkieOkna();
-    ASSERT_EQ(windows.size(), 19);
+    ASSERT_EQ(windows.size(), 20);
     for (int i = 0; i < windows.size(); ++i) {
         ASSERT_NE(windows.at(i), nullptr) << i;
         EXPECT_EQ(windows.at(i)->windowTitle(), captions.at(i)) << i;
@@ -279,7 +280,7 @@ TEST_F(OknoGl, DatabaseThatCannotBeOpenedIsNamedAndTheProgramGoesOn)
     EXPECT_EQ(dialogs.shown().at(0).kind, ScriptedDialogs::Kind::Error);
     EXPECT_TRUE(dialogs.shown().at(0).text.contains(dataFolder() + QStringLiteral("BazaTLQZ.mdb")));
     EXPECT_FALSE(AOknoGl->ADOConnection1.isOpen());
-    EXPECT_EQ(wszystkieOkna().size(), 19);
+    EXPECT_EQ(wszystkieOkna().size(), 20);
     EXPECT_EQ(AOknoGl->sciezka_tabela_faktur, dataFolder() + QStringLiteral("tabela_faktur.dat"));
     // Windows still toggle, each saying it has no connection; the file was not touched.
     dialogs.clearShown();
@@ -302,7 +303,7 @@ TEST_F(OknoGl, DataFolderThatCannotBeMadeIsNamedAndTheProgramGoesOn)
     EXPECT_EQ(dialogs.shown().at(0).text,
               QStringLiteral("Nie można utworzyć folderu danych \"%1\".").arg(dataFolder()));
     EXPECT_FALSE(AOknoGl->ADOConnection1.isOpen());
-    EXPECT_EQ(wszystkieOkna().size(), 19);
+    EXPECT_EQ(wszystkieOkna().size(), 20);
     // Later work that needs the database fails with its own message; the windows still work.
     autoRun();
     AOknoGl->SpeedButton[5]->click();

@@ -1,0 +1,267 @@
+#include "Zaliczki.h"
+
+#include "Database.h"
+#include "Errors.h"
+#include "Numeracja.h"
+#include "Query.h"
+#include "Slownie.h"
+#include "SumyFaktury.h"
+#include "SzkiceFaktur.h"
+#include "Transaction.h"
+
+#include <QMap>
+
+namespace Zaliczki {
+
+namespace {
+
+using RachunekFaktury::Stawka;
+using RachunekFaktury::SumaStawki;
+using RachunekFaktury::Sumy;
+
+void zapiszSlowa(Database &db, qint64 id, const Sumy &sumy)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("UPDATE Faktury SET Slowanie = ? WHERE ID_Faktury = ?"));
+    q.bind(Slownie::Kwota_slownie(sumy.brutto.tekstGrupowany())).bind(id);
+    q.exec();
+}
+
+QString typFaktury(Database &db, qint64 id, QString *rodzaj = nullptr)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT Typ_faktury, Rodzaj_faktury FROM Faktury WHERE ID_Faktury = ?"));
+    q.bind(id);
+    q.open();
+    if (q.isEmpty())
+        return {};
+    if (rodzaj)
+        *rodzaj = q.field(QStringLiteral("Rodzaj_faktury")).asString();
+    return q.field(QStringLiteral("Typ_faktury")).asString();
+}
+
+// The figures the advance invoices deduct: their stored per-rate figures.
+QList<Sumy> sumyZaliczek(Database &db, const QList<PowiazaniaFaktur::Zaliczkowa> &zaliczkowe)
+{
+    QList<Sumy> lista;
+    for (const PowiazaniaFaktur::Zaliczkowa &z : zaliczkowe)
+        if (z.id > 0)
+            lista << SumyFaktury::odczytaj(db, z.id);
+    return lista;
+}
+
+// A sale's number is the series' own, given at the save: the header's checks see the
+// number it would get.
+ZapisFaktury::Naglowek zNumerem(Database &db, const ZapisFaktury::Naglowek &n)
+{
+    ZapisFaktury::Naglowek wynik = n;
+    if (wynik.numer.trimmed().isEmpty())
+        wynik.numer = Numeracja::nastepny(db).numer;
+    return wynik;
+}
+
+} // namespace
+
+Sumy zamowienie(const QList<ZapisFaktury::Pozycja> &linie, RachunekFaktury::Metoda metoda)
+{
+    QList<RachunekFaktury::Linia> l;
+    for (const ZapisFaktury::Pozycja &p : linie)
+        l << RachunekFaktury::Linia{Stawka::zTekstu(p.vat), p.wartosc_netto, p.wartosc_brutto};
+    return RachunekFaktury::policz(l, metoda);
+}
+
+Sumy podzial(const Sumy &zam, Kwota otrzymano)
+{
+    if (zam.brutto <= Kwota() || zam.stawki.isEmpty())
+        throw Error(QStringLiteral("Zamówienie nie ma wartości: dodaj zamówione towary lub usługi."));
+    if (otrzymano <= Kwota())
+        throw Error(QStringLiteral("Kwota otrzymanej zaliczki musi być większa od zera."));
+    if (otrzymano > zam.brutto)
+        throw Error(QStringLiteral("Kwota zaliczki (%1 zł) przekracza wartość zamówienia (%2 zł).")
+                        .arg(otrzymano.tekstGrupowany(), zam.brutto.tekstGrupowany()));
+    Sumy s;
+    Kwota rozdzielono;
+    for (int i = 0; i < zam.stawki.size(); ++i) {
+        const SumaStawki &z = zam.stawki[i];
+        const bool ostatnia = i == zam.stawki.size() - 1;
+        const Kwota brutto = ostatnia ? otrzymano - rozdzielono : otrzymano.czesc(z.brutto.grosze(), zam.brutto.grosze());
+        rozdzielono += brutto;
+        const RachunekFaktury::WartosciLinii w = RachunekFaktury::liniaOdBrutto(brutto, z.stawka.procentPodatku());
+        s.stawki << SumaStawki{z.stawka, w.netto, w.vat, w.brutto};
+    }
+    s.zsumuj();
+    return s;
+}
+
+Sumy suma(const QList<Sumy> &sumy)
+{
+    const Sumy ujemna = pozostalo(Sumy{}, sumy);
+    Sumy wynik;
+    for (const SumaStawki &s : ujemna.stawki)
+        wynik.stawki << SumaStawki{s.stawka, -s.netto, -s.vat, -s.brutto};
+    wynik.zsumuj();
+    return wynik;
+}
+
+Sumy pozostalo(const Sumy &dostawa, const QList<Sumy> &zaliczki)
+{
+    QMap<QString, SumaStawki> stawki;
+    for (const SumaStawki &d : dostawa.stawki)
+        stawki.insert(d.stawka.kod, d);
+    for (const Sumy &z : zaliczki)
+        for (const SumaStawki &s : z.stawki) {
+            SumaStawki &r = stawki[s.stawka.kod];
+            r.stawka = s.stawka;
+            r.netto -= s.netto;
+            r.vat -= s.vat;
+            r.brutto -= s.brutto;
+        }
+    Sumy wynik;
+    for (const SumaStawki &s : std::as_const(stawki))
+        wynik.stawki << s;
+    wynik.uporzadkuj();
+    wynik.zsumuj();
+    return wynik;
+}
+
+ZapisFaktury::Nowa wystawZaliczkowa(Database &db, const ZapisFaktury::Naglowek &n,
+                                    const QList<ZapisFaktury::Pozycja> &linie, Kwota otrzymano)
+{
+    if (n.rodzaj_faktury != QLatin1String("FS"))
+        throw Error(QStringLiteral("Fakturę zaliczkową wystawia się tylko do sprzedaży."));
+    const QString bledy = ZapisFaktury::bledy(zNumerem(db, n));
+    if (!bledy.isEmpty())
+        throw Error(ZapisFaktury::komunikatBledow(bledy));
+    const Sumy zam = zamowienie(linie, n.metoda);
+    const Sumy zaliczka = podzial(zam, otrzymano);
+
+    Transaction t(db, true);
+    // No lines of its own: the draft it is saved from stays empty, so no stock moves.
+    const qint64 szkic = SzkiceFaktur::zaloz(db, n.rodzaj_faktury);
+    const ZapisFaktury::Nowa nowa = ZapisFaktury::dodaj(db, zNumerem(db, n), szkic);
+    PowiazaniaFaktur::Dane d;
+    d.typ = PowiazaniaFaktur::Typ::ZAL;
+    d.wartosc_zamowienia = zam.brutto;
+    for (const ZapisFaktury::Pozycja &p : linie)
+        d.zamowienie << PowiazaniaFaktur::WierszZamowienia{p, false};
+    PowiazaniaFaktur::zapisz(db, nowa.id, d);
+    SumyFaktury::zapisz(db, nowa.id, zaliczka);
+    zapiszSlowa(db, nowa.id, zaliczka);
+    t.commit();
+    return nowa;
+}
+
+ZapisFaktury::Nowa wystawRozliczajaca(Database &db, const ZapisFaktury::Naglowek &n, qint64 szkic,
+                                      const QList<qint64> &zaliczkowe)
+{
+    if (n.rodzaj_faktury != QLatin1String("FS"))
+        throw Error(QStringLiteral("Fakturę rozliczającą wystawia się tylko do sprzedaży."));
+    if (zaliczkowe.isEmpty())
+        throw Error(QStringLiteral("Faktura rozliczająca musi wskazać co najmniej jedną fakturę zaliczkową."));
+    const QString bledy = ZapisFaktury::bledy(zNumerem(db, n));
+    if (!bledy.isEmpty())
+        throw Error(ZapisFaktury::komunikatBledow(bledy));
+
+    Transaction t(db, true);
+    PowiazaniaFaktur::Dane d;
+    d.typ = PowiazaniaFaktur::Typ::ROZ;
+    for (const qint64 z : zaliczkowe) {
+        QString rodzaj;
+        if (typFaktury(db, z, &rodzaj) != QLatin1String("ZAL") || rodzaj != QLatin1String("FS"))
+            throw Error(QStringLiteral("Wskazana faktura nie jest fakturą zaliczkową sprzedaży."));
+        Query q(&db);
+        q.setSql(QStringLiteral("SELECT Numer_faktury, coalesce(Numer_KSeF, '') AS Ksef, Razem_brutto FROM Faktury "
+                                "WHERE ID_Faktury = ?"));
+        q.bind(z);
+        q.open();
+        const QString numer = q.field(QStringLiteral("Numer_faktury")).asString();
+        if (const qint64 r = rozliczonaPrzez(db, z)) {
+            q.setSql(QStringLiteral("SELECT Numer_faktury FROM Faktury WHERE ID_Faktury = ?"));
+            q.bind(r);
+            q.open();
+            throw Error(QStringLiteral("Faktura zaliczkowa %1 jest już rozliczona fakturą %2.")
+                            .arg(numer, q.field(QStringLiteral("Numer_faktury")).asString()));
+        }
+        d.zaliczkowe << PowiazaniaFaktur::Zaliczkowa{z, numer, q.field(QStringLiteral("Ksef")).asString(),
+                                                     SumyFaktury::odczytaj(db, z).brutto};
+    }
+    const ZapisFaktury::Nowa nowa = ZapisFaktury::dodaj(db, zNumerem(db, n), szkic);
+    PowiazaniaFaktur::zapisz(db, nowa.id, d);
+    const Sumy sumy = sumyRodzaju(db, nowa.id, SumyFaktury::zPozycji(db, nowa.id, n.metoda));
+    SumyFaktury::zapisz(db, nowa.id, sumy);
+    zapiszSlowa(db, nowa.id, sumy);
+    t.commit();
+    return nowa;
+}
+
+ZapisFaktury::Nowa wystawRozliczajaca(Database &db, const ZapisFaktury::Naglowek &n,
+                                      const QList<ZapisFaktury::Pozycja> &linie, const QList<qint64> &zaliczkowe)
+{
+    if (linie.isEmpty())
+        throw Error(QStringLiteral("Faktura rozliczająca musi mieć pozycje: dodaj dostarczone towary lub usługi."));
+    Transaction t(db, true);
+    const qint64 szkic = SzkiceFaktur::zaloz(db, n.rodzaj_faktury);
+    Query q(&db);
+    for (const ZapisFaktury::Pozycja &p : linie) {
+        q.setSql(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, Cena_jednostkowa, "
+                                "Ilosc, Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT, PKWiU) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        q.bind(szkic).bind(p.towar).bind(p.jednostka_miary).bind(p.cena_jednostkowa.naDouble());
+        q.bind(p.ilosc ? QVariant(p.ilosc->naDouble()) : QVariant());
+        q.bind(p.wartosc_netto.naDouble()).bind(p.wartosc_vat.naDouble()).bind(p.wartosc_brutto.naDouble());
+        q.bind(p.vat).bind(p.pkwiu);
+        q.exec();
+        FaktyFa3::zapiszWiersz(db, q.lastInsertId(), p.fakty);
+    }
+    const ZapisFaktury::Nowa nowa = wystawRozliczajaca(db, n, szkic, zaliczkowe);
+    t.commit();
+    return nowa;
+}
+
+QList<ZapisFaktury::Pozycja> zamowienieFaktury(Database &db, qint64 id)
+{
+    QList<ZapisFaktury::Pozycja> wynik;
+    for (const PowiazaniaFaktur::WierszZamowienia &w : PowiazaniaFaktur::wczytaj(db, id).zamowienie)
+        if (!w.stan_przed)
+            wynik << w.pozycja;
+    return wynik;
+}
+
+Sumy sumyRodzaju(Database &db, qint64 id, const Sumy &zLinii)
+{
+    const QString typ = typFaktury(db, id);
+    if (typ == QLatin1String("ZAL"))
+        return SumyFaktury::odczytaj(db, id);
+    if (typ == QLatin1String("ROZ"))
+        return pozostalo(zLinii, sumyZaliczek(db, PowiazaniaFaktur::wczytaj(db, id).zaliczkowe));
+    return zLinii;
+}
+
+qint64 rozliczonaPrzez(Database &db, qint64 id)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT Z.ID_Faktury FROM Faktury_zaliczkowe Z JOIN Faktury F ON F.ID_Faktury = "
+                            "Z.ID_Faktury WHERE Z.ID_zaliczkowej = ? AND F.Typ_faktury = 'ROZ' ORDER BY Z.ID_Faktury "
+                            "LIMIT 1"));
+    q.bind(id);
+    q.open();
+    return q.isEmpty() ? 0 : q.field(QStringLiteral("ID_Faktury")).value().toLongLong();
+}
+
+QList<qint64> nierozliczone(Database &db, const QString &nip)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral(
+        "SELECT F.ID_Faktury FROM Faktury F WHERE F.Typ_faktury = 'ZAL' AND F.Rodzaj_faktury = 'FS' "
+        "AND klucz_nip(coalesce(F.Kup_NIP, '')) = klucz_nip(?) AND NOT EXISTS (SELECT 1 FROM Faktury_zaliczkowe Z "
+        "JOIN Faktury R ON R.ID_Faktury = Z.ID_Faktury WHERE Z.ID_zaliczkowej = F.ID_Faktury AND R.Typ_faktury = 'ROZ') "
+        "ORDER BY F.Data_sprzedazy, F.ID_Faktury"));
+    q.bind(nip);
+    q.open();
+    QList<qint64> wynik;
+    for (; !q.eof(); q.next())
+        wynik << q.field(QStringLiteral("ID_Faktury")).value().toLongLong();
+    return wynik;
+}
+
+} // namespace Zaliczki
