@@ -24,6 +24,8 @@ struct Wpis
     // The columns of the book's 2026 form; an empty text is stored as none.
     QString ksef, nip, opisBR, uwagi;
     QString wartoscBR = QStringLiteral("0,00"); // research and development costs
+    // The entry of a correcting invoice: its amounts (the differences) may be negative.
+    bool korekta = false;
 };
 
 // The captions of the eight amount fields in the order of Wpis::kwoty, as refusals name
@@ -45,8 +47,8 @@ QString razem(const QString &a, const QString &b);
 QString blad(const Wpis &w);
 
 // Stores an entry that passed blad(): id 0 inserts a new one, any other id updates that
-// entry. Every amount converts before anything is written (a negative amount, which
-// cannot be typed, is refused as well). Returns the entry's id.
+// entry. Every amount converts before anything is written (a negative amount is refused
+// but in the entry of a correction). Returns the entry's id.
 qint64 zapisz(Database &db, const Wpis &w, qint64 id);
 
 // Posting an invoice to the book.
@@ -57,7 +59,13 @@ struct Ksiegowanie
     bool wKsiedze = false;
     Wpis wpis; // the new entry filled from the invoice, while not wKsiedze
 };
-// The posting of an invoice (its ID_Faktury); none when there is no such invoice.
+// The posting of an invoice (its ID_Faktury); none when there is no such invoice. A
+// correction is posted with its differences on the day its VAT rule places it
+// (Korekty::dzienRejestru): a decrease on its own date, an increase mending the sale on the
+// corrected invoice's.
 std::optional<Ksiegowanie> zFaktury(Database &db, qint64 id_faktury);
+// Whether the book entry of number `numer` is that of a correcting invoice (whose amounts
+// may be negative).
+bool korekty(Database &db, const QString &numer);
 
 } // namespace WpisKsiegi
