@@ -86,6 +86,7 @@ Poczatek zacznij(Database &db, qint64 id, const QDate &dzis)
     const ZapisFaktury::Naglowek korygowana = naglowek(db, id);
     p.naglowek = korygowana;
     p.naglowek.data_wystawienia = dzis;
+    p.naglowek.termin_zaplaty = qMax(korygowana.termin_zaplaty, dzis);
     p.naglowek.numer_ksef.clear();
     p.naglowek.slownie.clear();
     p.naglowek.wystawil.clear();
@@ -257,8 +258,10 @@ QString wOkresie(bool sprzedaz, const QString &od, const QString &przed)
 {
     const QString zwykly = sprzedaz ? QStringLiteral("F.Data_sprzedazy") : QString::fromUtf8(JpkV7m::kDataOdliczenia);
     const QString dzien = dzienRejestru(sprzedaz);
-    return QStringLiteral("((F.Typ_faktury NOT IN %1 AND %2 >= %4 AND %2 < %5) OR (F.Typ_faktury IN %1 AND %3 >= %4 "
-                          "AND %3 < %5))")
+    // "Typ_faktury <> 'VAT'" as the partial index of the other kinds states it, so that
+    // the corrections are found by that index and the rest by the sale date's.
+    return QStringLiteral("((F.Typ_faktury NOT IN %1 AND %2 >= %4 AND %2 < %5) OR (F.Typ_faktury <> 'VAT' AND "
+                          "F.Typ_faktury IN %1 AND %3 >= %4 AND %3 < %5))")
         .arg(QLatin1String(kKorekty), zwykly, dzien, od, przed);
 }
 
