@@ -181,7 +181,7 @@ TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
     QAction *nowaFs = nowa->addAction(QStringLiteral("&Sprzedaży FS"));
     QAction *nowaFz = nowa->addAction(QStringLiteral("&Zakupu FZ"));
     EdytujFakture1 = PopupMenuListyFaktur->addAction(QStringLiteral("&Edytuj wybraną fakturę"));
-    WystawKorekte1 = PopupMenuListyFaktur->addAction(QStringLiteral("Wystaw &korektę"));
+    WystawKorekte1 = PopupMenuListyFaktur->addAction(QStringLiteral("Wystaw ko&rektę"));
     WystawKorekte1->setObjectName(QStringLiteral("WystawKorekte1"));
     WydrukujFakture1 = PopupMenuListyFaktur->addAction(QStringLiteral("&Wydrukuj fakturę"));
     PopupMenuListyFaktur->addSeparator();

@@ -114,6 +114,12 @@ TEST_F(Zrzuty, EveryWindowAtItsDefaultSize)
         pokaz(okno, rozmiar + nazwa);
         okno->hide();
     }
+    // The settings' second page: units, rates and the two number series.
+    Ustawienia->show();
+    Ustawienia->PageControl1->setCurrentIndex(1);
+    pokaz(Ustawienia, rozmiar + QStringLiteral("01b-UstawieniaNumeracja"));
+    Ustawienia->PageControl1->setCurrentIndex(0);
+    Ustawienia->hide();
     Kontrahent_Edycja->Wyswietl_kontrahenta(QStringLiteral("0"), QStringLiteral("dodaj"), QStringLiteral("kontrahenci"));
     pokaz(Kontrahent_Edycja, rozmiar + QStringLiteral("10-Kontrahent_Edycja"));
     Kontrahent_Edycja->Button2->click();
