@@ -317,6 +317,14 @@ QWidget *TUstawienia::utworzJednostkiIStawki()
     n->addWidget(DBEdit13, row++, 1, 1, 2);
     n->addWidget(fieldLabel(QStringLiteral("Ostatni Numer Faktury:"), numeracja), row, 0);
     n->addWidget(DBEdit14, row++, 1);
+    // The corrections' own series, with the same placeholders.
+    FormatKorekty = textField(QStringLiteral("FormatKorekty"), numeracja);
+    LicznikKorekty = textField(QStringLiteral("LicznikKorekty"), numeracja);
+    LicznikKorekty->setMaximumWidth(110);
+    n->addWidget(fieldLabel(QStringLiteral("Format numeracji korekt:"), numeracja), row, 0);
+    n->addWidget(FormatKorekty, row++, 1, 1, 2);
+    n->addWidget(fieldLabel(QStringLiteral("Ostatni Numer Korekty:"), numeracja), row, 0);
+    n->addWidget(LicznikKorekty, row++, 1);
     DBNavigator5 = new Nawigator({Nawigator::Zapisz, Nawigator::Anuluj}, numeracja);
     DBNavigator5->setObjectName(QStringLiteral("DBNavigator5"));
     n->addWidget(DBNavigator5, row, 1);
@@ -369,6 +377,9 @@ QWidget *TUstawienia::utworzJednostkiIStawki()
     DaneFirmy->powiaz(DBEdit13, QStringLiteral("Format_Numeru"), QStringLiteral("Format numeracji"));
     DaneFirmy->powiaz(DBEdit14, QStringLiteral("Ostatni_Numer_Faktury"),
                       QStringLiteral("Ostatni Numer Faktury"), EdycjaRekordu::Typ::LiczbaCalkowita);
+    DaneFirmy->powiaz(FormatKorekty, QStringLiteral("Format_Numeru_Korekty"), QStringLiteral("Format numeracji korekt"));
+    DaneFirmy->powiaz(LicznikKorekty, QStringLiteral("Ostatni_Numer_Korekty"), QStringLiteral("Ostatni Numer Korekty"),
+                      EdycjaRekordu::Typ::LiczbaCalkowita);
     DaneFirmy->powiaz(StawkaDomyslna, QStringLiteral("Stawka_domyslna"), QStringLiteral("Stawka domyślna towaru"));
     DaneFirmy->powiaz(ZwolnieniePodstawa, QStringLiteral("Zwolnienie_podstawa"), QStringLiteral("Podstawa zwolnienia"));
     DaneFirmy->powiaz(ZwolnienieTekst, QStringLiteral("Zwolnienie_tekst"), QStringLiteral("Przepis zwolnienia"));
@@ -382,6 +393,7 @@ QWidget *TUstawienia::utworzJednostkiIStawki()
 
     // Placeholders are written in capitals: typed letters become capitals.
     EditorLook::capitals(DBEdit13);
+    EditorLook::capitals(FormatKorekty);
     connect(DBEdit13, &QLineEdit::textChanged, this, guarded([this] { Wylicz_przyklad(); }));
     connect(CheckBox1, &QCheckBox::clicked, this, guarded([this] { CheckBox1Click(); }));
     // Stored at once, as the other switches of the group.
@@ -551,6 +563,15 @@ void TUstawienia::sprawdzNumeracje() const
         throw Error(QStringLiteral("Numer faktury według tego wzoru ma długość %1, a pole numeru "
                                    "faktury mieści najwyżej %2 znaków.\rSkróć wzór numeracji.")
                         .arg(dlugosc)
+                        .arg(kNajdluzszyNumer));
+    const QString korekty = QString::number(LicznikKorekty->text().trimmed().toLongLong() + 1);
+    const int dlugoscKorekty = Numeracja::numerFaktury(FormatKorekty->text(), korekty, Formats::today(),
+                                                       DBEdit11->text(), DBEdit12->text())
+                                   .size();
+    if (dlugoscKorekty > kNajdluzszyNumer)
+        throw Error(QStringLiteral("Numer korekty według tego wzoru ma długość %1, a pole numeru "
+                                   "faktury mieści najwyżej %2 znaków.\rSkróć wzór numeracji korekt.")
+                        .arg(dlugoscKorekty)
                         .arg(kNajdluzszyNumer));
 }
 

@@ -74,6 +74,8 @@ public:
     // Invoice numbering (company record).
     QLineEdit *DBEdit13 = nullptr; // Format_Numeru, typed letters become capitals
     QLineEdit *DBEdit14 = nullptr; // Ostatni_Numer_Faktury
+    QLineEdit *FormatKorekty = nullptr;  // Format_Numeru_Korekty, the corrections' series
+    QLineEdit *LicznikKorekty = nullptr; // Ostatni_Numer_Korekty
     // The default rate code of new goods, and the default legal basis of exempt lines: its
     // field ("P_19A", "P_19B", "P_19C") and its text.
     QLineEdit *StawkaDomyslna = nullptr;

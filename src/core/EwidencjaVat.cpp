@@ -1,7 +1,7 @@
 // The VAT register build (see EwidencjaVat.h).
 #include "EwidencjaVat.h"
 
-#include "JpkV7m.h"
+#include "Korekty.h"
 #include "Okres.h"
 #include "Database.h"
 #include "Query.h"
@@ -26,7 +26,8 @@ namespace {
 // sale-date index, so no sorting is needed. A sale belongs to the month of its sale date
 // (%3), a purchase to the month of its deduction: the later of its sale date and the day
 // it was received (JpkV7m::kDataOdliczenia), so a December invoice received in January is
-// deducted in January, as the JPK_V7M file of the month deducts it. An invoice in a foreign
+// deducted in January, as the JPK_V7M file of the month deducts it. A correction belongs
+// to the month its rule gives (Korekty::dzienRejestru), with its differences. An invoice in a foreign
 // currency shows its złoty figures (each rate's net and VAT at the NBP rate, %4 and the
 // VAT of kVatOdliczany), its gross their sum; one without a rate shows none.
 const char *const kBudowa = R"(
@@ -62,7 +63,7 @@ FROM (
         liczba_ogolna(coalesce(sum(CASE WHEN S.Stawka = 'oo' THEN %4 END), 0)) AS noo
     FROM Faktury F LEFT JOIN Faktury_Stawki S ON S.ID_Faktury = F.ID_Faktury
     WHERE F.W_ewidencji_VAT = 'Tak' AND F.Rodzaj_faktury = :rodzaj
-        AND %3 >= :od AND %3 < :przed
+        AND %3
     GROUP BY F.Data_sprzedazy, F.ID_Faktury
 )
 ORDER BY Data_sprzedazy, ID_Faktury)";
@@ -106,8 +107,7 @@ void buduj(Database &db, const QString &kod, const QDate &od, const QDate &przed
     q.exec();
     const QString sql = QString::fromUtf8(kBudowa).arg(
         licznik, QString::fromUtf8(kVatOdliczany).arg(kZloteVat),
-        kod == QLatin1String("FS") ? QStringLiteral("F.Data_sprzedazy") : QString::fromUtf8(JpkV7m::kDataOdliczenia),
-        kZloteNetto);
+        Korekty::wOkresie(kod == QLatin1String("FS"), QStringLiteral(":od"), QStringLiteral(":przed")), kZloteNetto);
     for (int i = 0; i < kroki.size(); ++i) {
         q.setSql(sql);
         q.bind(QStringLiteral(":rodzaj"), kod);

@@ -8,6 +8,7 @@
 #include "Formats.h"
 #include "Identyfikator.h"
 #include "JpkPkpir.h"
+#include "Korekty.h"
 #include "KsefXml.h"
 #include "Kwota.h"
 #include "Query.h"
@@ -217,10 +218,20 @@ struct Wynik
     QMap<int, Kwota> sumyK; // each K_ field over the rows
 };
 
+// The month's invoices, corrections by their rule (Korekty::wOkresie; ?1 the first day,
+// ?2 the first day after).
 const char *const kSprzedaz = R"(SELECT F.ID_Faktury FROM Faktury F WHERE F.Rodzaj_faktury = 'FS'
-    AND F.ID_Faktury > 0 AND F.W_ewidencji_VAT = 'Tak' AND F.Data_sprzedazy >= ? AND F.Data_sprzedazy < ?)";
+    AND F.ID_Faktury > 0 AND F.W_ewidencji_VAT = 'Tak' AND %1)";
 const char *const kZakup = R"(SELECT F.ID_Faktury FROM Faktury F WHERE F.Rodzaj_faktury <> 'FS'
-    AND F.ID_Faktury > 0 AND F.W_ewidencji_VAT = 'Tak' AND %1 >= ? AND %1 < ?)";
+    AND F.ID_Faktury > 0 AND F.W_ewidencji_VAT = 'Tak' AND %1)";
+QString wyborSprzedazy()
+{
+    return QString::fromUtf8(kSprzedaz).arg(Korekty::wOkresie(true, QStringLiteral("?1"), QStringLiteral("?2")));
+}
+QString wyborZakupow()
+{
+    return QString::fromUtf8(kZakup).arg(Korekty::wOkresie(false, QStringLiteral("?1"), QStringLiteral("?2")));
+}
 
 void piszSprzedaz(KsefXml::Pisarz &p, Database &db, const QDate &od, const QDate &przed, Wynik &w)
 {
@@ -229,8 +240,8 @@ void piszSprzedaz(KsefXml::Pisarz &p, Database &db, const QDate &od, const QDate
             QStringLiteral("F.ID_Faktury, F.Numer_faktury, F.Data_wystawienia, F.Data_sprzedazy, F.Kup_NIP, "
                            "F.Kup_Nazwa, F.Numer_KSeF, EXISTS (SELECT 1 FROM Pliki_KSeF P WHERE P.ID_Faktury = "
                            "F.ID_Faktury AND P.Offline = 1), F.Kup_Rodzaj_identyfikatora, F.Kup_Kraj"),
-            QString::fromUtf8(kSprzedaz), QStringLiteral("F.Data_sprzedazy, F.ID_Faktury"), od, przed);
-    const QHash<qint64, QStringList> gtu = gtuFaktur(db, QString::fromUtf8(kSprzedaz), {od, przed});
+            wyborSprzedazy(), QStringLiteral("F.Data_sprzedazy, F.ID_Faktury"), od, przed);
+    const QHash<qint64, QStringList> gtu = gtuFaktur(db, wyborSprzedazy(), {od, przed});
     for (int r = 0; r < f.q.recordCount(); ++r) {
         const Dowod d = dowod(f, r, "sprzedaży", "nabywcy");
         const QString &dokument = d.opis;
@@ -282,7 +293,7 @@ void piszZakupy(KsefXml::Pisarz &p, Database &db, const QDate &od, const QDate &
             QStringLiteral("F.ID_Faktury, F.Numer_faktury, F.Data_wystawienia, coalesce(F.Data_wplywu, "
                            "F.Data_wystawienia), F.Sprz_NIP, F.Sprz_Nazwa, F.Numer_KSeF, F.Rodzaj_kosztu, "
                            "F.Sprz_Rodzaj_identyfikatora, F.Sprz_Kraj"),
-            QString::fromUtf8(kZakup).arg(QLatin1String(kDataOdliczenia)),
+            wyborZakupow(),
             QLatin1String(kDataOdliczenia) + QStringLiteral(", F.ID_Faktury"), od, przed);
     for (int r = 0; r < f.q.recordCount(); ++r) {
         const Dowod d = dowod(f, r, "zakupu", "sprzedawcy");

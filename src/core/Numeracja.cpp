@@ -39,14 +39,18 @@ struct Dane
     }
 };
 
-Dane dane(Database &db)
+// The series of invoices, or of corrections (their own counter and pattern).
+Dane dane(Database &db, bool korekty = false)
 {
     Query firma(&db);
-    firma.setSql(QStringLiteral("SELECT Ostatni_Numer_Faktury, Format_Numeru FROM Firma"));
+    firma.setSql(korekty ? QStringLiteral("SELECT Ostatni_Numer_Korekty AS Licznik, Format_Numeru_Korekty AS Wzor FROM Firma")
+                         : QStringLiteral("SELECT Ostatni_Numer_Faktury AS Licznik, Format_Numeru AS Wzor FROM Firma"));
     firma.open();
     Dane d;
-    d.kolejny = Formats::toInteger(firma.field(QStringLiteral("Ostatni_Numer_Faktury")).asString()) + 1;
-    d.wzor = firma.field(QStringLiteral("Format_Numeru")).asString();
+    d.kolejny = Formats::toInteger(firma.field(QStringLiteral("Licznik")).asString()) + 1;
+    d.wzor = firma.field(QStringLiteral("Wzor")).asString();
+    if (korekty && d.wzor.trimmed().isEmpty())
+        d.wzor = kDomyslnyWzorKorekty;
     d.dzis = Formats::today();
     d.pracownik = Pracownik::biezacy(db);
     return d;
@@ -54,9 +58,9 @@ Dane dane(Database &db)
 
 } // namespace
 
-Numer nastepny(Database &db)
+Numer nastepny(Database &db, bool korekta)
 {
-    const Dane d = dane(db);
+    const Dane d = dane(db, korekta);
     return {d.numer(d.kolejny), d.kolejny};
 }
 
@@ -69,9 +73,9 @@ bool zajety(Database &db, const QString &numer)
     return !q.isEmpty();
 }
 
-Numer wolny(Database &db)
+Numer wolny(Database &db, bool korekta)
 {
-    const Dane d = dane(db);
+    const Dane d = dane(db, korekta);
     Numer n{d.numer(d.kolejny), d.kolejny};
     // Each step passes a number some sales invoice has, so the walk ends.
     while (zajety(db, n.numer)) {

@@ -27,15 +27,20 @@ struct Numer
 
 // The number the next sales invoice would get today: the counter's next value in the
 // company's pattern with the stored employee's initials. A counter that is not a whole
-// number stops here (ConversionError). An editor shows it; the save decides.
-Numer nastepny(Database &db);
+// number stops here (ConversionError). An editor shows it; the save decides. A correction
+// (`korekta`) takes its number from the corrections' own series: the pattern
+// Firma.Format_Numeru_Korekty and the counter Firma.Ostatni_Numer_Korekty, by the same rules.
+Numer nastepny(Database &db, bool korekta = false);
 
 // The number a sales invoice saved now takes: the next one, or, when a sales invoice
 // already has it (another save took it since), the first one after it that none has. A
 // pattern without "[NNN]" gives one number for every counter value: that number is taken
 // as it is. Called inside the save's write transaction, so nothing changes between this
 // read and the save's write of the counter.
-Numer wolny(Database &db);
+Numer wolny(Database &db, bool korekta = false);
+
+// The corrections' pattern of a company row that has none.
+inline const QString kDomyslnyWzorKorekty = QStringLiteral("KOR/[NNN]/[MM]/[RRRR]");
 
 // Whether a sales invoice has the number `numer`.
 bool zajety(Database &db, const QString &numer);

@@ -193,4 +193,16 @@ void zapisz(Database &db, qint64 id, const Dane &d)
     t.commit();
 }
 
+QList<ZapisFaktury::Pozycja> pozycje(Database &db, qint64 id)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT %1 FROM Faktury_Detale WHERE ID_Faktury = ? ORDER BY ID_Detalu").arg(kKolumnyWiersza));
+    q.bind(id);
+    q.open();
+    QList<ZapisFaktury::Pozycja> out;
+    for (; !q.eof(); q.next())
+        out << wiersz(q);
+    return out;
+}
+
 } // namespace PowiazaniaFaktur

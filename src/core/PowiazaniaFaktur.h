@@ -78,5 +78,8 @@ Dane wczytaj(Database &db, qint64 id);
 // Stores `d` as the invoice `id`'s kind and ties, replacing what it had. Runs in the
 // caller's transaction (the save of the invoice), or in its own when there is none.
 void zapisz(Database &db, qint64 id, const Dane &d);
+// An invoice's own lines (Faktury_Detale of `id`) as they stand, in their order: what a
+// correction copies as its lines before it.
+QList<ZapisFaktury::Pozycja> pozycje(Database &db, qint64 id);
 
 } // namespace PowiazaniaFaktur

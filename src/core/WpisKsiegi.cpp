@@ -1,6 +1,7 @@
 // Book entries (see WpisKsiegi.h).
 #include "WpisKsiegi.h"
 
+#include "Korekty.h"
 #include "NumerKsef.h"
 
 #include "SumyFaktury.h"
@@ -97,7 +98,7 @@ qint64 zapisz(Database &db, const Wpis &w, qint64 id)
         if (i == PrzychodRazem || i == RazemWydatki)
             grosze << 0;
         else
-            grosze << Formats::cents(Formats::fieldNumber(w.kwoty.at(i), naglowkiKwot().value(i)));
+            grosze << Formats::cents(Formats::fieldNumber(w.kwoty.at(i), naglowkiKwot().value(i), w.korekta));
     }
     grosze[PrzychodRazem] = grosze[PrzychodWartosc] + grosze[PrzychodPozostale];
     grosze[RazemWydatki] = grosze[Wynagrodzenia] + grosze[Pozostale];
@@ -202,14 +203,20 @@ std::optional<Ksiegowanie> zFaktury(Database &db, qint64 id_faktury, const Walut
     Query f(&db);
     f.setSql(QStringLiteral("SELECT Numer_faktury, Data_sprzedazy, Data_wystawienia, Rodzaj_faktury, Rodzaj_kosztu, "
                             "Numer_KSeF, Sprz_NIP, Kup_NIP, Sprz_Nazwa, Kup_Nazwa, Sprz_Miasto, "
-                            "Kup_Miasto, Sprz_Ulica, Kup_Ulica, Typ_faktury FROM Faktury WHERE ID_Faktury = ?"));
+                            "Kup_Miasto, Sprz_Ulica, Kup_Ulica, Typ_faktury, "
+                            "CASE WHEN Rodzaj_faktury = 'FS' THEN %1 ELSE %2 END AS Dzien_korekty "
+                            "FROM Faktury F WHERE ID_Faktury = ?")
+                 .arg(Korekty::dzienRejestru(true), Korekty::dzienRejestru(false)));
     f.bind(id_faktury);
     f.open();
     if (f.isEmpty())
         return std::nullopt;
     Ksiegowanie k;
     k.numer = f.field(QStringLiteral("Numer_faktury")).asString();
-    k.data = f.field(QStringLiteral("Data_sprzedazy")).asString();
+    const bool korekta =
+        PowiazaniaFaktur::korekta(PowiazaniaFaktur::zKodu(f.field(QStringLiteral("Typ_faktury")).asString())
+                                      .value_or(PowiazaniaFaktur::Typ::VAT));
+    k.data = f.field(korekta ? QStringLiteral("Dzien_korekty") : QStringLiteral("Data_sprzedazy")).asString();
     const QString rodzaj = f.field(QStringLiteral("Rodzaj_faktury")).asString();
     const QString koszt = f.field(QStringLiteral("Rodzaj_kosztu")).asString();
     const bool sprzedaz = rodzaj == QLatin1String("FS");
@@ -232,6 +239,7 @@ std::optional<Ksiegowanie> zFaktury(Database &db, qint64 id_faktury, const Walut
     }
 
     Wpis &e = k.wpis;
+    e.korekta = korekta;
     e.data = k.data;
     e.numer = k.numer;
     // The contractor's address, cut to the column's 60 letters.
@@ -281,6 +289,16 @@ std::optional<Ksiegowanie> zFaktury(Database &db, qint64 id_faktury, const Walut
     if (wydatek && koszt.contains(QStringLiteral("pełne brutto")))
         e.kwoty[Pozostale] = e.kwoty[RazemWydatki] = brutto;
     return walutaWpisu(db, id_faktury, f, tabela, k);
+}
+
+bool korekty(Database &db, const QString &numer)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT 1 FROM Faktury WHERE Numer_faktury = ? AND Typ_faktury IN ('KOR', 'KOR_ZAL', "
+                            "'KOR_ROZ') LIMIT 1"));
+    q.bind(numer);
+    q.open();
+    return !q.isEmpty();
 }
 
 } // namespace WpisKsiegi

@@ -34,6 +34,8 @@ struct Wpis
         ::Kwota kwota;
     };
     std::optional<Waluta> waluta;
+    // The entry of a correcting invoice: its amounts (the differences) may be negative.
+    bool korekta = false;
 };
 
 // The captions of the eight amount fields in the order of Wpis::kwoty, as refusals name
@@ -55,8 +57,8 @@ QString razem(const QString &a, const QString &b);
 QString blad(const Wpis &w);
 
 // Stores an entry that passed blad(): id 0 inserts a new one, any other id updates that
-// entry. Every amount converts before anything is written (a negative amount, which
-// cannot be typed, is refused as well). Returns the entry's id.
+// entry. Every amount converts before anything is written (a negative amount is refused
+// but in the entry of a correction). Returns the entry's id.
 qint64 zapisz(Database &db, const Wpis &w, qint64 id);
 
 // Posting an invoice to the book.
@@ -73,14 +75,19 @@ struct Ksiegowanie
     // (its VAT rate is of another day and no NBP table was given): what the user is told.
     QString uwagaKursu;
 };
-// The posting of an invoice (its ID_Faktury); none when there is no such invoice. An
-// invoice in a foreign currency is converted at the NBP rate of the last working day before
-// the entry's day (art. 11a of the income tax act): its own VAT rate when that is of the same
-// day, else the rate of `tabela` (an NBP archive) when given; the entry keeps the currency
-// amount and the rate (Wpis::waluta) and says both in its notes.
+// The posting of an invoice (its ID_Faktury); none when there is no such invoice. A
+// correction is posted with its differences on the day its VAT rule places it
+// (Korekty::dzienRejestru): a decrease on its own date, an increase mending the sale on the
+// corrected invoice's. An invoice in a foreign currency is converted at the NBP rate of the
+// last working day before the entry's day (art. 11a of the income tax act): its own VAT rate
+// when that is of the same day, else the rate of `tabela` (an NBP archive) when given; the
+// entry keeps the currency amount and the rate (Wpis::waluta) and says both in its notes.
 std::optional<Ksiegowanie> zFaktury(Database &db, qint64 id_faktury, const Waluty::TabelaNbp *tabela = nullptr);
 // The notes text of an entry in a foreign currency: "2 000,00 EUR po kursie 4,2512 (tabela
 // 123/A/NBP/2026 z 2026-01-09)".
 QString opisWaluty(const Wpis::Waluta &w);
+// Whether the book entry of number `numer` is that of a correcting invoice (whose amounts
+// may be negative).
+bool korekty(Database &db, const QString &numer);
 
 } // namespace WpisKsiegi

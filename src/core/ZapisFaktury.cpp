@@ -1,6 +1,7 @@
 // Saving an invoice (see ZapisFaktury.h).
 #include "ZapisFaktury.h"
 
+#include "Korekty.h"
 #include "NumerKsef.h"
 #include "Numeracja.h"
 #include "SumyFaktury.h"
@@ -98,26 +99,6 @@ namespace {
 QString slownie(const RachunekFaktury::Sumy &sumy, const Waluty::Kurs &waluta)
 {
     return Slownie::Kwota_slownie(sumy.stawki.isEmpty() ? QString() : sumy.brutto.tekstGrupowany(), waluta.waluta);
-}
-
-// Stock moves by the lines of `klucz` whose name is that of stocked goods (the first item
-// of that name): `znak` times their quantity, grouped by item. Goods without a stock row
-// get one.
-void przesunStan(Database &db, qint64 klucz, int znak)
-{
-    Query q(&db);
-    q.setSql(QStringLiteral(
-        "INSERT INTO Magazyn (ID_Towaru, Stan) "
-        "SELECT T.ID_Towaru, liczba_ogolna(? * coalesce(SUM(R.Ilosc), 0)) FROM ("
-        "  SELECT (SELECT ID_Towaru FROM Towary WHERE Towary.Nazwa = D.Towar "
-        "          ORDER BY ID_Towaru LIMIT 1) AS ID_Towaru, D.Ilosc AS Ilosc "
-        "  FROM Faktury_Detale D WHERE D.ID_Faktury = ?) R "
-        "JOIN Towary T ON T.ID_Towaru = R.ID_Towaru "
-        "WHERE T.Rodzaj = 'Towar' GROUP BY T.ID_Towaru "
-        "ON CONFLICT (ID_Towaru) DO UPDATE SET Stan = liczba_ogolna(coalesce(Stan, 0) + excluded.Stan)"));
-    q.bind(znak);
-    q.bind(klucz);
-    q.exec();
 }
 
 // The header columns an insert and an update share, in this order: Numer_Faktury,
@@ -252,6 +233,39 @@ void przeniesSzkic(Database &db, qint64 szkic, qint64 id)
 
 } // namespace
 
+// Stock moves by the lines of `klucz` (its lines, or a correction's lines before it) whose
+// name is that of stocked goods (the first item of that name): `znak` times their
+// quantity, grouped by item. Goods without a stock row get one.
+void przesunStan(Database &db, qint64 klucz, int znak, bool wierszePrzed)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral(
+        "INSERT INTO Magazyn (ID_Towaru, Stan) "
+        "SELECT T.ID_Towaru, liczba_ogolna(? * coalesce(SUM(R.Ilosc), 0)) FROM ("
+        "  SELECT (SELECT ID_Towaru FROM Towary WHERE Towary.Nazwa = D.Towar "
+        "          ORDER BY ID_Towaru LIMIT 1) AS ID_Towaru, D.Ilosc AS Ilosc "
+        "  FROM %1 D WHERE D.ID_Faktury = ?) R "
+        "JOIN Towary T ON T.ID_Towaru = R.ID_Towaru "
+        "WHERE T.Rodzaj = 'Towar' GROUP BY T.ID_Towaru "
+        "ON CONFLICT (ID_Towaru) DO UPDATE SET Stan = liczba_ogolna(coalesce(Stan, 0) + excluded.Stan)")
+                 .arg(wierszePrzed ? QStringLiteral("Faktury_Detale_Przed") : QStringLiteral("Faktury_Detale")));
+    q.bind(znak);
+    q.bind(klucz);
+    q.exec();
+}
+
+qint64 wstawZeSzkicu(Database &db, const Naglowek &n, qint64 szkic, const RachunekFaktury::Sumy &sumy,
+                     const QString &slowa)
+{
+    Transaction t(db, true);
+    sprawdzSzkic(db, szkic);
+    const qint64 id = wstawNaglowek(db, n, slowa);
+    przeniesSzkic(db, szkic, id);
+    SumyFaktury::zapisz(db, id, sumy);
+    t.commit();
+    return id;
+}
+
 Nowa dodaj(Database &db, const Naglowek &n, qint64 szkic)
 {
     // A write transaction from the start: the counter read here is the one written back.
@@ -307,6 +321,13 @@ qint64 zacznijZmiany(Database &db, qint64 id)
 {
     Transaction t(db);
     const qint64 klucz = SzkiceFaktur::zalozZmiany(db, id);
+    kopiujPozycje(db, id, klucz);
+    t.commit();
+    return klucz;
+}
+
+void kopiujPozycje(Database &db, qint64 z, qint64 klucz)
+{
     Query q(&db);
     q.setSql(QStringLiteral(
         "INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, Cena_jednostkowa, Ilosc, "
@@ -314,10 +335,8 @@ qint64 zacznijZmiany(Database &db, qint64 id)
         "SELECT ?, Towar, Jednostka_miary, Cena_jednostkowa, Ilosc, Wartosc_Netto, Wartosc_VAT, "
         "Wartosc_Brutto, VAT, PKWiU, Rabat, Data_dostawy, GTU, Zalacznik_15 FROM Faktury_Detale "
         "WHERE ID_Faktury = ? ORDER BY ID_Detalu"));
-    q.bind(klucz).bind(id);
+    q.bind(klucz).bind(z);
     q.exec();
-    t.commit();
-    return klucz;
 }
 
 void porzucZmiany(Database &db, qint64 id) { SzkiceFaktur::porzucZmiany(db, id); }
@@ -348,8 +367,11 @@ void popraw(Database &db, const Naglowek &n, qint64 id, qint64 szkic)
         q.exec();
         przeniesSzkic(db, szkic, id);
     }
-    // An advance invoice keeps its figures, a final invoice's are what its advances leave.
-    const RachunekFaktury::Sumy sumy = Zaliczki::sumyRodzaju(db, id, SumyFaktury::zPozycji(db, id, n.metoda));
+    // A correction keeps the differences of its lines after against those before; an advance
+    // invoice keeps its figures, a final invoice's are what its advances leave.
+    const bool korekta = Korekty::jestKorekta(db, id);
+    const RachunekFaktury::Sumy sumy = korekta ? Korekty::roznice(db, id, n.metoda)
+                                               : Zaliczki::sumyRodzaju(db, id, SumyFaktury::zPozycji(db, id, n.metoda));
     zapiszModel(db, id, n);
     q.setSql(QStringLiteral(
         "UPDATE Faktury SET Numer_Faktury = ?, Data_wystawienia = ?, Data_sprzedazy = ?, "
@@ -357,7 +379,7 @@ void popraw(Database &db, const Naglowek &n, qint64 id, qint64 szkic)
         "Sprz_Miasto = ?, Sprz_Ulica = ?, Sprz_NIP = ?, Sprz_Bank = ?, Kup_Nazwa = ?, "
         "Kup_Miasto = ?, Kup_Ulica = ?, Kup_NIP = ?, Zaplacono = ?, Rodzaj_kosztu = ?, "
         "W_ewidencji_VAT = ?, Slowanie = ?, Numer_KSeF = ? WHERE ID_Faktury = ?"));
-    bindWspolne(q, n, slownie(sumy, n.waluta));
+    bindWspolne(q, n, korekta ? Korekty::slownie(sumy, n.waluta.waluta) : slownie(sumy, n.waluta));
     q.bind(id);
     q.exec();
     if (n.fakty)

@@ -76,6 +76,8 @@ QString sumaBrutto(Database &db, qint64 id,
 // Starts editing a saved invoice: a draft of its changes (SzkiceFaktur) with a copy of its
 // lines. Returns the draft's key, under which the editor shows and changes the lines.
 qint64 zacznijZmiany(Database &db, qint64 id);
+// Copies the lines of invoice `z` as they stand under the key `klucz` (a draft's).
+void kopiujPozycje(Database &db, qint64 z, qint64 klucz);
 // Drops every held change of a saved invoice: it stays as it was.
 void porzucZmiany(Database &db, qint64 id);
 
@@ -120,5 +122,16 @@ struct Pozycja
 // the rest worked from its rate.
 qint64 dodajZPozycjami(Database &db, const Naglowek &n, const QList<Pozycja> &pozycje,
                        const RachunekFaktury::Sumy &sumy, const QHash<QString, Kwota> &vatZlote = {});
+
+// For the services of the other kinds of invoices (a correction: Korekty): inserts a new
+// invoice's header with the words `slowa`, moves the lines of the draft `szkic` under it
+// (the draft is gone) and stores `sumy` as its figures. It gives no number and moves no
+// stock. Runs in the caller's write transaction, or in its own.
+qint64 wstawZeSzkicu(Database &db, const Naglowek &n, qint64 szkic, const RachunekFaktury::Sumy &sumy,
+                     const QString &slowa);
+// Stock moves by `znak` times the quantities of the lines of `klucz` that name stocked
+// goods: its lines (Faktury_Detale), or with `wierszePrzed` a correction's lines as they
+// stood before it (Faktury_Detale_Przed). Runs in the caller's transaction.
+void przesunStan(Database &db, qint64 klucz, int znak, bool wierszePrzed = false);
 
 } // namespace ZapisFaktury

@@ -6,6 +6,7 @@
 #include "JpkV7m.h"
 
 #include "Faktura_Edycja_Towarufrm.h"
+#include "Korekty.h"
 #include "KsefPliki.h"
 #include "Numeracja.h"
 #include "SumyFaktury.h"
@@ -112,7 +113,7 @@ QVector<ColumnSpec> kolumnyPozycji()
 
 TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
     : ModuleWindow(QStringLiteral("Talvena - Faktura"), parent), ADOQuery1(&db), ADOQuery2(&db),
-      m_db(db), m_dialogs(dialogs)
+      ADOQueryPrzed(&db), m_db(db), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("Faktura"));
 
@@ -341,6 +342,7 @@ TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
 
     utworzMenuKsef();
     utworzZakladkeFa3();
+    utworzZakladkeKorekty();
     resize(980, 720);
     Guard::run([this] { FormCreate(); });
 }
@@ -351,10 +353,19 @@ void TFaktura::utworzMenuKsef()
     EksportKsef1 = narzedzia->addAction(QStringLiteral("&Eksportuj fakturę do pliku KSeF (FA(3) XML)…"));
     EksportKsef1->setObjectName(QStringLiteral("EksportKsef1"));
     // Only a saved sales invoice goes to the file.
+    narzedzia->addSeparator();
+    WystawKorekte1 = narzedzia->addAction(QStringLiteral("Wystaw &korektę"));
+    WystawKorekte1->setObjectName(QStringLiteral("WystawKorekte1"));
     connect(narzedzia, &QMenu::aboutToShow, this, [this] {
         EksportKsef1->setEnabled(tryb_pracy == Tryb::Edycja && LabelTyp->text() == QLatin1String("FS"));
+        WystawKorekte1->setEnabled(tryb_pracy == Tryb::Edycja);
     });
     connect(EksportKsef1, &QAction::triggered, this, guarded([this] { EksportKsef1Click(); }));
+    // The correction starts from the invoice as saved: changes not saved are dropped.
+    connect(WystawKorekte1, &QAction::triggered, this, guarded([this] {
+        if (tryb_pracy == Tryb::Edycja && ID_edytowanej_faktury > 0)
+            zacznijKorekte(ID_edytowanej_faktury);
+    }));
 }
 
 void TFaktura::utworzZakladkeFa3()
@@ -509,6 +520,161 @@ TFaktura::DaneFirmy TFaktura::DaneFirmy::z(const Query &firma)
     return d;
 }
 
+void TFaktura::utworzZakladkeKorekty()
+{
+    ZakladkaKorekty = new QWidget(PageControl1);
+    ZakladkaKorekty->setObjectName(QStringLiteral("ZakladkaKorekty"));
+    PageControl1->addTab(ZakladkaKorekty, QStringLiteral("Korekta"));
+    auto *g = new QGridLayout(ZakladkaKorekty);
+    g->setContentsMargins(12, 12, 12, 12);
+    g->setVerticalSpacing(8);
+    KorygowanaOpis = new QLabel(ZakladkaKorekty);
+    KorygowanaOpis->setObjectName(QStringLiteral("KorygowanaOpis"));
+    KorygowanaOpis->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    PrzyczynaKorekty = new QPlainTextEdit(ZakladkaKorekty);
+    PrzyczynaKorekty->setObjectName(QStringLiteral("PrzyczynaKorekty"));
+    PrzyczynaKorekty->setTabChangesFocus(true);
+    PrzyczynaKorekty->setFixedHeight(PrzyczynaKorekty->fontMetrics().lineSpacing() * 3 + 12);
+    TypKorekty = choiceField(QStringLiteral("TypKorekty"),
+                             {QStringLiteral("1 - w okresie faktury korygowanej (błąd przy sprzedaży)"),
+                              QStringLiteral("2 - w okresie wystawienia korekty (nowa przyczyna)"),
+                              QStringLiteral("3 - w innym okresie")},
+                             ZakladkaKorekty);
+    DBGridPrzed = new DataGrid(ZakladkaKorekty);
+    DBGridPrzed->setObjectName(QStringLiteral("DBGridPrzed"));
+    DBGridPrzed->setColumns(kolumnyPozycji());
+    DBGridPrzed->setDataSet(&ADOQueryPrzed);
+    LabelRoznice = new QLabel(ZakladkaKorekty);
+    LabelRoznice->setObjectName(QStringLiteral("LabelRoznice"));
+    LabelRoznice->setTextFormat(Qt::RichText);
+    LabelRoznice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    g->addWidget(fieldLabel(QStringLiteral("Faktura korygowana:"), ZakladkaKorekty), 0, 0);
+    g->addWidget(KorygowanaOpis, 0, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Przyczyna korekty:"), ZakladkaKorekty), 1, 0, Qt::AlignTop);
+    g->addWidget(PrzyczynaKorekty, 1, 1);
+    g->addWidget(fieldLabel(QStringLiteral("Typ korekty:"), ZakladkaKorekty), 2, 0);
+    g->addWidget(TypKorekty, 2, 1, Qt::AlignLeft);
+    g->addWidget(new QLabel(QStringLiteral("Pozycje przed korektą (pozycje po korekcie zmienia się na zakładce "
+                                           "faktury):"),
+                            ZakladkaKorekty),
+                 3, 0, 1, 2);
+    g->addWidget(DBGridPrzed, 4, 0, 1, 2);
+    g->addWidget(LabelRoznice, 5, 0, 1, 2);
+    g->setColumnStretch(1, 1);
+    g->setRowStretch(4, 1);
+    PageControl1->setTabVisible(PageControl1->indexOf(ZakladkaKorekty), false);
+}
+
+void TFaktura::porzucKorekte()
+{
+    if (m_szkicKorekty != 0)
+        SzkiceFaktur::porzuc(m_db, m_szkicKorekty);
+    m_szkicKorekty = 0;
+    m_korekta = {};
+    ADOQueryPrzed.close();
+    DBGridPrzed->refresh();
+    PageControl1->setTabVisible(PageControl1->indexOf(ZakladkaKorekty), false);
+}
+
+void TFaktura::zacznijKorekte(qint64 id)
+{
+    porzucZmiany();
+    porzucKorekte();
+    const Korekty::Poczatek p = Korekty::zacznij(m_db, id, QDate::currentDate());
+    const ZapisFaktury::Naglowek &n = p.naglowek;
+    m_szkicKorekty = p.szkic;
+    m_korekta = p.dane;
+    const bool sprzedaz = n.rodzaj_faktury == QLatin1String("FS");
+    {
+        const QSignalBlocker b1(ComboBox1), b2(DateTimePicker2);
+        wpiszSprzedajacego({n.sprz_nazwa, n.sprz_miasto, n.sprz_ulica, n.sprz_nip});
+        Edit4->setText(n.sprz_bank);
+        wpiszKupujacego({n.kup_nazwa, n.kup_miasto, n.kup_ulica, n.kup_nip});
+        Edit8->setText(n.numer);
+        Edit8->setEnabled(!sprzedaz);
+        Edit9->setText(n.miejsce_wystawienia);
+        Edit10->clear();
+        LabelTyp->setText(n.rodzaj_faktury);
+        DateTimePicker1->setDate(n.data_wystawienia);
+        DateTimePicker2->setDate(n.data_sprzedazy);
+        DateTimePicker3->setDate(qMax(n.termin_zaplaty, n.data_wystawienia));
+        ustawWplyw(n.data_wystawienia);
+        selectChoice(ComboBox1, n.sposob_zaplaty);
+        selectChoice(ComboBox2, QStringLiteral("Nie"));
+        Button1->setEnabled(!sprzedaz);
+        Button2->setEnabled(sprzedaz);
+        Edit4->setVisible(sprzedaz);
+        LabelBank->setVisible(sprzedaz);
+        ComboBox3->setEnabled(!sprzedaz);
+        ustawRodzajKosztu(sprzedaz);
+        pokazWplyw(!sprzedaz);
+        selectChoice(ComboBox3, n.rodzaj_kosztu);
+        selectChoice(ComboBox4, n.w_ewidencji_vat);
+        ustawModel(RachunekFaktury::nazwa(n.metoda), n.zwolnienie_podstawa, n.zwolnienie_tekst);
+        // The method is the corrected invoice's.
+        ComboBox5->setEnabled(false);
+        // The correction's own payment: not paid yet; the markers as the corrected invoice's.
+        FaktyFa3::Naglowek f = FaktyFa3::odczytaj(m_db, id);
+        f.data_zaplaty = QDate();
+        f.zaplaty_czesciowe.clear();
+        f.niezgodnosci.clear();
+        pokazFaktyFa3(f);
+    }
+    const PowiazaniaFaktur::Korygowana &k = m_korekta.korygowane.last();
+    KorygowanaOpis->setText(QStringLiteral("%1 z dnia %2%3")
+                                .arg(k.numer, Formats::date(k.data),
+                                     k.numer_ksef.isEmpty() ? QString() : QStringLiteral(", numer KSeF: ") + k.numer_ksef));
+    PrzyczynaKorekty->clear();
+    TypKorekty->setCurrentIndex(0);
+    ADOQueryPrzed.close();
+    ADOQueryPrzed.setSql(QStringLiteral("SELECT * FROM Faktury_Detale WHERE ID_Faktury = ?"));
+    ADOQueryPrzed.bind(id);
+    ADOQueryPrzed.open();
+    DBGridPrzed->refresh();
+    tryb_pracy = Tryb::Korekta;
+    ID_edytowanej_faktury = 0;
+    PageControl1->setTabVisible(PageControl1->indexOf(ZakladkaKorekty), true);
+    ustawPozycje(m_szkicKorekty);
+    const QString tytul = sprzedaz ? QStringLiteral("Talvena - Nowa Faktura Korygująca Sprzedaży do faktury ")
+                                   : QStringLiteral("Talvena - Nowa Korekta Faktury Zakupu ");
+    setWindowTitle(tytul + k.numer);
+    PageControl1->setTabText(0, QStringLiteral("Faktura korygująca"));
+    PageControl1->setCurrentIndex(0);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TFaktura::zapiszKorekte(const ZapisFaktury::Naglowek &n)
+{
+    m_korekta.przyczyna = PrzyczynaKorekty->toPlainText().trimmed();
+    m_korekta.typ_korekty = TypKorekty->currentIndex() + 1;
+    if (m_korekta.przyczyna.isEmpty()) {
+        PageControl1->setCurrentWidget(ZakladkaKorekty);
+        PrzyczynaKorekty->setFocus();
+        m_dialogs.information(QStringLiteral("Nie można zapisać korekty: podaj przyczynę korekty."));
+        return;
+    }
+    const ZapisFaktury::Nowa nowa = Korekty::wystaw(m_db, n, m_szkicKorekty, m_korekta);
+    m_szkicKorekty = 0;
+    m_korekta = {};
+    ADOQueryPrzed.close();
+    DBGridPrzed->refresh();
+    PageControl1->setTabVisible(PageControl1->indexOf(ZakladkaKorekty), false);
+    ComboBox5->setEnabled(true);
+    tryb_pracy = Tryb::Brak;
+    ID_edytowanej_faktury = 0;
+    if (m_peers.zmiany) {
+        if (n.rodzaj_faktury == QLatin1String("FS"))
+            emit m_peers.zmiany->firmaZmieniona();
+        emit m_peers.zmiany->fakturyZmienione(nowa.id);
+    }
+    close();
+    const QString komunikat = ZapisFaktury::komunikatNumeru(n.numer, nowa);
+    if (!komunikat.isEmpty())
+        m_dialogs.information(komunikat);
+}
+
 void TFaktura::ustawPozycje(qint64 id)
 {
     ADOQuery1.close();
@@ -540,7 +706,33 @@ void TFaktura::pokazSumy()
             // No rate typed yet.
         }
     }
-    LabelSumy->setText(tekst);
+    if (tryb_pracy != Tryb::Korekta) {
+        LabelSumy->setText(tekst);
+        return;
+    }
+    // A correction: the lines after it, and the differences the save will store.
+    const RachunekFaktury::Sumy r = Korekty::roznice(Korekty::sumy(m_korekta.wiersze_przed, metoda()), sumy);
+    LabelSumy->setText(QStringLiteral("Po korekcie netto: %1 zł  VAT: %2 zł  brutto: %3 zł     Różnica netto: %4 zł  "
+                                      "VAT: %5 zł  brutto: %6 zł     %7: %8 zł")
+                           .arg(sumy.netto.tekstGrupowany(), sumy.vat.tekstGrupowany(), sumy.brutto.tekstGrupowany(),
+                                r.netto.tekstGrupowany(), r.vat.tekstGrupowany(), r.brutto.tekstGrupowany(),
+                                Korekty::naglowekKwoty(r.brutto),
+                                (r.brutto < Kwota() ? -r.brutto : r.brutto).tekstGrupowany()));
+    QString html = QStringLiteral("<b>Różnice według stawek (po korekcie minus przed korektą):</b>"
+                                  "<table cellspacing='0' cellpadding='3' border='1' style='border-collapse:collapse'>"
+                                  "<tr><th>Stawka</th><th>Netto</th><th>VAT</th><th>Brutto</th></tr>");
+    for (const RachunekFaktury::SumaStawki &s : r.stawki)
+        html += QStringLiteral("<tr><td>%1</td><td align='right'>%2</td><td align='right'>%3</td>"
+                               "<td align='right'>%4</td></tr>")
+                    .arg(s.stawka.tekst().toHtmlEscaped(), s.netto.tekstGrupowany(), s.vat.tekstGrupowany(),
+                         s.brutto.tekstGrupowany());
+    html += QStringLiteral("<tr><td><b>Razem</b></td><td align='right'><b>%1</b></td><td align='right'><b>%2</b></td>"
+                           "<td align='right'><b>%3</b></td></tr></table>")
+                .arg(r.netto.tekstGrupowany(), r.vat.tekstGrupowany(), r.brutto.tekstGrupowany());
+    html += QStringLiteral("<p><b>%1: %2 zł</b> (słownie: %3)</p>")
+                .arg(Korekty::naglowekKwoty(r.brutto), (r.brutto < Kwota() ? -r.brutto : r.brutto).tekstGrupowany(),
+                     Korekty::slownie(r, obca ? kod : QString()).toHtmlEscaped());
+    LabelRoznice->setText(html);
 }
 
 void TFaktura::ustawRodzajKosztu(bool sprzedaz)
@@ -573,6 +765,8 @@ void TFaktura::zacznijNowa(const QString &rodzaj)
     // The lines of a new invoice are the editor's own draft: the unsaved one it holds, or
     // one another run left (offered once), or a new one.
     porzucZmiany();
+    porzucKorekte();
+    ComboBox5->setEnabled(true);
     tryb_pracy = Tryb::Nowa;
     ID_edytowanej_faktury = 0;
     if (m_szkicNowej != 0 && SzkiceFaktur::istnieje(m_db, m_szkicNowej)) {
@@ -726,6 +920,8 @@ void TFaktura::otworz(const Query &n)
     // Changes of the lines are held in a draft until "zapisz fakturę"; "anuluj fakturę"
     // drops it. An unsaved new invoice the editor holds waits for the next new one.
     porzucZmiany();
+    porzucKorekte();
+    ComboBox5->setEnabled(true);
     tryb_pracy = Tryb::Edycja;
     ID_edytowanej_faktury = tekst("ID_Faktury").toLongLong();
     m_szkicZmian = ZapisFaktury::zacznijZmiany(m_db, ID_edytowanej_faktury);
@@ -840,6 +1036,8 @@ qint64 TFaktura::kluczPozycji() const
 {
     if (tryb_pracy == Tryb::Edycja)
         return m_szkicZmian;
+    if (tryb_pracy == Tryb::Korekta)
+        return m_szkicKorekty;
     return tryb_pracy == Tryb::Nowa ? m_szkicNowej : 0;
 }
 
@@ -850,6 +1048,11 @@ void TFaktura::BitBtn3Click()
         porzucNowa();
     if (tryb_pracy == Tryb::Edycja)
         porzucZmiany();
+    if (tryb_pracy == Tryb::Korekta) {
+        porzucKorekte();
+        ComboBox5->setEnabled(true);
+        tryb_pracy = Tryb::Brak;
+    }
     close();
 }
 
@@ -912,6 +1115,10 @@ void TFaktura::BitBtn2Click()
         {QStringLiteral("Kup_Miasto"), QStringLiteral("Kupujący: kod i miasto")},
         {QStringLiteral("Kup_Ulica"), QStringLiteral("Kupujący: ulica")},
         {QStringLiteral("Kup_NIP"), QStringLiteral("Kupujący: NIP")}};
+    if (tryb_pracy == Tryb::Korekta) {
+        Guard::withCaptions(podpisy, [&] { zapiszKorekte(n); });
+        return;
+    }
     QString komunikat;
     if (tryb_pracy != Tryb::Nowa) {
         // The held lines, the figures, the words and stock move together.

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "FaktyFa3.h"
+#include "PowiazaniaFaktur.h"
 #include "Query.h"
 #include "RachunekFaktury.h"
 #include "StronaFaktury.h"
@@ -74,6 +75,13 @@ public:
     void nowaSprzedaz(const DaneFirmy &firma);
     void nowyZakup(const DaneFirmy &firma);
     void otworz(const Query &naglowek);
+    // A correcting invoice of the saved invoice `id` ("Wystaw korektę"): its lines as they
+    // stand are shown before the correction (read-only, tab "Korekta") and are the first
+    // lines after it, which the user changes, adds and removes as on any invoice; the tab
+    // takes the reason and the kind of the correction and shows the differences per rate
+    // and the amount to pay or to return. The save gives the number of the corrections'
+    // series (a purchase's correction keeps the number typed).
+    void zacznijKorekte(qint64 id);
 
     // One side of the invoice as the contractor picker writes it: the name, the line of
     // postal code and city, the street and the tax number.
@@ -102,7 +110,7 @@ public:
     // State
     // What the editor shows: nothing yet, a new invoice, or a saved one (from its save on,
     // a new one too).
-    enum class Tryb { Brak, Nowa, Edycja };
+    enum class Tryb { Brak, Nowa, Edycja, Korekta };
     Tryb tryb_pracy = Tryb::Brak;
     qint64 ID_edytowanej_faktury = 0; // 0: a new invoice
 
@@ -171,6 +179,17 @@ public:
     QPushButton *BitBtn3 = nullptr; // "anuluj fakturę"
     // Menu "&Narzędzia": the saved sales invoice to an FA(3) e-invoice file.
     QAction *EksportKsef1 = nullptr;
+    // Menu "&Narzędzia": "Wystaw korektę" of the saved invoice shown.
+    QAction *WystawKorekte1 = nullptr;
+
+    // Tab "Korekta", shown for a correction only.
+    QWidget *ZakladkaKorekty = nullptr;
+    QLabel *KorygowanaOpis = nullptr;          // the corrected invoice's number, date, KSeF number
+    QPlainTextEdit *PrzyczynaKorekty = nullptr;
+    QComboBox *TypKorekty = nullptr;           // 1, 2, 3 (Typ_korekty)
+    DataGrid *DBGridPrzed = nullptr;           // the lines before, read-only
+    Query ADOQueryPrzed;
+    QLabel *LabelRoznice = nullptr;            // the differences per rate and the amount due
 
     // Tab "KSeF (FA(3))": what the FA(3) file says beyond the header (see FaktyFa3.h).
     QDateEdit *DataZaplaty = nullptr;      // with "Zapłacono" Tak
@@ -216,6 +235,10 @@ private:
     void FormCreate();
     void utworzMenuKsef();
     void utworzZakladkeFa3();
+    void utworzZakladkeKorekty();
+    // Leaves a correction being written: its draft is dropped.
+    void porzucKorekte();
+    void zapiszKorekte(const ZapisFaktury::Naglowek &n);
     // Split payment required and not marked: the marker is ticked and the user told; true
     // when the save must wait.
     bool brakMpp();
@@ -249,4 +272,7 @@ private:
     // editor shows a saved one, and the changes of the saved one it shows.
     qint64 m_szkicNowej = 0;
     qint64 m_szkicZmian = 0;
+    // A correction being written: its draft of the lines after it, its kind and link.
+    qint64 m_szkicKorekty = 0;
+    PowiazaniaFaktur::Dane m_korekta;
 };

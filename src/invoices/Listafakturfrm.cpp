@@ -4,6 +4,7 @@
 #include "FakturaZaliczkowafrm.h"
 
 #include "Fakturafrm.h"
+#include "Korekty.h"
 #include "KsefPliki.h"
 #include "KsefWyslane.h"
 #include "ZapisFaktury.h"
@@ -194,6 +195,8 @@ TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
     connect(WystawZaliczkowa1, &QAction::triggered, this, guarded([this] { WystawZaliczkowa1Click(); }));
     connect(WystawRozliczajaca1, &QAction::triggered, this, guarded([this] { WystawRozliczajaca1Click(); }));
     EdytujFakture1 = PopupMenuListyFaktur->addAction(QStringLiteral("&Edytuj wybraną fakturę"));
+    WystawKorekte1 = PopupMenuListyFaktur->addAction(QStringLiteral("Wystaw ko&rektę"));
+    WystawKorekte1->setObjectName(QStringLiteral("WystawKorekte1"));
     WydrukujFakture1 = PopupMenuListyFaktur->addAction(QStringLiteral("&Wydrukuj fakturę"));
     PopupMenuListyFaktur->addSeparator();
     Usufakturzbazydanychprogramu1 =
@@ -221,6 +224,7 @@ TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
     connect(nowaFs, &QAction::triggered, this, guarded([this] { BitBtn1Click(); }));
     connect(nowaFz, &QAction::triggered, this, guarded([this] { BitBtn2Click(); }));
     connect(EdytujFakture1, &QAction::triggered, this, guarded([this] { ButtonEdycjaClick(); }));
+    connect(WystawKorekte1, &QAction::triggered, this, guarded([this] { WystawKorekte1Click(); }));
     connect(WydrukujFakture1, &QAction::triggered, this, guarded([this] { BitBtn3Click(); }));
     connect(Oznaczfakturjakoopacon1, &QAction::triggered, this,
             guarded([this] { Oznaczfakturjakoopacon1Click(); }));
@@ -661,7 +665,27 @@ void TListaFaktur::ButtonEdycjaClick()
     wiersz.open();
     if (wiersz.isEmpty())
         return;
+    // An invoice that has left the office is put right by a correction; editing it in
+    // place stays possible once the user says so.
+    const QString wystawiona = Korekty::powodOstrzezenia(m_db, id);
+    if (!wystawiona.isEmpty()) {
+        if (m_dialogs.question(QStringLiteral("Faktura wystawiona"),
+                               wystawiona + QStringLiteral("\r\rCzy wystawić do niej fakturę korygującą?"))) {
+            m_faktura->zacznijKorekte(id);
+            return;
+        }
+        if (!m_dialogs.question(QStringLiteral("Faktura wystawiona"), QStringLiteral("Czy mimo to poprawić fakturę?")))
+            return;
+    }
     m_faktura->otworz(wiersz);
+}
+
+void TListaFaktur::WystawKorekte1Click()
+{
+    const qint64 id = wybranaFaktura();
+    if (id <= 0 || !m_faktura)
+        return;
+    m_faktura->zacznijKorekte(id);
 }
 
 void TListaFaktur::BitBtn3Click()

@@ -76,6 +76,7 @@ public:
     QMenu *PopupMenuListyFaktur = nullptr;
     QAction *Oznaczfakturjakoopacon1 = nullptr;
     QAction *EdytujFakture1 = nullptr;
+    QAction *WystawKorekte1 = nullptr; // "Wystaw korektę" of the selected invoice
     QAction *WydrukujFakture1 = nullptr;
     // "Usuń fakturę z bazy danych programu": hidden unless the settings allow deleting.
     QAction *Usufakturzbazydanychprogramu1 = nullptr;
@@ -102,6 +103,7 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
     void ButtonEdycjaClick();
+    void WystawKorekte1Click();
     // Prints the selected invoice (preview, or the designer in design mode; Wydruki::faktura).
     void BitBtn3Click();
     void Button4Click();

@@ -50,6 +50,8 @@ bool AmountKeyFilter::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (c == QLatin1Char(',') )
         return false;
+    if (c == QLatin1Char('-') && m_minusAllowed)
+        return false;
     if (c == QLatin1Char('.')) {
         if (auto *edit = qobject_cast<QLineEdit *>(watched))
             if (!edit->isReadOnly())

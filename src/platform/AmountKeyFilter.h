@@ -15,10 +15,13 @@ public:
     explicit AmountKeyFilter(bool acceptEnter = false, QObject *parent = nullptr);
     // Installs a filter owned by the field.
     static AmountKeyFilter *install(QWidget *field, bool acceptEnter = false);
+    // Whether a minus sign is typed too (the amounts of a correction may be negative).
+    void setMinusAllowed(bool allowed) { m_minusAllowed = allowed; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool m_acceptEnter;
+    bool m_minusAllowed = false;
 };

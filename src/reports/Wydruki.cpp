@@ -2,6 +2,7 @@
 #include "Wydruki.h"
 
 #include "FolderDanych.h"
+#include "Korekty.h"
 #include "Okres.h"
 #include "Query.h"
 #include "ReportJob.h"
@@ -18,6 +19,17 @@ bool faktura(ReportJob &raport, Query &faktura, qint64 id, const QString &rodzaj
     faktura.bind(id);
     faktura.open();
     raport.setDataSet(QStringLiteral("Faktura"), &faktura);
+    // A sale's correction prints as "FAKTURA KORYGUJĄCA": the data folder's template, or
+    // the program's own where a folder made by an earlier release has none.
+    if (rodzaj == QLatin1String("FS") && faktura.database() && Korekty::jestKorekta(*faktura.database(), id)) {
+        const QString korekta = QStringLiteral("FakturaKorekta.fr3");
+        if (!raport.loadFromFile(sciezka_dane + korekta) && !raport.loadFromFile(QStringLiteral(":/Dane/") + korekta))
+            return false;
+        if (!faktura.isEmpty())
+            raport.setDocumentName(QStringLiteral("Faktura korygująca ")
+                                   + faktura.field(QStringLiteral("Numer_faktury")).asString());
+        return true;
+    }
     // An advance invoice and a final invoice of a sale print from templates of their own; a
     // data folder made before they were shipped gets them on their first use.
     QString szablon = rodzaj == QLatin1String("FS") ? QStringLiteral("FakturaQZ.fr3") : QStringLiteral("FakturaQZKupno.fr3");

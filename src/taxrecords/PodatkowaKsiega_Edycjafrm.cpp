@@ -81,6 +81,8 @@ TPodatkowaKsiega_Edycja::TPodatkowaKsiega_Edycja(Database &db, Dialogs &dialogs,
     Button1 = pushButton(QStringLiteral("Button1"), QStringLiteral("..."), tab);
     Button1->setFixedWidth(40);
     Edit2 = textField(QStringLiteral("Edit2"), tab);
+    // The amounts of a correcting invoice's entry take a minus sign.
+    connect(Edit2, &QLineEdit::textChanged, this, [this] { Guard::run([this] { korekta(); }); });
     Edit2->setAlignment(Qt::AlignCenter);
     Edit12 = textField(QStringLiteral("Edit12"), tab);
     Edit12->setAlignment(Qt::AlignCenter);
@@ -137,7 +139,7 @@ TPodatkowaKsiega_Edycja::TPodatkowaKsiega_Edycja(Database &db, Dialogs &dialogs,
         QLineEdit *e = textField(QStringLiteral("Edit%1").arg(i), tab);
         e->setAlignment(Qt::AlignRight);
         e->setFixedWidth(105);
-        AmountKeyFilter::install(e, true);
+        m_filtryKwot << AmountKeyFilter::install(e, true);
         e->installEventFilter(this);
         k << e;
     }
@@ -379,7 +381,15 @@ void TPodatkowaKsiega_Edycja::KwotaExit(QLineEdit *pole)
     // A text that is no number stays as typed; the conversion error names the field.
     const QString naglowek = pole == Edit15 ? WpisKsiegi::naglowekWartosciBR()
                                             : WpisKsiegi::naglowkiKwot().value(kwoty().indexOf(pole));
-    pole->setText(Formats::amount(Formats::fieldNumber(pole->text(), naglowek)));
+    pole->setText(Formats::amount(Formats::fieldNumber(pole->text(), naglowek, pole != Edit15 && korekta())));
+}
+
+bool TPodatkowaKsiega_Edycja::korekta()
+{
+    const bool tak = WpisKsiegi::korekty(m_db, Edit2->text().trimmed());
+    for (AmountKeyFilter *f : std::as_const(m_filtryKwot))
+        f->setMinusAllowed(tak);
+    return tak;
 }
 
 void TPodatkowaKsiega_Edycja::KwotaEnter()
@@ -422,6 +432,7 @@ void TPodatkowaKsiega_Edycja::Button2Click()
     w.wartoscBR = Edit15->text();
     w.uwagi = Edit16->text().trimmed();
     w.waluta = m_waluta;
+    w.korekta = korekta();
     const QString blad = WpisKsiegi::blad(w);
     if (!blad.isEmpty()) {
         m_dialogs.information(blad);
@@ -474,4 +485,5 @@ void TPodatkowaKsiega_Edycja::Dodaj_fakture(qint64 id_faktury)
         Edit16->setText(w.uwagi);
     if (!k->uwagaKursu.isEmpty())
         m_dialogs.information(k->uwagaKursu);
+    korekta();
 }

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class AmountKeyFilter;
 class Zmiany;
 class Database;
 class Dialogs;
@@ -88,6 +89,9 @@ protected:
 
 private:
     Zmiany *m_zmiany = nullptr;
+    // The entry of a correcting invoice (by its number): its amounts may be negative.
+    bool korekta();
+    QList<AmountKeyFilter *> m_filtryKwot;
     void FormCreate();
     QList<QWidget *> pola() const;
     // The eight amounts and the research and development value.

@@ -280,7 +280,7 @@ TEST_F(UstawieniaTest, TabWalksEachPageTopToBottomWithEachRecordsButtonsUnderIt)
                                     "DBNavigator3.Usun", "DBNavigator3.Edytuj", "DBGrid2",
                                     "DBNavigator4.Wstaw", "DBNavigator4.Usun",
                                     "DBNavigator4.Edytuj", "DBEdit13", "DBEdit14",
-                                    "DBNavigator5.Zapisz", "DBNavigator5.Anuluj",
+                                    "FormatKorekty", "LicznikKorekty", "DBNavigator5.Zapisz", "DBNavigator5.Anuluj",
                                     "StawkaDomyslna", "ZwolnieniePodstawa", "ZwolnienieTekst",
                                     "Zezwalaj na usunięcie faktur z bazy danych.",
                                     "Pracuj z wydrukami w trybie projektowania.",

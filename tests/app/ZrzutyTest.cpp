@@ -27,6 +27,8 @@
 #include "PodatkowaKsiegafrm.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
@@ -82,7 +84,20 @@ TEST_F(Zrzuty, EveryWindowAtItsDefaultSize)
             "INSERT INTO Ksiega_podatkowa (Data, Numer, Nazwa, Adres, Opis, Przychod_wartosc, Przychod_pozostale, "
             "Przychod_razem, Zakup, Koszty, Wynagrodzenia, Pozostale, Razem_wydatki, Wartosc_BR) VALUES "
             "(date('now'), 'FV/1/2026', 'Hurtownia', 'Warszawa', 'Sprzedaż towarów i usług', 9999999.99, 0, "
-            "9999999.99, 0, 0, 0, 0, 0, 1234567.89)"));
+            "9999999.99, 0, 0, 0, 0, 0, 1234567.89);"
+            // A sale to be corrected: 10 kg of coffee and a delivery.
+            "INSERT INTO Faktury (ID_Faktury, Numer_faktury, Data_wystawienia, Data_sprzedazy, Termin_zaplaty, "
+            "Sposob_zaplaty, Miejsce_wystawienia, Sprz_Nazwa, Sprz_Miasto, Sprz_Ulica, Sprz_NIP, Kup_Nazwa, Kup_Miasto, "
+            "Kup_Ulica, Kup_NIP, Rodzaj_faktury, Zaplacono, Rodzaj_kosztu, W_ewidencji_VAT, Razem_netto, Razem_VAT, "
+            "Razem_brutto, Numer_KSeF) VALUES (50, 'FV/007/2026', '2026-11-03', '2026-11-03', '2026-11-17', "
+            "'przelew 14 dni', 'Kraków', 'Kawiarnia „Pod Lipą” s.c.', '31-001 Kraków', 'ul. Floriańska 3', '6761013717', "
+            "'Hurtownia Spożywcza „Ziarno” Anna Nowak', '00-950 Warszawa', 'ul. Marszałkowska 100', '5260001246', 'FS', "
+            "'Nie', 'Sprzedaż towarów i usług', 'Tak', 470, 108.1, 578.1, '6761013717-20261103-0100001AF629-AF');"
+            "INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, Cena_jednostkowa, Ilosc, Wartosc_Netto, "
+            "Wartosc_VAT, Wartosc_Brutto, VAT, PKWiU) VALUES "
+            "(50, 'Kawa ziarnista Arabica 1 kg', 'szt.', 45, 10, 450, 103.5, 553.5, '23', '10.83.11.0'),"
+            "(50, 'Usługa dostawy', 'usł.', 20, 1, 20, 4.6, 24.6, '23', '');"
+            "INSERT INTO Faktury_Stawki (ID_Faktury, Stawka, Netto, VAT, Brutto) VALUES (50, '23', 470, 108.1, 578.1)"));
     });
     autoRun();
     okna->pokazOknoGlowne();
@@ -102,6 +117,12 @@ TEST_F(Zrzuty, EveryWindowAtItsDefaultSize)
         pokaz(okno, rozmiar + nazwa);
         okno->hide();
     }
+    // The settings' second page: units, rates and the two number series.
+    Ustawienia->show();
+    Ustawienia->PageControl1->setCurrentIndex(1);
+    pokaz(Ustawienia, rozmiar + QStringLiteral("01b-UstawieniaNumeracja"));
+    Ustawienia->PageControl1->setCurrentIndex(0);
+    Ustawienia->hide();
     Kontrahent_Edycja->Wyswietl_kontrahenta(QStringLiteral("0"), QStringLiteral("dodaj"), QStringLiteral("kontrahenci"));
     pokaz(Kontrahent_Edycja, rozmiar + QStringLiteral("10-Kontrahent_Edycja"));
     Kontrahent_Edycja->Button2->click();
@@ -126,6 +147,16 @@ TEST_F(Zrzuty, EveryWindowAtItsDefaultSize)
     WyborTowaru->hide();
     pokaz(AutomatycznaFSFull, rozmiar + QStringLiteral("17-AutomatycznaFSFull"));
     AutomatycznaFSFull->hide();
+    // A correcting invoice: two of the ten kilograms returned.
+    Faktura->zacznijKorekte(50);
+    queryValue(QStringLiteral("UPDATE Faktury_Detale SET Ilosc = 8, Wartosc_Netto = 360, Wartosc_VAT = 82.8, "
+                              "Wartosc_Brutto = 442.8 WHERE ID_Faktury < 0 AND Towar LIKE 'Kawa%' RETURNING 1"));
+    Faktura->odswiezPozycje();
+    Faktura->PrzyczynaKorekty->setPlainText(QStringLiteral("Zwrot 2 szt. towaru (reklamacja z dnia 10.11.2026)"));
+    pokaz(Faktura, rozmiar + QStringLiteral("14a-FakturaKorygujaca"));
+    Faktura->PageControl1->setCurrentWidget(Faktura->ZakladkaKorekty);
+    pokaz(Faktura, rozmiar + QStringLiteral("14b-FakturaKorygujacaZakladka"));
+    Faktura->BitBtn3->click();
     Faktura->hide();
     ListaFaktur->hide();
 
