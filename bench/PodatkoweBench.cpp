@@ -72,7 +72,7 @@ void ewidencja(Database &db)
     QtDialogs dialogs;
     QtReportUi ui;
     ReportService raporty(db, dialogs, ui);
-    TEwidencje okno(db, raporty, QString());
+    TEwidencje okno(db, dialogs, raporty, QString());
     okno.show();
     okno.ComboBox1->setCurrentText(QStringLiteral("2015"));
     okno.ComboBox2->setCurrentIndex(0);
