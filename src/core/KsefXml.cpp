@@ -254,8 +254,9 @@ QString schemaErrorOfOwn(const QByteArray &bytes, Schemat schemat)
     if (!validator)
         throw Error(QStringLiteral("Nie można sprawdzić dokumentu ze schematem %1.").arg(glowny(schemat).nazwa));
     xmlSchemaSetValidStructuredErrors(validator, [](void *, xmlErrorPtr) {}, nullptr);
-    // The bytes are read in place and checked as they are read: no tree is built.
-    xmlParserInputBufferPtr input = xmlParserInputBufferCreateStatic(bytes.constData(), int(bytes.size()),
+    // The bytes are checked as they are read: no tree is built. (A static buffer over the
+    // bytes, without their copy, crashes libxml2 2.9 on a document of megabytes.)
+    xmlParserInputBufferPtr input = xmlParserInputBufferCreateMem(bytes.constData(), int(bytes.size()),
                                                                      XML_CHAR_ENCODING_NONE);
     const int rc = input ? xmlSchemaValidateStream(validator, input, XML_CHAR_ENCODING_NONE, nullptr, nullptr) : -1;
     xmlSchemaFreeValidCtxt(validator);
