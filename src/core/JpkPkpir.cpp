@@ -330,8 +330,7 @@ QByteArray zbuduj(Database &db, const Okres::Zakres &okres, const QDateTime &wyt
     p.koniec(); // JPK
     p.w.writeEndDocument();
 
-    const KsefXml::Document doc = KsefXml::parseOwn(xml);
-    const QString blad = KsefXml::schemaError(doc.get(), KsefXml::Schemat::JpkPkpir);
+    const QString blad = KsefXml::schemaErrorOfOwn(xml, KsefXml::Schemat::JpkPkpir);
     if (!blad.isEmpty())
         throw Error(QStringLiteral("Plik nie spełnia schematu JPK_PKPIR(3): %1").arg(blad));
     return xml;

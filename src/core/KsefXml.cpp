@@ -246,6 +246,26 @@ Document parse(const QByteArray &bytes) { return parseBytes(bytes, false); }
 
 Document parseOwn(const QByteArray &bytes) { return parseBytes(bytes, true); }
 
+QString schemaErrorOfOwn(const QByteArray &bytes, Schemat schemat)
+{
+    if (bytes.size() > std::numeric_limits<int>::max())
+        throw Error(QStringLiteral("Plik jest większy niż 2 GB."));
+    xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema(schemat));
+    if (!validator)
+        throw Error(QStringLiteral("Nie można sprawdzić dokumentu ze schematem %1.").arg(glowny(schemat).nazwa));
+    xmlSchemaSetValidStructuredErrors(validator, [](void *, xmlErrorPtr) {}, nullptr);
+    // The bytes are checked as they are read: no tree is built. (A static buffer over the
+    // bytes, without their copy, crashes libxml2 2.9 on a document of megabytes.)
+    xmlParserInputBufferPtr input = xmlParserInputBufferCreateMem(bytes.constData(), int(bytes.size()),
+                                                                     XML_CHAR_ENCODING_NONE);
+    const int rc = input ? xmlSchemaValidateStream(validator, input, XML_CHAR_ENCODING_NONE, nullptr, nullptr) : -1;
+    xmlSchemaFreeValidCtxt(validator);
+    if (rc == 0)
+        return QString();
+    // The tree names the element at fault.
+    return schemaError(parseOwn(bytes).get(), schemat);
+}
+
 QString schemaError(_xmlDoc *doc, Schemat schemat)
 {
     xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema(schemat));

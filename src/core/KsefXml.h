@@ -47,6 +47,10 @@ enum class Schemat { Fa3 = 0, JpkPkpir = 1, JpkV7m = 2 };
 // path from the root, its line and libxml2's message (element names without their
 // namespace); empty when the document is valid.
 QString schemaError(_xmlDoc *doc, Schemat schemat = Schemat::Fa3);
+// The same for the bytes of a document the program has just written (parseOwn), checked
+// as they are read, without a tree (a book of a busy year); only a document with a problem
+// is parsed into a tree, to name the problem as schemaError() does.
+QString schemaErrorOfOwn(const QByteArray &bytes, Schemat schemat);
 
 // The root element, its local name and namespace.
 _xmlNode *root(_xmlDoc *doc);

@@ -195,7 +195,7 @@ TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
     connect(WystawZaliczkowa1, &QAction::triggered, this, guarded([this] { WystawZaliczkowa1Click(); }));
     connect(WystawRozliczajaca1, &QAction::triggered, this, guarded([this] { WystawRozliczajaca1Click(); }));
     EdytujFakture1 = PopupMenuListyFaktur->addAction(QStringLiteral("&Edytuj wybraną fakturę"));
-    WystawKorekte1 = PopupMenuListyFaktur->addAction(QStringLiteral("Wystaw ko&rektę"));
+    WystawKorekte1 = PopupMenuListyFaktur->addAction(QStringLiteral("Wystaw korek&tę"));
     WystawKorekte1->setObjectName(QStringLiteral("WystawKorekte1"));
     WydrukujFakture1 = PopupMenuListyFaktur->addAction(QStringLiteral("&Wydrukuj fakturę"));
     PopupMenuListyFaktur->addSeparator();

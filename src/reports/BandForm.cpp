@@ -301,6 +301,9 @@ void BandForm::fill(const Block &block, const QStringList &texts, QTextLayout &l
 void BandForm::breakLines(const Block &block, double width, const QStringList &texts, QTextLayout &layout,
                           QByteArray *key) const
 {
+    // The glyphs shaped for the lines are kept for the drawing: without the cache the
+    // layout lets them go at endLayout() and shapes its text again to draw it.
+    layout.setCacheEnabled(true);
     fill(block, texts, layout);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -442,8 +445,11 @@ BandForm::Shape BandForm::shapeOf(QTextDocument &doc, const Layouts &layouts) co
     return shape;
 }
 
-double BandForm::measure(const QStringList &texts, const std::function<std::shared_ptr<QTextDocument>()> &document)
+double BandForm::measure(const QStringList &texts, const std::function<std::shared_ptr<QTextDocument>()> &document,
+                         std::shared_ptr<const Row> *row)
 {
+    if (row)
+        row->reset();
     Layouts &layouts = m_work;
     QByteArray key;
     std::shared_ptr<QTextDocument> doc;
@@ -453,23 +459,73 @@ double BandForm::measure(const QStringList &texts, const std::function<std::shar
     if (it == m_shapes.end()) {
         if (!doc)
             doc = document();
-        Shape shape = shapeOf(*doc, layouts);
-        shape.doc = std::move(doc);
+        auto shape = std::make_shared<Shape>(shapeOf(*doc, layouts));
+        shape->doc = std::move(doc);
         it = m_shapes.insert(key, std::move(shape));
     }
-    return it->usable ? it->height : -1;
+    const std::shared_ptr<const Shape> shape = *it;
+    if (!shape->usable)
+        return -1;
+    if (row)
+        *row = keep(shape, layouts);
+    return shape->height;
 }
 
-bool BandForm::paint(QPainter *painter, const QStringList &texts) const
+void BandForm::place(const Shape &shape, const Layouts &layouts) const
 {
-    Layouts &layouts = m_work;
-    QByteArray key;
-    if (!layRow(texts, layouts, &key, nullptr, nullptr))
-        return false;
-    const auto it = m_shapes.constFind(key);
-    if (it == m_shapes.constEnd() || !it->usable)
-        return false;
-    const Shape &shape = *it;
+    for (int i = 0; i < m_blocks.size(); ++i) {
+        if (!m_blocks.at(i).variable)
+            continue;
+        QTextLayout &layout = *layouts.at(i);
+        for (int l = 0; l < layout.lineCount(); ++l)
+            layout.lineAt(l).setPosition(shape.lines.at(i).at(l));
+    }
+}
+
+std::shared_ptr<const BandForm::Row> BandForm::keep(const std::shared_ptr<const Shape> &shape, const Layouts &layouts)
+{
+    place(*shape, layouts);
+    auto row = std::make_shared<Row>();
+    row->shape = shape;
+    for (int i = 0; i < m_blocks.size(); ++i) {
+        const Block &block = m_blocks.at(i);
+        if (!block.variable)
+            continue;
+        if (!block.plain) {
+            Row::Run run;
+            run.block = i;
+            run.font = -1;
+            run.width = layouts.at(i)->lineAt(0).width();
+            row->runs << run;
+            continue;
+        }
+        const QList<QGlyphRun> runs = layouts.at(i)->glyphRuns();
+        for (const QGlyphRun &g : runs) {
+            Row::Run run;
+            run.block = i;
+            run.font = int(m_fonts.indexOf(g.rawFont()));
+            if (run.font < 0) {
+                run.font = int(m_fonts.size());
+                m_fonts << g.rawFont();
+            }
+            run.flags = quint32(g.flags());
+            run.first = int(row->glyphs.size());
+            const QList<quint32> glyphs = g.glyphIndexes();
+            const QList<QPointF> positions = g.positions();
+            run.count = int(glyphs.size());
+            row->glyphs += glyphs;
+            row->positions += positions;
+            row->runs << run;
+        }
+    }
+    row->glyphs.squeeze();
+    row->positions.squeeze();
+    row->runs.squeeze();
+    return row;
+}
+
+void BandForm::drawSkeleton(QPainter *painter, const Shape &shape) const
+{
     painter->save();
     const QTransform base = painter->transform();
     for (const Stroke &s : shape.skeleton) {
@@ -501,27 +557,88 @@ bool BandForm::paint(QPainter *painter, const QStringList &texts) const
         }
     }
     painter->restore();
+}
+
+bool BandForm::paint(QPainter *painter, const QStringList &texts) const
+{
+    Layouts &layouts = m_work;
+    QByteArray key;
+    if (!layRow(texts, layouts, &key, nullptr, nullptr))
+        return false;
+    const auto it = m_shapes.constFind(key);
+    if (it == m_shapes.constEnd() || !(*it)->usable)
+        return false;
+    const Shape &shape = **it;
+    drawSkeleton(painter, shape);
+    place(shape, layouts);
     painter->save();
     const QColor text = QPalette().color(QPalette::Text);
     painter->setPen(text);
     QTextBlock b = shape.doc->begin();
     for (int i = 0; i < m_blocks.size(); ++i, b = b.next()) {
-        if (!m_blocks.at(i).variable) {
+        const Block &block = m_blocks.at(i);
+        if (!block.variable) {
             b.layout()->draw(painter, shape.origins.at(i));
             continue;
         }
-        QTextLayout &layout = *layouts.at(i);
-        for (int l = 0; l < layout.lineCount(); ++l)
-            layout.lineAt(l).setPosition(shape.lines.at(i).at(l));
-        const Block &block = m_blocks.at(i);
-        if (block.plain && block.pen.style() != Qt::NoPen) {
-            painter->setPen(block.pen);
-            layout.draw(painter, shape.origins.at(i));
-            painter->setPen(text);
-        } else {
-            layout.draw(painter, shape.origins.at(i));
-        }
+        drawBlock(painter, shape, i, *layouts.at(i));
     }
     painter->restore();
     return true;
+}
+
+void BandForm::drawBlock(QPainter *painter, const Shape &shape, int i, QTextLayout &layout) const
+{
+    const Block &block = m_blocks.at(i);
+    if (block.plain && block.pen.style() != Qt::NoPen) {
+        const QPen text = painter->pen();
+        painter->setPen(block.pen);
+        layout.draw(painter, shape.origins.at(i));
+        painter->setPen(text);
+    } else {
+        layout.draw(painter, shape.origins.at(i));
+    }
+}
+
+void BandForm::paint(QPainter *painter, const Row &row, const QStringList &texts) const
+{
+    const Shape &shape = *row.shape;
+    drawSkeleton(painter, shape);
+    painter->save();
+    const QColor text = QPalette().color(QPalette::Text);
+    painter->setPen(text);
+    // The blocks in their order, as the document draws them.
+    QTextBlock b = shape.doc->begin();
+    int r = 0;
+    for (int i = 0; i < m_blocks.size(); ++i, b = b.next()) {
+        const Block &block = m_blocks.at(i);
+        if (!block.variable) {
+            b.layout()->draw(painter, shape.origins.at(i));
+            continue;
+        }
+        if (r < row.runs.size() && row.runs.at(r).block == i && row.runs.at(r).font < 0) {
+            QByteArray lines;
+            double minimum = 0;
+            QTextLayout &layout = *laidOut(i, row.runs.at(r).width, texts, &lines, &minimum);
+            for (int l = 0; l < layout.lineCount(); ++l)
+                layout.lineAt(l).setPosition(shape.lines.at(i).at(l));
+            drawBlock(painter, shape, i, layout);
+            ++r;
+            continue;
+        }
+        if (block.pen.style() != Qt::NoPen)
+            painter->setPen(block.pen);
+        for (; r < row.runs.size() && row.runs.at(r).block == i; ++r) {
+            const Row::Run &run = row.runs.at(r);
+            QGlyphRun g;
+            g.setRawFont(m_fonts.at(run.font));
+            g.setGlyphIndexes(row.glyphs.mid(run.first, run.count));
+            g.setPositions(row.positions.mid(run.first, run.count));
+            g.setFlags(QGlyphRun::GlyphRunFlags(run.flags));
+            painter->drawGlyphRun(shape.origins.at(i), g);
+        }
+        if (block.pen.style() != Qt::NoPen)
+            painter->setPen(text);
+    }
+    painter->restore();
 }

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
+#include <QRawFont>
 #include <QBrush>
 #include <QImage>
 #include <QPainterPath>
@@ -64,12 +66,48 @@ public:
     // the form cannot reproduce the band.
     static std::shared_ptr<BandForm> make(std::shared_ptr<QTextDocument> form, int values, QPaintDevice *device);
 
+    struct Shape;
+    // A row as measure() laid it out, kept to be drawn without laying it out again: its
+    // shape and the glyphs of its values where the shape places them (a few bytes a
+    // letter). A paragraph of values in more than one format (a bold name, then its
+    // address) keeps no glyphs: it is laid out again when painted, at the width it had.
+    struct Row
+    {
+        struct Run
+        {
+            int block = 0;
+            int font = 0;       // in the form's fonts; -1: the paragraph is laid out again
+            quint32 flags = 0;
+            int first = 0;
+            int count = 0;
+            double width = 0;   // of a paragraph laid out again
+        };
+        std::shared_ptr<const Shape> shape;
+        QVector<Run> runs;
+        QVector<quint32> glyphs;
+        QVector<QPointF> positions;
+    };
+
     // The height of the band with these values, or -1 when the row must be laid out as a
-    // document. `document` lays this row out as a document, for a shape met first.
-    double measure(const QStringList &texts, const std::function<std::shared_ptr<QTextDocument>()> &document);
+    // document. `document` lays this row out as a document, for a shape met first. With
+    // `row`, the row as laid out is given there too, where it can be kept (else null).
+    double measure(const QStringList &texts, const std::function<std::shared_ptr<QTextDocument>()> &document,
+                   std::shared_ptr<const Row> *row = nullptr);
     // Paints a row that measure() accepted, the painter's origin at the band's top left;
     // false when the row's shape is not known (then nothing is painted).
     bool paint(QPainter *painter, const QStringList &texts) const;
+    // Paints a row kept by measure(), with the values it was measured with.
+    void paint(QPainter *painter, const Row &row, const QStringList &texts) const;
+
+    struct Shape
+    {
+        bool usable = false;
+        double height = 0;
+        QVector<Stroke> skeleton;              // borders and backgrounds
+        std::shared_ptr<QTextDocument> doc;    // the first row of the shape: its fixed texts
+        QVector<QPointF> origins;              // where each block's lines are drawn from
+        QVector<QVector<QPointF>> lines;       // the line positions of each value's block
+    };
 
 private:
     struct Block
@@ -83,15 +121,6 @@ private:
         bool plain = false;   // in that font alone, no formats
         QPen pen = QPen(Qt::NoPen); // a plain paragraph's own colour
         bool variable = false;
-    };
-    struct Shape
-    {
-        bool usable = false;
-        double height = 0;
-        QVector<Stroke> skeleton;              // borders and backgrounds
-        std::shared_ptr<QTextDocument> doc;    // the first row of the shape: its fixed texts
-        QVector<QPointF> origins;              // where each block's lines are drawn from
-        QVector<QVector<QPointF>> lines;       // the line positions of each value's block
     };
 
     // A block's text with the values put in.
@@ -108,6 +137,14 @@ private:
                 const std::function<std::shared_ptr<QTextDocument>()> *document,
                 std::shared_ptr<QTextDocument> *doc) const;
     Shape shapeOf(QTextDocument &doc, const Layouts &layouts) const;
+    // The row just laid out on layouts, in that shape, as kept glyphs.
+    std::shared_ptr<const Row> keep(const std::shared_ptr<const Shape> &shape, const Layouts &layouts);
+    // Places the value blocks' lines where the shape has them.
+    void place(const Shape &shape, const Layouts &layouts) const;
+    // Draws a value's block laid out on `layout`, its lines placed.
+    void drawBlock(QPainter *painter, const Shape &shape, int i, QTextLayout &layout) const;
+    // Draws the borders and backgrounds of a shape.
+    void drawSkeleton(QPainter *painter, const Shape &shape) const;
     // Block i with these values broken into lines `width` wide: their heights added to
     // lines, its widest unbreakable run in minimum.
     QTextLayout *laidOut(int i, double width, const QStringList &texts, QByteArray *lines, double *minimum) const;
@@ -132,7 +169,8 @@ private:
     QVector<bool> m_notEmpty; // values beside a space
     QPaintDevice *m_device = nullptr;
     std::shared_ptr<QTextDocument> m_form;
-    QHash<QByteArray, Shape> m_shapes;
+    QHash<QByteArray, std::shared_ptr<const Shape>> m_shapes;
+    QVector<QRawFont> m_fonts; // of the kept rows' glyphs
     mutable QHash<QByteArray, QVector<double>> m_widths;
     mutable Layouts m_work; // the layouts of the row measured or painted last
 };

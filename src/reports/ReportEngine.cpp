@@ -138,6 +138,8 @@ QString formatted(const QVariant &v, const QString &format)
 {
     if (!v.isValid() || v.isNull())
         return QString();
+    if (format.isEmpty())
+        return plainText(v); // no number to find in a name or an address
     const bool convertible = isNumeric(v)
         || (v.typeId() == QMetaType::QString && Formats::isNumber(v.toString()));
     if (format == QLatin1String("kwota") && convertible)
@@ -357,10 +359,13 @@ std::unique_ptr<QTextDocument> newDocument(const QString &sheet, double width)
     return doc;
 }
 
+} // namespace
+
 // Lays bands out one after another on one document while their style sheet and width
 // stay the same (the sheet is parsed once, not for every band); each band's HTML replaces
-// the content before.
-class Typesetter
+// the content before, and the same HTML again (a page header on every page) keeps the
+// layout it has.
+class ReportTypesetter
 {
 public:
     QTextDocument &set(const QString &html, const QString &sheet, double width)
@@ -369,16 +374,24 @@ public:
             m_doc = newDocument(sheet, width);
             m_sheet = sheet;
             m_width = width;
+            m_html.clear();
+        } else if (html == m_html) {
+            return *m_doc;
         }
         m_doc->setHtml(html);
+        m_html = html;
         return *m_doc;
     }
 
 private:
     std::unique_ptr<QTextDocument> m_doc;
     QString m_sheet;
+    QString m_html;
     double m_width = 0;
 };
+
+namespace {
+using Typesetter = ReportTypesetter;
 
 // A band with pictures is laid out on a document of its own, its pictures its resources
 // ("talvena-obraz:N", N the picture's place in the band).
@@ -427,11 +440,15 @@ void PreparedReport::paintPage(int index, QPainter *painter, double scale) const
     painter->save();
     painter->scale(scale, scale);
     painter->translate(contentOrigin());
-    Typesetter typesetter;
+    if (!m_typesetter)
+        m_typesetter = std::make_shared<ReportTypesetter>();
+    ReportTypesetter &typesetter = *m_typesetter;
     for (const PlacedBand &band : pages.at(index).bands) {
         painter->save();
         painter->translate(0, band.y);
-        if (band.form && band.form->paint(painter, band.printedTexts())) {
+        if (band.drawn) {
+            band.form->paint(painter, *band.drawn, band.texts);
+        } else if (band.form && band.form->paint(painter, band.printedTexts())) {
             // drawn by its form
         } else if (band.images.isEmpty())
             typesetter.set(markup(band.printedHtml()), band.sheet, band.width).drawContents(painter);
@@ -913,7 +930,8 @@ private:
             const Form &form = formOf(band, shown, placed, valueParts);
             if (form.form) {
                 placed.sheet = form.sheet;
-                placed.height = form.form->measure(placed.texts, [&placed] { return placed.document(); });
+                placed.height = form.form->measure(placed.texts, [&placed] { return placed.document(); },
+                                                   placed.pageCountTexts.isEmpty() ? &placed.drawn : nullptr);
                 if (placed.height >= 0) {
                     placed.form = form.form;
                     return placed;

@@ -4,6 +4,7 @@
 // A prepared report paints on any device: preview images, the printer and PDF.
 #pragma once
 
+#include "BandForm.h"
 #include "ReportTemplate.h"
 
 #include <QHash>
@@ -59,6 +60,9 @@ struct PlacedBand
     std::shared_ptr<BandForm> form;
     QStringList texts;
     QVector<int> pageCountTexts;
+    // The row as its form laid it out when it was measured, drawn from there (null: laid
+    // out again when painted).
+    std::shared_ptr<const BandForm::Row> drawn;
 
     // The band laid out (afresh) as it prints.
     std::shared_ptr<QTextDocument> document() const;
@@ -94,6 +98,9 @@ public:
     // Paints page (0-based) with the painter's origin at the paper's top left corner,
     // in the painter's own units scaled by `scale` device units per dot.
     void paintPage(int page, QPainter *painter, double scale) const;
+
+private:
+    mutable std::shared_ptr<class ReportTypesetter> m_typesetter; // of the bands painted as documents
 };
 
 class ReportEngine

@@ -63,9 +63,11 @@ bool ewidencjaVat(ReportJob &raport, const Query &ewidencja, const QString &mies
     const bool wczytany = raport.loadFromFile(sciezka_dane + (ewidencja.isEmpty()
                                                                    ? QStringLiteral("EwidencjaVATPusty.fr3")
                                                                    : QStringLiteral("EwidencjaVAT.fr3")));
-    // The period and the kind of the build the rows come from.
+    // The period and the kind of the build the rows come from: a month and its year, or the
+    // year alone.
+    const QString nazwa = Okres::nazwaMiesiaca(miesiac.left(2));
     raport.setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("miesiac"),
-                       QLatin1Char('\'') + Okres::nazwaMiesiaca(miesiac.left(2)) + QLatin1Char(' ') + rok
+                       QLatin1Char('\'') + (nazwa.isEmpty() ? rok : nazwa + QLatin1Char(' ') + rok)
                            + QLatin1Char('\''));
     raport.setVariable(QStringLiteral("DataEwidencji"), QStringLiteral("rodzaj"),
                        sprzedaz ? QStringLiteral("'Sprzedaż'") : QStringLiteral("'Zakup'"));
