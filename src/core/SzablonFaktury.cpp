@@ -52,4 +52,10 @@ QString uaktualnij(const QString &szablon)
     return t;
 }
 
+bool znaWaluty(const QString &szablon)
+{
+    static const QRegularExpression zbior(QStringLiteral("@zapytanie\\s+Waluta\\b"));
+    return szablon.contains(zbior);
+}
+
 } // namespace SzablonFaktury

@@ -17,5 +17,8 @@ QString tekstStawki(const QString &kolumna);
 QString zapytanieStawek();
 // A template's text with the fragments of earlier releases replaced.
 QString uaktualnij(const QString &szablon);
+// Whether an invoice template prints an invoice's currency (its data set "Waluta", which
+// the templates have since invoices may be in another currency than złoty).
+bool znaWaluty(const QString &szablon);
 
 } // namespace SzablonFaktury

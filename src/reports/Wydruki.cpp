@@ -50,6 +50,16 @@ bool faktura(ReportJob &raport, Query &faktura, qint64 id, const QString &rodzaj
         return false;
     // A template of an earlier release prints the stored figures too.
     raport.setTemplateText(SzablonFaktury::uaktualnij(raport.templateText()));
+    // An invoice in a foreign currency through a template of a release before currencies
+    // would print its amounts as złote and no rate: it prints through the program's own.
+    if (!SzablonFaktury::znaWaluty(raport.templateText())) {
+        Query waluta(faktura.database());
+        waluta.setSql(QStringLiteral("SELECT 1 FROM Faktury WHERE ID_Faktury = ? AND Waluta IS NOT NULL AND Waluta <> 'PLN'"));
+        waluta.bind(id);
+        waluta.open();
+        if (!waluta.isEmpty() && !raport.loadFromFile(QStringLiteral(":/Dane/") + szablon))
+            return false;
+    }
     // An export proposes the invoice's number as the file's name.
     if (!faktura.isEmpty())
         raport.setDocumentName(QStringLiteral("Faktura ") + faktura.field(QStringLiteral("Numer_faktury")).asString());

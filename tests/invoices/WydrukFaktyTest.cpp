@@ -6,6 +6,7 @@
 #include "support/Procesy.h"
 #include "support/ProgramFixture.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -97,6 +98,35 @@ TEST_F(WydrukFaktyTest, AForeignCurrencyInvoicePrintsItsRateAndVatInZlote)
                              "w złotych: 464,21 zł 23% 106,77 zł", "sto trzydzieści pięć euro trzydzieści centów"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(jest))) << jest << "\n" << t.toStdString();
     EXPECT_FALSE(t.contains(QStringLiteral("135,30 zł")));
+}
+
+// A data folder made before currencies keeps its invoice template, which prints every amount
+// in złote and no rate: an invoice in euro prints through the program's own template, so its
+// amounts are not shown as złote. A plain invoice keeps the folder's template.
+TEST_F(WydrukFaktyTest, AForeignCurrencyInvoiceThroughAnOlderTemplateIsNotPrintedInZlote)
+{
+    const QString szablon = dataFolder() + QStringLiteral("FakturaQZ.fr3");
+    ASSERT_TRUE(QFile::remove(szablon));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TALVENA_TESTS_DIR "/invoices/szablony/FakturaQZ-przed-walutami.fr3"), szablon));
+    const QString pln = tekst(QStringLiteral("pln.pdf"));
+    EXPECT_FALSE(pln.contains(QStringLiteral("Kurs średni NBP"))) << pln.toStdString();
+    EXPECT_TRUE(pln.contains(QStringLiteral(" zł"))) << pln.toStdString();
+
+    execOnDatabase(QStringLiteral(
+        "UPDATE Faktury SET Waluta = 'EUR', Kurs = '4.2201', Tabela_kursu = '003/A/NBP/2026', Data_kursu = '2026-02-27', "
+        "Razem_netto = 110, Razem_VAT = 25.3, Razem_brutto = 135.3, "
+        "Slowanie = 'sto trzydzieści pięć euro trzydzieści centów';"
+        "INSERT INTO Faktury_Stawki (ID_Faktury, Stawka, Netto, VAT, Brutto, Netto_PLN, VAT_PLN) "
+        "VALUES (5, '23', 110, 25.3, 135.3, 464.21, 106.77)"));
+    const QString t = tekst(QStringLiteral("eur-stary.pdf"));
+    for (const char *jest : {"Pozostało do zapłaty: 135,30 EUR", "Kurs średni NBP: 1 EUR = 4,2201 zł",
+                             "w złotych: 464,21 zł 23% 106,77 zł"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(jest))) << jest << "\n" << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("135,30 zł")));
+    // The folder's own template is left as the user had it.
+    QFile f(szablon);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("@zapytanie Waluta")));
 }
 
 } // namespace
