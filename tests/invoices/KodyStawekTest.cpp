@@ -5,6 +5,7 @@
 // exported, checked against the schema with xmllint, imported into a second data folder
 // and compared value by value.
 #include "support/Odczyt.h"
+#include "support/NaglowekTestowy.h"
 #include "support/Procesy.h"
 
 #include "Database.h"
@@ -155,25 +156,7 @@ struct Faktura
 // A saved sales invoice of these lines, computed by the one computation as a save does.
 qint64 zapisz(Database &db, const Faktura &f)
 {
-    ZapisFaktury::Naglowek n;
-    n.numer = QStringLiteral("FV/%1/2026").arg(QString::fromUtf8(f.nazwa).left(8));
-    n.data_wystawienia = QDate(2026, 4, 2);
-    n.data_sprzedazy = QDate(2026, 4, 1);
-    n.termin_zaplaty = QDate(2026, 4, 16);
-    n.sposob_zaplaty = QStringLiteral("przelew 14 dni");
-    n.miejsce_wystawienia = QStringLiteral("Warszawa");
-    n.sprz_nazwa = QStringLiteral("Firma testowa");
-    n.sprz_miasto = QStringLiteral("00-950 Warszawa");
-    n.sprz_ulica = QStringLiteral("ul. Prosta 1");
-    n.sprz_nip = QStringLiteral("5260250274");
-    n.kup_nazwa = QStringLiteral("Odbiorca SA");
-    n.kup_miasto = QStringLiteral("30-001 Kraków");
-    n.kup_ulica = QStringLiteral("Długa 5");
-    n.kup_nip = QStringLiteral("6770001122");
-    n.rodzaj_faktury = QStringLiteral("FS");
-    n.zaplacono = QStringLiteral("Nie");
-    n.rodzaj_kosztu = QStringLiteral("Sprzedaż towarów i usług");
-    n.w_ewidencji_vat = QStringLiteral("Tak");
+    ZapisFaktury::Naglowek n = NaglowekTestowy::sprzedaz(QStringLiteral("FV/%1/2026").arg(QString::fromUtf8(f.nazwa).left(8)));
     n.metoda = f.metoda;
     n.zwolnienie_podstawa = QString::fromUtf8(f.podstawa);
     n.zwolnienie_tekst = QString::fromUtf8(f.zwolnienie);

@@ -4,6 +4,7 @@
 // correct or settle; each kind saved here is exported, checked against the schema with
 // xmllint, imported into a second data folder and compared value by value.
 #include "support/Odczyt.h"
+#include "support/NaglowekTestowy.h"
 #include "support/Procesy.h"
 
 #include "Database.h"
@@ -294,25 +295,7 @@ struct Wlasna
 
 qint64 zapisz(Database &db, const Wlasna &w)
 {
-    ZapisFaktury::Naglowek n;
-    n.numer = QLatin1String(w.numer);
-    n.data_wystawienia = QDate(2026, 4, 2);
-    n.data_sprzedazy = QDate(2026, 4, 1);
-    n.termin_zaplaty = QDate(2026, 4, 16);
-    n.sposob_zaplaty = QStringLiteral("przelew 14 dni");
-    n.miejsce_wystawienia = QStringLiteral("Warszawa");
-    n.sprz_nazwa = QStringLiteral("Firma testowa");
-    n.sprz_miasto = QStringLiteral("00-950 Warszawa");
-    n.sprz_ulica = QStringLiteral("ul. Prosta 1");
-    n.sprz_nip = QStringLiteral("5260250274");
-    n.kup_nazwa = QStringLiteral("Odbiorca SA");
-    n.kup_miasto = QStringLiteral("30-001 Kraków");
-    n.kup_ulica = QStringLiteral("Długa 5");
-    n.kup_nip = QStringLiteral("6770001122");
-    n.rodzaj_faktury = QStringLiteral("FS");
-    n.zaplacono = QStringLiteral("Nie");
-    n.rodzaj_kosztu = QStringLiteral("Sprzedaż towarów i usług");
-    n.w_ewidencji_vat = QStringLiteral("Tak");
+    ZapisFaktury::Naglowek n = NaglowekTestowy::sprzedaz(QLatin1String(w.numer));
     const qint64 id = ZapisFaktury::dodajZPozycjami(db, n, w.linie, w.sumy);
     PowiazaniaFaktur::Dane d = w.dane;
     for (PowiazaniaFaktur::Korygowana &k : d.korygowane)

@@ -5,6 +5,7 @@
 // files in euro and dollars imported with their figures, an EUR invoice's round trip through
 // FA(3), and one EUR sale's month in the VAT register, the JPK_V7M file and the book.
 // Every złoty figure below is worked by hand: amount × rate rounded half up to the grosz.
+#include "support/NaglowekTestowy.h"
 #include "support/Procesy.h"
 
 #include "Database.h"
@@ -276,25 +277,10 @@ TEST(Waluty, TheSharedFilesInEuroAndDollarsImportWithTheirFigures)
 // 2026 for a sale on Tuesday the 10th, at the rate of the 4th (4,2201, table 023/A/NBP/2026).
 qint64 sprzedazEur(Database &db)
 {
-    ZapisFaktury::Naglowek n;
-    n.numer = QStringLiteral("FV/1/02/2026");
+    ZapisFaktury::Naglowek n = NaglowekTestowy::sprzedaz(QStringLiteral("FV/1/02/2026"));
     n.data_wystawienia = QDate(2026, 2, 5);
     n.data_sprzedazy = QDate(2026, 2, 10);
     n.termin_zaplaty = QDate(2026, 2, 24);
-    n.sposob_zaplaty = QStringLiteral("przelew 14 dni");
-    n.miejsce_wystawienia = QStringLiteral("Warszawa");
-    n.sprz_nazwa = QStringLiteral("Firma testowa");
-    n.sprz_miasto = QStringLiteral("00-950 Warszawa");
-    n.sprz_ulica = QStringLiteral("ul. Prosta 1");
-    n.sprz_nip = QStringLiteral("5260250274");
-    n.kup_nazwa = QStringLiteral("Odbiorca SA");
-    n.kup_miasto = QStringLiteral("30-001 Kraków");
-    n.kup_ulica = QStringLiteral("Długa 5");
-    n.kup_nip = QStringLiteral("6770001122");
-    n.rodzaj_faktury = QStringLiteral("FS");
-    n.zaplacono = QStringLiteral("Nie");
-    n.rodzaj_kosztu = QStringLiteral("Sprzedaż towarów i usług");
-    n.w_ewidencji_vat = QStringLiteral("Tak");
     n.waluta.waluta = QStringLiteral("EUR");
     n.waluta.kurs = Waluty::kursZTekstu(QStringLiteral("4,2201"));
     n.waluta.tabela = QStringLiteral("023/A/NBP/2026");
