@@ -125,25 +125,7 @@ Sumy sumy(const QList<ZapisFaktury::Pozycja> &pozycje, RachunekFaktury::Metoda m
     return RachunekFaktury::policz(linie, metoda);
 }
 
-Sumy roznice(const Sumy &przed, const Sumy &po)
-{
-    QMap<QString, SumaStawki> wg;
-    for (const SumaStawki &s : po.stawki)
-        wg[s.stawka.kod] = s;
-    for (const SumaStawki &s : przed.stawki) {
-        SumaStawki &r = wg[s.stawka.kod];
-        r.stawka = s.stawka;
-        r.netto -= s.netto;
-        r.vat -= s.vat;
-        r.brutto -= s.brutto;
-    }
-    Sumy out;
-    for (const SumaStawki &s : std::as_const(wg))
-        out.stawki << s;
-    out.uporzadkuj();
-    out.zsumuj();
-    return out;
-}
+Sumy roznice(const Sumy &przed, const Sumy &po) { return RachunekFaktury::roznica(po, przed); }
 
 bool zmniejszenie(const Sumy &r)
 {

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "Formats.h"
 
+#include <QMap>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -151,6 +152,26 @@ void Sumy::zsumuj()
         vat += s.vat;
         brutto += s.brutto;
     }
+}
+
+Sumy roznica(const Sumy &od, const Sumy &odjac)
+{
+    QMap<QString, SumaStawki> wg;
+    for (const SumaStawki &s : od.stawki)
+        wg[s.stawka.kod] = s;
+    for (const SumaStawki &s : odjac.stawki) {
+        SumaStawki &r = wg[s.stawka.kod];
+        r.stawka = s.stawka;
+        r.netto -= s.netto;
+        r.vat -= s.vat;
+        r.brutto -= s.brutto;
+    }
+    Sumy out;
+    for (const SumaStawki &s : std::as_const(wg))
+        out.stawki << s;
+    out.uporzadkuj();
+    out.zsumuj();
+    return out;
 }
 
 void Sumy::uporzadkuj()

@@ -114,6 +114,10 @@ struct Sumy
 
 Sumy policz(const QList<Linia> &linie, Metoda metoda = Metoda::OdNetto);
 
+// The figures of `od` less those of `odjac`, rate by rate (a rate of either is a row), and
+// their totals: a correction's differences, a final invoice's remainder after its advances.
+Sumy roznica(const Sumy &od, const Sumy &odjac);
+
 // The half of an invoice's tax that may be deducted for a car used also privately: each
 // rate's tax halved, rounded half up to the grosz, and added (the purchase register shows
 // these halves).

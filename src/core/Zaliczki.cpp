@@ -105,22 +105,9 @@ Sumy suma(const QList<Sumy> &sumy)
 
 Sumy pozostalo(const Sumy &dostawa, const QList<Sumy> &zaliczki)
 {
-    QMap<QString, SumaStawki> stawki;
-    for (const SumaStawki &d : dostawa.stawki)
-        stawki.insert(d.stawka.kod, d);
+    Sumy wynik = dostawa;
     for (const Sumy &z : zaliczki)
-        for (const SumaStawki &s : z.stawki) {
-            SumaStawki &r = stawki[s.stawka.kod];
-            r.stawka = s.stawka;
-            r.netto -= s.netto;
-            r.vat -= s.vat;
-            r.brutto -= s.brutto;
-        }
-    Sumy wynik;
-    for (const SumaStawki &s : std::as_const(stawki))
-        wynik.stawki << s;
-    wynik.uporzadkuj();
-    wynik.zsumuj();
+        wynik = RachunekFaktury::roznica(wynik, z);
     return wynik;
 }
 
