@@ -6,6 +6,7 @@
 // FA(3), and one EUR sale's month in the VAT register, the JPK_V7M file and the book.
 // Every złoty figure below is worked by hand: amount × rate rounded half up to the grosz.
 #include "support/NaglowekTestowy.h"
+#include "support/Odczyt.h"
 #include "support/Procesy.h"
 
 #include "Database.h"
@@ -31,20 +32,7 @@ const QString kKsef = QStringLiteral(TALVENA_KSEF_DIR);
 QString kursy(const char *plik) { return QStringLiteral(TALVENA_TESTS_DIR "/invoices/kursy_nbp/") + QLatin1String(plik); }
 QString przyklad(const char *plik) { return QStringLiteral(TALVENA_TESTS_DIR "/invoices/przyklady_fa3/") + QLatin1String(plik); }
 
-QStringList wiersze(Database &db, const QString &sql)
-{
-    Query q(&db);
-    q.setSql(sql);
-    q.open();
-    QStringList out;
-    for (int r = 0; r < q.recordCount(); ++r) {
-        QStringList pola;
-        for (int c = 0; c < q.columnCount(); ++c)
-            pola << Field::text(q.value(r, c));
-        out << pola.join(QLatin1Char('|'));
-    }
-    return out;
-}
+using Odczyt::wiersze;
 
 QString blad(const std::function<void()> &f)
 {
