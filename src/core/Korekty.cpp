@@ -69,15 +69,7 @@ ZapisFaktury::Naglowek naglowek(Database &db, qint64 id)
     return n;
 }
 
-bool jestKorekta(Database &db, qint64 id)
-{
-    Query q(&db);
-    q.setSql(QStringLiteral("SELECT 1 FROM Faktury WHERE ID_Faktury = ? AND Typ_faktury IN %1")
-                 .arg(QLatin1String(kKorekty)));
-    q.bind(id);
-    q.open();
-    return !q.isEmpty();
-}
+bool jestKorekta(Database &db, qint64 id) { return PowiazaniaFaktur::korekta(PowiazaniaFaktur::typ(db, id)); }
 
 Poczatek zacznij(Database &db, qint64 id, const QDate &dzis)
 {

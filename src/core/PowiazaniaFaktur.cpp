@@ -87,6 +87,15 @@ std::optional<Typ> zKodu(const QString &tekst)
 
 bool korekta(Typ typ) { return typ == Typ::KOR || typ == Typ::KOR_ZAL || typ == Typ::KOR_ROZ; }
 
+Typ typ(Database &db, qint64 id)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("SELECT Typ_faktury FROM Faktury WHERE ID_Faktury = ?"));
+    q.bind(id);
+    q.open();
+    return q.isEmpty() ? Typ::VAT : zKodu(q.field(QStringLiteral("Typ_faktury")).asString()).value_or(Typ::VAT);
+}
+
 Dane wczytaj(Database &db, qint64 id)
 {
     Dane d;

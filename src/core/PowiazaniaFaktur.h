@@ -28,6 +28,8 @@ QString kod(Typ typ);
 std::optional<Typ> zKodu(const QString &kod);
 // A correction of any kind (KOR, KOR_ZAL, KOR_ROZ).
 bool korekta(Typ typ);
+// The kind of the invoice `id`: VAT when there is no such invoice.
+Typ typ(Database &db, qint64 id);
 
 // An invoice a correction corrects (DaneFaKorygowanej).
 struct Korygowana

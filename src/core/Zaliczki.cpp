@@ -216,10 +216,10 @@ QList<ZapisFaktury::Pozycja> zamowienieFaktury(Database &db, qint64 id)
 
 Sumy sumyRodzaju(Database &db, qint64 id, const Sumy &zLinii)
 {
-    const QString typ = typFaktury(db, id);
-    if (typ == QLatin1String("ZAL"))
+    const PowiazaniaFaktur::Typ typ = PowiazaniaFaktur::typ(db, id);
+    if (typ == PowiazaniaFaktur::Typ::ZAL)
         return SumyFaktury::odczytaj(db, id);
-    if (typ == QLatin1String("ROZ"))
+    if (typ == PowiazaniaFaktur::Typ::ROZ)
         return pozostalo(zLinii, sumyZaliczek(db, PowiazaniaFaktur::wczytaj(db, id).zaliczkowe));
     return zLinii;
 }

@@ -2,8 +2,8 @@
 #include "Wydruki.h"
 
 #include "FolderDanych.h"
-#include "Korekty.h"
 #include "Okres.h"
+#include "PowiazaniaFaktur.h"
 #include "Query.h"
 #include "ReportJob.h"
 #include "SzablonFaktury.h"
@@ -19,9 +19,12 @@ bool faktura(ReportJob &raport, Query &faktura, qint64 id, const QString &rodzaj
     faktura.bind(id);
     faktura.open();
     raport.setDataSet(QStringLiteral("Faktura"), &faktura);
+    const PowiazaniaFaktur::Typ typ = rodzaj == QLatin1String("FS") && faktura.database()
+                                          ? PowiazaniaFaktur::typ(*faktura.database(), id)
+                                          : PowiazaniaFaktur::Typ::VAT;
     // A sale's correction prints as "FAKTURA KORYGUJĄCA": the data folder's template, or
     // the program's own where a folder made by an earlier release has none.
-    if (rodzaj == QLatin1String("FS") && faktura.database() && Korekty::jestKorekta(*faktura.database(), id)) {
+    if (PowiazaniaFaktur::korekta(typ)) {
         const QString korekta = QStringLiteral("FakturaKorekta.fr3");
         if (!raport.loadFromFile(sciezka_dane + korekta) && !raport.loadFromFile(QStringLiteral(":/Dane/") + korekta))
             return false;
@@ -34,14 +37,9 @@ bool faktura(ReportJob &raport, Query &faktura, qint64 id, const QString &rodzaj
     // data folder made before they were shipped gets them on their first use.
     QString szablon = rodzaj == QLatin1String("FS") ? QStringLiteral("FakturaQZ.fr3") : QStringLiteral("FakturaQZKupno.fr3");
     if (rodzaj == QLatin1String("FS")) {
-        Query typ(faktura.database());
-        typ.setSql(QStringLiteral("SELECT Typ_faktury FROM Faktury WHERE ID_Faktury = ?"));
-        typ.bind(id);
-        typ.open();
-        const QString t = typ.isEmpty() ? QString() : typ.field(QStringLiteral("Typ_faktury")).asString();
-        if (t == QLatin1String("ZAL"))
+        if (typ == PowiazaniaFaktur::Typ::ZAL)
             szablon = QStringLiteral("FakturaZaliczkowa.fr3");
-        else if (t == QLatin1String("ROZ"))
+        else if (typ == PowiazaniaFaktur::Typ::ROZ)
             szablon = QStringLiteral("FakturaRozliczajaca.fr3");
         if (szablon != QLatin1String("FakturaQZ.fr3") && !QFileInfo::exists(sciezka_dane + szablon))
             rozlozPlikiDomyslne(sciezka_dane);
