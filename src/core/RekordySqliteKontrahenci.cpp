@@ -54,13 +54,7 @@ public:
 
     std::optional<Kontrahent> wczytaj(qint64 id) override
     {
-        Query q(&m_db);
-        q.setSql(QStringLiteral("%1 WHERE ID_Kontrahenta = ?").arg(kWybierz));
-        q.bind(id);
-        q.open();
-        if (q.isEmpty())
-            return std::nullopt;
-        return wiersz(q, 0);
+        return pierwszy(QStringLiteral("ID_Kontrahenta = ?"), id);
     }
 
     std::optional<Kontrahent> zNipem(const QString &nip) override
@@ -68,13 +62,7 @@ public:
         const QString klucz = taxNumberKey(nip);
         if (klucz.isEmpty())
             return std::nullopt;
-        Query q(&m_db);
-        q.setSql(QStringLiteral("%1 WHERE klucz_nip(NIP) = ? ORDER BY ID_Kontrahenta LIMIT 1").arg(kWybierz));
-        q.bind(klucz);
-        q.open();
-        if (q.isEmpty())
-            return std::nullopt;
-        return wiersz(q, 0);
+        return pierwszy(QStringLiteral("klucz_nip(NIP) = ?"), klucz);
     }
 
     qint64 dodaj(const Kontrahent &k) override
@@ -120,8 +108,19 @@ public:
     }
 
 private:
-    static inline const QString kWybierz = QStringLiteral(
-        "SELECT ID_Kontrahenta, Nazwa, Kod, Miasto, Ulica, NIP, Typ, Kraj, Rodzaj_identyfikatora FROM Kontraheci");
+    // The first contractor, by key, that meets the condition of one bound value.
+    std::optional<Kontrahent> pierwszy(const QString &warunek, const QVariant &wartosc)
+    {
+        Query q(&m_db);
+        q.setSql(QStringLiteral("SELECT ID_Kontrahenta, Nazwa, Kod, Miasto, Ulica, NIP, Typ, Kraj, "
+                                "Rodzaj_identyfikatora FROM Kontraheci WHERE %1 ORDER BY ID_Kontrahenta LIMIT 1")
+                     .arg(warunek));
+        q.bind(wartosc);
+        q.open();
+        if (q.isEmpty())
+            return std::nullopt;
+        return wiersz(q, 0);
+    }
 
     static void wiaz(Query &q, const Kontrahent &k)
     {
