@@ -16,24 +16,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// Every listing orders by the chosen column and then by the key, so rows of equal value
-// keep one order.
-QString porzadek(const QString &kolumna, const QString &kierunek)
-{
-    return QStringLiteral(" ORDER BY %1 %2, ID_Kontrahenta %2").arg(kolumna, kierunek);
-}
-
-// The list holds the key and the columns it shows: with many contractors a narrower row
-// is read and sorted much faster.
-const QString kWszyscy = QStringLiteral("SELECT ID_Kontrahenta, Nazwa, Miasto, Typ FROM Kontraheci");
-
-} // namespace
-
 TKontrahenci::TKontrahenci(Database &db, Dialogs &dialogs, QWidget *parent)
     : ModuleWindow(QStringLiteral("Talvena - Baza Kontrahentów"), parent), ADOQuery1(&db),
-      m_db(db), m_dialogs(dialogs)
+      m_rekordy(Rekordy::otworz(db)), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("Kontrahenci"));
 
@@ -85,9 +70,6 @@ TKontrahenci::TKontrahenci(Database &db, Dialogs &dialogs, QWidget *parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     layout->addWidget(Label2);
 
-    // The design command text; a search or a sort replaces it.
-    ADOQuery1.setSql(kWszyscy + porzadek(kolumna_sortowania, kierunek_sortowania));
-
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     connect(Edit1, &QLineEdit::returnPressed, this, guarded([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, guarded([this] { dodajnowegoKontrahenta1Click(); }));
@@ -120,8 +102,7 @@ void TKontrahenci::FormHide()
 
 void TKontrahenci::otworzListe()
 {
-    ADOQuery1.close();
-    ADOQuery1.open();
+    m_rekordy->kontrahenci().lista(ADOQuery1, szukanie, kolumna_sortowania, malejaco);
     DBGrid1->refresh();
     Label2->setText(QStringLiteral("Kontrahentów: %1").arg(ADOQuery1.recordCount()));
 }
@@ -134,17 +115,9 @@ void TKontrahenci::szukaj(const QString &tekst)
 
 void TKontrahenci::Button1Click()
 {
-    ADOQuery1.close();
     // The text is taken as typed, its % and _ too, as in every search of the program.
-    const QString tekst = Edit1->text();
-    if (!tekst.isEmpty()) {
-        ADOQuery1.setSql(kWszyscy + QStringLiteral(" WHERE Nazwa LIKE ? ESCAPE '\\'")
-                         + porzadek(kolumna_sortowania, kierunek_sortowania));
-        ADOQuery1.bind(likeContains(tekst));
-    } else {
-        ADOQuery1.setSql(kWszyscy + porzadek(kolumna_sortowania, kierunek_sortowania));
-    }
-    // A hidden list keeps the new command text for its next showing.
+    szukanie = Edit1->text();
+    // A hidden list keeps the search for its next showing.
     if (isVisible())
         otworzListe();
 }
@@ -157,11 +130,11 @@ void TKontrahenci::DBGrid1TitleClick(const QString &pole)
         znana = znana || c.field == pole;
     if (!znana)
         return;
+    // A sort lists every contractor; the box keeps its text for the next search.
     kolumna_sortowania = pole;
-    ADOQuery1.setSql(kWszyscy + porzadek(kolumna_sortowania, kierunek_sortowania));
+    szukanie.clear();
     otworzListe();
-    kierunek_sortowania = kierunek_sortowania == QLatin1String("ASC") ? QStringLiteral("DESC")
-                                                                      : QStringLiteral("ASC");
+    malejaco = !malejaco;
 }
 
 void TKontrahenci::DBGrid1CellClick()
@@ -176,36 +149,29 @@ void TKontrahenci::Wyswietl_jednego_kontrahenta()
     const int wiersz = DBGrid1->currentRecord();
     if (!ADOQuery1.isActive() || wiersz < 0 || !m_edycja)
         return;
-    const QString id = Field::text(ADOQuery1.value(wiersz, QStringLiteral("ID_Kontrahenta")));
-    if (!id.isEmpty())
-        m_edycja->Wyswietl_kontrahenta(id, QStringLiteral("podglad"), QStringLiteral("kontrahenci"));
+    const qint64 id = RekordyKontrahentow::wiersz(ADOQuery1, wiersz).id;
+    if (id > 0)
+        m_edycja->Wyswietl_kontrahenta(id, TKontrahent_Edycja::Tryb::Podglad, TKontrahent_Edycja::Okno::Kontrahenci);
 }
 
 void TKontrahenci::dodajnowegoKontrahenta1Click()
 {
     if (m_edycja)
-        m_edycja->Wyswietl_kontrahenta(QStringLiteral("0"), QStringLiteral("dodaj"),
-                                       QStringLiteral("kontrahenci"));
+        m_edycja->Wyswietl_kontrahenta(0, TKontrahent_Edycja::Tryb::Dodawanie, TKontrahent_Edycja::Okno::Kontrahenci);
 }
 
 void TKontrahenci::usuKontrahentazbazy1Click()
 {
-    const int wiersz = DBGrid1->currentRecord();
-    if (!ADOQuery1.isActive() || wiersz < 0)
-        return;
-    const QVariant id = ADOQuery1.value(wiersz, QStringLiteral("ID_Kontrahenta"));
-    const QString nazwa = Field::text(ADOQuery1.value(wiersz, QStringLiteral("Nazwa")));
-    if (Field::text(id).isEmpty())
+    const RekordyKontrahentow::Kontrahent k = RekordyKontrahentow::wiersz(ADOQuery1, DBGrid1->currentRecord());
+    const QString &nazwa = k.nazwa;
+    if (k.id <= 0)
         return;
     if (!m_dialogs.question(QStringLiteral("Usuwanie Kontrahenta z bazy programu."),
                             QStringLiteral("Uwaga!!!\rCzy na pewno chcesz usunąć Kontrahenta: \r\r")
                                 + nazwa + QStringLiteral("\r\rUsunięcie jest nieodwracalne?")))
         return;
     // Invoices keep their own copies of the contractor's data: no other table is touched.
-    Query usun(&m_db);
-    usun.setSql(QStringLiteral("DELETE FROM Kontraheci WHERE ID_Kontrahenta=?"));
-    usun.bind(id);
-    usun.exec();
+    m_rekordy->kontrahenci().usun(k.id);
     otworzListe();
     m_dialogs.information(QStringLiteral("Usunięto Kontrahenta:\r") + nazwa
                           + QStringLiteral("\rz bazy danych programu!"));

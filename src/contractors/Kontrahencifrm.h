@@ -5,7 +5,10 @@
 #pragma once
 
 #include "Query.h"
+#include "Rekordy.h"
 #include "ModuleWindow.h"
+
+#include <memory>
 
 class DataGrid;
 class Database;
@@ -37,7 +40,8 @@ public:
 
     // State
     QString kolumna_sortowania = QStringLiteral("Nazwa"); // a column of the grid
-    QString kierunek_sortowania = QStringLiteral("ASC");   // of the next listing
+    bool malejaco = false;                                // the next listing's direction
+    QString szukanie;                                     // a part of the name; empty: all
 
     // Controls
     QLineEdit *Edit1 = nullptr;     // search box
@@ -52,7 +56,7 @@ public:
     QAction *podgldedycjaKontrahenta2 = nullptr;
     QAction *dodajnowegoKontrahenta2 = nullptr;
 
-    // The list data set.
+    // The list, filled by the contractors' records.
     Query ADOQuery1;
 
 protected:
@@ -65,10 +69,10 @@ private:
     void DBGrid1CellClick();
     void dodajnowegoKontrahenta1Click();
     void usuKontrahentazbazy1Click();
-    // Opens the list with its command text and counts the rows.
+    // Lists the contractors of the search in the order chosen and counts the rows.
     void otworzListe();
 
-    Database &m_db;
+    std::unique_ptr<Rekordy> m_rekordy;
     Dialogs &m_dialogs;
     TKontrahent_Edycja *m_edycja = nullptr;
 };

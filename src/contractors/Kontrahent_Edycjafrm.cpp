@@ -3,8 +3,6 @@
 
 #include "Zmiany.h"
 #include "Errors.h"
-#include "Query.h"
-#include "Transaction.h"
 #include "ChoiceList.h"
 #include "Dialogs.h"
 #include "FormFields.h"
@@ -25,30 +23,20 @@
 
 namespace {
 
-const QString kPodglad = QStringLiteral("podglad");
+// Button1's captions.
 const QString kZapisz = QStringLiteral("zapisz");
 const QString kDodaj = QStringLiteral("dodaj");
-
-// The key in the text of the id label; the label shows only keys the program read.
-qint64 klucz(const QString &id)
-{
-    bool ok = false;
-    const qint64 k = id.toLongLong(&ok);
-    if (!ok)
-        throw Error(QStringLiteral("Nieprawidłowy numer Kontrahenta: \"%1\".").arg(id));
-    return k;
-}
 
 } // namespace
 
 TKontrahent_Edycja::TKontrahent_Edycja(Database &db, Dialogs &dialogs, MiastoZKodu miastoZKodu,
                                        QWidget *parent)
     : ModuleWindow(QStringLiteral("Talvena - [automatyczny wpis trybu pracy]"), parent),
-      m_db(db), m_dialogs(dialogs), m_miastoZKodu(std::move(miastoZKodu))
+      m_rekordy(Rekordy::otworz(db)), m_dialogs(dialogs), m_miastoZKodu(std::move(miastoZKodu))
 {
     setObjectName(QStringLiteral("Kontrahent_Edycja"));
     // Escape closes a record being looked at; one being edited waits for its buttons.
-    closeOnEscape([this] { return Button1->isHidden(); });
+    closeOnEscape([this] { return wyglad == Wyglad::Podglad; });
 
     QWidget *tab = addTabPage(QStringLiteral("Kontrahent w Talvena"));
 
@@ -175,29 +163,20 @@ TKontrahent_Edycja::TKontrahent_Edycja(Database &db, Dialogs &dialogs, MiastoZKo
     setMinimumSize(500, 360);
 }
 
-void TKontrahent_Edycja::Wyswietl_kontrahenta(const QString &id_kontrahenta_in,
-                                              const QString &tryb, const QString &okno)
-{
-    const Tryb t = tryb == kPodglad ? Tryb::Podglad : Tryb::Dodawanie;
-    Wyswietl_kontrahenta(t == Tryb::Podglad ? klucz(id_kontrahenta_in) : 0, t,
-                         okno == QLatin1String("faktura") ? Okno::Faktura : Okno::Kontrahenci);
-}
-
 void TKontrahent_Edycja::Wyswietl_kontrahenta(qint64 id, Tryb tryb, Okno okno)
 {
     // An existing contractor is read first: one that is gone leaves the window as it was.
-    Query dane(&m_db);
+    RekordyKontrahentow::Kontrahent dane;
     if (tryb == Tryb::Podglad) {
-        dane.setSql(QStringLiteral("SELECT * FROM Kontraheci WHERE ID_Kontrahenta=?"));
-        dane.bind(id);
-        dane.open();
-        if (dane.isEmpty())
+        const std::optional<RekordyKontrahentow::Kontrahent> k = m_rekordy->kontrahenci().wczytaj(id);
+        if (!k)
             throw Error(QStringLiteral("Kontrahenta o numerze %1 nie ma już w bazie danych.").arg(id));
+        dane = *k;
     }
 
     kontrahent_wczytany = false;
     m_zmieniony = false;
-    tryb_uruchomienia = tryb;
+    ustawTryb(tryb);
     okno_wywolujace = okno;
     id_kontrahenta = tryb == Tryb::Podglad ? id : 0;
     show();
@@ -206,26 +185,24 @@ void TKontrahent_Edycja::Wyswietl_kontrahenta(qint64 id, Tryb tryb, Okno okno)
     Panel1->setVisible(false);
 
     if (tryb == Tryb::Podglad) {
-        Zmiana_trybu(kPodglad);
-        const QString nazwa = dane[QStringLiteral("Nazwa")].asString();
-        Label6->setText(dane[QStringLiteral("ID_Kontrahenta")].asString());
-        Button1->setText(kZapisz);
+        Zmiana_trybu(Wyglad::Podglad);
+        const QString &nazwa = dane.nazwa;
+        Label6->setText(QString::number(dane.id));
         setWindowTitle(QStringLiteral("Talvena - Kontrahent: ")
                        + (nazwa.size() > 100 ? nazwa.left(100) + QStringLiteral("...") : nazwa));
-        selectChoice(ComboBox1, dane[QStringLiteral("Typ")].asString());
+        selectChoice(ComboBox1, dane.typ);
         Memo1->setPlainText(nazwa);
-        Edit2->setText(dane[QStringLiteral("Kod")].asString());
-        Edit3->setText(dane[QStringLiteral("Miasto")].asString());
-        Edit4->setText(dane[QStringLiteral("Ulica")].asString());
-        EditKraj->setText(dane[QStringLiteral("Kraj")].asString());
-        ComboRodzajId->setCurrentIndex(int(Identyfikator::zKodu(dane[QStringLiteral("Rodzaj_identyfikatora")].asString())));
+        Edit2->setText(dane.kod);
+        Edit3->setText(dane.miasto);
+        Edit4->setText(dane.ulica);
+        EditKraj->setText(dane.kraj);
+        ComboRodzajId->setCurrentIndex(int(Identyfikator::zKodu(dane.rodzaj)));
         pokazRodzaj();
-        Edit1->setText(dane[QStringLiteral("NIP")].asString());
+        Edit1->setText(dane.nip);
         Sprawdz_NIP();
     } else {
         setWindowTitle(QStringLiteral("Talvena - Dodawanie nowego Kontrahenta"));
-        Button1->setText(kDodaj);
-        Zmiana_trybu(kDodaj);
+        Zmiana_trybu(Wyglad::Edycja);
         Label6->setText(QStringLiteral("automatycznie nadawany"));
         Memo1->clear();
         selectChoice(ComboBox1, QStringLiteral("Ogólny"));
@@ -240,9 +217,16 @@ void TKontrahent_Edycja::Wyswietl_kontrahenta(qint64 id, Tryb tryb, Okno okno)
     kontrahent_wczytany = true;
 }
 
-void TKontrahent_Edycja::Zmiana_trybu(const QString &tryb)
+void TKontrahent_Edycja::Zmiana_trybu(Wyglad w)
 {
-    EditorLook::mode({Memo1, EditKraj, Edit1, Edit2, Edit3, Edit4}, {Button1, Button2}, tryb == kPodglad);
+    wyglad = w;
+    EditorLook::mode({Memo1, EditKraj, Edit1, Edit2, Edit3, Edit4}, {Button1, Button2}, w == Wyglad::Podglad);
+}
+
+void TKontrahent_Edycja::ustawTryb(Tryb tryb)
+{
+    tryb_uruchomienia = tryb;
+    Button1->setText(tryb == Tryb::Podglad ? kZapisz : kDodaj);
 }
 
 void TKontrahent_Edycja::zmiana()
@@ -250,7 +234,7 @@ void TKontrahent_Edycja::zmiana()
     if (!kontrahent_wczytany)
         return;
     m_zmieniony = true;
-    Zmiana_trybu(QStringLiteral("edycja"));
+    Zmiana_trybu(Wyglad::Edycja);
 }
 
 void TKontrahent_Edycja::Edit2Change()
@@ -283,15 +267,12 @@ void TKontrahent_Edycja::Sprawdz_NIP()
 
     // A duplicate is the same number with or without dashes, blanks or "PL"; it is advice,
     // not a refusal.
-    if (tryb_uruchomienia != Tryb::Dodawanie || taxNumberKey(nip).isEmpty())
+    if (tryb_uruchomienia != Tryb::Dodawanie)
         return;
-    Query q(&m_db);
-    q.setSql(QStringLiteral("SELECT * FROM Kontraheci WHERE klucz_nip(NIP) = ? LIMIT 1"));
-    q.bind(taxNumberKey(nip));
-    q.open();
-    if (q.isEmpty())
+    const std::optional<RekordyKontrahentow::Kontrahent> inny = m_rekordy->kontrahenci().zNipem(nip);
+    if (!inny)
         return;
-    const QString nazwa = q[QStringLiteral("Nazwa")].asString();
+    const QString &nazwa = inny->nazwa;
     if (!nazwa.isEmpty())
         m_dialogs.information(QStringLiteral("UWAGA!!!\r\rW systemie znajduje się już Kontrahent o "
                                              "numerze NIP: ")
@@ -300,14 +281,16 @@ void TKontrahent_Edycja::Sprawdz_NIP()
 
 void TKontrahent_Edycja::Button1Click()
 {
-    const QString nazwa = Memo1->toPlainText().trimmed();
-    const QString nip = Edit1->text().trimmed();
-    const QString kod = Edit2->text().trimmed();
-    const QString miasto = Edit3->text().trimmed();
-    const QString ulica = Edit4->text().trimmed();
-    const QString typ = ComboBox1->currentText();
-    const QString rodzaj = rodzajId();
-    const QString kraj = EditKraj->text().trimmed().toUpper();
+    RekordyKontrahentow::Kontrahent k;
+    k.nazwa = Memo1->toPlainText().trimmed();
+    k.nip = Edit1->text().trimmed();
+    k.kod = Edit2->text().trimmed();
+    k.miasto = Edit3->text().trimmed();
+    k.ulica = Edit4->text().trimmed();
+    k.typ = ComboBox1->currentText();
+    k.rodzaj = rodzajId();
+    k.kraj = EditKraj->text().trimmed().toUpper();
+    const QString &nazwa = k.nazwa, &nip = k.nip, &rodzaj = k.rodzaj, &kraj = k.kraj;
     const bool bezId = rodzaj == QLatin1String("BRAK");
     if (nazwa.isEmpty() || (nip.isEmpty() && !bezId)) {
         m_dialogs.information(QStringLiteral(
@@ -333,20 +316,8 @@ void TKontrahent_Edycja::Button1Click()
 
     if (tryb_uruchomienia == Tryb::Podglad) {
         const qint64 id = id_kontrahenta;
-        Query q(&m_db);
-        q.add(QStringLiteral("UPDATE Kontraheci SET"));
-        q.add(QStringLiteral("Nazwa   =?, "));
-        q.add(QStringLiteral("kod     =?, "));
-        q.add(QStringLiteral("miasto  =?, "));
-        q.add(QStringLiteral("ulica   =?, "));
-        q.add(QStringLiteral("NIP     =?, "));
-        q.add(QStringLiteral("typ     =?, "));
-        q.add(QStringLiteral("Kraj    =?, "));
-        q.add(QStringLiteral("Rodzaj_identyfikatora =? "));
-        q.add(QStringLiteral("WHERE ID_Kontrahenta=?"));
-        q.bind(nazwa).bind(kod).bind(miasto).bind(ulica).bind(nip).bind(typ).bind(kraj).bind(rodzaj).bind(id);
         // A contractor deleted meanwhile is not silently left unsaved.
-        if (q.exec() == 0)
+        if (!m_rekordy->kontrahenci().zmien(id, k))
             throw Error(QStringLiteral("Kontrahenta o numerze %1 nie ma już w bazie danych; "
                                        "zmian nie zapisano.")
                             .arg(id));
@@ -355,20 +326,10 @@ void TKontrahent_Edycja::Button1Click()
         return;
     }
 
-    Transaction t(m_db);
-    Query q(&m_db);
-    q.add(QStringLiteral("INSERT INTO Kontraheci "));
-    q.add(QStringLiteral("(Nazwa, Kod, Miasto, Ulica, "));
-    q.add(QStringLiteral(" NIP, Typ, Kraj, Rodzaj_identyfikatora) VALUES "));
-    q.add(QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)"));
-    q.bind(nazwa).bind(kod).bind(miasto).bind(ulica).bind(nip).bind(typ).bind(kraj).bind(rodzaj);
-    q.exec();
-    const qint64 id = q.lastInsertId();
-    t.commit();
+    const qint64 id = m_rekordy->kontrahenci().dodaj(k);
     m_zmieniony = false;
     // From here the window holds the stored contractor.
-    Button1->setText(kZapisz);
-    tryb_uruchomienia = Tryb::Podglad;
+    ustawTryb(Tryb::Podglad);
     id_kontrahenta = id;
     odswiezWywolujace(nazwa);
     if (okno_wywolujace == Okno::Faktura)

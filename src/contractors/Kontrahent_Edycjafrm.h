@@ -8,8 +8,10 @@
 #pragma once
 
 #include "ModuleWindow.h"
+#include "Rekordy.h"
 
 #include <functional>
+#include <memory>
 
 class Database;
 class Dialogs;
@@ -39,18 +41,16 @@ public:
     enum class Okno { Kontrahenci, Faktura };
     // Opens the window on contractor `id` (Podglad) or on a new one (Dodawanie).
     void Wyswietl_kontrahenta(qint64 id, Tryb tryb, Okno okno);
-    // The same by texts: tryb "podglad" shows the contractor of that id, any other text
-    // ("dodaj") starts a new one; okno: the opener, "kontrahenci" or "faktura".
-    void Wyswietl_kontrahenta(const QString &id_kontrahenta_in, const QString &tryb,
-                              const QString &okno);
-    // "podglad": the view look; any other text the edit look.
-    void Zmiana_trybu(const QString &tryb);
+    // The look: view (grey fields, no buttons) or edit (yellow fields with the buttons).
+    enum class Wyglad { Podglad, Edycja };
+    void Zmiana_trybu(Wyglad w);
     // Shows "Błędny!" for a wrong tax number (a NIP, or an EU VAT number of a wrong form);
     // while a new contractor is typed in, warns of a contractor with the same tax number.
     void Sprawdz_NIP();
 
     // State
     Tryb tryb_uruchomienia = Tryb::Podglad;
+    Wyglad wyglad = Wyglad::Podglad;
     Okno okno_wywolujace = Okno::Kontrahenci;
     qint64 id_kontrahenta = 0; // the contractor shown; 0 for a new one
     bool kontrahent_wczytany = false;
@@ -85,8 +85,10 @@ private:
     bool m_zmieniony = false; // something typed since the contractor was shown
     // Says that the contractor `nazwa` was saved.
     void odswiezWywolujace(const QString &nazwa);
+    // The mode the window now holds, and Button1's caption for it.
+    void ustawTryb(Tryb tryb);
 
-    Database &m_db;
+    std::unique_ptr<Rekordy> m_rekordy;
     Dialogs &m_dialogs;
     MiastoZKodu m_miastoZKodu;
     Zmiany *m_zmiany = nullptr;

@@ -14,7 +14,8 @@
 #include <QVBoxLayout>
 
 TWyborKontrahenta::TWyborKontrahenta(Database &db, QWidget *parent)
-    : ModuleWindow(QStringLiteral("Talvena - Wybór Kontrahenta"), parent), ADOQuery1(&db), m_db(db)
+    : ModuleWindow(QStringLiteral("Talvena - Wybór Kontrahenta"), parent), ADOQuery1(&db),
+      m_rekordy(Rekordy::otworz(db))
 {
     setObjectName(QStringLiteral("WyborKontrahenta"));
     // A picker: Escape puts it away without choosing.
@@ -107,26 +108,14 @@ void TWyborKontrahenta::Button1Click()
 {
     // The text as typed, blanks, % and _ too: a fragment of the name, or the start of the
     // tax number compared by its digits (and country), dashes or none.
-    const QString tekst = Edit1->text();
-    const QString nip = taxNumberKey(tekst);
-    // The identifier with its kind: a NIP as it is, "VAT UE: DE123456789", "NIP zagr.: …".
-    ADOQuery1.setSql(QStringLiteral("SELECT *, CASE Rodzaj_identyfikatora WHEN 'UE' THEN 'VAT UE: ' || NIP "
-                                    "WHEN 'INNY' THEN 'NIP zagr.: ' || NIP WHEN 'BRAK' THEN '' ELSE NIP END "
-                                    "AS Identyfikator FROM Kontraheci WHERE Nazwa LIKE ? ESCAPE '\\' "
-                                    "OR (? <> '' AND klucz_nip(NIP) LIKE ?) "
-                                    "ORDER BY Nazwa ASC, ID_Kontrahenta ASC"));
-    ADOQuery1.bind(likeContains(tekst));
-    // The key holds only letters and digits, so it needs no escaping.
-    ADOQuery1.bind(nip).bind(nip + QLatin1Char('%'));
-    ADOQuery1.open();
+    m_rekordy->kontrahenci().wybor(ADOQuery1, Edit1->text());
     DBGrid1->refresh();
 }
 
 void TWyborKontrahenta::Button2Click()
 {
     if (m_edycja)
-        m_edycja->Wyswietl_kontrahenta(QStringLiteral("0"), QStringLiteral("dodaj"),
-                                       QStringLiteral("faktura"));
+        m_edycja->Wyswietl_kontrahenta(0, TKontrahent_Edycja::Tryb::Dodawanie, TKontrahent_Edycja::Okno::Faktura);
 }
 
 int TWyborKontrahenta::wybranyWiersz() const
@@ -145,27 +134,12 @@ void TWyborKontrahenta::Button3Click()
     const int wiersz = wybranyWiersz();
     if (wiersz < 0)
         return;
-    const auto pole = [&](const char *nazwa) {
-        return Field::text(ADOQuery1.value(wiersz, QString::fromLatin1(nazwa)));
-    };
-    StronaFaktury strona;
-    strona.nazwa = pole("Nazwa");
-    strona.kod_miasto = pole("Kod") + QLatin1Char(' ') + pole("Miasto");
-    strona.ulica = pole("Ulica");
-    strona.nip = pole("NIP");
-    strona.kraj = pole("Kraj");
-    strona.rodzaj = pole("Rodzaj_identyfikatora");
+    const RekordyKontrahentow::Kontrahent k = RekordyKontrahentow::wiersz(ADOQuery1, wiersz);
+    const StronaFaktury strona(k.nazwa, k.kod + QLatin1Char(' ') + k.miasto, k.ulica, k.nip, k.kraj, k.rodzaj);
     if (typ == QLatin1String("Sprzedajacy")) {
         emit sprzedajacyWybrany(strona);
         // The place of issue of this seller's latest invoice.
-        Query miejsce(&m_db);
-        miejsce.setSql(QStringLiteral("SELECT Miejsce_wystawienia FROM Faktury WHERE klucz_nip(Sprz_NIP) = ? "
-                                      "ORDER BY Data_wystawienia DESC, ID_Faktury DESC LIMIT 1"));
-        miejsce.bind(taxNumberKey(strona.nip));
-        miejsce.open();
-        const QString ostatnie =
-            miejsce.isEmpty() ? QString()
-                              : miejsce[QStringLiteral("Miejsce_wystawienia")].asString().trimmed();
+        const QString ostatnie = m_rekordy->kontrahenci().ostatnieMiejsceWystawienia(strona.nip);
         if (!ostatnie.isEmpty())
             emit miejsceWystawieniaWybrane(ostatnie);
     } else {

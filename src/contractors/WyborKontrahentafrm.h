@@ -7,7 +7,10 @@
 
 #include "Query.h"
 #include "ModuleWindow.h"
+#include "Rekordy.h"
 #include "StronaFaktury.h"
+
+#include <memory>
 
 class DataGrid;
 class Database;
@@ -49,7 +52,7 @@ public:
     DataGrid *DBGrid1 = nullptr;
     QPushButton *Button3 = nullptr; // "Wstaw do faktury"
 
-    // The picker's data set: closed until the first search.
+    // The picker's list, filled by the contractors' records: closed until the first search.
     Query ADOQuery1;
 
 private:
@@ -59,6 +62,6 @@ private:
     // The row chosen in the grid, -1 when none is listed or selected.
     int wybranyWiersz() const;
 
-    Database &m_db;
+    std::unique_ptr<Rekordy> m_rekordy;
     TKontrahent_Edycja *m_edycja = nullptr;
 };

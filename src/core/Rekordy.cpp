@@ -20,6 +20,25 @@ RekordyTowarow::Towar RekordyTowarow::wiersz(const Query &lista, int row)
     return t;
 }
 
+RekordyKontrahentow::Kontrahent RekordyKontrahentow::wiersz(const Query &lista, int row)
+{
+    Kontrahent k;
+    if (!lista.isActive() || row < 0 || row >= lista.recordCount())
+        return k;
+    // The list has no address or identifier: those stay empty.
+    const auto pole = [&](const char *nazwa) { return Field::text(lista.value(row, QLatin1String(nazwa))); };
+    k.id = lista.value(row, QStringLiteral("ID_Kontrahenta")).toLongLong();
+    k.nazwa = pole("Nazwa");
+    k.kod = pole("Kod");
+    k.miasto = pole("Miasto");
+    k.ulica = pole("Ulica");
+    k.nip = pole("NIP");
+    k.typ = pole("Typ");
+    k.kraj = pole("Kraj");
+    k.rodzaj = pole("Rodzaj_identyfikatora");
+    return k;
+}
+
 QString RekordyUstawien::kolumna(Lista lista)
 {
     return lista == Lista::Jednostki ? QStringLiteral("Nazwa") : QStringLiteral("Stawka");

@@ -1,5 +1,5 @@
-// The program's records behind interfaces. The windows read and write goods, stock, the
-// company, the settings' lists, the book and invoices only through these; one
+// The program's records behind interfaces. The windows read and write goods, stock,
+// contractors, the company, the settings' lists, the book and invoices only through these; one
 // implementation today (RekordySqlite) keeps them in the data folder's SQLite file, and
 // holds every statement, the row ids, liczba_ogolna and the Polish collation's rules, so
 // another engine can take its place behind the same interfaces.
@@ -97,6 +97,48 @@ public:
     virtual void zerujUjemne() = 0;
 };
 
+// The contractors (Kontraheci): the list, the invoice's picker and the editor.
+class RekordyKontrahentow
+{
+public:
+    virtual ~RekordyKontrahentow() = default;
+
+    // A contractor as its editor shows and saves it and as the picker hands it to an
+    // invoice. rodzaj: the kind of its identifier as stored ("NIP", "UE", "INNY", "BRAK").
+    struct Kontrahent
+    {
+        qint64 id = 0; // 0: no row, or one not stored yet
+        QString nazwa, kod, miasto, ulica, nip, typ, kraj, rodzaj;
+    };
+
+    // The list (columns ID_Kontrahenta, Nazwa, Miasto, Typ): the contractors whose name holds
+    // `nazwa` as typed, its % and _ too ("" lists every one), ordered by one of its columns
+    // (another name orders by Nazwa), then by the key in the same direction.
+    virtual void lista(Query &lista, const QString &nazwa, const QString &kolumna, bool malejaco) = 0;
+    // The picker's list (ID_Kontrahenta, Nazwa, Kod, Miasto, Ulica, NIP, Typ, Kraj,
+    // Rodzaj_identyfikatora, and Identyfikator: a NIP as it is, "VAT UE: …", "NIP zagr.: …",
+    // empty for none): the contractors whose name holds `tekst` as typed, or whose tax
+    // number begins with the tax number `tekst` (compared by taxNumberKey); by name, then key.
+    virtual void wybor(Query &lista, const QString &tekst) = 0;
+    // The row of either list; an empty Kontrahent when there is no such row.
+    static Kontrahent wiersz(const Query &lista, int row);
+
+    // The contractor for its editor; none when it is gone.
+    virtual std::optional<Kontrahent> wczytaj(qint64 id) = 0;
+    // The first stored contractor with the tax number `nip`, compared by taxNumberKey (with
+    // or without dashes, blanks or "PL"); none when there is none or `nip` has no key.
+    virtual std::optional<Kontrahent> zNipem(const QString &nip) = 0;
+    // A new contractor (its id is not read); its key.
+    virtual qint64 dodaj(const Kontrahent &k) = 0;
+    // Writes every field of contractor `id`; false (nothing written) when it is gone.
+    virtual bool zmien(qint64 id, const Kontrahent &k) = 0;
+    // Deletes the contractor; the invoices keep their own copies of its data.
+    virtual void usun(qint64 id) = 0;
+    // The place of issue of the latest invoice (by date of issue, then as entered) whose
+    // seller has the tax number `nip`, compared by taxNumberKey, trimmed; "" when none.
+    virtual QString ostatnieMiejsceWystawienia(const QString &nip) = 0;
+};
+
 // The company's one record (Firma) as far as the windows read and write single values.
 class RekordyFirmy
 {
@@ -185,6 +227,7 @@ public:
     static std::unique_ptr<Rekordy> otworz(Database &db);
 
     virtual RekordyTowarow &towary() = 0;
+    virtual RekordyKontrahentow &kontrahenci() = 0;
     virtual RekordyFirmy &firma() = 0;
     virtual RekordyUstawien &ustawienia() = 0;
     virtual RekordyKsiegi &ksiega() = 0;

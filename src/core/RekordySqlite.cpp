@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "FaktyFa3.h"
 #include "Query.h"
+#include "RekordySqliteKontrahenci.h"
 #include "Transaction.h"
 
 #include <sqlite3.h>
@@ -439,7 +440,7 @@ struct RekordySqlite::Czesci
     FakturySqlite faktury;
 };
 
-RekordySqlite::RekordySqlite(Database &db) : m(std::make_unique<Czesci>(db)) {}
+RekordySqlite::RekordySqlite(Database &db) : m(std::make_unique<Czesci>(db)), m_kontrahenci(kontrahenciSqlite(db)) {}
 RekordySqlite::~RekordySqlite() = default;
 
 RekordyTowarow &RekordySqlite::towary() { return m->towary; }

@@ -12,6 +12,7 @@ public:
     ~RekordySqlite() override;
 
     RekordyTowarow &towary() override;
+    RekordyKontrahentow &kontrahenci() override; // in RekordySqliteKontrahenci.cpp
     RekordyFirmy &firma() override;
     RekordyUstawien &ustawienia() override;
     RekordyKsiegi &ksiega() override;
@@ -22,4 +23,5 @@ public:
 private:
     struct Czesci;
     std::unique_ptr<Czesci> m;
+    std::unique_ptr<RekordyKontrahentow> m_kontrahenci;
 };

@@ -187,14 +187,12 @@ TEST_F(KlawiaturaTest, EscapeClosesDialogsAndPickersButKeepsWhatWasTyped)
          [this] { return Towar_Edycja->Edit2; }, false},
         {"contractor editor looking", Kontrahent_Edycja,
          [this] {
-             Kontrahent_Edycja->Wyswietl_kontrahenta(QStringLiteral("1"), QStringLiteral("podglad"),
-                                                     QStringLiteral("kontrahenci"));
+             Kontrahent_Edycja->Wyswietl_kontrahenta(1, TKontrahent_Edycja::Tryb::Podglad, TKontrahent_Edycja::Okno::Kontrahenci);
          },
          {}, true},
         {"contractor editor typed", Kontrahent_Edycja,
          [this] {
-             Kontrahent_Edycja->Wyswietl_kontrahenta(QStringLiteral("1"), QStringLiteral("podglad"),
-                                                     QStringLiteral("kontrahenci"));
+             Kontrahent_Edycja->Wyswietl_kontrahenta(1, TKontrahent_Edycja::Tryb::Podglad, TKontrahent_Edycja::Okno::Kontrahenci);
          },
          [this] { return Kontrahent_Edycja->Edit4; }, false},
         // Module windows are no dialogs: Escape leaves them open.

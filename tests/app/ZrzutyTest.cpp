@@ -123,7 +123,7 @@ TEST_F(Zrzuty, EveryWindowAtItsDefaultSize)
     pokaz(Ustawienia, rozmiar + QStringLiteral("01b-UstawieniaNumeracja"));
     Ustawienia->PageControl1->setCurrentIndex(0);
     Ustawienia->hide();
-    Kontrahent_Edycja->Wyswietl_kontrahenta(QStringLiteral("0"), QStringLiteral("dodaj"), QStringLiteral("kontrahenci"));
+    Kontrahent_Edycja->Wyswietl_kontrahenta(0, TKontrahent_Edycja::Tryb::Dodawanie, TKontrahent_Edycja::Okno::Kontrahenci);
     pokaz(Kontrahent_Edycja, rozmiar + QStringLiteral("10-Kontrahent_Edycja"));
     Kontrahent_Edycja->Button2->click();
     Towar_Edycja->Wyswietl_towar(1, TTowar_Edycja::Tryb::Podglad, TTowar_Edycja::Okno::Towary);

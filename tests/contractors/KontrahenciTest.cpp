@@ -75,7 +75,7 @@ TEST_F(KontrahenciTest, TitleClicksAlternateTheDirectionWhateverTheColumnAndDrop
     // The next click, on another column, sorts descending.
     clickTitle(Kontrahenci->DBGrid1, 0);
     EXPECT_EQ(nazwy(), (QStringList{"Cezar", "Bolek O'Hara", "Adam i s-ka"}));
-    EXPECT_EQ(Kontrahenci->kierunek_sortowania, QStringLiteral("ASC"));
+    EXPECT_FALSE(Kontrahenci->malejaco);
 
     // A search keeps the last order without changing the direction; an empty box lists all.
     clickTitle(Kontrahenci->DBGrid1, 1); // Miasto ascending; the next listing descends
@@ -83,7 +83,7 @@ TEST_F(KontrahenciTest, TitleClicksAlternateTheDirectionWhateverTheColumnAndDrop
     EXPECT_EQ(miasta(), (QStringList{"Zabrze", "Łódź", "Kraków"}));
     Kontrahenci->szukaj(QString());
     EXPECT_EQ(miasta(), (QStringList{"Zabrze", "Łódź", "Kraków"}));
-    EXPECT_EQ(Kontrahenci->kierunek_sortowania, QStringLiteral("DESC"));
+    EXPECT_TRUE(Kontrahenci->malejaco);
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
@@ -153,8 +153,7 @@ TEST_F(KontrahenciTest, EditorOpensOnADoubleClickOrTheMenusAndFollowsSingleClick
                  Kontrahenci->hide();
                  AOknoGl->SpeedButton[4]->click();
              }}) {
-        Kontrahent_Edycja->Wyswietl_kontrahenta(QStringLiteral("1"), QStringLiteral("podglad"),
-                                                QStringLiteral("kontrahenci"));
+        Kontrahent_Edycja->Wyswietl_kontrahenta(1, TKontrahent_Edycja::Tryb::Podglad, TKontrahent_Edycja::Okno::Kontrahenci);
         SCOPED_TRACE(sposob++);
         dodaj();
         EXPECT_EQ(Kontrahent_Edycja->tryb_uruchomienia, TKontrahent_Edycja::Tryb::Dodawanie);

@@ -175,7 +175,7 @@ TEST_F(Kontrahent_EdycjaTest, CaptionShowsAHundredCharactersOfALongName)
 {
     const QString nazwa = QString(100, QLatin1Char('a')) + QString(50, QLatin1Char('b'));
     const qint64 id = dodaj({nazwa, QStringLiteral("1"), {}, {}, {}, QStringLiteral("Inny")});
-    e()->Wyswietl_kontrahenta(QString::number(id), QStringLiteral("podglad"), QStringLiteral("kontrahenci"));
+    e()->Wyswietl_kontrahenta(id, TKontrahent_Edycja::Tryb::Podglad, TKontrahent_Edycja::Okno::Kontrahenci);
     EXPECT_EQ(e()->windowTitle(),
               QStringLiteral("Talvena - Kontrahent: ") + QString(100, QLatin1Char('a')) + QStringLiteral("..."));
     EXPECT_EQ(e()->Memo1->toPlainText(), nazwa);
@@ -239,7 +239,7 @@ TEST_F(Kontrahent_EdycjaTest, TaxNumberMarkerAndTheWarningOfAContractorWithTheSa
     leave(e()->Edit1);
     EXPECT_TRUE(e()->Panel1->isVisible());
     EXPECT_TRUE(dialogs.shown().isEmpty());
-    e()->Wyswietl_kontrahenta(QString::number(m_id), QStringLiteral("podglad"), QStringLiteral("kontrahenci"));
+    e()->Wyswietl_kontrahenta(m_id, TKontrahent_Edycja::Tryb::Podglad, TKontrahent_Edycja::Okno::Kontrahenci);
     EXPECT_TRUE(e()->Panel1->isHidden());
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
@@ -283,7 +283,7 @@ TEST_F(Kontrahent_EdycjaTest, RefusedInputWritesNothingAndKeepsTheWindow)
 
     // An existing contractor keeps its stored row and the typed values.
     const QStringList przed = zapisany(m_id);
-    e()->Wyswietl_kontrahenta(QString::number(m_id), QStringLiteral("podglad"), QStringLiteral("kontrahenci"));
+    e()->Wyswietl_kontrahenta(m_id, TKontrahent_Edycja::Tryb::Podglad, TKontrahent_Edycja::Okno::Kontrahenci);
     dialogs.clearShown();
     retype(e()->Memo1, QString());
     e()->Button1->click();
@@ -320,7 +320,7 @@ TEST_F(Kontrahent_EdycjaTest, ClosingWithSomethingTypedAsksWhetherToSaveIt)
 {
     const QStringList przed = zapisany(m_id);
     const auto otworz = [this] {
-        e()->Wyswietl_kontrahenta(QString::number(m_id), QStringLiteral("podglad"), QStringLiteral("kontrahenci"));
+        e()->Wyswietl_kontrahenta(m_id, TKontrahent_Edycja::Tryb::Podglad, TKontrahent_Edycja::Okno::Kontrahenci);
     };
     // Nothing typed: the window closes without a word.
     otworz();

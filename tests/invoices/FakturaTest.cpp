@@ -531,8 +531,7 @@ TEST_F(FakturaTest, NewEditorsAndPickersStartWithTheFocusInTheirFirstField)
     };
     const Case cases[] = {
         {"nowy kontrahent",
-         [this] { Kontrahent_Edycja->Wyswietl_kontrahenta(QStringLiteral("0"), QStringLiteral("dodaj"),
-                                                          QStringLiteral("kontrahenci")); },
+         [this] { Kontrahent_Edycja->Wyswietl_kontrahenta(0, TKontrahent_Edycja::Tryb::Dodawanie, TKontrahent_Edycja::Okno::Kontrahenci); },
          Kontrahent_Edycja->Memo1, Kontrahent_Edycja->Edit4},
         {"nowy towar",
          [this] { Towar_Edycja->Wyswietl_towar(0, TTowar_Edycja::Tryb::Dodawanie, TTowar_Edycja::Okno::Towary); },

@@ -173,7 +173,7 @@ Edytor ZleDaneTest::edytor(const QString &nazwa)
     if (nazwa == QLatin1String("Kontrahent")) {
         TKontrahent_Edycja *k = Kontrahent_Edycja;
         e.otworz = [k] {
-            k->Wyswietl_kontrahenta(QStringLiteral("0"), QStringLiteral("dodaj"), QStringLiteral("kontrahenci"));
+            k->Wyswietl_kontrahenta(0, TKontrahent_Edycja::Tryb::Dodawanie, TKontrahent_Edycja::Okno::Kontrahenci);
             k->Memo1->setPlainText(QStringLiteral("Hurtownia"));
             k->Edit1->setText(QStringLiteral("526-104-08-28"));
             k->Edit2->setText(QStringLiteral("00-950"));
