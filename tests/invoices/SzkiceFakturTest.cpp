@@ -10,6 +10,7 @@
 #include "Listafakturfrm.h"
 #include "Pracownik.h"
 #include "Query.h"
+#include "Rekordy.h"
 #include "WyborTowarufrm.h"
 #include "DataGrid.h"
 
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -61,13 +63,7 @@ protected:
         drugi->polacz(peers);
         return drugi.get();
     }
-    TFaktura::DaneFirmy firma()
-    {
-        Query q(&okna->baza());
-        q.setSql(QStringLiteral("SELECT * FROM Firma"));
-        q.open();
-        return TFaktura::DaneFirmy::z(q);
-    }
+    TFaktura::DaneFirmy firma() { return Rekordy::otworz(okna->baza())->faktury().firma(); }
     // A line through the goods picker, given to editor `f` as the composition root gives it.
     void dodaj(TFaktura *f, const QString &towar, const QString &ilosc)
     {
@@ -116,6 +112,19 @@ protected:
             q.bind(klucz).bind(QString::fromUtf8(towar));
             q.exec();
         }
+    }
+
+    // The program stops with the editor's draft unsaved; the next run's editor, started by
+    // `nowa`, takes it over when asked.
+    TFaktura *poAwarii(const std::function<void(TFaktura *)> &nowa)
+    {
+        Query q(&okna->baza());
+        q.setSql(QStringLiteral("UPDATE Szkice_Faktur SET Sesja = 'poprzednia'"));
+        q.exec();
+        TFaktura *f = drugiEdytor(false);
+        dialogs.queueAnswer(true);
+        nowa(f);
+        return f;
     }
 
     std::unique_ptr<TFaktura> drugi;
@@ -256,14 +265,7 @@ TEST_F(SzkiceFakturTest, APurchaseLeftByACrashComesBackWithItsHeader)
     dodaj(Faktura, QStringLiteral("Śruba"), QStringLiteral("2"));
     const QString sumy = QStringLiteral("Razem netto: 20,00 zł     VAT: 4,60 zł     brutto: 24,60 zł");
     ASSERT_EQ(Faktura->LabelSumy->text(), sumy);
-    // The program stops here; the next run finds the draft.
-    Query q(&okna->baza());
-    q.setSql(QStringLiteral("UPDATE Szkice_Faktur SET Sesja = 'poprzednia'"));
-    q.exec();
-
-    TFaktura *f = drugiEdytor(false);
-    dialogs.queueAnswer(true);
-    f->nowyZakup(firma());
+    TFaktura *f = poAwarii([this](TFaktura *e) { e->nowyZakup(firma()); });
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(f->DBGrid1->model()->rowCount(), 1);
     EXPECT_EQ(f->Edit8->text(), QStringLiteral("FZ 7/2026"));
