@@ -10,6 +10,25 @@
 
 namespace {
 
+// Fills `wiersze` with the rows of `sql` for one key.
+void wypelnij(Query &wiersze, Database &db, const QString &sql, qint64 klucz)
+{
+    wiersze.close();
+    wiersze.setDatabase(&db);
+    wiersze.setSql(sql);
+    wiersze.bind(klucz);
+    wiersze.open();
+}
+
+// Runs the statement `sql` for one key.
+void wykonaj(Database &db, const QString &sql, qint64 klucz)
+{
+    Query q(&db);
+    q.setSql(sql);
+    q.bind(klucz);
+    q.exec();
+}
+
 class FakturySqlite : public RekordyFaktur
 {
 public:
@@ -46,11 +65,8 @@ public:
 
     void pozycje(Query &lista, qint64 klucz) override
     {
-        lista.close();
-        lista.setDatabase(&m_db);
-        lista.setSql(QStringLiteral("SELECT * FROM Faktury_Detale WHERE ID_Faktury = ? ORDER BY ID_Detalu"));
-        lista.bind(klucz);
-        lista.open();
+        wypelnij(lista, m_db, QStringLiteral("SELECT * FROM Faktury_Detale WHERE ID_Faktury = ? ORDER BY ID_Detalu"),
+                 klucz);
     }
 
     int liczbaPozycji(qint64 klucz) override
@@ -116,28 +132,18 @@ public:
 
     void usunLinie(qint64 idDetalu) override
     {
-        Query q(&m_db);
-        q.setSql(QStringLiteral("DELETE FROM Faktury_Detale WHERE ID_Detalu = ?"));
-        q.bind(idDetalu);
-        q.exec();
+        wykonaj(m_db, QStringLiteral("DELETE FROM Faktury_Detale WHERE ID_Detalu = ?"), idDetalu);
     }
 
     bool naglowek(Query &wiersz, qint64 id) override
     {
-        wiersz.close();
-        wiersz.setDatabase(&m_db);
-        wiersz.setSql(QStringLiteral("SELECT * FROM Faktury WHERE ID_Faktury = ?"));
-        wiersz.bind(id);
-        wiersz.open();
+        wypelnij(wiersz, m_db, QStringLiteral("SELECT * FROM Faktury WHERE ID_Faktury = ?"), id);
         return !wiersz.isEmpty();
     }
 
     void oznaczZaplacona(qint64 id) override
     {
-        Query q(&m_db);
-        q.setSql(QStringLiteral("UPDATE Faktury SET Zaplacono = 'Tak' WHERE ID_Faktury = ?"));
-        q.bind(id);
-        q.exec();
+        wykonaj(m_db, QStringLiteral("UPDATE Faktury SET Zaplacono = 'Tak' WHERE ID_Faktury = ?"), id);
     }
 
     void usun(qint64 id) override
@@ -145,15 +151,10 @@ public:
         // Lines and header go together or not at all; the links, the files kept and the lines
         // before a correction go with the header (the schema's triggers).
         Transaction t(m_db, true);
-        Query q(&m_db);
-        q.setSql(QStringLiteral("DELETE FROM Faktury_Detale WHERE ID_Faktury = ?"));
-        q.bind(id);
-        q.exec();
+        wykonaj(m_db, QStringLiteral("DELETE FROM Faktury_Detale WHERE ID_Faktury = ?"), id);
         ZapisFaktury::porzucZmiany(m_db, id);
         SumyFaktury::usun(m_db, id);
-        q.setSql(QStringLiteral("DELETE FROM Faktury WHERE ID_Faktury = ?"));
-        q.bind(id);
-        q.exec();
+        wykonaj(m_db, QStringLiteral("DELETE FROM Faktury WHERE ID_Faktury = ?"), id);
         t.commit();
     }
 
