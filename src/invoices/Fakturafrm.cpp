@@ -1188,7 +1188,11 @@ QList<std::pair<QString, QWidget *>> TFaktura::polaNaglowka() const
                  {QStringLiteral("ewidencja_vat"), ComboBox4},
                  {QStringLiteral("metoda"), ComboBox5},
                  {QStringLiteral("zwolnienie"), ComboBox6},
-                 {QStringLiteral("zwolnienie_tekst"), Edit11}});
+                 {QStringLiteral("zwolnienie_tekst"), Edit11},
+                 {QStringLiteral("waluta"), ComboWaluta},
+                 {QStringLiteral("kurs"), EditKurs},
+                 {QStringLiteral("tabela_kursu"), EditTabelaKursu},
+                 {QStringLiteral("data_kursu"), DataKursu}});
     return pola;
 }
 
@@ -1208,6 +1212,7 @@ void TFaktura::zachowajNaglowek()
             n.insert(nazwa, d->date().toString(Qt::ISODate));
     }
     n.insert(QStringLiteral("wplyw_jak_wystawienie"), m_wplywJakWystawienie);
+    SzkiceFaktur::wpiszFakty(n, faktyFa3());
     SzkiceFaktur::zapiszNaglowek(m_db, m_szkicNowej, n);
 }
 
@@ -1226,13 +1231,19 @@ void TFaktura::przywrocNaglowek()
             e->setText(t);
         else if (auto *m = qobject_cast<QPlainTextEdit *>(pole))
             m->setPlainText(t);
-        else if (auto *c = qobject_cast<QComboBox *>(pole))
+        else if (auto *c = qobject_cast<QComboBox *>(pole); c && c->isEditable())
+            c->setEditText(t);
+        else if (c)
             selectChoice(c, t);
         else if (auto *d = qobject_cast<QDateEdit *>(pole); d && QDate::fromString(t, Qt::ISODate).isValid())
             d->setDate(QDate::fromString(t, Qt::ISODate));
     }
     m_wplywJakWystawienie = n.value(QStringLiteral("wplyw_jak_wystawienie"), true).toBool();
-    pokazSumy();
+    // The FA(3) tab after the fields it depends on (paid, the sale date).
+    if (const std::optional<FaktyFa3::Naglowek> f = SzkiceFaktur::fakty(n))
+        pokazFaktyFa3(*f);
+    // The rate's fields as the currency wants them, and the sums.
+    walutaZmieniona();
 }
 
 void TFaktura::dodajTowar()

@@ -6,6 +6,7 @@
 #include "support/ProgramFixture.h"
 
 #include "Fakturafrm.h"
+#include "FaktyFa3.h"
 #include "Formats.h"
 #include "Listafakturfrm.h"
 #include "Pracownik.h"
@@ -14,6 +15,7 @@
 #include "WyborTowarufrm.h"
 #include "DataGrid.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -277,6 +279,56 @@ TEST_F(SzkiceFakturTest, APurchaseLeftByACrashComesBackWithItsHeader)
     EXPECT_EQ(f->LabelSumy->text(), sumy);
     // The buyer is still the company.
     EXPECT_EQ(f->Memo2->toPlainText(), QStringLiteral("Moja Firma"));
+}
+
+// A sale left by a crash comes back with what its FA(3) tab said and its currency, not with
+// the tab as a new invoice starts it (the company keeps no cash accounting, so a restored
+// tick is the draft's): paid on 2 December by transfer (form 6), split payment, cash
+// accounting, a billing period of November; euro at 4,2512 of table 233/A/NBP/2026.
+TEST_F(SzkiceFakturTest, ASaleLeftByACrashComesBackWithItsFa3FactsAndCurrency)
+{
+    ListaFaktur->nowaFakturaSprzedazy();
+    kupujacy(Faktura);
+    Faktura->ComboBox2->setCurrentText(QStringLiteral("Tak"));
+    Faktura->DataZaplaty->setDate(QDate(2026, 12, 2));
+    const QString przelew = FaktyFa3::formyPlatnosci().at(6);
+    ASSERT_TRUE(przelew.startsWith(QLatin1String("6 ")));
+    Faktura->FormaPlatnosci->setCurrentText(przelew);
+    Faktura->MPP->setChecked(true);
+    Faktura->MetodaKasowa->setChecked(true);
+    Faktura->Okres->setChecked(true);
+    Faktura->OkresOd->setDate(QDate(2026, 11, 1));
+    Faktura->OkresDo->setDate(QDate(2026, 11, 30));
+    Faktura->ComboWaluta->setEditText(QStringLiteral("EUR"));
+    Faktura->EditKurs->setText(QStringLiteral("4,2512"));
+    Faktura->EditTabelaKursu->setText(QStringLiteral("233/A/NBP/2026"));
+    Faktura->DataKursu->setDate(QDate(2026, 11, 30));
+    dodaj(Faktura, QStringLiteral("Śruba"), QStringLiteral("2"));
+    TFaktura *f = poAwarii([this](TFaktura *e) { e->nowaSprzedaz(firma()); });
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(f->DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(f->ComboBox2->currentText(), QStringLiteral("Tak"));
+    const FaktyFa3::Naglowek fakty = f->faktyFa3();
+    EXPECT_EQ(fakty.data_zaplaty, QDate(2026, 12, 2));
+    EXPECT_TRUE(f->DataZaplaty->isEnabled());
+    EXPECT_EQ(fakty.forma_platnosci, 6);
+    EXPECT_EQ(f->FormaPlatnosci->currentText(), przelew);
+    EXPECT_TRUE(fakty.mpp);
+    EXPECT_TRUE(fakty.metoda_kasowa);
+    EXPECT_FALSE(fakty.samofakturowanie);
+    EXPECT_FALSE(fakty.nabywca_bez_id);
+    EXPECT_EQ(fakty.okres_od, QDate(2026, 11, 1));
+    EXPECT_EQ(fakty.okres_do, QDate(2026, 11, 30));
+    EXPECT_TRUE(f->OkresOd->isEnabled());
+    EXPECT_EQ(f->ComboWaluta->currentText(), QStringLiteral("EUR"));
+    EXPECT_EQ(f->EditKurs->text(), QStringLiteral("4,2512"));
+    EXPECT_TRUE(f->EditKurs->isEnabled());
+    EXPECT_EQ(f->EditTabelaKursu->text(), QStringLiteral("233/A/NBP/2026"));
+    EXPECT_EQ(f->DataKursu->date(), QDate(2026, 11, 30));
+    // 2 × 10,00 = 20,00 net at 23 %: 4,60 VAT, 24,60 gross, in euro; the VAT in złote
+    // 4,60 × 4,2512 = 19,55552 → 19,56.
+    EXPECT_EQ(f->LabelSumy->text(), QStringLiteral("Razem netto: 20,00 EUR     VAT: 4,60 EUR     brutto: 24,60 EUR     "
+                                                   "VAT w złotych: 19,56 zł"));
 }
 
 } // namespace
