@@ -347,8 +347,9 @@ void TFaktura_Edycja_Towaru::CheckBox2Click() { DateEdit1->setEnabled(CheckBox2-
 
 void TFaktura_Edycja_Towaru::Button1Click()
 {
+    // The question names the goods after two blanks, as it always has.
     if (!m_dialogs.question(QStringLiteral("Zmiana wartości pozycji faktury."),
-                            QStringLiteral("Uwaga!!!\rCzy na pewno chcesz zmienić wartości dla: ")
+                            QStringLiteral("Uwaga!!!\rCzy na pewno chcesz zmienić wartości dla:  ")
                                 + m_towar + QLatin1Char('?')))
         return;
     // Every text converts before anything is written.
