@@ -9,6 +9,9 @@
 // implementation knows how they are read.
 #pragma once
 
+#include "FaktyFa3.h"
+#include "Kwota.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -193,7 +196,7 @@ public:
     virtual QList<PlikJpk> plikiJpkV7m(const QString &okres) = 0;
 };
 
-// Invoices as the command line finds them.
+// Invoices: as the command line finds them, and as the invoice windows read and write them.
 class RekordyFaktur
 {
 public:
@@ -215,6 +218,50 @@ public:
     // Adds the line under `kluczPozycji` (a draft's) with the GTU code and annex-15 mark of
     // goods item `idTowaru`, in one unit; the line's key.
     virtual qint64 dodajPozycje(qint64 kluczPozycji, const Pozycja &p, qint64 idTowaru) = 0;
+
+    // The invoice windows' records. Lines are kept under a key: a saved invoice's, or a
+    // draft's (SzkiceFaktur), which the editor shows and changes until its save.
+
+    // The lines under `klucz` with every column of an invoice line (ID_Detalu, Towar,
+    // Jednostka_miary, Ilosc, Cena_jednostkowa, VAT, Wartosc_Netto, Wartosc_VAT,
+    // Wartosc_Brutto, Rabat, Data_dostawy, GTU, Zalacznik_15, ...), as they were added.
+    virtual void pozycje(Query &lista, qint64 klucz) = 0;
+    virtual int liczbaPozycji(qint64 klucz) = 0;
+    // One line as the line editor shows and writes it.
+    struct Linia
+    {
+        qint64 id = 0;
+        QString towar;
+        std::optional<Dziesietna> cena;  // none: a line of a value only, without a price
+        std::optional<Dziesietna> ilosc; // none: a line of a value only
+        QString stawka;                  // the rate's code as stored
+        Kwota netto, vat, brutto;
+        FaktyFa3::Wiersz fakty;          // discount, delivery date, GTU, annex 15
+    };
+    // The line `idDetalu`; none when it is gone.
+    virtual std::optional<Linia> linia(qint64 idDetalu) = 0;
+    // Writes the line's price, quantity, rate, values and facts (not its name) in one unit;
+    // false (nothing written) when it is gone.
+    virtual bool zmienLinie(const Linia &l) = 0;
+    virtual void usunLinie(qint64 idDetalu) = 0;
+
+    // The saved invoice's header row with every column of Faktury; false when there is none.
+    virtual bool naglowek(Query &wiersz, qint64 id) = 0;
+    // Marks the invoice paid ("Zaplacono" Tak).
+    virtual void oznaczZaplacona(qint64 id) = 0;
+    // Deletes the saved invoice whole, in one unit: its lines, the drafts of its changes, its
+    // figures, its header and what belongs to it.
+    virtual void usun(qint64 id) = 0;
+
+    // The company as a new invoice names it: the seller of a sale, the buyer of a purchase,
+    // with its default basis of exemption and whether it settles by cash accounting.
+    struct Firma
+    {
+        QString nazwa, kod, miasto, ulica, nip, numer_konta, nazwa_banku;
+        QString zwolnienie_podstawa, zwolnienie_tekst;
+        bool metoda_kasowa = false;
+    };
+    virtual Firma firma() = 0;
 };
 
 // The records of one data folder.

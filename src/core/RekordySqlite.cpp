@@ -1,5 +1,6 @@
 // The records on SQLite (see RekordySqlite.h).
 #include "RekordySqlite.h"
+#include "RekordySqliteFaktury.h"
 
 #include "Database.h"
 #include "EksportCsv.h"
@@ -389,55 +390,17 @@ private:
     Database &m_db;
 };
 
-class FakturySqlite : public RekordyFaktur
-{
-public:
-    explicit FakturySqlite(Database &db) : m_db(db) {}
-
-    QList<Faktura> wedlugNumeru(const QString &numer) override
-    {
-        Query q(&m_db);
-        q.setSql(QStringLiteral("SELECT ID_Faktury, Rodzaj_faktury FROM Faktury WHERE Numer_faktury = ? "
-                                "AND ID_Faktury > 0 ORDER BY ID_Faktury"));
-        q.bind(numer);
-        q.open();
-        QList<Faktura> out;
-        for (int r = 0; r < q.recordCount(); ++r)
-            out << Faktura{q.value(r, 0).toLongLong(), Field::text(q.value(r, 1))};
-        return out;
-    }
-
-    qint64 dodajPozycje(qint64 kluczPozycji, const Pozycja &p, qint64 idTowaru) override
-    {
-        Transaction t(m_db, true);
-        Query q(&m_db);
-        q.setSql(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Cena_jednostkowa, "
-                                "Jednostka_miary, Ilosc, Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT, "
-                                "PKWiU) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        q.bind(kluczPozycji).bind(p.towar).bind(p.cena).bind(p.jednostka).bind(p.ilosc);
-        q.bind(p.netto).bind(p.vat).bind(p.brutto).bind(p.stawka).bind(p.pkwiu);
-        q.exec();
-        const qint64 id = q.lastInsertId();
-        FaktyFa3::zTowaru(m_db, id, idTowaru);
-        t.commit();
-        return id;
-    }
-
-private:
-    Database &m_db;
-};
-
 } // namespace
 
 struct RekordySqlite::Czesci
 {
-    explicit Czesci(Database &baza) : db(baza), towary(baza), firma(baza), ustawienia(baza), ksiega(baza), faktury(baza) {}
+    explicit Czesci(Database &baza) : db(baza), towary(baza), firma(baza), ustawienia(baza), ksiega(baza), faktury(rekordyFakturSqlite(baza)) {}
     Database &db;
     TowarySqlite towary;
     FirmaSqlite firma;
     UstawieniaSqlite ustawienia;
     KsiegaSqlite ksiega;
-    FakturySqlite faktury;
+    std::unique_ptr<RekordyFaktur> faktury;
 };
 
 RekordySqlite::RekordySqlite(Database &db) : m(std::make_unique<Czesci>(db)), m_kontrahenci(kontrahenciSqlite(db)) {}
@@ -447,7 +410,7 @@ RekordyTowarow &RekordySqlite::towary() { return m->towary; }
 RekordyFirmy &RekordySqlite::firma() { return m->firma; }
 RekordyUstawien &RekordySqlite::ustawienia() { return m->ustawienia; }
 RekordyKsiegi &RekordySqlite::ksiega() { return m->ksiega; }
-RekordyFaktur &RekordySqlite::faktury() { return m->faktury; }
+RekordyFaktur &RekordySqlite::faktury() { return *m->faktury; }
 
 void RekordySqlite::otworzEksport(Query &rekordy, Eksport eksport)
 {

@@ -176,4 +176,48 @@ QVariantMap naglowek(Database &db, qint64 k)
     return d.isObject() ? d.object().toVariantMap() : QVariantMap();
 }
 
+namespace {
+const QString kFakty = QStringLiteral("fakty_fa3");
+QString dzien(const QDate &d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
+QDate dzien(const QVariant &v) { return QDate::fromString(v.toString(), Qt::ISODate); }
+} // namespace
+
+void wpiszFakty(QVariantMap &naglowek, const FaktyFa3::Naglowek &f)
+{
+    naglowek.insert(kFakty, QVariantMap{{QStringLiteral("data_zaplaty"), dzien(f.data_zaplaty)},
+                                        {QStringLiteral("forma_platnosci"), f.forma_platnosci},
+                                        {QStringLiteral("mpp"), f.mpp},
+                                        {QStringLiteral("metoda_kasowa"), f.metoda_kasowa},
+                                        {QStringLiteral("samofakturowanie"), f.samofakturowanie},
+                                        {QStringLiteral("okres_od"), dzien(f.okres_od)},
+                                        {QStringLiteral("okres_do"), dzien(f.okres_do)},
+                                        {QStringLiteral("nabywca_bez_id"), f.nabywca_bez_id},
+                                        {QStringLiteral("niezgodnosci"), f.niezgodnosci},
+                                        {QStringLiteral("zaplaty_czesciowe"), f.zaplaty_czesciowe}});
+}
+
+std::optional<FaktyFa3::Naglowek> fakty(const QVariantMap &naglowek)
+{
+    if (!naglowek.contains(kFakty))
+        return std::nullopt;
+    const QVariantMap m = naglowek.value(kFakty).toMap();
+    FaktyFa3::Naglowek f;
+    f.data_zaplaty = dzien(m.value(QStringLiteral("data_zaplaty")));
+    // A form outside 1–7 is none, as the tab would show it.
+    const int forma = m.value(QStringLiteral("forma_platnosci")).toInt();
+    f.forma_platnosci = forma >= 1 && forma <= 7 ? forma : 0;
+    f.mpp = m.value(QStringLiteral("mpp")).toBool();
+    f.metoda_kasowa = m.value(QStringLiteral("metoda_kasowa")).toBool();
+    f.samofakturowanie = m.value(QStringLiteral("samofakturowanie")).toBool();
+    // A billing period is both of its days or none.
+    f.okres_od = dzien(m.value(QStringLiteral("okres_od")));
+    f.okres_do = dzien(m.value(QStringLiteral("okres_do")));
+    if (!f.okres_od.isValid() || !f.okres_do.isValid())
+        f.okres_od = f.okres_do = QDate();
+    f.nabywca_bez_id = m.value(QStringLiteral("nabywca_bez_id")).toBool();
+    f.niezgodnosci = m.value(QStringLiteral("niezgodnosci")).toString();
+    f.zaplaty_czesciowe = m.value(QStringLiteral("zaplaty_czesciowe")).toString();
+    return f;
+}
+
 } // namespace SzkiceFaktur

@@ -13,6 +13,8 @@
 // which either takes it over or drops it; one of a saved invoice's changes is dropped.
 #pragma once
 
+#include "FaktyFa3.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -63,5 +65,10 @@ void przejmij(Database &db, qint64 klucz, const QString &rodzaj);
 // that continues as another kind keeps no header of the old kind; empty when none is kept.
 void zapiszNaglowek(Database &db, qint64 klucz, const QVariantMap &naglowek);
 QVariantMap naglowek(Database &db, qint64 klucz);
+// The FA(3) facts of the editor's tab (paid and when, the payment form, the markers, the
+// billing period, a buyer without identifier) as such a header keeps them, and back; none
+// from a header that keeps none (one kept before the facts were).
+void wpiszFakty(QVariantMap &naglowek, const FaktyFa3::Naglowek &fakty);
+std::optional<FaktyFa3::Naglowek> fakty(const QVariantMap &naglowek);
 
 } // namespace SzkiceFaktur

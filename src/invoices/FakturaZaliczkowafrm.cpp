@@ -6,7 +6,8 @@
 #include "Errors.h"
 #include "FormFields.h"
 #include "Guard.h"
-#include "Query.h"
+#include "Korekty.h"
+#include "PowiazaniaFaktur.h"
 #include "SumyFaktury.h"
 #include "Zaliczki.h"
 #include "Zmiany.h"
@@ -44,7 +45,8 @@ QString tekstKomorki(const QTableWidget *t, int w, int k)
 } // namespace
 
 TFakturaZaliczkowa::TFakturaZaliczkowa(Database &db, Dialogs &dialogs, QWidget *parent)
-    : ModuleWindow(QStringLiteral("Talvena - Faktura zaliczkowa"), parent), m_db(db), m_dialogs(dialogs)
+    : ModuleWindow(QStringLiteral("Talvena - Faktura zaliczkowa"), parent), m_db(db), m_rekordy(Rekordy::otworz(db)),
+      m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("FakturaZaliczkowa"));
     // Escape closes the window while nothing is typed; closing it with something typed asks.
@@ -205,21 +207,12 @@ void TFakturaZaliczkowa::nowaZaliczka()
 
 void TFakturaZaliczkowa::rozliczenie(qint64 idZaliczkowej)
 {
-    Query z(&m_db);
-    z.setSql(QStringLiteral("SELECT Kup_Nazwa, Kup_Ulica, Kup_Miasto, coalesce(Kup_NIP, '') AS Kup_NIP, Sposob_zaplaty, "
-                            "Typ_faktury FROM Faktury WHERE ID_Faktury = ?"));
-    z.bind(idZaliczkowej);
-    z.open();
-    if (z.isEmpty() || z.field(QStringLiteral("Typ_faktury")).asString() != QLatin1String("ZAL"))
+    if (PowiazaniaFaktur::typ(m_db, idZaliczkowej) != PowiazaniaFaktur::Typ::ZAL)
         throw Error(QStringLiteral("Fakturę rozliczającą wystawia się do faktury zaliczkowej."));
-    if (const qint64 r = ::Zaliczki::rozliczonaPrzez(m_db, idZaliczkowej)) {
-        Query n(&m_db);
-        n.setSql(QStringLiteral("SELECT Numer_faktury FROM Faktury WHERE ID_Faktury = ?"));
-        n.bind(r);
-        n.open();
+    if (const qint64 r = ::Zaliczki::rozliczonaPrzez(m_db, idZaliczkowej))
         throw Error(QStringLiteral("Ta faktura zaliczkowa jest już rozliczona fakturą %1.")
-                        .arg(n.field(QStringLiteral("Numer_faktury")).asString()));
-    }
+                        .arg(Korekty::naglowek(m_db, r).numer));
+    const ZapisFaktury::Naglowek z = Korekty::naglowek(m_db, idZaliczkowej);
     m_rozliczajaca = true;
     wyczysc();
     m_wypelnianie = true;
@@ -231,21 +224,17 @@ void TFakturaZaliczkowa::rozliczenie(qint64 idZaliczkowej)
         w->setVisible(false);
     for (QWidget *w : {static_cast<QWidget *>(EtykietaZaliczek), static_cast<QWidget *>(Zaliczki)})
         w->setVisible(true);
-    Nazwa->setText(z.field(QStringLiteral("Kup_Nazwa")).asString());
-    Ulica->setText(z.field(QStringLiteral("Kup_Ulica")).asString());
-    Miasto->setText(z.field(QStringLiteral("Kup_Miasto")).asString());
-    Nip->setText(z.field(QStringLiteral("Kup_NIP")).asString());
-    SposobZaplaty->setCurrentText(z.field(QStringLiteral("Sposob_zaplaty")).asString());
+    Nazwa->setText(z.kup_nazwa);
+    Ulica->setText(z.kup_ulica);
+    Miasto->setText(z.kup_miasto);
+    Nip->setText(z.kup_nip);
+    SposobZaplaty->setCurrentText(z.sposob_zaplaty);
     for (const ZapisFaktury::Pozycja &p : ::Zaliczki::zamowienieFaktury(m_db, idZaliczkowej))
         dodajWiersz(p);
-    Query q(&m_db);
     for (const qint64 id : ::Zaliczki::nierozliczone(m_db, Nip->text())) {
-        q.setSql(QStringLiteral("SELECT Numer_faktury, Data_sprzedazy, Razem_brutto FROM Faktury WHERE ID_Faktury = ?"));
-        q.bind(id);
-        q.open();
+        const ZapisFaktury::Naglowek zaliczka = Korekty::naglowek(m_db, id);
         auto *it = new QListWidgetItem(QStringLiteral("%1 z dnia %2: %3 zł")
-                                           .arg(q.field(QStringLiteral("Numer_faktury")).asString(),
-                                                q.field(QStringLiteral("Data_sprzedazy")).asString(),
+                                           .arg(zaliczka.numer, zaliczka.data_sprzedazy.toString(Qt::ISODate),
                                                 SumyFaktury::odczytaj(m_db, id).brutto.tekstGrupowany()),
                                        Zaliczki);
         it->setData(Qt::UserRole, id);
@@ -413,22 +402,19 @@ void TFakturaZaliczkowa::przelicz()
 
 ZapisFaktury::Naglowek TFakturaZaliczkowa::naglowek() const
 {
-    Query firma(&m_db);
-    firma.setSql(QStringLiteral("SELECT * FROM Firma"));
-    firma.open();
+    const RekordyFaktur::Firma firma = m_rekordy->faktury().firma();
     ZapisFaktury::Naglowek n;
     n.data_wystawienia = DataWystawienia->date();
     n.data_sprzedazy = DataZaplaty->date();
     n.termin_zaplaty = DataZaplaty->date();
     n.sposob_zaplaty = SposobZaplaty->currentText().trimmed();
-    n.miejsce_wystawienia = firma.field(QStringLiteral("Miasto")).asString();
-    n.sprz_nazwa = firma.field(QStringLiteral("Nazwa")).asString();
-    n.sprz_miasto = firma.field(QStringLiteral("Kod")).asString() + QLatin1Char(' ')
-                    + firma.field(QStringLiteral("Miasto")).asString();
-    n.sprz_ulica = firma.field(QStringLiteral("Ulica")).asString();
-    n.sprz_nip = firma.field(QStringLiteral("NIP")).asString();
-    const QString konto = firma.field(QStringLiteral("Numer_konta")).asString().trimmed();
-    const QString bank = firma.field(QStringLiteral("Nazwa_banku")).asString().trimmed();
+    n.miejsce_wystawienia = firma.miasto;
+    n.sprz_nazwa = firma.nazwa;
+    n.sprz_miasto = firma.kod + QLatin1Char(' ') + firma.miasto;
+    n.sprz_ulica = firma.ulica;
+    n.sprz_nip = firma.nip;
+    const QString konto = firma.numer_konta.trimmed();
+    const QString bank = firma.nazwa_banku.trimmed();
     if (!konto.isEmpty())
         n.sprz_bank = bank.isEmpty() ? konto : konto + QStringLiteral(" (") + bank + QLatin1Char(')');
     n.kup_nazwa = Nazwa->text().trimmed();

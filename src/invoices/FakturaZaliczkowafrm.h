@@ -9,9 +9,11 @@
 
 #include "ModuleWindow.h"
 #include "RachunekFaktury.h"
+#include "Rekordy.h"
 #include "ZapisFaktury.h"
 
 #include <functional>
+#include <memory>
 
 class Database;
 class Dialogs;
@@ -76,6 +78,7 @@ private:
     ZapisFaktury::Naglowek naglowek() const;
 
     Database &m_db;
+    std::unique_ptr<Rekordy> m_rekordy;
     Dialogs &m_dialogs;
     Zmiany *m_zmiany = nullptr;
     std::function<QString()> m_pracownik;

@@ -6,8 +6,6 @@
 #include "RachunekFaktury.h"
 #include "Errors.h"
 #include "Formats.h"
-#include "Query.h"
-#include "Transaction.h"
 #include "AmountKeyFilter.h"
 #include "ChoiceList.h"
 #include "Dialogs.h"
@@ -73,7 +71,7 @@ const QColor kAutomatyczny(225, 225, 225);
 } // namespace
 
 TFaktura_Edycja_Towaru::TFaktura_Edycja_Towaru(Database &db, Dialogs &dialogs, QWidget *parent)
-    : ModuleWindow(QStringLiteral("Talvena - Edycja pozycji faktury"), parent), m_db(db),
+    : ModuleWindow(QStringLiteral("Talvena - Edycja pozycji faktury"), parent), m_rekordy(Rekordy::otworz(db)),
       m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("Faktura_Edycja_Towaru"));
@@ -199,18 +197,22 @@ void TFaktura_Edycja_Towaru::odswiezStawki(const QStringList &stawki)
     fillChoices(ComboBox1, stawki);
 }
 
-void TFaktura_Edycja_Towaru::otworz(const Query &pozycja)
+void TFaktura_Edycja_Towaru::otworz(qint64 idDetalu)
 {
+    const std::optional<RekordyFaktur::Linia> pozycja = m_rekordy->faktury().linia(idDetalu);
+    if (!pozycja)
+        return;
     show();
     raise();
     activateWindow();
-    const Dziesietna c = Dziesietna::zDouble(pozycja.field(QStringLiteral("Cena_jednostkowa")).asFloat());
-    const Field iloscPola = pozycja.field(QStringLiteral("Ilosc"));
-    const RachunekFaktury::Stawka kod = RachunekFaktury::Stawka::zTekstu(pozycja.field(QStringLiteral("VAT")).asString());
+    const Dziesietna c = pozycja->cena.value_or(Dziesietna());
+    const RachunekFaktury::Stawka kod = RachunekFaktury::Stawka::zTekstu(pozycja->stawka);
     const int v = kod.procentPodatku();
     const RachunekFaktury::Metoda m = metoda();
-    Label2->setText(pozycja.field(QStringLiteral("ID_Detalu")).asString());
-    PageControl1->setTabText(0, QStringLiteral("Pozycja: ") + pozycja.field(QStringLiteral("Towar")).asString());
+    m_idDetalu = pozycja->id;
+    m_towar = pozycja->towar;
+    Label2->setText(QString::number(m_idDetalu));
+    PageControl1->setTabText(0, QStringLiteral("Pozycja: ") + m_towar);
     CheckBox1->setChecked(false);
     CheckBox1Click();
     // The line's own figures by the one computation: the unit ones, and the line's.
@@ -218,11 +220,8 @@ void TFaktura_Edycja_Towaru::otworz(const Query &pozycja)
                                     ? RachunekFaktury::liniaOdBrutto(jednostkowa(c), v)
                                     : RachunekFaktury::linia(jednostkowa(c), v);
     // A line without a quantity keeps its stored values.
-    const WartosciLinii cala =
-        iloscPola.isNull() ? WartosciLinii{Kwota::zDouble(pozycja.field(QStringLiteral("Wartosc_Netto")).asFloat()),
-                                           Kwota::zDouble(pozycja.field(QStringLiteral("Wartosc_VAT")).asFloat()),
-                                           Kwota::zDouble(pozycja.field(QStringLiteral("Wartosc_Brutto")).asFloat())}
-                           : RachunekFaktury::linia(Dziesietna::zDouble(iloscPola.asFloat()), c, kod, m);
+    const WartosciLinii cala = !pozycja->ilosc ? WartosciLinii{pozycja->netto, pozycja->vat, pozycja->brutto}
+                                               : RachunekFaktury::linia(*pozycja->ilosc, c, kod, m);
     const auto wpisz = [&] {
         Edit3->setText(jedna.vat.tekst());
         Edit4->setText(jedna.brutto.tekst());
@@ -230,22 +229,20 @@ void TFaktura_Edycja_Towaru::otworz(const Query &pozycja)
         Edit6->setText(cala.vat.tekst());
         Edit7->setText(cala.brutto.tekst());
     };
-    Edit1->setText(iloscPola.isNull() ? QString() : RachunekFaktury::tekstIlosci(Dziesietna::zDouble(iloscPola.asFloat())));
+    Edit1->setText(pozycja->ilosc ? RachunekFaktury::tekstIlosci(*pozycja->ilosc) : QString());
     Edit2->setText(c.tekst(2));
     wpisz();
-    ComboBox1->setCurrentText(kod.poprawna() ? kod.kod : pozycja.field(QStringLiteral("VAT")).asString());
+    ComboBox1->setCurrentText(kod.poprawna() ? kod.kod : pozycja->stawka);
     // Filling ran the change rules; the values above are the ones that stand.
     wpisz();
-    const Field rabat = pozycja.field(QStringLiteral("Rabat"));
-    Edit8->setText(rabat.isNull() ? QString() : Dziesietna::zDouble(rabat.asFloat()).tekst(2));
-    const Field dostawa = pozycja.field(QStringLiteral("Data_dostawy"));
-    const QDate dnia = dostawa.isNull() || dostawa.asString().isEmpty() ? QDate() : dostawa.asDate();
-    DateEdit1->setDate(dnia.isValid() ? dnia : QDate::currentDate());
-    CheckBox2->setChecked(dnia.isValid());
+    const FaktyFa3::Wiersz &f = pozycja->fakty;
+    Edit8->setText(f.rabat ? f.rabat->tekst(2) : QString());
+    DateEdit1->setDate(f.data_dostawy.isValid() ? f.data_dostawy : QDate::currentDate());
+    CheckBox2->setChecked(f.data_dostawy.isValid());
     CheckBox2Click();
-    const QString gtu = FaktyFa3::kodGtu(pozycja.field(QStringLiteral("GTU")).asString());
+    const QString gtu = FaktyFa3::kodGtu(f.gtu);
     ComboBox2->setCurrentIndex(qMax(0, ComboBox2->findText(gtu)));
-    CheckBox3->setChecked(pozycja.field(QStringLiteral("Zalacznik_15")).asInteger() == 1);
+    CheckBox3->setChecked(f.zalacznik15);
     m_otwarte = wartosci();
 }
 
@@ -350,41 +347,30 @@ void TFaktura_Edycja_Towaru::CheckBox2Click() { DateEdit1->setEnabled(CheckBox2-
 
 void TFaktura_Edycja_Towaru::Button1Click()
 {
-    const QString towar = PageControl1->tabText(0).mid(8);
+    // The question names the goods after two blanks, as it always has.
     if (!m_dialogs.question(QStringLiteral("Zmiana wartości pozycji faktury."),
-                            QStringLiteral("Uwaga!!!\rCzy na pewno chcesz zmienić wartości dla: ")
-                                + towar + QLatin1Char('?')))
+                            QStringLiteral("Uwaga!!!\rCzy na pewno chcesz zmienić wartości dla:  ")
+                                + m_towar + QLatin1Char('?')))
         return;
     // Every text converts before anything is written.
-    const std::optional<Dziesietna> sztuk = ilosc(Edit1->text(), CheckBox1->isChecked());
+    RekordyFaktur::Linia l;
+    l.id = m_idDetalu;
+    l.ilosc = ilosc(Edit1->text(), CheckBox1->isChecked());
     // A line of a value only may have no price either: both print empty.
-    const QVariant cena = Edit2->text().trimmed().isEmpty() && !sztuk
-                              ? QVariant()
-                              : QVariant(RachunekFaktury::cena(Edit2->text(), kCena).naDouble());
-    const QString vat = kodStawki(ComboBox1->currentText()).kod;
-    const double netto = kwota(Edit5->text(), QStringLiteral("Wartość netto")).naDouble();
-    const double wartoscVat = kwota(Edit6->text(), QStringLiteral("Wartość VAT")).naDouble();
-    const double brutto = kwota(Edit7->text(), QStringLiteral("Wartość brutto")).naDouble();
-    FaktyFa3::Wiersz fakty;
+    if (!Edit2->text().trimmed().isEmpty() || l.ilosc)
+        l.cena = RachunekFaktury::cena(Edit2->text(), kCena);
+    l.stawka = kodStawki(ComboBox1->currentText()).kod;
+    l.netto = kwota(Edit5->text(), QStringLiteral("Wartość netto"));
+    l.vat = kwota(Edit6->text(), QStringLiteral("Wartość VAT"));
+    l.brutto = kwota(Edit7->text(), QStringLiteral("Wartość brutto"));
     if (!Edit8->text().trimmed().isEmpty())
-        fakty.rabat = RachunekFaktury::cena(Edit8->text(), kRabat);
+        l.fakty.rabat = RachunekFaktury::cena(Edit8->text(), kRabat);
     if (CheckBox2->isChecked())
-        fakty.data_dostawy = DateEdit1->date();
-    fakty.gtu = FaktyFa3::kodGtu(ComboBox2->currentText());
-    fakty.zalacznik15 = CheckBox3->isChecked();
-    const qint64 idDetalu = Label2->text().toLongLong();
+        l.fakty.data_dostawy = DateEdit1->date();
+    l.fakty.gtu = FaktyFa3::kodGtu(ComboBox2->currentText());
+    l.fakty.zalacznik15 = CheckBox3->isChecked();
     // The figures and the facts of the line are written together or not at all.
-    Transaction t(m_db, true);
-    Query q(&m_db);
-    q.setSql(QStringLiteral("UPDATE Faktury_Detale SET Cena_jednostkowa = ?, Ilosc = ?, VAT = ?, "
-                            "Wartosc_Netto = ?, Wartosc_VAT = ?, Wartosc_Brutto = ? "
-                            "WHERE ID_Detalu = ?"));
-    q.bind(cena).bind(sztuk ? QVariant(sztuk->naDouble()) : QVariant()).bind(vat);
-    q.bind(netto).bind(wartoscVat).bind(brutto);
-    q.bind(idDetalu);
-    q.exec();
-    FaktyFa3::zapiszWiersz(m_db, idDetalu, fakty);
-    t.commit();
+    m_rekordy->faktury().zmienLinie(l);
     if (m_faktura)
         m_faktura->odswiezPozycje();
     close();

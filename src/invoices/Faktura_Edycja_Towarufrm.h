@@ -6,10 +6,12 @@
 
 #include "ModuleWindow.h"
 #include "RachunekFaktury.h"
+#include "Rekordy.h"
+
+#include <memory>
 
 class Database;
 class Dialogs;
-class Query;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -30,11 +32,11 @@ public:
 
     // Refills the list of VAT rates, nothing chosen.
     void odswiezStawki(const QStringList &stawki);
-    // Shows the window on a line (a row of Faktury_Detale).
-    void otworz(const Query &pozycja);
+    // Shows the window on the line `idDetalu`; nothing when it is gone.
+    void otworz(qint64 idDetalu);
 
     QTabWidget *PageControl1 = nullptr;
-    QLabel *Label2 = nullptr;    // the line key
+    QLabel *Label2 = nullptr;    // shows the line key
     QLineEdit *Edit1 = nullptr;  // quantity
     QLineEdit *Edit2 = nullptr;  // unit net
     QComboBox *ComboBox1 = nullptr; // VAT rate, a list that also takes typing
@@ -75,8 +77,11 @@ private:
     // What the fields and the switch hold now, to tell whether anything was changed.
     QStringList wartosci() const;
 
-    Database &m_db;
+    std::unique_ptr<Rekordy> m_rekordy;
     Dialogs &m_dialogs;
+    // The line shown: its key and its goods' name.
+    qint64 m_idDetalu = 0;
+    QString m_towar;
     TFaktura *m_faktura = nullptr;
     QStringList m_otwarte; // wartosci() as the line was opened
 };

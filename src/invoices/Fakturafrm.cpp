@@ -112,8 +112,8 @@ QVector<ColumnSpec> kolumnyPozycji()
 } // namespace
 
 TFaktura::TFaktura(Database &db, Dialogs &dialogs, QWidget *parent)
-    : ModuleWindow(QStringLiteral("Talvena - Faktura"), parent), ADOQuery1(&db), ADOQuery2(&db),
-      ADOQueryPrzed(&db), m_db(db), m_dialogs(dialogs)
+    : ModuleWindow(QStringLiteral("Talvena - Faktura"), parent), ADOQuery1(&db), ADOQueryPrzed(&db), m_db(db),
+      m_rekordy(Rekordy::otworz(db)), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("Faktura"));
 
@@ -357,7 +357,7 @@ void TFaktura::utworzMenuKsef()
     WystawKorekte1 = narzedzia->addAction(QStringLiteral("Wystaw &korektę"));
     WystawKorekte1->setObjectName(QStringLiteral("WystawKorekte1"));
     connect(narzedzia, &QMenu::aboutToShow, this, [this] {
-        EksportKsef1->setEnabled(tryb_pracy == Tryb::Edycja && LabelTyp->text() == QLatin1String("FS"));
+        EksportKsef1->setEnabled(tryb_pracy == Tryb::Edycja && m_rodzaj == QLatin1String("FS"));
         WystawKorekte1->setEnabled(tryb_pracy == Tryb::Edycja);
     });
     connect(EksportKsef1, &QAction::triggered, this, guarded([this] { EksportKsef1Click(); }));
@@ -468,7 +468,7 @@ void TFaktura::pokazFaktyFa3(const FaktyFa3::Naglowek &f)
 
 bool TFaktura::brakMpp()
 {
-    if (LabelTyp->text() != QLatin1String("FS") || MPP->isChecked())
+    if (m_rodzaj != QLatin1String("FS") || MPP->isChecked())
         return false;
     const Kwota brutto = SumyFaktury::zPozycji(m_db, kluczPozycji(), metoda()).brutto;
     if (!FaktyFa3::wymagaMpp(m_db, kluczPozycji(), brutto))
@@ -502,22 +502,6 @@ void TFaktura::polacz(const Peers &peers)
     // Another invoice took the number shown: the next one shows.
     if (m_peers.zmiany)
         connect(m_peers.zmiany, &Zmiany::firmaZmieniona, this, guarded([this] { odswiezNumer(); }));
-}
-
-TFaktura::DaneFirmy TFaktura::DaneFirmy::z(const Query &firma)
-{
-    DaneFirmy d;
-    d.nazwa = firma.field(QStringLiteral("Nazwa")).asString();
-    d.kod = firma.field(QStringLiteral("Kod")).asString();
-    d.miasto = firma.field(QStringLiteral("Miasto")).asString();
-    d.ulica = firma.field(QStringLiteral("Ulica")).asString();
-    d.nip = firma.field(QStringLiteral("NIP")).asString();
-    d.numer_konta = firma.field(QStringLiteral("Numer_konta")).asString();
-    d.nazwa_banku = firma.field(QStringLiteral("Nazwa_banku")).asString();
-    d.zwolnienie_podstawa = firma.field(QStringLiteral("Zwolnienie_podstawa")).asString();
-    d.zwolnienie_tekst = firma.field(QStringLiteral("Zwolnienie_tekst")).asString();
-    d.metoda_kasowa = firma.field(QStringLiteral("Metoda_kasowa")).asInteger() != 0;
-    return d;
 }
 
 void TFaktura::utworzZakladkeKorekty()
@@ -594,7 +578,7 @@ void TFaktura::zacznijKorekte(qint64 id)
         Edit8->setEnabled(!sprzedaz);
         Edit9->setText(n.miejsce_wystawienia);
         Edit10->clear();
-        LabelTyp->setText(n.rodzaj_faktury);
+        ustawRodzaj(n.rodzaj_faktury);
         DateTimePicker1->setDate(n.data_wystawienia);
         DateTimePicker2->setDate(n.data_sprzedazy);
         DateTimePicker3->setDate(qMax(n.termin_zaplaty, n.data_wystawienia));
@@ -626,10 +610,7 @@ void TFaktura::zacznijKorekte(qint64 id)
                                      k.numer_ksef.isEmpty() ? QString() : QStringLiteral(", numer KSeF: ") + k.numer_ksef));
     PrzyczynaKorekty->clear();
     TypKorekty->setCurrentIndex(0);
-    ADOQueryPrzed.close();
-    ADOQueryPrzed.setSql(QStringLiteral("SELECT * FROM Faktury_Detale WHERE ID_Faktury = ?"));
-    ADOQueryPrzed.bind(id);
-    ADOQueryPrzed.open();
+    m_rekordy->faktury().pozycje(ADOQueryPrzed, id);
     DBGridPrzed->refresh();
     tryb_pracy = Tryb::Korekta;
     ID_edytowanej_faktury = 0;
@@ -677,11 +658,10 @@ void TFaktura::zapiszKorekte(const ZapisFaktury::Naglowek &n)
 
 void TFaktura::ustawPozycje(qint64 id)
 {
-    ADOQuery1.close();
-    ADOQuery1.setSql(QStringLiteral("SELECT * FROM Faktury_Detale WHERE ID_Faktury = ?"));
-    ADOQuery1.bind(id);
-    if (isVisible())
-        ADOQuery1.open();
+    // A hidden editor reads its lines again when it shows (FormShow).
+    m_rekordy->faktury().pozycje(ADOQuery1, id);
+    if (!isVisible())
+        ADOQuery1.close();
     DBGrid1->refresh();
     m_kluczSum = id;
     pokazSumy();
@@ -811,7 +791,7 @@ void TFaktura::pokazWplyw(bool zakup)
 
 void TFaktura::odswiezNumer()
 {
-    if (tryb_pracy == Tryb::Nowa && LabelTyp->text() == QLatin1String("FS"))
+    if (tryb_pracy == Tryb::Nowa && m_rodzaj == QLatin1String("FS"))
         Edit8->setText(Numeracja::nastepny(m_db).numer);
 }
 
@@ -834,7 +814,7 @@ void TFaktura::nowaSprzedaz(const DaneFirmy &firma)
     Edit10->clear();
     setWindowTitle(QStringLiteral("Talvena - Nowa Faktura Sprzedaży (FS)"));
     PageControl1->setTabText(0, QStringLiteral("Nowa Faktura"));
-    LabelTyp->setText(QStringLiteral("FS"));
+    ustawRodzaj(QStringLiteral("FS"));
     zacznijNowa(QStringLiteral("FS"));
     ustawModel(QStringLiteral("netto"), firma.zwolnienie_podstawa, firma.zwolnienie_tekst);
     {
@@ -870,7 +850,7 @@ void TFaktura::nowyZakup(const DaneFirmy &firma)
     Button1->setEnabled(true);
     setWindowTitle(QStringLiteral("Talvena - Nowa Faktura Zakupu (FZ)"));
     PageControl1->setTabText(0, QStringLiteral("Nowa Faktura"));
-    LabelTyp->setText(QStringLiteral("FZ"));
+    ustawRodzaj(QStringLiteral("FZ"));
     zacznijNowa(QStringLiteral("FZ"));
     ustawModel(QStringLiteral("netto"), QString(), QString());
     pokazFaktyFa3({});
@@ -897,7 +877,7 @@ void TFaktura::otworz(const Query &n)
     Edit8->setText(tekst("Numer_faktury"));
     Edit9->setText(tekst("Miejsce_wystawienia"));
     Edit10->setText(tekst("Numer_KSeF"));
-    LabelTyp->setText(tekst("Rodzaj_faktury"));
+    ustawRodzaj(tekst("Rodzaj_faktury").trimmed());
     DateTimePicker1->setDate(n.field(QStringLiteral("Data_wystawienia")).asDate());
     DateTimePicker2->setDate(n.field(QStringLiteral("Data_sprzedazy")).asDate());
     DateTimePicker3->setDate(n.field(QStringLiteral("Termin_zaplaty")).asDate());
@@ -968,11 +948,7 @@ void TFaktura::ustawModel(const QString &m, const QString &podstawa, const QStri
 void TFaktura::ComboBox5Change()
 {
     // The lines' prices and values were computed by the method they were added under.
-    Query q(&m_db);
-    q.setSql(QStringLiteral("SELECT count(*) AS n FROM Faktury_Detale WHERE ID_Faktury = ?"));
-    q.bind(kluczPozycji());
-    q.open();
-    if (q.field(QStringLiteral("n")).asInteger() == 0)
+    if (m_rekordy->faktury().liczbaPozycji(kluczPozycji()) == 0)
         return;
     const QString teraz = ComboBox5->currentText();
     selectChoice(ComboBox5, teraz == QLatin1String("brutto") ? QStringLiteral("netto") : QStringLiteral("brutto"));
@@ -1008,12 +984,7 @@ void TFaktura::Poprawpozycjfaktury1Click()
     const qint64 id = wybranaPozycja();
     if (id <= 0 || !m_peers.Faktura_Edycja_Towaru)
         return;
-    Query pozycja(&m_db);
-    pozycja.setSql(QStringLiteral("SELECT * FROM Faktury_Detale WHERE ID_Detalu = ?"));
-    pozycja.bind(id);
-    pozycja.open();
-    if (!pozycja.isEmpty())
-        m_peers.Faktura_Edycja_Towaru->otworz(pozycja);
+    m_peers.Faktura_Edycja_Towaru->otworz(id);
 }
 
 void TFaktura::Usupozycjfaktury1Click()
@@ -1025,10 +996,7 @@ void TFaktura::Usupozycjfaktury1Click()
     if (!m_dialogs.question(QStringLiteral("Usuwanie pozycji z faktury."),
                             QStringLiteral("Uwaga!!!\rCzy na pewno chcesz usunąć pozycję: ") + towar))
         return;
-    Query q(&m_db);
-    q.setSql(QStringLiteral("DELETE FROM Faktury_Detale WHERE ID_Detalu = ?"));
-    q.bind(id);
-    q.exec();
+    m_rekordy->faktury().usunLinie(id);
     odswiezPozycje();
 }
 
@@ -1082,7 +1050,7 @@ void TFaktura::BitBtn2Click()
     n.kup_rodzaj = NabywcaBezId->isChecked() ? QStringLiteral("BRAK")
                    : m_kupRodzaj == QLatin1String("BRAK") ? QString()
                                                            : m_kupRodzaj;
-    n.rodzaj_faktury = LabelTyp->text().trimmed();
+    n.rodzaj_faktury = m_rodzaj;
     n.zaplacono = ComboBox2->currentText().trimmed();
     n.rodzaj_kosztu = ComboBox3->currentText().trimmed();
     n.w_ewidencji_vat = ComboBox4->currentText().trimmed();
@@ -1220,7 +1188,11 @@ QList<std::pair<QString, QWidget *>> TFaktura::polaNaglowka() const
                  {QStringLiteral("ewidencja_vat"), ComboBox4},
                  {QStringLiteral("metoda"), ComboBox5},
                  {QStringLiteral("zwolnienie"), ComboBox6},
-                 {QStringLiteral("zwolnienie_tekst"), Edit11}});
+                 {QStringLiteral("zwolnienie_tekst"), Edit11},
+                 {QStringLiteral("waluta"), ComboWaluta},
+                 {QStringLiteral("kurs"), EditKurs},
+                 {QStringLiteral("tabela_kursu"), EditTabelaKursu},
+                 {QStringLiteral("data_kursu"), DataKursu}});
     return pola;
 }
 
@@ -1240,6 +1212,7 @@ void TFaktura::zachowajNaglowek()
             n.insert(nazwa, d->date().toString(Qt::ISODate));
     }
     n.insert(QStringLiteral("wplyw_jak_wystawienie"), m_wplywJakWystawienie);
+    SzkiceFaktur::wpiszFakty(n, faktyFa3());
     SzkiceFaktur::zapiszNaglowek(m_db, m_szkicNowej, n);
 }
 
@@ -1258,13 +1231,19 @@ void TFaktura::przywrocNaglowek()
             e->setText(t);
         else if (auto *m = qobject_cast<QPlainTextEdit *>(pole))
             m->setPlainText(t);
-        else if (auto *c = qobject_cast<QComboBox *>(pole))
+        else if (auto *c = qobject_cast<QComboBox *>(pole); c && c->isEditable())
+            c->setEditText(t);
+        else if (c)
             selectChoice(c, t);
         else if (auto *d = qobject_cast<QDateEdit *>(pole); d && QDate::fromString(t, Qt::ISODate).isValid())
             d->setDate(QDate::fromString(t, Qt::ISODate));
     }
     m_wplywJakWystawienie = n.value(QStringLiteral("wplyw_jak_wystawienie"), true).toBool();
-    pokazSumy();
+    // The FA(3) tab after the fields it depends on (paid, the sale date).
+    if (const std::optional<FaktyFa3::Naglowek> f = SzkiceFaktur::fakty(n))
+        pokazFaktyFa3(*f);
+    // The rate's fields as the currency wants them, and the sums.
+    walutaZmieniona();
 }
 
 void TFaktura::dodajTowar()
@@ -1273,7 +1252,13 @@ void TFaktura::dodajTowar()
         m_peers.wybierzTowar();
 }
 
-QString TFaktura::typFaktury() const { return LabelTyp->text(); }
+QString TFaktura::typFaktury() const { return m_rodzaj; }
+
+void TFaktura::ustawRodzaj(const QString &rodzaj)
+{
+    m_rodzaj = rodzaj;
+    LabelTyp->setText(rodzaj);
+}
 
 void TFaktura::FormShow()
 {

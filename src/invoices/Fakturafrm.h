@@ -13,6 +13,7 @@
 #include "PowiazaniaFaktur.h"
 #include "Query.h"
 #include "RachunekFaktury.h"
+#include "Rekordy.h"
 #include "StronaFaktury.h"
 #include "Waluty.h"
 #include "ModuleWindow.h"
@@ -20,6 +21,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 class DataGrid;
 class Database;
@@ -59,14 +61,8 @@ public:
     };
     void polacz(const Peers &peers);
 
-    // The company record's columns that a new invoice takes.
-    struct DaneFirmy
-    {
-        QString nazwa, kod, miasto, ulica, nip, numer_konta, nazwa_banku;
-        QString zwolnienie_podstawa, zwolnienie_tekst; // the default legal basis of exempt lines
-        bool metoda_kasowa = false;                    // its sales invoices settle by cash accounting
-        static DaneFirmy z(const Query &firma);
-    };
+    // The company as a new invoice takes it.
+    using DaneFirmy = RekordyFaktur::Firma;
     // The three starts: a new sales invoice (showing the number it would get; a counter
     // that is no whole number stops it), a new purchase invoice, and an invoice opened for
     // editing from its header row. A new invoice continues the editor's own unsaved one,
@@ -94,7 +90,7 @@ public:
     void odswiezPozycje();
     // "dodaj towar": shows the goods picker with the quantity 1.
     void dodajTowar();
-    // The invoice type of the type label: "FS" or "FZ".
+    // The invoice's type, "FS" or "FZ", as the type label shows it.
     QString typFaktury() const;
     // How the invoice is computed: from net or, priced gross, from gross (ComboBox5).
     RachunekFaktury::Metoda metoda() const;
@@ -169,7 +165,6 @@ public:
 
     // Lines
     Query ADOQuery1;  // the lines data set
-    Query ADOQuery2;  // gross sum of the lines, column "sumka"
     DataGrid *DBGrid1 = nullptr;
     QMenu *PopupListyPozycji = nullptr;
     QAction *Poprawpozycjfaktury1 = nullptr;
@@ -264,8 +259,12 @@ private:
     void zachowajNaglowek();
     void przywrocNaglowek();
     QVariantMap m_naglowekPrzejety; // the header of the draft just taken over
+    // The invoice's type ("FS", "FZ"; empty: none shown), shown by the type label.
+    QString m_rodzaj;
+    void ustawRodzaj(const QString &rodzaj);
 
     Database &m_db;
+    std::unique_ptr<Rekordy> m_rekordy;
     Dialogs &m_dialogs;
     Peers m_peers;
     // The editor's drafts (keys of SzkiceFaktur; 0: none): its new invoice, kept while the

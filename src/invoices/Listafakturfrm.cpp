@@ -7,12 +7,9 @@
 #include "Korekty.h"
 #include "KsefPliki.h"
 #include "KsefWyslane.h"
-#include "ZapisFaktury.h"
-#include "SumyFaktury.h"
 #include "Database.h"
 #include "Errors.h"
 #include "Formats.h"
-#include "Transaction.h"
 #include "DataGrid.h"
 #include "FormFields.h"
 #include "Dialogs.h"
@@ -98,7 +95,7 @@ QPixmap znak(bool tak)
 
 TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
     : ModuleWindow(QStringLiteral("Talvena - Lista Faktur"), parent), ADOQuery1(&uslugi.db),
-      Faktura(&uslugi.db), m_db(uslugi.db), m_dialogs(uslugi.dialogs),
+      Faktura(&uslugi.db), m_db(uslugi.db), m_rekordy(Rekordy::otworz(uslugi.db)), m_dialogs(uslugi.dialogs),
       m_konfiguracja(uslugi.konfiguracja), m_sciezka_dane(uslugi.sciezka_dane),
       m_raport(uslugi.frxReport1)
 {
@@ -561,10 +558,7 @@ void TListaFaktur::Oznaczfakturjakoopacon1Click()
     if (!m_dialogs.question(QStringLiteral("Rozliczenie Faktury"),
                             QStringLiteral("Czy na pewno chcesz rozliczyć wybraną fakturę?")))
         return;
-    Query q(&m_db);
-    q.setSql(QStringLiteral("UPDATE Faktury SET Zaplacono = 'Tak' WHERE ID_Faktury = ?"));
-    q.bind(id);
-    q.exec();
+    m_rekordy->faktury().oznaczZaplacona(id);
     odswiez();
     m_dialogs.information(QStringLiteral("Rozliczono fakturę numer: ") + numer);
 }
@@ -581,20 +575,8 @@ void TListaFaktur::Usufakturzbazydanychprogramu1Click()
                                            "nieodwracalne!")
                                 .arg(numer)))
         return;
-    {
-        // Lines and header go together or not at all.
-        Transaction t(m_db);
-        Query q(&m_db);
-        q.setSql(QStringLiteral("DELETE FROM Faktury_Detale WHERE ID_Faktury = ?"));
-        q.bind(id);
-        q.exec();
-        ZapisFaktury::porzucZmiany(m_db, id);
-        SumyFaktury::usun(m_db, id);
-        q.setSql(QStringLiteral("DELETE FROM Faktury WHERE ID_Faktury = ?"));
-        q.bind(id);
-        q.exec();
-        t.commit();
-    }
+    // Lines and header go together or not at all.
+    m_rekordy->faktury().usun(id);
     odswiez();
     m_dialogs.information(QStringLiteral("Poprawnie usunięto Fakturę VAT numer %1 wraz ze "
                                          "wszystkimi jej elementami!")
@@ -608,31 +590,19 @@ void TListaFaktur::DodajfakturedoKsiegi1Click()
         m_dodajDoKsiegi(id);
 }
 
-namespace {
-
-Query daneFirmy(Database &db)
-{
-    Query firma(&db);
-    firma.setSql(QStringLiteral("SELECT * FROM Firma"));
-    firma.open();
-    return firma;
-}
-
-} // namespace
-
 void TListaFaktur::BitBtn1Click()
 {
     if (!m_faktura)
         return;
     // The editor shows the number the invoice would get; its save gives it.
-    m_faktura->nowaSprzedaz(TFaktura::DaneFirmy::z(daneFirmy(m_db)));
+    m_faktura->nowaSprzedaz(m_rekordy->faktury().firma());
 }
 
 void TListaFaktur::BitBtn2Click()
 {
     if (!m_faktura)
         return;
-    m_faktura->nowyZakup(TFaktura::DaneFirmy::z(daneFirmy(m_db)));
+    m_faktura->nowyZakup(m_rekordy->faktury().firma());
 }
 
 void TListaFaktur::WystawZaliczkowa1Click()
@@ -659,11 +629,8 @@ void TListaFaktur::ButtonEdycjaClick()
     const qint64 id = wybranaFaktura();
     if (id <= 0 || !m_faktura)
         return;
-    Query wiersz(&m_db);
-    wiersz.setSql(QStringLiteral("SELECT * FROM Faktury WHERE ID_Faktury = ?"));
-    wiersz.bind(id);
-    wiersz.open();
-    if (wiersz.isEmpty())
+    Query wiersz;
+    if (!m_rekordy->faktury().naglowek(wiersz, id))
         return;
     // An invoice that has left the office is put right by a correction; editing it in
     // place stays possible once the user says so.

@@ -9,8 +9,10 @@
 
 #include "Query.h"
 #include "ModuleWindow.h"
+#include "Rekordy.h"
 
 #include <functional>
+#include <memory>
 
 class DataGrid;
 class Database;
@@ -149,6 +151,7 @@ private:
     QVariant wybranePole(const QString &pole) const;
 
     Database &m_db;
+    std::unique_ptr<Rekordy> m_rekordy;
     Dialogs &m_dialogs;
     Konfiguracja &m_konfiguracja;
     QString m_sciezka_dane;

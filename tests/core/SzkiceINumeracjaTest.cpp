@@ -342,4 +342,78 @@ TEST_F(SzkiceINumeracjaTest, ADraftKeepsItsHeaderForItsKindOnly)
     EXPECT_TRUE(SzkiceFaktur::naglowek(db, k).isEmpty());
 }
 
+// The FA(3) facts of a draft's editor are kept in its header and come back as kept; a header
+// kept before them has none; kept values no version writes read as the tab would show them:
+// a form outside 1–7 is none, a billing period of one day only is none.
+TEST_F(SzkiceINumeracjaTest, ADraftsHeaderKeepsItsFa3Facts)
+{
+    const qint64 k = SzkiceFaktur::zaloz(db, QStringLiteral("FS"));
+    FaktyFa3::Naglowek f;
+    f.data_zaplaty = QDate(2026, 12, 2);
+    f.forma_platnosci = 6;
+    f.mpp = true;
+    f.metoda_kasowa = true;
+    f.samofakturowanie = true;
+    f.okres_od = QDate(2026, 11, 1);
+    f.okres_do = QDate(2026, 11, 30);
+    f.nabywca_bez_id = true;
+    f.zaplaty_czesciowe = QStringLiteral("13.78 2026-12-01 1\r20.00 2026-12-02");
+    QVariantMap n{{QStringLiteral("nabywca"), QStringLiteral("Jan Kowalski")}};
+    SzkiceFaktur::wpiszFakty(n, f);
+    SzkiceFaktur::zapiszNaglowek(db, k, n);
+    const QVariantMap kept = SzkiceFaktur::naglowek(db, k);
+    EXPECT_EQ(kept.value(QStringLiteral("nabywca")).toString(), QStringLiteral("Jan Kowalski"));
+    const std::optional<FaktyFa3::Naglowek> z = SzkiceFaktur::fakty(kept);
+    ASSERT_TRUE(z);
+    EXPECT_EQ(z->data_zaplaty, f.data_zaplaty);
+    EXPECT_EQ(z->forma_platnosci, 6);
+    EXPECT_TRUE(z->mpp);
+    EXPECT_TRUE(z->metoda_kasowa);
+    EXPECT_TRUE(z->samofakturowanie);
+    EXPECT_EQ(z->okres_od, f.okres_od);
+    EXPECT_EQ(z->okres_do, f.okres_do);
+    EXPECT_TRUE(z->nabywca_bez_id);
+    EXPECT_EQ(z->niezgodnosci, QString());
+    EXPECT_EQ(z->zaplaty_czesciowe, f.zaplaty_czesciowe);
+
+    // Facts left at their start: nothing paid, no form, no markers, no period.
+    QVariantMap pusty;
+    SzkiceFaktur::wpiszFakty(pusty, {});
+    SzkiceFaktur::zapiszNaglowek(db, k, pusty);
+    const std::optional<FaktyFa3::Naglowek> p = SzkiceFaktur::fakty(SzkiceFaktur::naglowek(db, k));
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(p->data_zaplaty.isValid());
+    EXPECT_EQ(p->forma_platnosci, 0);
+    EXPECT_FALSE(p->mpp || p->metoda_kasowa || p->samofakturowanie || p->nabywca_bez_id);
+    EXPECT_FALSE(p->okres_od.isValid());
+
+    struct Zapisany
+    {
+        const char *json;
+        bool fakty;
+        int forma;
+        bool okres;
+    };
+    const Zapisany zapisane[] = {
+        {R"({"nabywca":"Jan"})", false, 0, false},
+        {R"({"fakty_fa3":{"forma_platnosci":9,"okres_od":"2026-11-01","okres_do":""}})", true, 0, false},
+        {R"({"fakty_fa3":{"forma_platnosci":0,"okres_od":"","okres_do":"2026-11-30"}})", true, 0, false},
+        {R"({"fakty_fa3":{"forma_platnosci":7,"okres_od":"2026-11-01","okres_do":"2026-11-30"}})", true, 7, true},
+    };
+    for (const Zapisany &c : zapisane) {
+        SCOPED_TRACE(c.json);
+        Query q(&db);
+        q.setSql(QStringLiteral("UPDATE Szkice_Faktur SET Naglowek = ? WHERE ID_Szkicu = ?"));
+        q.bind(QString::fromUtf8(c.json)).bind(SzkiceFaktur::numer(k));
+        q.exec();
+        const std::optional<FaktyFa3::Naglowek> r = SzkiceFaktur::fakty(SzkiceFaktur::naglowek(db, k));
+        ASSERT_EQ(r.has_value(), c.fakty);
+        if (!r)
+            continue;
+        EXPECT_EQ(r->forma_platnosci, c.forma);
+        EXPECT_EQ(r->okres_od.isValid(), c.okres);
+        EXPECT_EQ(r->okres_do.isValid(), c.okres);
+    }
+}
+
 } // namespace

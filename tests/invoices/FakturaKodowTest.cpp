@@ -160,7 +160,7 @@ TEST_F(FakturaKodowTest, TheLineEditorTakesDecimalsAndCodes)
     pozycja.setSql(QStringLiteral("SELECT * FROM Faktury_Detale WHERE ID_Faktury = %1").arg(Faktura->kluczPozycji()));
     pozycja.open();
     ASSERT_EQ(pozycja.recordCount(), 1);
-    Faktura_Edycja_Towaru->otworz(pozycja);
+    Faktura_Edycja_Towaru->otworz(pozycja.value(0, QStringLiteral("ID_Detalu")).toLongLong());
     Faktura_Edycja_Towaru->Edit1->setText(QStringLiteral("4001,490001"));
     Faktura_Edycja_Towaru->Edit2->setText(QStringLiteral("0,61234567"));
     Faktura_Edycja_Towaru->ComboBox1->setCurrentText(QStringLiteral("5"));

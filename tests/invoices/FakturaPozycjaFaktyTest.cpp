@@ -62,7 +62,7 @@ protected:
         pozycja.setSql(QStringLiteral("SELECT * FROM Faktury_Detale WHERE ID_Faktury = %1").arg(Faktura->kluczPozycji()));
         pozycja.open();
         ASSERT_EQ(pozycja.recordCount(), 1);
-        Faktura_Edycja_Towaru->otworz(pozycja);
+        Faktura_Edycja_Towaru->otworz(pozycja.value(0, QStringLiteral("ID_Detalu")).toLongLong());
     }
     // The line as stored: quantity, discount, delivery date, GTU code, annex-15 marker.
     QString wiersz()

@@ -6,13 +6,16 @@
 #include "support/ProgramFixture.h"
 
 #include "Fakturafrm.h"
+#include "FaktyFa3.h"
 #include "Formats.h"
 #include "Listafakturfrm.h"
 #include "Pracownik.h"
 #include "Query.h"
+#include "Rekordy.h"
 #include "WyborTowarufrm.h"
 #include "DataGrid.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -20,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -61,13 +65,7 @@ protected:
         drugi->polacz(peers);
         return drugi.get();
     }
-    TFaktura::DaneFirmy firma()
-    {
-        Query q(&okna->baza());
-        q.setSql(QStringLiteral("SELECT * FROM Firma"));
-        q.open();
-        return TFaktura::DaneFirmy::z(q);
-    }
+    TFaktura::DaneFirmy firma() { return Rekordy::otworz(okna->baza())->faktury().firma(); }
     // A line through the goods picker, given to editor `f` as the composition root gives it.
     void dodaj(TFaktura *f, const QString &towar, const QString &ilosc)
     {
@@ -116,6 +114,19 @@ protected:
             q.bind(klucz).bind(QString::fromUtf8(towar));
             q.exec();
         }
+    }
+
+    // The program stops with the editor's draft unsaved; the next run's editor, started by
+    // `nowa`, takes it over when asked.
+    TFaktura *poAwarii(const std::function<void(TFaktura *)> &nowa)
+    {
+        Query q(&okna->baza());
+        q.setSql(QStringLiteral("UPDATE Szkice_Faktur SET Sesja = 'poprzednia'"));
+        q.exec();
+        TFaktura *f = drugiEdytor(false);
+        dialogs.queueAnswer(true);
+        nowa(f);
+        return f;
     }
 
     std::unique_ptr<TFaktura> drugi;
@@ -256,14 +267,7 @@ TEST_F(SzkiceFakturTest, APurchaseLeftByACrashComesBackWithItsHeader)
     dodaj(Faktura, QStringLiteral("Śruba"), QStringLiteral("2"));
     const QString sumy = QStringLiteral("Razem netto: 20,00 zł     VAT: 4,60 zł     brutto: 24,60 zł");
     ASSERT_EQ(Faktura->LabelSumy->text(), sumy);
-    // The program stops here; the next run finds the draft.
-    Query q(&okna->baza());
-    q.setSql(QStringLiteral("UPDATE Szkice_Faktur SET Sesja = 'poprzednia'"));
-    q.exec();
-
-    TFaktura *f = drugiEdytor(false);
-    dialogs.queueAnswer(true);
-    f->nowyZakup(firma());
+    TFaktura *f = poAwarii([this](TFaktura *e) { e->nowyZakup(firma()); });
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(f->DBGrid1->model()->rowCount(), 1);
     EXPECT_EQ(f->Edit8->text(), QStringLiteral("FZ 7/2026"));
@@ -275,6 +279,56 @@ TEST_F(SzkiceFakturTest, APurchaseLeftByACrashComesBackWithItsHeader)
     EXPECT_EQ(f->LabelSumy->text(), sumy);
     // The buyer is still the company.
     EXPECT_EQ(f->Memo2->toPlainText(), QStringLiteral("Moja Firma"));
+}
+
+// A sale left by a crash comes back with what its FA(3) tab said and its currency, not with
+// the tab as a new invoice starts it (the company keeps no cash accounting, so a restored
+// tick is the draft's): paid on 2 December by transfer (form 6), split payment, cash
+// accounting, a billing period of November; euro at 4,2512 of table 233/A/NBP/2026.
+TEST_F(SzkiceFakturTest, ASaleLeftByACrashComesBackWithItsFa3FactsAndCurrency)
+{
+    ListaFaktur->nowaFakturaSprzedazy();
+    kupujacy(Faktura);
+    Faktura->ComboBox2->setCurrentText(QStringLiteral("Tak"));
+    Faktura->DataZaplaty->setDate(QDate(2026, 12, 2));
+    const QString przelew = FaktyFa3::formyPlatnosci().at(6);
+    ASSERT_TRUE(przelew.startsWith(QLatin1String("6 ")));
+    Faktura->FormaPlatnosci->setCurrentText(przelew);
+    Faktura->MPP->setChecked(true);
+    Faktura->MetodaKasowa->setChecked(true);
+    Faktura->Okres->setChecked(true);
+    Faktura->OkresOd->setDate(QDate(2026, 11, 1));
+    Faktura->OkresDo->setDate(QDate(2026, 11, 30));
+    Faktura->ComboWaluta->setEditText(QStringLiteral("EUR"));
+    Faktura->EditKurs->setText(QStringLiteral("4,2512"));
+    Faktura->EditTabelaKursu->setText(QStringLiteral("233/A/NBP/2026"));
+    Faktura->DataKursu->setDate(QDate(2026, 11, 30));
+    dodaj(Faktura, QStringLiteral("Śruba"), QStringLiteral("2"));
+    TFaktura *f = poAwarii([this](TFaktura *e) { e->nowaSprzedaz(firma()); });
+    ASSERT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(f->DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(f->ComboBox2->currentText(), QStringLiteral("Tak"));
+    const FaktyFa3::Naglowek fakty = f->faktyFa3();
+    EXPECT_EQ(fakty.data_zaplaty, QDate(2026, 12, 2));
+    EXPECT_TRUE(f->DataZaplaty->isEnabled());
+    EXPECT_EQ(fakty.forma_platnosci, 6);
+    EXPECT_EQ(f->FormaPlatnosci->currentText(), przelew);
+    EXPECT_TRUE(fakty.mpp);
+    EXPECT_TRUE(fakty.metoda_kasowa);
+    EXPECT_FALSE(fakty.samofakturowanie);
+    EXPECT_FALSE(fakty.nabywca_bez_id);
+    EXPECT_EQ(fakty.okres_od, QDate(2026, 11, 1));
+    EXPECT_EQ(fakty.okres_do, QDate(2026, 11, 30));
+    EXPECT_TRUE(f->OkresOd->isEnabled());
+    EXPECT_EQ(f->ComboWaluta->currentText(), QStringLiteral("EUR"));
+    EXPECT_EQ(f->EditKurs->text(), QStringLiteral("4,2512"));
+    EXPECT_TRUE(f->EditKurs->isEnabled());
+    EXPECT_EQ(f->EditTabelaKursu->text(), QStringLiteral("233/A/NBP/2026"));
+    EXPECT_EQ(f->DataKursu->date(), QDate(2026, 11, 30));
+    // 2 × 10,00 = 20,00 net at 23 %: 4,60 VAT, 24,60 gross, in euro; the VAT in złote
+    // 4,60 × 4,2512 = 19,55552 → 19,56.
+    EXPECT_EQ(f->LabelSumy->text(), QStringLiteral("Razem netto: 20,00 EUR     VAT: 4,60 EUR     brutto: 24,60 EUR     "
+                                                   "VAT w złotych: 19,56 zł"));
 }
 
 } // namespace
