@@ -1413,6 +1413,8 @@ qint64 zapiszZakup(Database &db, const Dokument &d, Zakup &z)
     z = zakup(db, d);
     const qint64 id = ZapisFaktury::dodajZPozycjami(db, z.naglowek, z.pozycje, z.sumy, z.vatZlote);
     PowiazaniaFaktur::zapisz(db, id, z.rodzaj);
+    // A correction or final invoice imported before this invoice links to it now.
+    PowiazaniaFaktur::powiazOczekujace(db, id);
     zachowajPlik(db, id, d);
     t.commit();
     return id;
@@ -1567,6 +1569,8 @@ QString przypiszNumerKsef(Database &db, const Dokument &d)
     q.setSql(QStringLiteral("UPDATE Faktury SET Numer_KSeF = ? WHERE ID_Faktury = ?"));
     q.bind(d.numerKsef).bind(id);
     q.exec();
+    // Corrections and final invoices waiting for it by its KSeF number link now.
+    PowiazaniaFaktur::powiazOczekujace(db, id);
     return QStringLiteral("Faktura sprzedaży numer %1 otrzymała numer KSeF %2 (z nazwy pobranego pliku).")
         .arg(d.numer, d.numerKsef);
 }
