@@ -15,6 +15,7 @@
 // 14 700,00 left to pay.
 // Its correction lowers the tables to 900,00: 9 000,00 + 2 070,00; differences 23 % −1 000,00 /
 // −230,00, −1 230,00 to return; the amount left before it (P_15ZK) 14 700,00.
+#include "support/NaglowekTestowy.h"
 #include "support/Odczyt.h"
 #include "support/PdfText.h"
 #include "support/Procesy.h"
@@ -112,24 +113,11 @@ protected:
 
     Database &db() { return AOknoGl->ADOConnection1; }
 
+    // The company's sale to the test buyer (NIP 677-000-11-22) of `dzien`.
     static ZapisFaktury::Naglowek naglowek(const QDate &dzien)
     {
-        ZapisFaktury::Naglowek n;
+        ZapisFaktury::Naglowek n = NaglowekTestowy::sprzedaz(QString());
         n.data_wystawienia = n.data_sprzedazy = n.termin_zaplaty = dzien;
-        n.sposob_zaplaty = QStringLiteral("przelew");
-        n.miejsce_wystawienia = QStringLiteral("Warszawa");
-        n.sprz_nazwa = QStringLiteral("Meble Kowalski");
-        n.sprz_miasto = QStringLiteral("00-950 Warszawa");
-        n.sprz_ulica = QStringLiteral("Prosta 1");
-        n.sprz_nip = QStringLiteral("526-025-02-74");
-        n.kup_nazwa = QStringLiteral("Hotel Pod Lipą Sp. z o.o.");
-        n.kup_miasto = QStringLiteral("30-001 Kraków");
-        n.kup_ulica = QStringLiteral("Długa 5");
-        n.kup_nip = QStringLiteral("677-000-11-22");
-        n.rodzaj_faktury = QStringLiteral("FS");
-        n.zaplacono = QStringLiteral("Nie");
-        n.w_ewidencji_vat = QStringLiteral("Tak");
-        n.rodzaj_kosztu = QStringLiteral("Sprzedaż towarów");
         return n;
     }
     static QList<ZapisFaktury::Pozycja> zamowienie()
