@@ -4,6 +4,8 @@
 #include "JpkV7m.h"
 #include "Numeracja.h"
 #include "Slownie.h"
+#include "Waluty.h"
+#include "Zaliczki.h"
 #include "SumyFaktury.h"
 #include "SzkiceFaktur.h"
 #include "Database.h"
@@ -23,6 +25,67 @@ using RachunekFaktury::Sumy;
 
 // The kinds of corrections, as Typ_faktury stores them.
 const char *const kKorekty = "('KOR', 'KOR_ZAL', 'KOR_ROZ')";
+
+using PowiazaniaFaktur::Typ;
+
+// The order as it stands after an advance invoice or a correction of one (its lines not
+// marked as before), or as it stood before (those marked).
+QList<ZapisFaktury::Pozycja> zamowienie(const PowiazaniaFaktur::Dane &d, bool przed)
+{
+    QList<ZapisFaktury::Pozycja> wynik;
+    for (const PowiazaniaFaktur::WierszZamowienia &w : d.zamowienie)
+        if (w.stan_przed == przed)
+            wynik << w.pozycja;
+    return wynik;
+}
+
+// The amount an invoice leaves to pay as it stands after its correction `id`: a correction's
+// amount before it (P_15ZK) and its difference, another invoice's gross total.
+Kwota doZaplatyPo(Database &db, qint64 id)
+{
+    const PowiazaniaFaktur::Dane d = PowiazaniaFaktur::wczytaj(db, id);
+    const Kwota brutto = SumyFaktury::odczytaj(db, id).brutto;
+    return PowiazaniaFaktur::korekta(d.typ) && d.kwota_przed_korekta ? *d.kwota_przed_korekta + brutto : brutto;
+}
+
+// A correction of an advance: its order before and after it, its P_15ZK and the order's value
+// go into `d`; returns its figures (the advance after less the advance before).
+Sumy rozniceZaliczki(Database &db, PowiazaniaFaktur::Dane &d, qint64 szkic, RachunekFaktury::Metoda metoda,
+                     std::optional<Kwota> zaliczkaPo)
+{
+    const PowiazaniaFaktur::Korygowana &k = d.korygowane.last();
+    QList<ZapisFaktury::Pozycja> zamPrzed;
+    Sumy przed;
+    if (k.id != 0) {
+        const PowiazaniaFaktur::Dane korygowana = PowiazaniaFaktur::wczytaj(db, k.id);
+        if (korygowana.typ != Typ::ZAL && korygowana.typ != Typ::KOR_ZAL)
+            throw Error(QStringLiteral("Nie można zapisać korekty faktury zaliczkowej: faktura %1 nie jest fakturą "
+                                       "zaliczkową.")
+                            .arg(k.numer));
+        zamPrzed = zamowienie(korygowana, false);
+        przed = stanZaliczki(db, k.id);
+    } else {
+        zamPrzed = zamowienie(d, true);
+        if (d.kwota_przed_korekta && *d.kwota_przed_korekta > Kwota() && !zamPrzed.isEmpty())
+            przed = Zaliczki::podzial(Zaliczki::zamowienie(zamPrzed, metoda), *d.kwota_przed_korekta);
+    }
+    const QList<ZapisFaktury::Pozycja> zamPo = PowiazaniaFaktur::pozycje(db, szkic);
+    const Sumy wartoscPo = Zaliczki::zamowienie(zamPo, metoda);
+    const Kwota kwota = zaliczkaPo.value_or(przed.brutto);
+    if (kwota < Kwota())
+        throw Error(QStringLiteral("Kwota zaliczki po korekcie nie może być ujemna (zaliczkę zwróconą w całości "
+                                   "wpisuje się jako 0,00)."));
+    const Sumy po = kwota.czyZero() ? Sumy{} : Zaliczki::podzial(wartoscPo, kwota);
+    d.zamowienie.clear();
+    for (const ZapisFaktury::Pozycja &p : zamPrzed)
+        d.zamowienie << PowiazaniaFaktur::WierszZamowienia{p, true};
+    for (const ZapisFaktury::Pozycja &p : zamPo)
+        d.zamowienie << PowiazaniaFaktur::WierszZamowienia{p, false};
+    d.wiersze_przed.clear();
+    d.kwota_przed_korekta = przed.brutto;
+    d.wartosc_zamowienia = wartoscPo.brutto;
+    return RachunekFaktury::roznica(po, przed);
+}
 
 } // namespace
 
@@ -81,6 +144,8 @@ Poczatek zacznij(Database &db, qint64 id, const QDate &dzis)
     p.naglowek.termin_zaplaty = qMax(korygowana.termin_zaplaty, dzis);
     p.naglowek.numer_ksef.clear();
     p.naglowek.slownie.clear();
+    // The correction is in the corrected invoice's currency, at its rate.
+    p.naglowek.waluta = Waluty::odczytaj(db, id);
     p.naglowek.wystawil.clear();
     if (korygowana.rodzaj_faktury == QLatin1String("FS"))
         p.naglowek.numer = Numeracja::nastepny(db, true).numer;
@@ -100,9 +165,22 @@ Poczatek zacznij(Database &db, qint64 id, const QDate &dzis)
     p.dane.korygowane << PowiazaniaFaktur::Korygowana{id, korygowana.numer, korygowana.data_wystawienia,
                                                       korygowana.numer_ksef};
     p.dane.wiersze_przed = PowiazaniaFaktur::pozycje(db, id);
+    // A final invoice's correction names the advances it settled.
+    if (dotad.typ == Typ::ROZ || dotad.typ == Typ::KOR_ROZ)
+        p.dane.zaliczkowe = dotad.zaliczkowe;
 
     p.szkic = SzkiceFaktur::zaloz(db, korygowana.rodzaj_faktury);
     ZapisFaktury::kopiujPozycje(db, id, p.szkic);
+    if (p.dane.typ == Typ::KOR_ZAL) {
+        // An advance's correction: the order as it stands is the draft's lines and the
+        // order before; the advance's amount as it stands.
+        const QList<ZapisFaktury::Pozycja> zam = zamowienie(dotad, false);
+        for (const ZapisFaktury::Pozycja &z : zam)
+            p.dane.zamowienie << PowiazaniaFaktur::WierszZamowienia{z, true};
+        PowiazaniaFaktur::wpiszPozycje(db, p.szkic, zam);
+        p.zaliczka = stanZaliczki(db, id).brutto;
+        p.dane.kwota_przed_korekta = p.zaliczka;
+    }
     t.commit();
     return p;
 }
@@ -137,10 +215,72 @@ QString naglowekKwoty(const Kwota &brutto)
 
 Sumy roznice(Database &db, qint64 id, RachunekFaktury::Metoda metoda)
 {
-    return roznice(sumy(PowiazaniaFaktur::wczytaj(db, id).wiersze_przed, metoda), SumyFaktury::zPozycji(db, id, metoda));
+    const PowiazaniaFaktur::Dane d = PowiazaniaFaktur::wczytaj(db, id);
+    // An advance's correction has no lines to compute from, nor has a received correction
+    // given by rates only: their figures stay.
+    if (d.typ == Typ::KOR_ZAL || (d.wiersze_przed.isEmpty() && PowiazaniaFaktur::pozycje(db, id).isEmpty()))
+        return SumyFaktury::odczytaj(db, id);
+    return roznice(sumy(d.wiersze_przed, metoda), SumyFaktury::zPozycji(db, id, metoda));
 }
 
-ZapisFaktury::Nowa wystaw(Database &db, const ZapisFaktury::Naglowek &n, qint64 szkic, PowiazaniaFaktur::Dane d)
+Sumy roznice(Database &db, const PowiazaniaFaktur::Dane &d, qint64 szkic, RachunekFaktury::Metoda metoda,
+             std::optional<Kwota> zaliczkaPo)
+{
+    if (d.typ == Typ::KOR_ZAL && !d.korygowane.isEmpty()) {
+        PowiazaniaFaktur::Dane kopia = d;
+        return rozniceZaliczki(db, kopia, szkic, metoda, zaliczkaPo);
+    }
+    return roznice(sumy(d.wiersze_przed, metoda), SumyFaktury::zPozycji(db, szkic, metoda));
+}
+
+Sumy zaliczkaTeraz(Database &db, qint64 id)
+{
+    // The advance invoice and every correction that corrects it or one of its corrections.
+    QList<qint64> faktury{id};
+    Query q(&db);
+    for (int i = 0; i < faktury.size() && i < 1000; ++i) {
+        q.setSql(QStringLiteral("SELECT K.ID_Faktury FROM Faktury_korygowane K JOIN Faktury F ON F.ID_Faktury = "
+                                "K.ID_Faktury WHERE K.ID_korygowanej = ? AND F.Typ_faktury = 'KOR_ZAL' "
+                                "ORDER BY K.ID_Faktury"));
+        q.bind(faktury.at(i));
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const qint64 korekta = q.field(QStringLiteral("ID_Faktury")).value().toLongLong();
+            if (!faktury.contains(korekta))
+                faktury << korekta;
+        }
+    }
+    QList<Sumy> czesci;
+    for (const qint64 f : std::as_const(faktury))
+        czesci << SumyFaktury::odczytaj(db, f);
+    return Zaliczki::suma(czesci);
+}
+
+Sumy stanZaliczki(Database &db, qint64 id)
+{
+    // The advance invoice's figures and the differences of its corrections, from the last
+    // correction back along the chain (bounded: a chain never loops, but a file could).
+    QList<Sumy> czesci;
+    qint64 biezaca = id;
+    for (int krok = 0; krok < 1000 && biezaca > 0; ++krok) {
+        const PowiazaniaFaktur::Dane d = PowiazaniaFaktur::wczytaj(db, biezaca);
+        czesci << SumyFaktury::odczytaj(db, biezaca);
+        if (d.typ != Typ::KOR_ZAL || d.korygowane.isEmpty())
+            break;
+        biezaca = d.korygowane.last().id;
+        if (biezaca == 0) {
+            // The advance before is not in the program: its amount split over the order before.
+            const QList<ZapisFaktury::Pozycja> przed = zamowienie(d, true);
+            if (d.kwota_przed_korekta && *d.kwota_przed_korekta > Kwota() && !przed.isEmpty())
+                czesci << Zaliczki::podzial(Zaliczki::zamowienie(przed, SumyFaktury::metoda(db, id)),
+                                            *d.kwota_przed_korekta);
+        }
+    }
+    return Zaliczki::suma(czesci);
+}
+
+ZapisFaktury::Nowa wystaw(Database &db, const ZapisFaktury::Naglowek &n, qint64 szkic, PowiazaniaFaktur::Dane d,
+                          std::optional<Kwota> zaliczkaPo)
 {
     // A write transaction from the start: the counter read here is the one written back.
     Transaction t(db, true);
@@ -180,12 +320,26 @@ ZapisFaktury::Nowa wystaw(Database &db, const ZapisFaktury::Naglowek &n, qint64 
     if (h.numer.trimmed().isEmpty())
         throw Error(QStringLiteral("Nie można zapisać korekty: brak jej numeru."));
 
-    const Sumy przed = sumy(d.wiersze_przed, n.metoda);
-    const Sumy po = SumyFaktury::zPozycji(db, szkic, n.metoda);
-    const Sumy r = roznice(przed, po);
-    d.kwota_przed_korekta = przed.brutto;
-    const qint64 id = ZapisFaktury::wstawZeSzkicu(db, h, szkic, r, slownie(r));
+    Sumy r;
+    // The lines the correction keeps as its own: none for an advance's correction, whose
+    // lines after are the order after it.
+    qint64 pozycjeKorekty = szkic;
+    if (d.typ == Typ::KOR_ZAL) {
+        r = rozniceZaliczki(db, d, szkic, n.metoda, zaliczkaPo);
+        pozycjeKorekty = SzkiceFaktur::zaloz(db, n.rodzaj_faktury);
+    } else {
+        const Sumy przed = sumy(d.wiersze_przed, n.metoda);
+        r = roznice(przed, SumyFaktury::zPozycji(db, szkic, n.metoda));
+        // P_15ZK: what the corrected invoice left to pay as it stood; a final invoice's is
+        // what its advances left, after its earlier corrections.
+        d.kwota_przed_korekta = d.typ == Typ::KOR_ROZ && k.id != 0 ? doZaplatyPo(db, k.id) : przed.brutto;
+    }
+    const qint64 id = ZapisFaktury::wstawZeSzkicu(db, h, pozycjeKorekty, r, slownie(r, h.waluta.waluta));
+    if (pozycjeKorekty != szkic)
+        SzkiceFaktur::porzuc(db, szkic);
     PowiazaniaFaktur::zapisz(db, id, d);
+    Waluty::zapiszZlote(db, id);
+    PowiazaniaFaktur::powiazOczekujace(db, id);
 
     // Stock by the difference: what the lines before moved goes back, the lines after move.
     ZapisFaktury::przesunStan(db, id, sprzedaz ? 1 : -1, true);

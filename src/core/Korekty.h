@@ -8,6 +8,15 @@
 // tax on the sum of the nets), negative where the value falls, its words are those of the
 // amount to pay or to return, and stock moves by the difference of the quantities.
 //
+// A correction of an advance invoice (KOR_ZAL) has no lines of its own either: it holds the
+// order before and after it (Zamowienia_Detale, Stan_przed) and the advance's gross amount
+// before it (P_15ZK); its figures are the advance after it (the amount after split over the
+// order after it, as an advance invoice's: Zaliczki::podzial) less the advance as it stood
+// (the advance invoice's figures with those of its earlier corrections). A correction of a
+// final invoice (KOR_ROZ) has the delivery's lines before and after it and the final
+// invoice's advances; its figures are the differences of the lines (the advances deducted
+// stay the same), its P_15ZK the amount the final invoice left to pay as it stood.
+//
 // Where a correction counts (the VAT register, JPK_V7M, the book): a decrease of the tax
 // base in the month of the correction (a sale's: its issue date, art. 29a ust. 13 of the
 // VAT act; a purchase's: the day it was received); an increase in the month of the
@@ -21,6 +30,8 @@
 
 #include <QDate>
 #include <QString>
+
+#include <optional>
 
 class Database;
 
@@ -36,6 +47,9 @@ struct Poczatek
     qint64 szkic = 0;
     ZapisFaktury::Naglowek naglowek;
     PowiazaniaFaktur::Dane dane;
+    // A correction of an advance: the advance's gross amount as it stands (the draft's lines
+    // are then the order as it stands, the lines after the correction).
+    std::optional<Kwota> zaliczka;
 };
 // Begins a correction of the saved invoice `id` (a sale or a purchase; a correction is
 // corrected again from the lines it has after it). Error when there is no such invoice.
@@ -62,11 +76,27 @@ QString naglowekKwoty(const Kwota &brutto);
 // whatever n.numer says; a purchase keeps n.numer), its lines after from the draft
 // `szkic`, its kind and link `d` (Typ::KOR unless another correction's kind is given; the
 // lines before are read again from the corrected invoice when that is in the program, else
-// d.wiersze_przed as given). Refused without a corrected invoice or a reason.
-ZapisFaktury::Nowa wystaw(Database &db, const ZapisFaktury::Naglowek &n, qint64 szkic, PowiazaniaFaktur::Dane d);
+// d.wiersze_przed as given). Refused without a corrected invoice or a reason. A correction of
+// an advance (Typ::KOR_ZAL) takes the draft's lines as the order after it and `zaliczkaPo` as
+// the advance's gross amount after it (none: unchanged); it gets no lines of its own.
+ZapisFaktury::Nowa wystaw(Database &db, const ZapisFaktury::Naglowek &n, qint64 szkic, PowiazaniaFaktur::Dane d,
+                          std::optional<Kwota> zaliczkaPo = std::nullopt);
+
+// The figures the save of the correction `d` would store with the lines after it under
+// `szkic` (and for a correction of an advance the amount `zaliczkaPo`): what its editor shows.
+RachunekFaktury::Sumy roznice(Database &db, const PowiazaniaFaktur::Dane &d, qint64 szkic, RachunekFaktury::Metoda metoda,
+                              std::optional<Kwota> zaliczkaPo = std::nullopt);
+
+// An advance invoice's figures as they stand after the corrections up to the invoice `id`
+// (an advance invoice or a correction of one).
+RachunekFaktury::Sumy stanZaliczki(Database &db, qint64 id);
+// The advance invoice `id`'s figures as they stand now, with all its corrections in the
+// program: what a final invoice deducts.
+RachunekFaktury::Sumy zaliczkaTeraz(Database &db, qint64 id);
 
 // The figures of a saved correction from its lines before and after (ZapisFaktury::popraw
-// of a correction stores these).
+// of a correction stores these); a correction of an advance, or one without lines before or
+// after (a received correction by rates only), keeps the figures it has.
 RachunekFaktury::Sumy roznice(Database &db, qint64 id, RachunekFaktury::Metoda metoda);
 
 // Whether the invoice `id` is a correction of any kind.

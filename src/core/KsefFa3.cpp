@@ -7,6 +7,7 @@
 #include "NumerKsef.h"
 #include "KsefFa3Elementy.h"
 #include "KsefFa3Rodzaje.h"
+#include "Korekty.h"
 #include "Database.h"
 #include "Errors.h"
 #include "Formats.h"
@@ -1413,6 +1414,15 @@ qint64 zapiszZakup(Database &db, const Dokument &d, Zakup &z)
     z = zakup(db, d);
     const qint64 id = ZapisFaktury::dodajZPozycjami(db, z.naglowek, z.pozycje, z.sumy, z.vatZlote);
     PowiazaniaFaktur::zapisz(db, id, z.rodzaj);
+    // A correction's words are those of the amount to pay or to return, as the program's own.
+    if (PowiazaniaFaktur::korekta(z.rodzaj.typ)) {
+        Query q(&db);
+        q.setSql(QStringLiteral("UPDATE Faktury SET Slowanie = ? WHERE ID_Faktury = ?"));
+        q.bind(Korekty::slownie(z.sumy, z.naglowek.waluta.waluta)).bind(id);
+        q.exec();
+    }
+    // A correction or final invoice imported before this invoice links to it now.
+    PowiazaniaFaktur::powiazOczekujace(db, id);
     zachowajPlik(db, id, d);
     t.commit();
     return id;
@@ -1567,6 +1577,8 @@ QString przypiszNumerKsef(Database &db, const Dokument &d)
     q.setSql(QStringLiteral("UPDATE Faktury SET Numer_KSeF = ? WHERE ID_Faktury = ?"));
     q.bind(d.numerKsef).bind(id);
     q.exec();
+    // Corrections and final invoices waiting for it by its KSeF number link now.
+    PowiazaniaFaktur::powiazOczekujace(db, id);
     return QStringLiteral("Faktura sprzedaży numer %1 otrzymała numer KSeF %2 (z nazwy pobranego pliku).")
         .arg(d.numer, d.numerKsef);
 }

@@ -7,8 +7,8 @@
 // (Zamowienie, ZamowienieWiersz, StanPrzedZ). The import links a correction to the invoice it
 // corrects and a final invoice to its advances where they are in the program: by KSeF number,
 // else by number, issue date (where the file gives it) and the other party's tax number. A
-// link is made at import only: a correction imported before its invoice keeps the corrected
-// invoice's number, date and KSeF number without a key.
+// correction imported before its invoice keeps the corrected invoice's number, date and KSeF
+// number without a key until that invoice arrives (PowiazaniaFaktur::powiazOczekujace).
 #pragma once
 
 #include "KsefFa3.h"

@@ -1,6 +1,7 @@
 #include "PowiazaniaFaktur.h"
 
 #include "Database.h"
+#include "FaktyFa3.h"
 #include "Query.h"
 #include "Transaction.h"
 
@@ -212,6 +213,62 @@ QList<ZapisFaktury::Pozycja> pozycje(Database &db, qint64 id)
     for (; !q.eof(); q.next())
         out << wiersz(q);
     return out;
+}
+
+void wpiszPozycje(Database &db, qint64 klucz, const QList<ZapisFaktury::Pozycja> &pozycje)
+{
+    Transaction t(db, true);
+    Query q(&db);
+    for (const ZapisFaktury::Pozycja &p : pozycje) {
+        q.setSql(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, Cena_jednostkowa, "
+                                "Ilosc, Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT, PKWiU) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        q.bind(klucz).bind(p.towar).bind(p.jednostka_miary).bind(p.cena_jednostkowa.naDouble());
+        q.bind(p.ilosc ? QVariant(p.ilosc->naDouble()) : QVariant());
+        q.bind(p.wartosc_netto.naDouble()).bind(p.wartosc_vat.naDouble()).bind(p.wartosc_brutto.naDouble());
+        q.bind(p.vat).bind(p.pkwiu);
+        q.exec();
+        FaktyFa3::zapiszWiersz(db, q.lastInsertId(), p.fakty);
+    }
+    t.commit();
+}
+
+int powiazOczekujace(Database &db, qint64 id)
+{
+    if (id <= 0)
+        return 0;
+    Transaction t(db, true);
+    // The arrived invoice F and a waiting reference's invoice W are of the same side; the
+    // other party is the buyer of a sale, the seller of a purchase. A KSeF number links
+    // first; a reference with a KSeF number of another invoice does not link by its number.
+    const QString strony = QStringLiteral(
+        "(W.Rodzaj_faktury = 'FS') = (F.Rodzaj_faktury = 'FS') AND W.ID_Faktury <> F.ID_Faktury AND W.ID_Faktury > 0");
+    const QString nip = QStringLiteral(
+        "klucz_nip(CASE WHEN F.Rodzaj_faktury = 'FS' THEN coalesce(F.Kup_NIP, '') ELSE coalesce(F.Sprz_NIP, '') END) "
+        "<> '' AND klucz_nip(CASE WHEN W.Rodzaj_faktury = 'FS' THEN coalesce(W.Kup_NIP, '') ELSE "
+        "coalesce(W.Sprz_NIP, '') END) = klucz_nip(CASE WHEN F.Rodzaj_faktury = 'FS' THEN coalesce(F.Kup_NIP, '') "
+        "ELSE coalesce(F.Sprz_NIP, '') END)");
+    const QString ksef = QStringLiteral("coalesce(R.Numer_KSeF, '') <> '' AND R.Numer_KSeF = F.Numer_KSeF");
+    const QString numer = QStringLiteral("(coalesce(R.Numer_KSeF, '') = '' OR coalesce(F.Numer_KSeF, '') = '') AND "
+                                         "R.Numer = F.Numer_faktury");
+    Query q(&db);
+    q.setSql(QStringLiteral(
+                 "UPDATE Faktury_korygowane AS R SET ID_korygowanej = ?1 WHERE R.ID_korygowanej IS NULL AND EXISTS "
+                 "(SELECT 1 FROM Faktury F JOIN Faktury W ON W.ID_Faktury = R.ID_Faktury WHERE F.ID_Faktury = ?1 "
+                 "AND %1 AND ((%2) OR (%3 AND (R.Data_wystawienia IS NULL OR R.Data_wystawienia = F.Data_wystawienia) "
+                 "AND %4)))")
+                 .arg(strony, ksef, numer, nip));
+    q.bind(id);
+    int ile = q.exec();
+    q.setSql(QStringLiteral(
+                 "UPDATE Faktury_zaliczkowe AS R SET ID_zaliczkowej = ?1 WHERE R.ID_zaliczkowej IS NULL AND EXISTS "
+                 "(SELECT 1 FROM Faktury F JOIN Faktury W ON W.ID_Faktury = R.ID_Faktury WHERE F.ID_Faktury = ?1 "
+                 "AND F.Typ_faktury = 'ZAL' AND %1 AND ((%2) OR (%3 AND %4)))")
+                 .arg(strony, ksef, numer, nip));
+    q.bind(id);
+    ile += q.exec();
+    t.commit();
+    return ile;
 }
 
 } // namespace PowiazaniaFaktur

@@ -83,5 +83,17 @@ void zapisz(Database &db, qint64 id, const Dane &d);
 // An invoice's own lines (Faktury_Detale of `id`) as they stand, in their order: what a
 // correction copies as its lines before it.
 QList<ZapisFaktury::Pozycja> pozycje(Database &db, qint64 id);
+// Adds `pozycje` as lines (Faktury_Detale, with their FA(3) facts) under the key `klucz`
+// (a draft's): an order a correction of an advance starts from, a final invoice's delivery.
+// Runs in the caller's transaction.
+void wpiszPozycje(Database &db, qint64 klucz, const QList<ZapisFaktury::Pozycja> &pozycje);
+
+// Links the invoice `id` just saved or imported to the corrections and final invoices that
+// were waiting for it: those of the same side (sales or purchases) that name it without a
+// key, by its KSeF number, else by its number, issue date (where they name one) and the
+// other party's tax number (the buyer of a sale, the seller of a purchase); a final invoice
+// only to an advance invoice. Returns how many references it linked. Runs in the caller's
+// transaction.
+int powiazOczekujace(Database &db, qint64 id);
 
 } // namespace PowiazaniaFaktur

@@ -227,6 +227,9 @@ public:
     // Wartosc_Brutto, Rabat, Data_dostawy, GTU, Zalacznik_15, ...), as they were added.
     virtual void pozycje(Query &lista, qint64 klucz) = 0;
     virtual int liczbaPozycji(qint64 klucz) = 0;
+    // The order of advance invoice `id` as it stands (its lines after any correction), in
+    // the columns of an invoice line, as they were added.
+    virtual void zamowienie(Query &lista, qint64 id) = 0;
     // One line as the line editor shows and writes it.
     struct Linia
     {

@@ -69,6 +69,13 @@ public:
                  klucz);
     }
 
+    void zamowienie(Query &lista, qint64 id) override
+    {
+        wypelnij(lista, m_db,
+                 QStringLiteral("SELECT * FROM Zamowienia_Detale WHERE ID_Faktury = ? AND Stan_przed = 0 ORDER BY ID_Detalu"),
+                 id);
+    }
+
     int liczbaPozycji(qint64 klucz) override
     {
         Query q(&m_db);

@@ -257,10 +257,14 @@ std::optional<Ksiegowanie> zFaktury(Database &db, qint64 id_faktury, const Walut
     // The invoice's stored figures; those of a final invoice are what its advances left, and
     // its revenue is the whole delivery, its lines' figures.
     const QString typ = f.field(QStringLiteral("Typ_faktury")).asString();
-    if (sprzedaz && typ == QLatin1String("ZAL")) {
-        k.odmowa = QStringLiteral("Faktura zaliczkowa %1 nie jest przychodem: zaliczkę wpisuje się do księgi "
+    // An advance invoice of a sale is no revenue, nor is its correction.
+    if (sprzedaz && (typ == QLatin1String("ZAL") || typ == QLatin1String("KOR_ZAL"))) {
+        k.odmowa = QStringLiteral("%1 %2 nie jest przychodem: zaliczkę wpisuje się do księgi "
                                   "z fakturą rozliczającą, w pełnej wartości dostawy (art. 14 ust. 3 pkt 1 "
-                                  "ustawy o PIT).").arg(k.numer);
+                                  "ustawy o PIT).")
+                       .arg(typ == QLatin1String("ZAL") ? QStringLiteral("Faktura zaliczkowa")
+                                                        : QStringLiteral("Korekta faktury zaliczkowej"),
+                            k.numer);
         return k;
     }
     const RachunekFaktury::Sumy sumy = sprzedaz && typ == QLatin1String("ROZ")

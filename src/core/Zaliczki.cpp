@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Errors.h"
+#include "Korekty.h"
 #include "Numeracja.h"
 #include "Query.h"
 #include "Slownie.h"
@@ -40,13 +41,14 @@ QString typFaktury(Database &db, qint64 id, QString *rodzaj = nullptr)
     return q.field(QStringLiteral("Typ_faktury")).asString();
 }
 
-// The figures the advance invoices deduct: their stored per-rate figures.
+// The figures the advance invoices deduct: their stored per-rate figures with those of their
+// corrections (an advance partly returned deducts what is left of it).
 QList<Sumy> sumyZaliczek(Database &db, const QList<PowiazaniaFaktur::Zaliczkowa> &zaliczkowe)
 {
     QList<Sumy> lista;
     for (const PowiazaniaFaktur::Zaliczkowa &z : zaliczkowe)
         if (z.id > 0)
-            lista << SumyFaktury::odczytaj(db, z.id);
+            lista << Korekty::zaliczkaTeraz(db, z.id);
     return lista;
 }
 
@@ -134,6 +136,8 @@ ZapisFaktury::Nowa wystawZaliczkowa(Database &db, const ZapisFaktury::Naglowek &
     PowiazaniaFaktur::zapisz(db, nowa.id, d);
     SumyFaktury::zapisz(db, nowa.id, zaliczka);
     zapiszSlowa(db, nowa.id, zaliczka);
+    // A final invoice received before it names it: as an advance invoice it links now.
+    PowiazaniaFaktur::powiazOczekujace(db, nowa.id);
     t.commit();
     return nowa;
 }
@@ -170,7 +174,7 @@ ZapisFaktury::Nowa wystawRozliczajaca(Database &db, const ZapisFaktury::Naglowek
                             .arg(numer, q.field(QStringLiteral("Numer_faktury")).asString()));
         }
         d.zaliczkowe << PowiazaniaFaktur::Zaliczkowa{z, numer, q.field(QStringLiteral("Ksef")).asString(),
-                                                     SumyFaktury::odczytaj(db, z).brutto};
+                                                     Korekty::zaliczkaTeraz(db, z).brutto};
     }
     const ZapisFaktury::Nowa nowa = ZapisFaktury::dodaj(db, zNumerem(db, n), szkic);
     PowiazaniaFaktur::zapisz(db, nowa.id, d);
@@ -188,18 +192,7 @@ ZapisFaktury::Nowa wystawRozliczajaca(Database &db, const ZapisFaktury::Naglowek
         throw Error(QStringLiteral("Faktura rozliczająca musi mieć pozycje: dodaj dostarczone towary lub usługi."));
     Transaction t(db, true);
     const qint64 szkic = SzkiceFaktur::zaloz(db, n.rodzaj_faktury);
-    Query q(&db);
-    for (const ZapisFaktury::Pozycja &p : linie) {
-        q.setSql(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, Cena_jednostkowa, "
-                                "Ilosc, Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT, PKWiU) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        q.bind(szkic).bind(p.towar).bind(p.jednostka_miary).bind(p.cena_jednostkowa.naDouble());
-        q.bind(p.ilosc ? QVariant(p.ilosc->naDouble()) : QVariant());
-        q.bind(p.wartosc_netto.naDouble()).bind(p.wartosc_vat.naDouble()).bind(p.wartosc_brutto.naDouble());
-        q.bind(p.vat).bind(p.pkwiu);
-        q.exec();
-        FaktyFa3::zapiszWiersz(db, q.lastInsertId(), p.fakty);
-    }
+    PowiazaniaFaktur::wpiszPozycje(db, szkic, linie);
     const ZapisFaktury::Nowa nowa = wystawRozliczajaca(db, n, szkic, zaliczkowe);
     t.commit();
     return nowa;

@@ -297,6 +297,8 @@ Nowa dodaj(Database &db, const Naglowek &n, qint64 szkic)
     // Stock moves at the first save: out for a sale, in for a purchase. Goods without a
     // stock row get one, with a negative level when sold.
     przesunStan(db, id, sprzedaz ? -1 : 1);
+    // A correction or final invoice received before this invoice links to it now.
+    PowiazaniaFaktur::powiazOczekujace(db, id);
 
     t.commit();
     wynik.id = id;
@@ -389,6 +391,8 @@ void popraw(Database &db, const Naglowek &n, qint64 id, qint64 szkic)
     Waluty::zapisz(db, id, n.waluta);
     SumyFaktury::zapisz(db, id, sumy);
     Waluty::zapiszZlote(db, id);
+    // Its number, date or KSeF number typed now may be what a waiting correction names.
+    PowiazaniaFaktur::powiazOczekujace(db, id);
     t.commit();
 }
 

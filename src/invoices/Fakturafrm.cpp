@@ -9,6 +9,7 @@
 #include "Korekty.h"
 #include "KsefPliki.h"
 #include "Numeracja.h"
+#include "NumerKsef.h"
 #include "SumyFaktury.h"
 #include "SzkiceFaktur.h"
 #include "ZapisFaktury.h"
@@ -356,10 +357,14 @@ void TFaktura::utworzMenuKsef()
     narzedzia->addSeparator();
     WystawKorekte1 = narzedzia->addAction(QStringLiteral("Wystaw &korektę"));
     WystawKorekte1->setObjectName(QStringLiteral("WystawKorekte1"));
+    KorektaSpoza1 = narzedzia->addAction(QStringLiteral("Korekta &zakupu spoza programu"));
+    KorektaSpoza1->setObjectName(QStringLiteral("KorektaSpoza1"));
     connect(narzedzia, &QMenu::aboutToShow, this, [this] {
         EksportKsef1->setEnabled(tryb_pracy == Tryb::Edycja && m_rodzaj == QLatin1String("FS"));
         WystawKorekte1->setEnabled(tryb_pracy == Tryb::Edycja);
+        KorektaSpoza1->setEnabled(tryb_pracy == Tryb::Nowa && LabelTyp->text() != QLatin1String("FS"));
     });
+    connect(KorektaSpoza1, &QAction::triggered, this, guarded([this] { zacznijKorekteSpoza(); }));
     connect(EksportKsef1, &QAction::triggered, this, guarded([this] { EksportKsef1Click(); }));
     // The correction starts from the invoice as saved: changes not saved are dropped.
     connect(WystawKorekte1, &QAction::triggered, this, guarded([this] {
@@ -515,6 +520,28 @@ void TFaktura::utworzZakladkeKorekty()
     KorygowanaOpis = new QLabel(ZakladkaKorekty);
     KorygowanaOpis->setObjectName(QStringLiteral("KorygowanaOpis"));
     KorygowanaOpis->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    PanelKorygowanej = new QWidget(ZakladkaKorekty);
+    PanelKorygowanej->setObjectName(QStringLiteral("PanelKorygowanej"));
+    {
+        auto *h = new QHBoxLayout(PanelKorygowanej);
+        h->setContentsMargins(0, 0, 0, 0);
+        EditNrKorygowanej = textField(QStringLiteral("EditNrKorygowanej"), PanelKorygowanej);
+        limitLength(EditNrKorygowanej, 256);
+        DataKorygowanej = dateField(QStringLiteral("DataKorygowanej"), PanelKorygowanej);
+        EditKsefKorygowanej = textField(QStringLiteral("EditKsefKorygowanej"), PanelKorygowanej);
+        limitLength(EditKsefKorygowanej, 35);
+        EditKsefKorygowanej->setMinimumWidth(EditKsefKorygowanej->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 37);
+        h->addWidget(fieldLabel(QStringLiteral("Numer:"), PanelKorygowanej));
+        h->addWidget(EditNrKorygowanej, 1);
+        h->addWidget(fieldLabel(QStringLiteral("z dnia:"), PanelKorygowanej));
+        h->addWidget(DataKorygowanej);
+        h->addWidget(fieldLabel(QStringLiteral("Numer KSeF:"), PanelKorygowanej));
+        h->addWidget(EditKsefKorygowanej);
+    }
+    PanelKorygowanej->setVisible(false);
+    LabelZaliczkaPo = fieldLabel(QStringLiteral("Kwota zaliczki po korekcie (brutto):"), ZakladkaKorekty);
+    EditZaliczkaPo = amountField(QStringLiteral("EditZaliczkaPo"), ZakladkaKorekty);
+    connect(EditZaliczkaPo, &QLineEdit::textChanged, this, guarded([this] { pokazSumy(); }));
     PrzyczynaKorekty = new QPlainTextEdit(ZakladkaKorekty);
     PrzyczynaKorekty->setObjectName(QStringLiteral("PrzyczynaKorekty"));
     PrzyczynaKorekty->setTabChangesFocus(true);
@@ -532,21 +559,48 @@ void TFaktura::utworzZakladkeKorekty()
     LabelRoznice->setObjectName(QStringLiteral("LabelRoznice"));
     LabelRoznice->setTextFormat(Qt::RichText);
     LabelRoznice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LabelPrzed = new QLabel(ZakladkaKorekty);
+    LabelPrzed->setObjectName(QStringLiteral("LabelPrzed"));
+    LabelPrzed->setWordWrap(true);
+    auto *korygowana = new QWidget(ZakladkaKorekty);
+    {
+        auto *v = new QVBoxLayout(korygowana);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->addWidget(KorygowanaOpis);
+        v->addWidget(PanelKorygowanej);
+    }
     g->addWidget(fieldLabel(QStringLiteral("Faktura korygowana:"), ZakladkaKorekty), 0, 0);
-    g->addWidget(KorygowanaOpis, 0, 1);
+    g->addWidget(korygowana, 0, 1);
     g->addWidget(fieldLabel(QStringLiteral("Przyczyna korekty:"), ZakladkaKorekty), 1, 0, Qt::AlignTop);
     g->addWidget(PrzyczynaKorekty, 1, 1);
     g->addWidget(fieldLabel(QStringLiteral("Typ korekty:"), ZakladkaKorekty), 2, 0);
     g->addWidget(TypKorekty, 2, 1, Qt::AlignLeft);
-    g->addWidget(new QLabel(QStringLiteral("Pozycje przed korektą (pozycje po korekcie zmienia się na zakładce "
-                                           "faktury):"),
-                            ZakladkaKorekty),
-                 3, 0, 1, 2);
-    g->addWidget(DBGridPrzed, 4, 0, 1, 2);
-    g->addWidget(LabelRoznice, 5, 0, 1, 2);
+    g->addWidget(LabelZaliczkaPo, 3, 0);
+    g->addWidget(EditZaliczkaPo, 3, 1, Qt::AlignLeft);
+    g->addWidget(LabelPrzed, 4, 0, 1, 2);
+    g->addWidget(DBGridPrzed, 5, 0, 1, 2);
+    g->addWidget(LabelRoznice, 6, 0, 1, 2);
     g->setColumnStretch(1, 1);
-    g->setRowStretch(4, 1);
+    g->setRowStretch(5, 1);
+    ustawRodzajKorekty(PowiazaniaFaktur::Typ::KOR, true);
     PageControl1->setTabVisible(PageControl1->indexOf(ZakladkaKorekty), false);
+}
+
+void TFaktura::ustawRodzajKorekty(PowiazaniaFaktur::Typ typ, bool wProgramie)
+{
+    const bool zaliczki = typ == PowiazaniaFaktur::Typ::KOR_ZAL;
+    KorygowanaOpis->setVisible(wProgramie);
+    PanelKorygowanej->setVisible(!wProgramie);
+    LabelZaliczkaPo->setVisible(zaliczki);
+    EditZaliczkaPo->setVisible(zaliczki);
+    DBGridPrzed->setVisible(wProgramie);
+    LabelPrzed->setText(!wProgramie ? QStringLiteral("Faktury korygowanej nie ma w programie: na zakładce faktury wpisz "
+                                                     "pozycje korekty jako różnice (po korekcie minus przed korektą), "
+                                                     "np. zwrot 1 szt. jako ilość -1.")
+                        : zaliczki ? QStringLiteral("Zamówienie przed korektą (zamówienie po korekcie zmienia się na "
+                                                    "zakładce faktury):")
+                                   : QStringLiteral("Pozycje przed korektą (pozycje po korekcie zmienia się na zakładce "
+                                                    "faktury):"));
 }
 
 void TFaktura::porzucKorekte()
@@ -558,6 +612,51 @@ void TFaktura::porzucKorekte()
     ADOQueryPrzed.close();
     DBGridPrzed->refresh();
     PageControl1->setTabVisible(PageControl1->indexOf(ZakladkaKorekty), false);
+    ComboWaluta->setEnabled(true);
+    ustawRodzajKorekty(PowiazaniaFaktur::Typ::KOR, true);
+}
+
+std::optional<Kwota> TFaktura::zaliczkaPo(bool sprawdz) const
+{
+    // Typed with the thousands apart ("3 000,00") as the program shows amounts.
+    const QString tekst = EditZaliczkaPo->text().remove(QLatin1Char(' ')).remove(QChar(0xA0));
+    if (m_korekta.typ != PowiazaniaFaktur::Typ::KOR_ZAL || tekst.isEmpty())
+        return std::nullopt;
+    try {
+        Formats::fieldNumber(tekst, QStringLiteral("Kwota zaliczki po korekcie"));
+        return Kwota::zTekstu(tekst);
+    } catch (const Error &) {
+        if (sprawdz)
+            throw;
+        return std::nullopt;
+    }
+}
+
+void TFaktura::zacznijKorekteSpoza()
+{
+    if (tryb_pracy != Tryb::Nowa || LabelTyp->text() == QLatin1String("FS"))
+        return;
+    // The lines typed so far are the correction's.
+    m_szkicKorekty = m_szkicNowej;
+    m_szkicNowej = 0;
+    m_korekta = {};
+    m_korekta.typ = PowiazaniaFaktur::Typ::KOR;
+    m_korekta.typ_korekty = 1;
+    tryb_pracy = Tryb::Korekta;
+    ustawRodzajKorekty(m_korekta.typ, false);
+    EditNrKorygowanej->clear();
+    DataKorygowanej->setDate(DateTimePicker1->date());
+    EditKsefKorygowanej->clear();
+    PrzyczynaKorekty->clear();
+    TypKorekty->setCurrentIndex(0);
+    ADOQueryPrzed.close();
+    DBGridPrzed->refresh();
+    PageControl1->setTabVisible(PageControl1->indexOf(ZakladkaKorekty), true);
+    PageControl1->setTabText(0, QStringLiteral("Faktura korygująca"));
+    setWindowTitle(QStringLiteral("Talvena - Nowa Korekta Faktury Zakupu spoza programu"));
+    ustawPozycje(m_szkicKorekty);
+    PageControl1->setCurrentWidget(ZakladkaKorekty);
+    EditNrKorygowanej->setFocus();
 }
 
 void TFaktura::zacznijKorekte(qint64 id)
@@ -603,14 +702,23 @@ void TFaktura::zacznijKorekte(qint64 id)
         f.zaplaty_czesciowe.clear();
         f.niezgodnosci.clear();
         pokazFaktyFa3(f);
+        // In the corrected invoice's currency, at its rate.
+        pokazWalute(n.waluta);
+        ComboWaluta->setEnabled(false);
     }
     const PowiazaniaFaktur::Korygowana &k = m_korekta.korygowane.last();
+    ustawRodzajKorekty(m_korekta.typ, true);
+    EditZaliczkaPo->setText(p.zaliczka ? p.zaliczka->tekst() : QString());
     KorygowanaOpis->setText(QStringLiteral("%1 z dnia %2%3")
                                 .arg(k.numer, Formats::date(k.data),
                                      k.numer_ksef.isEmpty() ? QString() : QStringLiteral(", numer KSeF: ") + k.numer_ksef));
     PrzyczynaKorekty->clear();
     TypKorekty->setCurrentIndex(0);
-    m_rekordy->faktury().pozycje(ADOQueryPrzed, id);
+    // An advance's correction shows the order as it stands.
+    if (m_korekta.typ == PowiazaniaFaktur::Typ::KOR_ZAL)
+        m_rekordy->faktury().zamowienie(ADOQueryPrzed, id);
+    else
+        m_rekordy->faktury().pozycje(ADOQueryPrzed, id);
     DBGridPrzed->refresh();
     tryb_pracy = Tryb::Korekta;
     ID_edytowanej_faktury = 0;
@@ -630,19 +738,38 @@ void TFaktura::zapiszKorekte(const ZapisFaktury::Naglowek &n)
 {
     m_korekta.przyczyna = PrzyczynaKorekty->toPlainText().trimmed();
     m_korekta.typ_korekty = TypKorekty->currentIndex() + 1;
+    if (PanelKorygowanej->isVisibleTo(ZakladkaKorekty)) {
+        // A purchase not in the program: as typed.
+        const PowiazaniaFaktur::Korygowana k{0, EditNrKorygowanej->text().trimmed(), DataKorygowanej->date(),
+                                             EditKsefKorygowanej->text().trimmed()};
+        QString blad;
+        if (k.numer.isEmpty())
+            blad = QStringLiteral("Nie można zapisać korekty: podaj numer faktury korygowanej.");
+        else if (!k.numer_ksef.isEmpty())
+            blad = NumerKsef::blad(k.numer_ksef, n.sprz_nip);
+        if (!blad.isEmpty()) {
+            PageControl1->setCurrentWidget(ZakladkaKorekty);
+            (k.numer.isEmpty() ? EditNrKorygowanej : EditKsefKorygowanej)->setFocus();
+            m_dialogs.information(blad);
+            return;
+        }
+        m_korekta.korygowane = {k};
+    }
     if (m_korekta.przyczyna.isEmpty()) {
         PageControl1->setCurrentWidget(ZakladkaKorekty);
         PrzyczynaKorekty->setFocus();
         m_dialogs.information(QStringLiteral("Nie można zapisać korekty: podaj przyczynę korekty."));
         return;
     }
-    const ZapisFaktury::Nowa nowa = Korekty::wystaw(m_db, n, m_szkicKorekty, m_korekta);
+    const ZapisFaktury::Nowa nowa = Korekty::wystaw(m_db, n, m_szkicKorekty, m_korekta, zaliczkaPo(true));
     m_szkicKorekty = 0;
     m_korekta = {};
     ADOQueryPrzed.close();
     DBGridPrzed->refresh();
     PageControl1->setTabVisible(PageControl1->indexOf(ZakladkaKorekty), false);
     ComboBox5->setEnabled(true);
+    ComboWaluta->setEnabled(true);
+    ustawRodzajKorekty(PowiazaniaFaktur::Typ::KOR, true);
     tryb_pracy = Tryb::Brak;
     ID_edytowanej_faktury = 0;
     if (m_peers.zmiany) {
@@ -690,14 +817,25 @@ void TFaktura::pokazSumy()
         LabelSumy->setText(tekst);
         return;
     }
-    // A correction: the lines after it, and the differences the save will store.
-    const RachunekFaktury::Sumy r = Korekty::roznice(Korekty::sumy(m_korekta.wiersze_przed, metoda()), sumy);
-    LabelSumy->setText(QStringLiteral("Po korekcie netto: %1 zł  VAT: %2 zł  brutto: %3 zł     Różnica netto: %4 zł  "
-                                      "VAT: %5 zł  brutto: %6 zł     %7: %8 zł")
+    // A correction: the lines after it (an advance's: the order after it), and the
+    // differences the save will store, in the invoice's currency.
+    RachunekFaktury::Sumy r;
+    try {
+        r = Korekty::roznice(m_db, m_korekta, m_szkicKorekty, metoda(), zaliczkaPo(false));
+    } catch (const Error &e) {
+        LabelSumy->setText(tekst);
+        LabelRoznice->setText(e.message().toHtmlEscaped());
+        return;
+    }
+    const bool zaliczki = m_korekta.typ == PowiazaniaFaktur::Typ::KOR_ZAL;
+    LabelSumy->setText(QStringLiteral("%9 netto: %1 %10  VAT: %2 %10  brutto: %3 %10     Różnica netto: %4 %10  "
+                                      "VAT: %5 %10  brutto: %6 %10     %7: %8 %10")
                            .arg(sumy.netto.tekstGrupowany(), sumy.vat.tekstGrupowany(), sumy.brutto.tekstGrupowany(),
                                 r.netto.tekstGrupowany(), r.vat.tekstGrupowany(), r.brutto.tekstGrupowany(),
                                 Korekty::naglowekKwoty(r.brutto),
-                                (r.brutto < Kwota() ? -r.brutto : r.brutto).tekstGrupowany()));
+                                (r.brutto < Kwota() ? -r.brutto : r.brutto).tekstGrupowany(),
+                                zaliczki ? QStringLiteral("Zamówienie po korekcie") : QStringLiteral("Po korekcie"))
+                           .arg(jednostka));
     QString html = QStringLiteral("<b>Różnice według stawek (po korekcie minus przed korektą):</b>"
                                   "<table cellspacing='0' cellpadding='3' border='1' style='border-collapse:collapse'>"
                                   "<tr><th>Stawka</th><th>Netto</th><th>VAT</th><th>Brutto</th></tr>");
@@ -709,9 +847,9 @@ void TFaktura::pokazSumy()
     html += QStringLiteral("<tr><td><b>Razem</b></td><td align='right'><b>%1</b></td><td align='right'><b>%2</b></td>"
                            "<td align='right'><b>%3</b></td></tr></table>")
                 .arg(r.netto.tekstGrupowany(), r.vat.tekstGrupowany(), r.brutto.tekstGrupowany());
-    html += QStringLiteral("<p><b>%1: %2 zł</b> (słownie: %3)</p>")
+    html += QStringLiteral("<p><b>%1: %2 %4</b> (słownie: %3)</p>")
                 .arg(Korekty::naglowekKwoty(r.brutto), (r.brutto < Kwota() ? -r.brutto : r.brutto).tekstGrupowany(),
-                     Korekty::slownie(r, obca ? kod : QString()).toHtmlEscaped());
+                     Korekty::slownie(r, obca ? kod : QString()).toHtmlEscaped(), jednostka.toHtmlEscaped());
     LabelRoznice->setText(html);
 }
 

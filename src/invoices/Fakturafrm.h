@@ -78,6 +78,11 @@ public:
     // and the amount to pay or to return. The save gives the number of the corrections'
     // series (a purchase's correction keeps the number typed).
     void zacznijKorekte(qint64 id);
+    // A new purchase invoice becomes the correction of a purchase that is not in the program
+    // ("Korekta zakupu spoza programu"): the corrected invoice's number, date and KSeF number
+    // are typed on the tab "Korekta", the lines typed are the differences (after minus
+    // before). The lines typed so far stay.
+    void zacznijKorekteSpoza();
 
     // One side of the invoice as the contractor picker writes it: the name, the line of
     // postal code and city, the street and the tax number.
@@ -176,10 +181,21 @@ public:
     QAction *EksportKsef1 = nullptr;
     // Menu "&Narzędzia": "Wystaw korektę" of the saved invoice shown.
     QAction *WystawKorekte1 = nullptr;
+    // Menu "&Narzędzia": a new purchase invoice as the correction of one not in the program.
+    QAction *KorektaSpoza1 = nullptr;
 
     // Tab "Korekta", shown for a correction only.
     QWidget *ZakladkaKorekty = nullptr;
     QLabel *KorygowanaOpis = nullptr;          // the corrected invoice's number, date, KSeF number
+    // A corrected purchase not in the program: its number, issue date and KSeF number typed.
+    QWidget *PanelKorygowanej = nullptr;
+    QLineEdit *EditNrKorygowanej = nullptr;
+    QDateEdit *DataKorygowanej = nullptr;
+    QLineEdit *EditKsefKorygowanej = nullptr;
+    // A correction of an advance invoice: the advance's gross amount after it.
+    QLabel *LabelZaliczkaPo = nullptr;
+    QLineEdit *EditZaliczkaPo = nullptr;
+    QLabel *LabelPrzed = nullptr;              // what the grid below shows
     QPlainTextEdit *PrzyczynaKorekty = nullptr;
     QComboBox *TypKorekty = nullptr;           // 1, 2, 3 (Typ_korekty)
     DataGrid *DBGridPrzed = nullptr;           // the lines before, read-only
@@ -233,7 +249,11 @@ private:
     void utworzZakladkeKorekty();
     // Leaves a correction being written: its draft is dropped.
     void porzucKorekte();
+    // The tab "Korekta" for a correction of this kind, of an invoice in the program or not.
+    void ustawRodzajKorekty(PowiazaniaFaktur::Typ typ, bool wProgramie);
     void zapiszKorekte(const ZapisFaktury::Naglowek &n);
+    // The advance's amount after the correction typed (none: unchanged or not an advance's).
+    std::optional<Kwota> zaliczkaPo(bool sprawdz) const;
     // Split payment required and not marked: the marker is ticked and the user told; true
     // when the save must wait.
     bool brakMpp();

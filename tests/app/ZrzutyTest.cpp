@@ -202,6 +202,23 @@ TEST_F(Zrzuty, EveryWindowAtItsDefaultSize)
     FakturaZaliczkowa->rozliczenie(zaliczka);
     pokaz(FakturaZaliczkowa, rozmiar + QStringLiteral("22-FakturaRozliczajaca"));
     FakturaZaliczkowa->hide();
+    // The advance's correction: 2 000,00 of the 5 000,00 returned.
+    Faktura->zacznijKorekte(zaliczka);
+    Faktura->EditZaliczkaPo->setText(QStringLiteral("3 000,00"));
+    Faktura->PrzyczynaKorekty->setPlainText(QStringLiteral("Zwrot części zaliczki (zmniejszenie zamówienia)"));
+    Faktura->PageControl1->setCurrentWidget(Faktura->ZakladkaKorekty);
+    pokaz(Faktura, rozmiar + QStringLiteral("23-KorektaZaliczkowej"));
+    Faktura->BitBtn3->click();
+    // A purchase's correction typed by hand, the corrected invoice not in the program.
+    ListaFaktur->show();
+    ListaFaktur->BitBtn2->click();
+    Faktura->KorektaSpoza1->trigger();
+    Faktura->EditNrKorygowanej->setText(QStringLiteral("FV/1234/11/2026"));
+    Faktura->EditKsefKorygowanej->setText(QStringLiteral("5260001246-20261103-0100001AF629-8C"));
+    Faktura->PrzyczynaKorekty->setPlainText(QStringLiteral("Zwrot 2 szt. towaru"));
+    pokaz(Faktura, rozmiar + QStringLiteral("24-KorektaZakupuSpozaProgramu"));
+    Faktura->BitBtn3->click();
+    ListaFaktur->hide();
     EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Wystawiono fakturę zaliczkową nr")));
     dialogs.clearShown();
     EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.lastText().toStdString();

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -149,6 +150,86 @@ TEST_F(KorektaOknaTest, EditingAnIssuedInvoiceSuggestsACorrection)
     dialogs.queueAnswer(false);
     ListaFaktur->ButtonEdycja->click();
     EXPECT_FALSE(Faktura->isVisible());
+}
+
+// A correction of a purchase that is not in the program: a new purchase invoice marked as
+// one, the corrected invoice's number, date and KSeF number typed, the two screws returned
+// typed as the difference: -2 × 10,00 = -20,00, tax -4,60, -24,60 to get back.
+TEST_F(KorektaOknaTest, APurchaseCorrectionOfAnInvoiceNotInTheProgram)
+{
+    ListaFaktur->show();
+    ListaFaktur->BitBtn2->click();
+    ASSERT_TRUE(Faktura->isVisible());
+    Faktura->KorektaSpoza1->trigger();
+    EXPECT_EQ(Faktura->tryb_pracy, TFaktura::Tryb::Korekta);
+    EXPECT_TRUE(Faktura->PanelKorygowanej->isVisibleTo(Faktura->ZakladkaKorekty));
+    EXPECT_FALSE(Faktura->DBGridPrzed->isVisibleTo(Faktura->ZakladkaKorekty));
+    EXPECT_EQ(Faktura->PageControl1->currentWidget(), Faktura->ZakladkaKorekty);
+    sruby(-2, true);
+    EXPECT_TRUE(Faktura->LabelRoznice->text().contains(QStringLiteral("Do zwrotu: 24,60 zł")))
+        << Faktura->LabelRoznice->text().toStdString();
+    Faktura->wpiszSprzedajacego({QStringLiteral("Hurtownia Śrub"), QStringLiteral("00-001 Warszawa"),
+                                 QStringLiteral("Długa 1"), QStringLiteral("526-587-76-35")});
+    Faktura->Edit8->setText(QStringLiteral("KZ/7/2026"));
+    Faktura->Edit9->setText(QStringLiteral("Warszawa"));
+    Faktura->PrzyczynaKorekty->setPlainText(QStringLiteral("Zwrot 2 szt."));
+
+    const struct
+    {
+        const char *numer, *ksef, *komunikat;
+    } bledne[] = {
+        {"", "", "Nie można zapisać korekty: podaj numer faktury korygowanej."},
+        {"FZ/100/2026", "5265877635-20250826-0100001AF629-AA", "suma kontrolna"},
+    };
+    for (const auto &b : bledne) {
+        Faktura->EditNrKorygowanej->setText(QLatin1String(b.numer));
+        Faktura->EditKsefKorygowanej->setText(QLatin1String(b.ksef));
+        Faktura->BitBtn2->click();
+        EXPECT_TRUE(Faktura->isVisible());
+        EXPECT_TRUE(dialogs.lastText().contains(QString::fromUtf8(b.komunikat), Qt::CaseInsensitive))
+            << dialogs.lastText().toStdString();
+    }
+    Faktura->DataKorygowanej->setDate(QDate(2025, 8, 26));
+    Faktura->EditKsefKorygowanej->setText(QStringLiteral("5265877635-20250826-0100001AF629-AF"));
+    Faktura->BitBtn2->click();
+    ASSERT_FALSE(Faktura->isVisible()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT Numer_faktury || ' ' || Rodzaj_faktury || ' ' || Typ_faktury || ' ' || "
+                                   "printf('%.2f %.2f %.2f', Razem_netto, Razem_VAT, Razem_brutto) FROM Faktury "
+                                   "WHERE Typ_faktury = 'KOR'"))
+                  .toString(),
+              QStringLiteral("KZ/7/2026 FZ KOR -20.00 -4.60 -24.60"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Numer || ' ' || Data_wystawienia || ' ' || Numer_KSeF || ' ' || "
+                                   "coalesce(ID_korygowanej, '-') FROM Faktury_korygowane"))
+                  .toString(),
+              QStringLiteral("FZ/100/2026 2025-08-26 5265877635-20250826-0100001AF629-AF -"));
+    // Two screws went back to the seller.
+    EXPECT_EQ(value(QStringLiteral("SELECT Stan FROM Magazyn WHERE ID_Towaru = 1")).toDouble(), 8);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Szkice_Faktur")).toInt(), 0);
+}
+
+// A correction of an invoice in euro is in euro: the editor shows its figures and the amount
+// to return in euro, the saved correction keeps the currency, the rate and words in euro.
+TEST_F(KorektaOknaTest, ACorrectionInEuroShowsEuro)
+{
+    sprzedaz();
+    exec(QStringLiteral("UPDATE Faktury SET Waluta = 'EUR', Kurs = '4.2201', Tabela_kursu = '023/A/NBP/2026', "
+                        "Data_kursu = date('now', '-3 days')"));
+    ListaFaktur->WystawKorekte1->trigger();
+    ASSERT_EQ(Faktura->tryb_pracy, TFaktura::Tryb::Korekta);
+    EXPECT_EQ(Faktura->ComboWaluta->currentText(), QStringLiteral("EUR"));
+    sruby(1, false);
+    EXPECT_TRUE(Faktura->LabelSumy->text().contains(QStringLiteral("Różnica netto: -20,00 EUR")))
+        << Faktura->LabelSumy->text().toStdString();
+    EXPECT_FALSE(Faktura->LabelSumy->text().contains(QStringLiteral("zł"))) << Faktura->LabelSumy->text().toStdString();
+    EXPECT_TRUE(Faktura->LabelRoznice->text().contains(QStringLiteral("Do zwrotu: 24,60 EUR</b> (słownie: dwadzieścia "
+                                                                      "cztery euro sześćdziesiąt centów)")))
+        << Faktura->LabelRoznice->text().toStdString();
+    Faktura->PrzyczynaKorekty->setPlainText(QStringLiteral("Zwrot 2 szt."));
+    Faktura->BitBtn2->click();
+    ASSERT_FALSE(Faktura->isVisible()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT Waluta || ' ' || Kurs || ' ' || Slowanie FROM Faktury WHERE Typ_faktury = 'KOR'"))
+                  .toString(),
+              QStringLiteral("EUR 4.2201 dwadzieścia cztery euro sześćdziesiąt centów"));
 }
 
 } // namespace

@@ -9,17 +9,22 @@
 
 #include "Database.h"
 #include "Errors.h"
+#include "Korekty.h"
 #include "KsefFa3.h"
+#include "NumerKsef.h"
 #include "PowiazaniaFaktur.h"
 #include "Query.h"
 #include "RachunekFaktury.h"
 #include "SumyFaktury.h"
+#include "SzkiceFaktur.h"
 #include "ZapisFaktury.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -187,8 +192,8 @@ TEST(KsefFa3Rodzaje, TheExamplesImportWithTheirFiguresLinesAndLinks)
 }
 
 // A correction imported before the invoice it corrects keeps that invoice's number, date and
-// KSeF number without a key (a link is made at import only); a sales correction of the
-// company's own invoice, issued in another program, links to that sale.
+// KSeF number without a key until the invoice arrives; a sales correction of the company's
+// own invoice, issued in another program, links to that sale.
 TEST(KsefFa3Rodzaje, ACorrectionWithoutItsInvoiceKeepsTheDataAndASaleLinksToTheSale)
 {
     const QString katalog = przyklady();
@@ -201,7 +206,7 @@ TEST(KsefFa3Rodzaje, ACorrectionWithoutItsInvoiceKeepsTheDataAndASaleLinksToTheS
               QStringList{QStringLiteral("FV/2025/12/0001|2025-12-15|9999999999-20251215-A1B2C3-D4E5F6-AB|-")});
     EXPECT_TRUE(kor.komunikat.contains(QStringLiteral("faktury nie ma w programie"))) << kor.komunikat.toStdString();
     KsefFa3::importuj(db, katalog + QStringLiteral("KSEF_01_VAT_STANDARD.xml"));
-    EXPECT_EQ(rodzaj(db, kor.id).korygowane.first().section(QLatin1Char('|'), 3), QStringLiteral("-"));
+    EXPECT_EQ(rodzaj(db, kor.id).korygowane.first().section(QLatin1Char('|'), 3), QStringLiteral("FV/2025/12/0001"));
 
     Database sprzedawca;
     sprzedawca.create(dir.filePath(QStringLiteral("b.mdb")));
@@ -303,6 +308,11 @@ qint64 zapisz(Database &db, const Wlasna &w)
     for (PowiazaniaFaktur::Zaliczkowa &z : d.zaliczkowe)
         z.id = idNumeru(db, z.numer);
     PowiazaniaFaktur::zapisz(db, id, d);
+    // A correction's words, as the program writes them: the amount to pay or to return.
+    if (PowiazaniaFaktur::korekta(d.typ))
+        db.execScript(QStringLiteral("UPDATE Faktury SET Slowanie = '%1' WHERE ID_Faktury = %2")
+                          .arg(Korekty::slownie(w.sumy))
+                          .arg(id));
     return id;
 }
 
@@ -439,6 +449,93 @@ TEST(KsefFa3Rodzaje, EachKindExportsValidatesAndImportsWhole)
                      .arg(fr));
     const qint64 fkr = KsefFa3::importuj(c, dir.filePath(KsefFa3::nazwaPliku(QStringLiteral("FKR/1/2026")))).id;
     EXPECT_EQ(PowiazaniaFaktur::wczytaj(c, fkr).korygowane.value(0).id, fr);
+}
+
+// The later arrival links: a correction or final invoice received first waits; the invoice it
+// names, imported or typed later, is found by its KSeF number, else by number, issue date and
+// the seller's NIP. The examples name their advances by KSeF number only, with a number of a
+// made-up form that no KSeF number has: here a whole one (the seller's NIP, its day, the check
+// characters worked by CRC-8) takes its place, the advance's file named by it as KSeF names
+// the files it gives.
+TEST(KsefFa3Rodzaje, AnInvoiceArrivingAfterItsCorrectionOrFinalInvoiceIsLinkedThen)
+{
+    const QString katalog = przyklady();
+    QTemporaryDir dir;
+    const auto plik = [&katalog](const char *nazwa) {
+        QFile f(katalog + QLatin1String(nazwa));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto zapiszPlik = [&dir](const QString &nazwa, const QByteArray &bajty) {
+        QFile f(dir.filePath(nazwa));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bajty);
+        return f.fileName();
+    };
+    const QString dane = QStringLiteral("9999999999-20251001-0100001AF629");
+    const QString ksefZal = dane + QLatin1Char('-') + NumerKsef::sumaKontrolna(dane);
+    ASSERT_EQ(NumerKsef::blad(ksefZal, QStringLiteral("9999999999")), QString());
+    QByteArray roz = plik("KSEF_09_ROZ_A.xml");
+    roz.replace("9999999999-20251001-A1B2C3-D4E5F6-AB", ksefZal.toLatin1());
+    const QString plikRoz = zapiszPlik(QStringLiteral("roz.xml"), roz);
+    const QString plikZal = zapiszPlik(ksefZal + QStringLiteral(".xml"), plik("KSEF_03_ZAL.xml"));
+
+    // The purchase of KSEF_01 typed by hand: its number, issue date and seller.
+    const auto wpisz = [](Database &db, const char *nip) {
+        ZapisFaktury::Naglowek n = NaglowekTestowy::sprzedaz(QStringLiteral("FV/2025/12/0001"));
+        n.rodzaj_faktury = QStringLiteral("FZ");
+        n.rodzaj_kosztu = QStringLiteral("Zakup towarów handlowych");
+        n.data_wystawienia = n.data_sprzedazy = n.data_wplywu = QDate(2025, 12, 15);
+        n.sprz_nip = QLatin1String(nip);
+        n.kup_nip = QStringLiteral("1111111111");
+        const qint64 szkic = SzkiceFaktur::zaloz(db, n.rodzaj_faktury);
+        PowiazaniaFaktur::wpiszPozycje(db, szkic, {pozycja("Laptop", "2", "2032,52", "23")});
+        return ZapisFaktury::dodaj(db, n, szkic).id;
+    };
+    struct Przypadek
+    {
+        const char *nazwa;
+        std::function<qint64(Database &)> pierwsza; // the correction or final invoice: its key
+        std::function<void(Database &)> pozniej;    // what arrives later
+        const char *powiazana; // the number it is then linked to, "-": none
+    };
+    const Przypadek przypadki[] = {
+        {"the corrected invoice imported after its correction",
+         [&](Database &db) { return KsefFa3::importuj(db, katalog + QStringLiteral("KSEF_02_KOR.xml")).id; },
+         [&](Database &db) { KsefFa3::importuj(db, katalog + QStringLiteral("KSEF_01_VAT_STANDARD.xml")); },
+         "FV/2025/12/0001"},
+        {"the corrected invoice typed after its correction",
+         [&](Database &db) { return KsefFa3::importuj(db, katalog + QStringLiteral("KSEF_02_KOR.xml")).id; },
+         [&](Database &db) { wpisz(db, "9999999999"); }, "FV/2025/12/0001"},
+        {"an invoice of the same number from another seller",
+         [&](Database &db) { return KsefFa3::importuj(db, katalog + QStringLiteral("KSEF_02_KOR.xml")).id; },
+         [&](Database &db) { wpisz(db, "5260250274"); }, "-"},
+        {"the advance imported after the final invoice, by its KSeF number",
+         [&](Database &db) { return KsefFa3::importuj(db, plikRoz).id; },
+         [&](Database &db) { KsefFa3::importuj(db, plikZal); }, "FZ/2025/10/0001"},
+        {"the advance imported first",
+         [&](Database &db) {
+             KsefFa3::importuj(db, plikZal);
+             return KsefFa3::importuj(db, plikRoz).id;
+         },
+         [](Database &) {}, "FZ/2025/10/0001"},
+    };
+    int n = 0;
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        Database db;
+        db.create(dir.filePath(QStringLiteral("%1.mdb").arg(++n)));
+        firma(db, QStringLiteral("1111111111"));
+        try {
+            const qint64 id = p.pierwsza(db);
+            p.pozniej(db);
+            const Rodzaj r = rodzaj(db, id);
+            const QStringList linki = r.korygowane.isEmpty() ? r.zaliczkowe : r.korygowane;
+            ASSERT_EQ(linki.size(), 1);
+            EXPECT_EQ(linki.first().section(QLatin1Char('|'), -1), QLatin1String(p.powiazana));
+        } catch (const Error &e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+    }
 }
 
 } // namespace
