@@ -244,7 +244,9 @@ void Okna::przepisy()
         [this, baza](TFaktura_Edycja_Towaru *e) {
             e->polacz(Faktura);
             // The rates the editor offers; a change of them reaches it through the lists.
-            Guard::run([e, baza] { e->odswiezStawki(listaUstawien(*baza, RekordyUstawien::Lista::Stawki)); });
+            // Without a connection they stay empty (the start said why).
+            if (baza->isOpen())
+                Guard::run([e, baza] { e->odswiezStawki(listaUstawien(*baza, RekordyUstawien::Lista::Stawki)); });
         });
 
     przepis<TExportDanych>(
@@ -273,11 +275,12 @@ void Okna::przepisy()
         [baza, zmiany](TTowar_Edycja *t) {
             t->polacz(zmiany);
             // The rates and units the editor offers; a change of them reaches it through
-            // the lists.
-            Guard::run([t, baza] {
-                t->odswiezListy(listaUstawien(*baza, RekordyUstawien::Lista::Stawki),
-                                listaUstawien(*baza, RekordyUstawien::Lista::Jednostki));
-            });
+            // the lists. Without a connection they stay empty (the start said why).
+            if (baza->isOpen())
+                Guard::run([t, baza] {
+                    t->odswiezListy(listaUstawien(*baza, RekordyUstawien::Lista::Stawki),
+                                    listaUstawien(*baza, RekordyUstawien::Lista::Jednostki));
+                });
         });
 
     przepis<TKontrahent_Edycja>(
