@@ -124,6 +124,9 @@ void Okna::przepisy()
                              [glowne] { glowne->czyszczenie_ustawien = true; });
             QObject::connect(u, &TUstawienia::listyZmienione, zmiany, &Zmiany::listyZmienione);
             QObject::connect(zmiany, &Zmiany::firmaZmieniona, u, [u] { u->odswiezFirme(); });
+            // The company and employee data sets open with the window and stay open.
+            if (m_baza.isOpen())
+                Guard::run([u] { u->otworzDaneStale(); });
         });
 
     przepis<TKontrahenci>(
