@@ -6,7 +6,8 @@
 // build/bench/talvena_bench [invoices [contractors]]); one part alone with
 // "wydruki [smaller [larger]]" (the printouts and JPK_PKPIR), "jpk [entries]" (JPK_PKPIR
 // alone), "csv [goods]" (the CSV
-// export) or "listy [invoices]" (the invoice list at a million invoices).
+// export), "listy [invoices]" (the invoice list at a million invoices) or "start [runs]"
+// (the start-up against a bare window).
 #include "Database.h"
 #include "Query.h"
 #include "Transaction.h"
@@ -38,6 +39,10 @@ void ksiega2026Bench(Database &db);
 void wydrukiBench(int mniej, int wiecej);
 void wydrukiDane(const QString &dane, int rozmiar);
 int wydrukJeden(int zadanie, const QString &dane);
+// The start-up against a bare window (StartBench.cpp).
+void startBench(int przebiegi);
+int startOkna(const QString &folder, qint64 poczatekUs);
+int startGoly(qint64 poczatekUs);
 void jpkBench(int wpisy);
 // The CSV export against its floor (EksportBench.cpp).
 void eksportBench(int towary);
@@ -215,6 +220,15 @@ int main(int argc, char **argv)
     // talvena_bench wydruk job folder/ (job 0 book A4, 1 book landscape, 2 register, 3 stock).
     if (argc > 3 && qstrcmp(argv[1], "wydruk") == 0)
         return wydrukJeden(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
+    // The start-up: talvena_bench start [runs]; its children start-okna and start-goly.
+    if (argc > 1 && qstrcmp(argv[1], "start") == 0) {
+        startBench(argc > 2 ? std::atoi(argv[2]) : 20);
+        return 0;
+    }
+    if (argc > 3 && qstrcmp(argv[1], "start-okna") == 0)
+        return startOkna(QString::fromLocal8Bit(argv[2]), std::atoll(argv[3]));
+    if (argc > 2 && qstrcmp(argv[1], "start-goly") == 0)
+        return startGoly(std::atoll(argv[2]));
     if (argc > 1 && qstrcmp(argv[1], "jpk") == 0) {
         jpkBench(argc > 2 ? std::atoi(argv[2]) : 20000);
         return 0;

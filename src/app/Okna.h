@@ -1,8 +1,10 @@
-// The composition root: the program's windows, one instance of each, created once in
-// their fixed order (the main window first), each handed what it uses (the connection,
-// the configuration file, the data folder, the dialog service, the report service and the
-// peer windows it talks to), and destroyed in the reverse order. No window includes this
-// header; the program's start and the tests build the windows through it.
+// The composition root: the program's windows, one instance of each, in their fixed order
+// (the main window first). The main window is made at start; every other window is made on
+// its first use (shown from a menu or button, opened by a peer, reached by a test), handed
+// what it uses (the connection, the configuration file, the data folder, the dialog
+// service, the report service and the peer windows it talks to) and wired then; a window
+// never used is never made. The windows are destroyed in the reverse order. No window
+// includes this header; the program's start and the tests build the windows through it.
 #pragma once
 
 #include "BlokadaFolderu.h"
@@ -12,6 +14,9 @@
 
 #include <QList>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 class Dialogs;
 class QWidget;
@@ -37,29 +42,63 @@ class TKontrahent_Edycja;
 class TPodatkowaKsiega;
 class TPodatkowaKsiega_Edycja;
 
+// A window of the program, made on its first use: the first get() (or ->, or the
+// conversion to its pointer) makes it by the root's recipe (its constructor, then its
+// wiring to the peers and its Zmiany connections) and every later one returns it. Copies
+// share the one window. An empty Okno gives nullptr.
+template <class T>
+class Okno
+{
+public:
+    T *get() const { return m_stan ? m_stan->zbuduj() : nullptr; }
+    T *operator->() const { return get(); }
+    operator T *() const { return get(); }
+    // The window when it is made, else nullptr; never makes it.
+    T *jesliJest() const { return m_stan ? m_stan->okno : nullptr; }
+
+private:
+    friend class Okna;
+    struct Stan
+    {
+        T *okno = nullptr;
+        std::function<T *()> utworz;
+        std::function<void(T *)> polacz;
+        T *zbuduj()
+        {
+            if (!okno && utworz) {
+                // Known before the wiring: a peer wired to this window finds it.
+                okno = utworz();
+                polacz(okno);
+            }
+            return okno;
+        }
+    };
+    std::shared_ptr<Stan> m_stan;
+};
+
 // The program's windows by their names.
 struct OknaProgramu
 {
     TAOknoGl *AOknoGl = nullptr;
-    TUstawienia *Ustawienia = nullptr;
-    TKontrahenci *Kontrahenci = nullptr;
-    TTowary *Towary = nullptr;
-    TListaFaktur *ListaFaktur = nullptr;
-    TFaktura *Faktura = nullptr;
-    TFakturaZaliczkowa *FakturaZaliczkowa = nullptr;
-    TWyborKontrahenta *WyborKontrahenta = nullptr;
-    TWyborTowaru *WyborTowaru = nullptr;
-    TEwidencje *Ewidencje = nullptr;
-    TOprogramie *Oprogramie = nullptr;
-    TMagazyn *Magazyn = nullptr;
-    TZmianaStanuMag *ZmianaStanuMag = nullptr;
-    TFaktura_Edycja_Towaru *Faktura_Edycja_Towaru = nullptr;
-    TExportDanych *ExportDanych = nullptr;
-    TAutomatycznaFSFull *AutomatycznaFSFull = nullptr;
-    TTowar_Edycja *Towar_Edycja = nullptr;
-    TKontrahent_Edycja *Kontrahent_Edycja = nullptr;
-    TPodatkowaKsiega *PodatkowaKsiega = nullptr;
-    TPodatkowaKsiega_Edycja *PodatkowaKsiega_Edycja = nullptr;
+    Okno<TUstawienia> Ustawienia;
+    Okno<TKontrahenci> Kontrahenci;
+    Okno<TTowary> Towary;
+    Okno<TListaFaktur> ListaFaktur;
+    Okno<TFaktura> Faktura;
+    Okno<TFakturaZaliczkowa> FakturaZaliczkowa;
+    Okno<TWyborKontrahenta> WyborKontrahenta;
+    Okno<TWyborTowaru> WyborTowaru;
+    Okno<TEwidencje> Ewidencje;
+    Okno<TOprogramie> Oprogramie;
+    Okno<TMagazyn> Magazyn;
+    Okno<TZmianaStanuMag> ZmianaStanuMag;
+    Okno<TFaktura_Edycja_Towaru> Faktura_Edycja_Towaru;
+    Okno<TExportDanych> ExportDanych;
+    Okno<TAutomatycznaFSFull> AutomatycznaFSFull;
+    Okno<TTowar_Edycja> Towar_Edycja;
+    Okno<TKontrahent_Edycja> Kontrahent_Edycja;
+    Okno<TPodatkowaKsiega> PodatkowaKsiega;
+    Okno<TPodatkowaKsiega_Edycja> PodatkowaKsiega_Edycja;
 };
 
 class Okna : public OknaProgramu
@@ -76,15 +115,34 @@ public:
 
     // Shows the main window maximised.
     void pokazOknoGlowne();
-    // All windows in the order of their creation, the main window first.
+    // All windows in their fixed order, the main window first; each one not made yet is
+    // made now.
     QList<QWidget *> wszystkie() const;
+    // The windows made so far, in the fixed order.
+    QList<QWidget *> zrobione() const;
 
     Database &baza() { return m_baza; }
     ReportService &raporty() { return m_raporty; }
     Zmiany &zmiany() { return m_zmiany; }
 
 private:
-    void polacz();
+    // Gives `okno` its recipe: `utworz` makes the window, which then becomes a transient
+    // window of the main one, and `polacz` wires it.
+    template <class T>
+    void przepis(Okno<T> &okno, std::function<T *()> utworz, std::function<void(T *)> polacz);
+    void przepisy();
+    void polaczGlowne();
+    // The windows in the fixed order, made or not (nullptr).
+    QList<QWidget *> okna(bool zrob) const;
+    // Calls f with each Okno but the main window's, in the fixed order.
+    template <class F>
+    void zKazdym(F &&f) const
+    {
+        f(Ustawienia), f(Kontrahenci), f(Towary), f(ListaFaktur), f(Faktura), f(WyborKontrahenta);
+        f(WyborTowaru), f(Ewidencje), f(Oprogramie), f(Magazyn), f(ZmianaStanuMag), f(Faktura_Edycja_Towaru);
+        f(ExportDanych), f(AutomatycznaFSFull), f(Towar_Edycja), f(Kontrahent_Edycja), f(PodatkowaKsiega);
+        f(PodatkowaKsiega_Edycja), f(FakturaZaliczkowa);
+    }
 
     Dialogs &m_dialogs;
     BlokadaFolderu m_blokada; // let go of after the connection is closed

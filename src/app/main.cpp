@@ -1,5 +1,5 @@
-// Program entry: the application, its windows in their fixed order, the message loop; or,
-// with an option on the command line, one job without windows.
+// Program entry: the application, its main window (the others made on first use), the
+// message loop; or, with an option on the command line, one job without windows.
 #include "Okna.h"
 #include "WierszPolecen.h"
 #include "Errors.h"

@@ -181,22 +181,22 @@ void TAOknoGl::utworzMenu()
     };
     QMenu *program = menuBar()->addMenu(QStringLiteral("&Talvena"));
     Ustawieniaprogramu1 = toggle(program, QStringLiteral("&Ustawienia programu"),
-                                 [this] { return static_cast<QWidget *>(m_moduly.Ustawienia); });
+                                 [this] { return oknoModulu(m_moduly.Ustawienia); });
     program->addSeparator();
     BazaKontrahentow1 = toggle(program, QStringLiteral("Baza &Kontrahentów"),
-                               [this] { return static_cast<QWidget *>(m_moduly.Kontrahenci); });
+                               [this] { return oknoModulu(m_moduly.Kontrahenci); });
     BazaTowarowiUslug1 = toggle(program, QStringLiteral("Baza &Towarów i Usług"),
-                                [this] { return static_cast<QWidget *>(m_moduly.Towary); });
-    Magazyn1 = toggle(program, QStringLiteral("&Magazyn"), [this] { return static_cast<QWidget *>(m_moduly.Magazyn); });
+                                [this] { return oknoModulu(m_moduly.Towary); });
+    Magazyn1 = toggle(program, QStringLiteral("&Magazyn"), [this] { return oknoModulu(m_moduly.Magazyn); });
     program->addSeparator();
     BazaFaktur1 = toggle(program, QStringLiteral("Baza &Faktur"),
-                         [this] { return static_cast<QWidget *>(m_moduly.ListaFaktur); });
+                         [this] { return oknoModulu(m_moduly.ListaFaktur); });
 
     QMenu *ewidencje = menuBar()->addMenu(QStringLiteral("&Ewidencje i Raporty"));
     EwidencjeVAT1 = toggle(ewidencje, QStringLiteral("Ewidencje &VAT"),
-                           [this] { return static_cast<QWidget *>(m_moduly.Ewidencje); });
+                           [this] { return oknoModulu(m_moduly.Ewidencje); });
     PodatkowaKsiega1 = toggle(ewidencje, QStringLiteral("&Podatkowa Księga Przychodów i Rozchodów"),
-                              [this] { return static_cast<QWidget *>(m_moduly.PodatkowaKsiega); });
+                              [this] { return oknoModulu(m_moduly.PodatkowaKsiega); });
 
     QMenu *narzedzia = menuBar()->addMenu(QStringLiteral("&Narzędzia"));
     QMenu *admin = narzedzia->addMenu(QStringLiteral("&Administracyjne"));
@@ -209,17 +209,17 @@ void TAOknoGl::utworzMenu()
     Przywroczkopii1->setObjectName(QStringLiteral("Przywroczkopii1"));
     connect(Przywroczkopii1, &QAction::triggered, this, guarded([this] { Przywroczkopii1Click(); }));
     connect(EksportdanychzTalvena1, &QAction::triggered, this, guarded([this](bool) {
-        QWidget *okno = m_moduly.ExportDanych;
-        if (!okno)
+        if (!m_moduly.ExportDanych)
             return;
-        okno->show();
-        okno->raise();
-        okno->activateWindow();
+        QWidget *eksport = m_moduly.ExportDanych();
+        eksport->show();
+        eksport->raise();
+        eksport->activateWindow();
     }));
 
     QMenu *pomoc = menuBar()->addMenu(QStringLiteral("P&omoc"));
     Oprogramie1 = toggle(pomoc, QStringLiteral("&O programie..."),
-                         [this] { return static_cast<QWidget *>(m_moduly.Oprogramie); });
+                         [this] { return oknoModulu(m_moduly.Oprogramie); });
 }
 
 void TAOknoGl::utworzPrzyciski(QWidget *parent)
@@ -261,15 +261,15 @@ void TAOknoGl::utworzPrzyciski(QWidget *parent)
     auto clicked = [this](int i, auto handler) {
         connect(SpeedButton[i], &QToolButton::clicked, this, guarded([handler](bool) { handler(); }));
     };
-    clicked(0, [this] { Przelacz(m_moduly.ListaFaktur, BazaFaktur1); });
+    clicked(0, [this] { Przelacz(oknoModulu(m_moduly.ListaFaktur), BazaFaktur1); });
     clicked(1, [this] { dodajFaktureSprzedazy(); });
     clicked(2, [this] { dodajFaktureZakupu(); });
     clicked(3, [this] { dodajTowar(); });
     clicked(4, [this] { dodajKontrahenta(); });
-    clicked(5, [this] { Przelacz(m_moduly.Ustawienia, Ustawieniaprogramu1); });
-    clicked(6, [this] { Przelacz(m_moduly.Magazyn, Magazyn1); });
-    clicked(7, [this] { Przelacz(m_moduly.Ewidencje, EwidencjeVAT1); });
-    clicked(8, [this] { Przelacz(m_moduly.PodatkowaKsiega, PodatkowaKsiega1); });
+    clicked(5, [this] { Przelacz(oknoModulu(m_moduly.Ustawienia), Ustawieniaprogramu1); });
+    clicked(6, [this] { Przelacz(oknoModulu(m_moduly.Magazyn), Magazyn1); });
+    clicked(7, [this] { Przelacz(oknoModulu(m_moduly.Ewidencje), EwidencjeVAT1); });
+    clicked(8, [this] { Przelacz(oknoModulu(m_moduly.PodatkowaKsiega), PodatkowaKsiega1); });
 
     Label1 = new QLabel(QStringLiteral("tu jest opis funckji"), GroupBox1);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -401,26 +401,15 @@ void TAOknoGl::pokazTrybProjektowania(bool wlaczony)
                                : QString());
 }
 
-void TAOknoGl::polacz(const Moduly &moduly)
-{
-    m_moduly = moduly;
-    const std::pair<ModuleWindow *, QAction *> pozycje[] = {
-        {m_moduly.Ustawienia, Ustawieniaprogramu1}, {m_moduly.Kontrahenci, BazaKontrahentow1},
-        {m_moduly.Towary, BazaTowarowiUslug1},      {m_moduly.Magazyn, Magazyn1},
-        {m_moduly.ListaFaktur, BazaFaktur1},        {m_moduly.Ewidencje, EwidencjeVAT1},
-        {m_moduly.PodatkowaKsiega, PodatkowaKsiega1}, {m_moduly.Oprogramie, Oprogramie1},
-    };
-    for (const auto &[okno, pozycja] : pozycje)
-        if (okno)
-            okno->setMenuItem(pozycja);
-}
+void TAOknoGl::polacz(const Moduly &moduly) { m_moduly = moduly; }
+
+QWidget *TAOknoGl::oknoModulu(const std::function<ModuleWindow *()> &modul) { return modul ? modul() : nullptr; }
 
 void TAOknoGl::AutoRunTimer()
 {
     AutoRun->stop();
     // Each step on its own: a bad configuration value does not stop the postal codes.
     Guard::run([this] { Wczytaj_listy_pomocnicze(); });
-    Guard::run([this] { Wczytaj_konfiguracje(); });
     Guard::run([this] { Wczytaj_kody(); });
 }
 
@@ -460,19 +449,19 @@ void TAOknoGl::pokazIWykonaj(QWidget *okno, QAction *pozycja, const std::functio
 
 void TAOknoGl::dodajFaktureSprzedazy()
 {
-    pokazIWykonaj(m_moduly.ListaFaktur, BazaFaktur1, m_moduly.nowaFakturaSprzedazy);
+    pokazIWykonaj(oknoModulu(m_moduly.ListaFaktur), BazaFaktur1, m_moduly.nowaFakturaSprzedazy);
 }
 
 void TAOknoGl::dodajFaktureZakupu()
 {
-    pokazIWykonaj(m_moduly.ListaFaktur, BazaFaktur1, m_moduly.nowaFakturaZakupu);
+    pokazIWykonaj(oknoModulu(m_moduly.ListaFaktur), BazaFaktur1, m_moduly.nowaFakturaZakupu);
 }
 
-void TAOknoGl::dodajTowar() { pokazIWykonaj(m_moduly.Towary, BazaTowarowiUslug1, m_moduly.nowyTowar); }
+void TAOknoGl::dodajTowar() { pokazIWykonaj(oknoModulu(m_moduly.Towary), BazaTowarowiUslug1, m_moduly.nowyTowar); }
 
 void TAOknoGl::dodajKontrahenta()
 {
-    pokazIWykonaj(m_moduly.Kontrahenci, BazaKontrahentow1, m_moduly.nowyKontrahent);
+    pokazIWykonaj(oknoModulu(m_moduly.Kontrahenci), BazaKontrahentow1, m_moduly.nowyKontrahent);
 }
 
 bool TAOknoGl::eventFilter(QObject *watched, QEvent *event)
@@ -519,9 +508,9 @@ void TAOknoGl::Zapisz_Konfiguracje(const QString &pole, const QString &wartosc)
 
 void TAOknoGl::Wczytaj_konfiguracje()
 {
-    if (!m_moduly.ListaFaktur)
+    QWidget *lista = oknoModulu(m_moduly.ListaFaktur);
+    if (!lista)
         return;
-    QWidget *lista = m_moduly.ListaFaktur;
     lista->resize(lista->width(),
                   konfiguracja.number(QStringLiteral("[lista_faktur_height]"), lista->height()));
     lista->resize(konfiguracja.number(QStringLiteral("[lista_faktur_width]"), lista->width()),

@@ -36,18 +36,14 @@ public:
     ~TAOknoGl() override;
 
     // The windows the main window shows and hides, and what its quick buttons start in
-    // them; given once by the composition root, after they exist.
+    // them; given once by the composition root. Each window comes through a function that
+    // builds it on its first call (the root gives it its menu item then), so a window
+    // never shown is never made.
     struct Moduly
     {
-        ModuleWindow *Ustawienia = nullptr;
-        ModuleWindow *Kontrahenci = nullptr;
-        ModuleWindow *Towary = nullptr;
-        ModuleWindow *Magazyn = nullptr;
-        ModuleWindow *ListaFaktur = nullptr;
-        ModuleWindow *Ewidencje = nullptr;
-        ModuleWindow *PodatkowaKsiega = nullptr;
-        ModuleWindow *Oprogramie = nullptr;
-        QWidget *ExportDanych = nullptr;
+        std::function<ModuleWindow *()> Ustawienia, Kontrahenci, Towary, Magazyn, ListaFaktur, Ewidencje,
+            PodatkowaKsiega, Oprogramie;
+        std::function<QWidget *()> ExportDanych;
         std::function<void()> nowaFakturaSprzedazy, nowaFakturaZakupu, nowyTowar, nowyKontrahent;
         // Reads the rates and units of the settings into the editors' lists.
         std::function<void()> wczytajListyPomocnicze;
@@ -102,7 +98,7 @@ public:
     bool tapetaRozciagnieta() const { return m_stretch; }
     const QPixmap &tapeta() const { return m_wallpaper; }
 
-    // Start-up timer's work, once all windows exist.
+    // Start-up timer's work, once the main window shows: the lists and the postal codes.
     void AutoRunTimer();
 
     // Module toggle: hides a showing window, shows a hidden one; the menu item's check
@@ -110,7 +106,8 @@ public:
     void Przelacz(QWidget *okno, QAction *pozycja);
 
     // Configuration file "konfiguracja.dat": an entry is written at once; the size of
-    // the invoice list is applied from it (a missing or malformed value keeps the size).
+    // the invoice list is applied from it (a missing or malformed value keeps the size)
+    // when the root builds the list.
     void Zapisz_Konfiguracje(const QString &pole, const QString &wartosc);
     void Wczytaj_konfiguracje();
     QString sciezkaKonfiguracji() const { return sciezka_dane + QStringLiteral("konfiguracja.dat"); }
@@ -146,6 +143,8 @@ private:
     void utworzPrzyciski(QWidget *parent);
     void wczytajTapete();
     void wczytajPracownika();
+    // The window a function of Moduly gives, built now if it was not; nullptr without one.
+    static QWidget *oknoModulu(const std::function<ModuleWindow *()> &modul);
 
     Dialogs &m_dialogs;
     ReportService &m_raporty;

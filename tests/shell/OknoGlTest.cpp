@@ -344,9 +344,11 @@ TEST_F(OknoGl, ClosingWritesTheInvoiceGridLayoutUnlessDefaultsWereRestored)
 TEST_F(OknoGl, BrokenLayoutFileKeepsTheDesignColumnsWithAMessage)
 {
     start([&] { writeFile(QStringLiteral("tabela_faktur.dat"), "{ zepsuty"); });
+    // The list reads the file when it is made, at its first use.
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(ListaFaktur->DBGrid1->columns().size(), 13);
     ASSERT_EQ(dialogs.shown().size(), 1);
     EXPECT_TRUE(dialogs.shown().at(0).text.contains(QStringLiteral("tabela_faktur.dat")));
-    EXPECT_EQ(ListaFaktur->DBGrid1->columns().size(), 13);
     EXPECT_EQ(ListaFaktur->DBGrid1->columns().at(0).title, QStringLiteral("Numer Faktury"));
 }
 

@@ -1,7 +1,8 @@
-// A fresh program folder per test: the data folder is made as on a first start, all
-// windows are built in their order by the composition root on the offscreen platform,
-// and message boxes are scripted (nothing modal is shown; dialogs.shown() tells what
-// would have been). The windows are reached through members named as in the program.
+// A fresh program folder per test: the data folder is made as on a first start, the
+// windows are built by the composition root on the offscreen platform (the main window at
+// start, each other one when a test or a window first reaches it), and message boxes are
+// scripted (nothing modal is shown; dialogs.shown() tells what would have been). The
+// windows are reached through members named as in the program.
 #pragma once
 
 #include "ScriptedDialogs.h"
