@@ -393,6 +393,8 @@ class FakturySqlite : public RekordyFaktur
 public:
     explicit FakturySqlite(Database &db) : m_db(db) {}
 
+    void lista(Query &lista, const Filtr &filtr) override { listaFakturSqlite(m_db, lista, filtr); }
+
     QList<Faktura> wedlugNumeru(const QString &numer) override
     {
         Query q(&m_db);

@@ -23,3 +23,6 @@ private:
     struct Czesci;
     std::unique_ptr<Czesci> m;
 };
+
+// The invoice list (RekordyFaktur::lista) on that file (RekordySqliteListaFaktur.cpp).
+void listaFakturSqlite(Database &db, Query &lista, const RekordyFaktur::Filtr &filtr);
