@@ -6,6 +6,7 @@
 // plan. Run alone: talvena_bench listy [invoices].
 #include "Database.h"
 #include "Query.h"
+#include "Schema.h"
 #include "Listafakturfrm.h"
 #include "QtDialogs.h"
 #include "Konfiguracja.h"
@@ -56,12 +57,25 @@ double krok(Database &db, const QString &sql, const QVariantList &wartosci, int 
 
 void listyBench(int faktury)
 {
+    // The invoices are written into a file of the version before the search's index, which
+    // its opening then builds for all of them at once.
     QTemporaryDir dir;
-    Database db;
-    db.create(dir.filePath(QStringLiteral("BazaTLQZ.mdb")));
+    int wersja = Schema::currentVersion();
+    for (; wersja > 1; --wersja) {
+        Database wzor;
+        wzor.create(QStringLiteral(":memory:"), wersja);
+        Query q(&wzor);
+        q.setSql(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Faktury_Szukaj'"));
+        q.open();
+        if (q.value(0, 0).toInt() == 0)
+            break;
+    }
+    const QString plik = dir.filePath(QStringLiteral("BazaTLQZ.mdb"));
+    Database stara;
+    stara.create(plik, wersja);
     QElapsedTimer t;
     t.start();
-    db.execScript(QStringLiteral(
+    stara.execScript(QStringLiteral(
         "BEGIN;"
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ") + QString::number(faktury) + QStringLiteral(") "
         "INSERT INTO Faktury (Numer_faktury, Data_wystawienia, Data_sprzedazy, Termin_zaplaty, "
@@ -78,6 +92,12 @@ void listyBench(int faktury)
         "FROM Faktury, (SELECT 1 AS l UNION ALL SELECT 2);"
         "COMMIT; ANALYZE"));
     std::printf("%d invoices written in %.1f s\n", faktury, t.elapsed() / 1000.0);
+    stara.close();
+    t.restart();
+    Database db;
+    db.open(plik);
+    std::printf("the search's index built by the opening's upgrade in %.1f s\n", t.elapsed() / 1000.0);
+    db.execScript(QStringLiteral("ANALYZE"));
 
     QtDialogs dialogs;
     Konfiguracja konfiguracja(dialogs);
@@ -135,6 +155,8 @@ void listyBench(int faktury)
     lista.Button4Click();
     Query planListy(&db);
     planListy.setSql(QStringLiteral("EXPLAIN QUERY PLAN ") + lista.ADOQuery1.sql());
+    for (int i = int(lista.ADOQuery1.sql().count(QLatin1Char('?'))); i > 0; --i)
+        planListy.bind(QStringLiteral("x"));
     planListy.open();
     QStringList kroki;
     for (int r = 0; r < planListy.recordCount(); ++r)

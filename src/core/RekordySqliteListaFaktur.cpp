@@ -4,9 +4,10 @@
 //
 // A search is `like` on the chosen column, always: what the index adds is where the rows
 // are looked for. Three plans, by how many invoices the text may be in:
-//  - few (at most kKandydatow): the invoices that hold every trigram of the text (for a
-//    text of three characters or more) or whose folded text holds it (one or two
-//    characters, read from the narrow Faktury_Teksty) are read by their keys and sorted;
+//  - few (at most kKandydatow, or one or two characters in few of a sample): the invoices
+//    that hold every trigram of the text (for a text of three characters or more) or
+//    whose folded text holds it (one or two characters, read from the narrow
+//    Faktury_Teksty) are read by their keys and sorted;
 //  - many: the invoices are read in the list's order until a thousand are found, which
 //    comes soon when the text is common;
 //  - a whole KSeF number: its own index.
@@ -24,6 +25,9 @@ using Filtr = RekordyFaktur::Filtr;
 // Above this many candidates the list's order finds its thousand rows sooner than the
 // candidates would be read and sorted.
 constexpr int kKandydatow = 20000;
+// One or two characters are common when more than one in fifty of a sample of this many
+// invoices hold them (at a million invoices, about as many as kKandydatow).
+constexpr int kProbka = 20000;
 
 QString kolumnaFaktur(Filtr::Gdzie gdzie)
 {
@@ -133,11 +137,17 @@ void listaFakturSqlite(Database &db, Query &lista, const RekordyFaktur::Filtr &f
                     wartosci << dopasowanie;
                 }
             } else {
+                // Whether one or two characters are common is told by a sample of the
+                // folded texts, so that a rare text reads them through once.
                 const QString zawiera = QStringLiteral("SELECT ID_Faktury FROM Faktury_Teksty WHERE instr(%1, ?) > 0")
                                             .arg(kolumna);
-                kandydaci = ile(db, QStringLiteral("SELECT count(*) FROM (%1 LIMIT %2)").arg(zawiera).arg(kKandydatow + 1),
+                kandydaci = ile(db,
+                                QStringLiteral("SELECT count(*) FROM (SELECT %1 AS t FROM Faktury_Teksty LIMIT %2) "
+                                               "WHERE instr(t, ?) > 0")
+                                    .arg(kolumna)
+                                    .arg(kProbka),
                                 szukany)
-                            <= kKandydatow;
+                            <= kProbka / 50;
                 if (kandydaci) {
                     warunki = QStringLiteral(" AND ID_Faktury IN (%1)").arg(zawiera);
                     wartosci << szukany;
