@@ -8,7 +8,7 @@
 #include "Query.h"
 #include "Schema.h"
 #include "Listafakturfrm.h"
-#include "QtDialogs.h"
+#include "TakDialogs.h"
 #include "Konfiguracja.h"
 #include "KsefWyslane.h"
 
@@ -99,7 +99,8 @@ void listyBench(int faktury)
     std::printf("the search's index built by the opening's upgrade in %.1f s\n", t.elapsed() / 1000.0);
     db.execScript(QStringLiteral("ANALYZE"));
 
-    QtDialogs dialogs;
+    // Boxes nobody sees: the configuration written at the end says its error in a line.
+    TakDialogs dialogs;
     Konfiguracja konfiguracja(dialogs);
     TListaFaktur lista({db, dialogs, konfiguracja, dir.filePath(QStringLiteral("tabela_faktur.dat")),
                         dir.path() + QStringLiteral("/"), nullptr});
@@ -171,4 +172,5 @@ void listyBench(int faktury)
     plan.open();
     std::printf("seller's last place of issue                    %7.2f ms  (%s)\n",
                 krok(db, miejsce, {QStringLiteral("1234563218")}), qPrintable(Field::text(plan.value(0, QStringLiteral("detail")))));
+    std::fflush(stdout);
 }
