@@ -189,9 +189,19 @@ void windowPath(Database &db, const QString &folder)
            {QDate(2015, 2, 1), QDate(2015, 2, 28), QStringLiteral("Nie")});
     lista.ComboBox2->setCurrentIndex(0);
     lista.ComboBox4->setCurrentIndex(0);
+    // The search reads its own index first: its floor is the plain scan with `like`.
     lista.Edit1->setText(QStringLiteral("/02/2015"));
-    window(lista, db, "list window, search by number", [&] { lista.Button4Click(); },
-           {QStringLiteral("%/02/2015%")});
+    {
+        QElapsedTimer timer;
+        timer.start();
+        for (int r = 0; r < 5; ++r)
+            lista.Button4Click();
+        const double ms = timer.nsecsElapsed() / 1e6 / 5;
+        const double scan = bare(db, QStringLiteral("SELECT ID_Faktury FROM Faktury WHERE Numer_faktury LIKE ?"),
+                                 {QStringLiteral("%/02/2015%")});
+        std::printf("%-40s window %7.1f ms  plain scan %7.1f ms  (%d rows)\n", "list window, search by number", ms,
+                    scan, lista.ADOQuery1.recordCount());
+    }
     lista.Edit1->clear();
     lista.Button5Click();
     // Each title click flips the direction; two runs of a pair keep it comparable.
@@ -294,9 +304,9 @@ int main(int argc, char **argv)
     time(db, "contractor picker, search 12", picker, {QStringLiteral("%12%"), QStringLiteral("12%")});
     time(db, "contractor picker, empty search (all)", picker, {QStringLiteral("%%"), QStringLiteral("%")});
     time(db, "contractor picker, seller's last place of issue",
-         QStringLiteral("SELECT Miejsce_wystawienia FROM Faktury WHERE Sprz_NIP=? "
+         QStringLiteral("SELECT Miejsce_wystawienia FROM Faktury WHERE klucz_nip(Sprz_NIP) = ? "
                         "ORDER BY Data_wystawienia DESC, ID_Faktury DESC LIMIT 1"),
-         {QStringLiteral("123-456-32-18")});
+         {QStringLiteral("1234563218")});
     podatkoweBench(db);
     ksiega2026Bench(db);
     benchTowary(); // the goods windows on a catalogue of their own

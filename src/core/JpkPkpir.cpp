@@ -196,21 +196,73 @@ std::array<qint64, 8> kwotyWpisu(const Query &q, int r, const Kolumny &kol)
     return k;
 }
 
-Sumy sumy(const Query &q, const Kolumny &kolumny)
+// The rows of the file, written straight into bytes as the document's XML writer lays
+// its elements out (a new line and two spaces a level before each element; &, <, > and "
+// escaped), so that they go into the document where its writer's next element would; an
+// entry's amounts are added to the sums as it is written.
+class Wiersze
 {
-    Sumy s;
-    for (int r = 0; r < q.recordCount(); ++r) {
-        const std::array<qint64, 8> k = kwotyWpisu(q, r, kolumny);
-        ++s.wierszy;
-        s.przychody += k[2];
-        s.zakupy += k[3] + k[4];
-        s.wydatki += k[7];
+public:
+    void start() { m_out += "\n  <PKPIRWiersz>"; }
+    void koniec() { m_out += "\n  </PKPIRWiersz>"; }
+    void pole(const char *nazwa, const QString &wartosc)
+    {
+        otworz(nazwa);
+        const QByteArray u = wartosc.toUtf8();
+        for (const char c : u) {
+            switch (c) {
+            case '&': m_out += "&amp;"; break;
+            case '<': m_out += "&lt;"; break;
+            case '>': m_out += "&gt;"; break;
+            case '"': m_out += "&quot;"; break;
+            default: m_out += c; break;
+            }
+        }
+        zamknij(nazwa);
     }
-    return s;
-}
+    // An amount in grosze as Formats::xmlAmount writes it, without a text between.
+    void kwota(const char *nazwa, qint64 grosze)
+    {
+        otworz(nazwa);
+        const quint64 a = grosze < 0 ? quint64(0) - quint64(grosze) : quint64(grosze);
+        char cyfry[32];
+        char *koniec = cyfry + sizeof cyfry;
+        char *p = koniec;
+        const unsigned reszta = unsigned(a % 100);
+        *--p = char('0' + reszta % 10);
+        *--p = char('0' + reszta / 10);
+        *--p = '.';
+        quint64 zlote = a / 100;
+        do {
+            *--p = char('0' + zlote % 10);
+            zlote /= 10;
+        } while (zlote > 0);
+        if (grosze < 0)
+            *--p = '-';
+        m_out.append(p, koniec - p);
+        zamknij(nazwa);
+    }
+    const QByteArray &bajty() const { return m_out; }
+    void rezerwuj(qsizetype n) { m_out.reserve(n); }
+
+private:
+    void otworz(const char *nazwa)
+    {
+        m_out += "\n    <";
+        m_out += nazwa;
+        m_out += '>';
+    }
+    void zamknij(const char *nazwa)
+    {
+        m_out += "</";
+        m_out += nazwa;
+        m_out += '>';
+    }
+    QByteArray m_out;
+};
 
 // One entry as a row of the file; refuses what the file cannot hold, naming the entry.
-void piszWiersz(KsefXml::Pisarz &p, const Query &q, const Kolumny &k, int r, int lp)
+void piszWiersz(Wiersze &p, Sumy &s, const Query &q, const Kolumny &k, int r, int lp)
 {
     const auto tekst = [&](int kolumna) { return token(Field::text(q.value(r, kolumna))); };
     const QString data = Field::text(q.value(r, k.data));
@@ -242,7 +294,7 @@ void piszWiersz(KsefXml::Pisarz &p, const Query &q, const Kolumny &k, int r, int
     if (opisBR.isEmpty() && wartoscBR != 0)
         throw Error(QStringLiteral("%1 ma wartość kosztów działalności badawczo-rozwojowej bez ich opisu.").arg(wpis()));
 
-    p.start("PKPIRWiersz");
+    p.start();
     p.pole("K_1", QString::number(lp));
     p.pole("K_2", data);
     p.pole("K_3A", numer);
@@ -263,15 +315,19 @@ void piszWiersz(KsefXml::Pisarz &p, const Query &q, const Kolumny &k, int r, int
     p.pole("K_6", opis);
     const std::array<qint64, 8> kwoty = kwotyWpisu(q, r, k);
     for (int i = 0; i < 8; ++i)
-        p.pole(kPolaKwot[i], Formats::xmlAmount(kwoty[i]));
+        p.kwota(kPolaKwot[i], kwoty[i]);
     if (!opisBR.isEmpty()) {
         p.pole("K_16A", opisBR);
-        p.pole("K_16B", Formats::xmlAmount(wartoscBR));
+        p.kwota("K_16B", wartoscBR);
     }
     const QString uwagi = tekst(k.uwagi);
     if (!uwagi.isEmpty())
         p.pole("K_17", uwagi);
     p.koniec();
+    ++s.wierszy;
+    s.przychody += kwoty[2];
+    s.zakupy += kwoty[3] + kwoty[4];
+    s.wydatki += kwoty[7];
 }
 
 QByteArray zbuduj(Database &db, const Okres::Zakres &okres, const QDateTime &wytworzono, Sumy &sumyOkresu)
@@ -301,12 +357,17 @@ QByteArray zbuduj(Database &db, const Okres::Zakres &okres, const QDateTime &wyt
     piszNaglowek(p, okres, wytworzono, d.urzad);
     piszPodatnika(p, d, kEtd);
 
+    // One pass over the entries writes their rows and adds up the sums the rows follow.
+    const Kolumny kolumny(q);
+    Wiersze wiersze;
+    wiersze.rezerwuj(qsizetype(q.recordCount()) * 700);
+    sumyOkresu = Sumy();
+    for (int r = 0; r < q.recordCount(); ++r)
+        piszWiersz(wiersze, sumyOkresu, q, kolumny, r, poprzednie + r + 1);
     // Costs: stocktaking at the start, purchases and incidental costs, expenses, less the
     // stocktaking at the end; income: revenue less costs. The stocktakings are those dated
     // within the period: a month's file has the year's opening one only in January and its
     // closing one only in December.
-    const Kolumny kolumny(q);
-    sumyOkresu = sumy(q, kolumny);
     const SpisyZNatury::Okresu spisy = SpisyZNatury::dlaOkresu(db, okres);
     const qint64 koszty = spisy.poczatek + sumyOkresu.zakupy + sumyOkresu.wydatki - spisy.koniec;
     p.start("PKPIRInfo");
@@ -321,8 +382,8 @@ QByteArray zbuduj(Database &db, const Okres::Zakres &okres, const QDateTime &wyt
         p.pole("P_5B", Formats::xmlAmount(s.grosze));
         p.koniec();
     }
-    for (int r = 0; r < q.recordCount(); ++r)
-        piszWiersz(p, q, kolumny, r, poprzednie + r + 1);
+    // The writer has written nothing it holds back, so the rows follow its last element.
+    p.w.device()->write(wiersze.bajty());
     p.start("PKPIRCtrl");
     p.pole("LiczbaWierszy", QString::number(sumyOkresu.wierszy));
     p.pole("SumaPrzychodow", Formats::xmlAmount(sumyOkresu.przychody));

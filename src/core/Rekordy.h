@@ -196,11 +196,39 @@ public:
     virtual QList<PlikJpk> plikiJpkV7m(const QString &okres) = 0;
 };
 
-// Invoices: as the command line finds them, and as the invoice windows read and write them.
+// Invoices: as the command line finds them, the invoice list, and as the invoice windows
+// read and write them.
 class RekordyFaktur
 {
 public:
     virtual ~RekordyFaktur() = default;
+
+    // What the invoice list shows: the simple filter (kind, period of sale dates, paid),
+    // or a search, which spans every invoice whatever the filter; in the order of one of
+    // the list's columns.
+    struct Filtr
+    {
+        enum class Rodzaj { Wszystkie, Sprzedaz, Zakup };
+        enum class Zaplata { Wszystkie, Zaplacone, Niezaplacone };
+        enum class Gdzie { Numer, Sprzedajacy, Kupujacy, NumerKsef };
+        Rodzaj rodzaj = Rodzaj::Wszystkie;
+        QDate od, doDnia; // the sale dates, both days included; invalid: no bound
+        Zaplata zaplata = Zaplata::Wszystkie;
+        // The text searched for, as typed (letter case aside; % and _ are no wildcards);
+        // empty: no search, the filter applies.
+        QString szukaj;
+        Gdzie gdzie = Gdzie::Numer;
+        // A stored column of the list (Numer_faktury, Sprz_Nazwa, Kup_Nazwa, Data_sprzedazy,
+        // Termin_zaplaty, Rodzaj_faktury, Zaplacono, W_ewidencji_VAT); another name orders
+        // by the sale date. Rows alike in it come in the order of their keys, same way.
+        QString porzadek = QStringLiteral("Data_sprzedazy");
+        bool malejaco = true;
+    };
+    // The list: at most the first 1000 saved invoices of the filter in its order, with
+    // every column of the invoice and Netto, Brutto, VAT, Kod_waluty (PLN for none),
+    // Ksiega (the number of book entries of the invoice), Stan_KSeF and Sumy_pliku.
+    static constexpr int kNajwiecejWierszy = 1000;
+    virtual void lista(Query &lista, const Filtr &filtr) = 0;
     struct Faktura
     {
         qint64 id = 0;

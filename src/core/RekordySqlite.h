@@ -25,3 +25,6 @@ private:
     std::unique_ptr<Czesci> m;
     std::unique_ptr<RekordyKontrahentow> m_kontrahenci;
 };
+
+// The invoice list (RekordyFaktur::lista) on that file (RekordySqliteListaFaktur.cpp).
+void listaFakturSqlite(Database &db, Query &lista, const RekordyFaktur::Filtr &filtr);

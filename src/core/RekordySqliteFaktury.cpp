@@ -1,5 +1,6 @@
 // The invoice records on SQLite (see RekordySqliteFaktury.h).
 #include "RekordySqliteFaktury.h"
+#include "RekordySqlite.h"
 
 #include "Database.h"
 #include "FaktyFa3.h"
@@ -33,6 +34,8 @@ class FakturySqlite : public RekordyFaktur
 {
 public:
     explicit FakturySqlite(Database &db) : m_db(db) {}
+
+    void lista(Query &lista, const Filtr &filtr) override { listaFakturSqlite(m_db, lista, filtr); }
 
     QList<Faktura> wedlugNumeru(const QString &numer) override
     {

@@ -302,6 +302,40 @@ void taxNumberKeyFunction(sqlite3_context *context, int, sqlite3_value **argv)
     sqlite3_result_text(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
 }
 
+// tekst_szukania(x): the text with every character folded as `like` folds it (letter
+// case, Polish letters too), in UTF-8; NULL stays NULL. A text contains a search's text as
+// `like` finds it exactly when the one folded contains the other folded, byte for byte.
+void searchTextFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *p = sqlite3_value_text(argv[0]);
+    const auto *end = p + sqlite3_value_bytes(argv[0]);
+    std::string out;
+    out.reserve(size_t(end - p));
+    while (p < end) {
+        const char32_t c = foldCase(next(p, end));
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    sqlite3_result_text(context, out.data(), int(out.size()), SQLITE_TRANSIENT);
+}
+
 // What a statement that may only read needs from the engine; everything else is denied.
 // `denied` tells why: 1 a change of the database, 2 loading a library into the engine.
 int readOnlyAuthorizer(void *denied, int action, const char *, const char *function, const char *,
@@ -983,6 +1017,8 @@ void Database::registerPolishText()
     sqlite3_create_function_v2(m_db, "liczba_ogolna", 1, flags, nullptr, generalValueFunction,
                                nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "klucz_nip", 1, flags, nullptr, taxNumberKeyFunction,
+                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "tekst_szukania", 1, flags, nullptr, searchTextFunction,
                                nullptr, nullptr, nullptr);
 }
 

@@ -973,6 +973,55 @@ void toVersion17(Database &db)
         db.execScript(QStringLiteral("ALTER TABLE Ksiega_podatkowa ADD COLUMN %1").arg(k));
 }
 
+// Version 18: the invoice search's own index. Faktury_Teksty holds each invoice's number,
+// seller, buyer and KSeF number folded as the search compares them (tekst_szukania), and
+// Faktury_Szukaj, an FTS5 index of their trigrams over it, finds the invoices that hold
+// every trigram of a text. Triggers keep both in step with every write of Faktury (a step
+// that rebuilds Faktury later must create them again); the invoices already stored are
+// indexed here.
+void toVersion18(Database &db)
+{
+    const QString tekst = QStringLiteral("tekst_szukania(NEW.Numer_faktury), tekst_szukania(NEW.Sprz_Nazwa), "
+                                         "tekst_szukania(NEW.Kup_Nazwa), tekst_szukania(NEW.Numer_KSeF)");
+    db.execScript(QStringLiteral(
+        "CREATE TABLE Faktury_Teksty (ID_Faktury INTEGER PRIMARY KEY, Numer TEXT, Sprzedajacy TEXT, "
+        "Kupujacy TEXT, Numer_KSeF TEXT);\n"
+        "CREATE VIRTUAL TABLE Faktury_Szukaj USING fts5(Numer, Sprzedajacy, Kupujacy, Numer_KSeF, "
+        "content='Faktury_Teksty', content_rowid='ID_Faktury', tokenize='trigram case_sensitive 1', "
+        "detail='column', columnsize=0);\n"
+        // The invoices stored so far, indexed in one build.
+        "INSERT INTO Faktury_Teksty SELECT ID_Faktury, tekst_szukania(Numer_faktury), tekst_szukania(Sprz_Nazwa), "
+        "tekst_szukania(Kup_Nazwa), tekst_szukania(Numer_KSeF) FROM Faktury;\n"
+        "INSERT INTO Faktury_Szukaj (Faktury_Szukaj) VALUES ('rebuild');\n"
+        "CREATE TRIGGER Faktury_Szukaj_dodaj AFTER INSERT ON Faktury_Teksty BEGIN\n"
+        "  INSERT INTO Faktury_Szukaj (rowid, Numer, Sprzedajacy, Kupujacy, Numer_KSeF)\n"
+        "    VALUES (NEW.ID_Faktury, NEW.Numer, NEW.Sprzedajacy, NEW.Kupujacy, NEW.Numer_KSeF);\n"
+        "END;\n"
+        "CREATE TRIGGER Faktury_Szukaj_usun AFTER DELETE ON Faktury_Teksty BEGIN\n"
+        "  INSERT INTO Faktury_Szukaj (Faktury_Szukaj, rowid, Numer, Sprzedajacy, Kupujacy, Numer_KSeF)\n"
+        "    VALUES ('delete', OLD.ID_Faktury, OLD.Numer, OLD.Sprzedajacy, OLD.Kupujacy, OLD.Numer_KSeF);\n"
+        "END;\n"
+        "CREATE TRIGGER Faktury_Szukaj_zmien AFTER UPDATE ON Faktury_Teksty BEGIN\n"
+        "  INSERT INTO Faktury_Szukaj (Faktury_Szukaj, rowid, Numer, Sprzedajacy, Kupujacy, Numer_KSeF)\n"
+        "    VALUES ('delete', OLD.ID_Faktury, OLD.Numer, OLD.Sprzedajacy, OLD.Kupujacy, OLD.Numer_KSeF);\n"
+        "  INSERT INTO Faktury_Szukaj (rowid, Numer, Sprzedajacy, Kupujacy, Numer_KSeF)\n"
+        "    VALUES (NEW.ID_Faktury, NEW.Numer, NEW.Sprzedajacy, NEW.Kupujacy, NEW.Numer_KSeF);\n"
+        "END;\n"
+        "CREATE TRIGGER Faktury_Teksty_dodaj AFTER INSERT ON Faktury BEGIN\n"
+        "  DELETE FROM Faktury_Teksty WHERE ID_Faktury = NEW.ID_Faktury;\n"
+        "  INSERT INTO Faktury_Teksty VALUES (NEW.ID_Faktury, %1);\n"
+        "END;\n"
+        "CREATE TRIGGER Faktury_Teksty_zmien AFTER UPDATE OF ID_Faktury, Numer_faktury, Sprz_Nazwa, Kup_Nazwa, "
+        "Numer_KSeF ON Faktury BEGIN\n"
+        "  DELETE FROM Faktury_Teksty WHERE ID_Faktury IN (OLD.ID_Faktury, NEW.ID_Faktury);\n"
+        "  INSERT INTO Faktury_Teksty VALUES (NEW.ID_Faktury, %1);\n"
+        "END;\n"
+        "CREATE TRIGGER Faktury_Teksty_usun AFTER DELETE ON Faktury BEGIN\n"
+        "  DELETE FROM Faktury_Teksty WHERE ID_Faktury = OLD.ID_Faktury;\n"
+        "END")
+                      .arg(tekst));
+}
+
 // Migration steps: the step at index i takes a file from version i + 1 to i + 2.
 using Step = void (*)(Database &);
 const QList<Step> &steps()
@@ -980,7 +1029,7 @@ const QList<Step> &steps()
     static const QList<Step> list = {&toVersion2, &toVersion3, &toVersion4, &toVersion5, &toVersion6,
                                      &toVersion7, &toVersion8, &toVersion9, &toVersion10,
                                      &toVersion11, &toVersion12, &toVersion13, &toVersion14, &toVersion15,
-                                     &toVersion16, &toVersion17};
+                                     &toVersion16, &toVersion17, &toVersion18};
     return list;
 }
 

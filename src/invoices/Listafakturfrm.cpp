@@ -16,7 +16,7 @@
 #include "Guard.h"
 #include "Raport.h"
 #include "Konfiguracja.h"
-#include "Walidatory.h"
+#include "Rekordy.h"
 #include "Wydruki.h"
 
 #include <QAction>
@@ -97,7 +97,7 @@ TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
     : ModuleWindow(QStringLiteral("Talvena - Lista Faktur"), parent), ADOQuery1(&uslugi.db),
       Faktura(&uslugi.db), m_db(uslugi.db), m_rekordy(Rekordy::otworz(uslugi.db)), m_dialogs(uslugi.dialogs),
       m_konfiguracja(uslugi.konfiguracja), m_sciezka_dane(uslugi.sciezka_dane),
-      m_raport(uslugi.frxReport1)
+      m_raport(uslugi.frxReport1), m_rekordy(Rekordy::otworz(uslugi.db))
 {
     setObjectName(QStringLiteral("ListaFaktur"));
     addModuleMenu();
@@ -336,32 +336,9 @@ std::pair<QDate, QDate> TListaFaktur::zakresDat(int rok, const QString &miesiac)
 
 void TListaFaktur::WyswietlFaktury()
 {
-    QString sql = QStringLiteral(
-        "SELECT *, Razem_netto AS Netto, Razem_brutto AS Brutto, Razem_VAT AS VAT, "
-        "coalesce(Faktury.Waluta, 'PLN') AS Kod_waluty, "
-        "(SELECT COUNT(ID_Ksiegi) FROM Ksiega_podatkowa K WHERE K.Numer = Faktury.Numer_faktury "
-        "AND K.Data = Faktury.Data_sprzedazy AND (coalesce(K.NIP, '') = '' OR klucz_nip(K.NIP) = "
-        "klucz_nip(CASE Faktury.Rodzaj_faktury WHEN 'FS' THEN Faktury.Kup_NIP ELSE Faktury.Sprz_NIP END))) "
-        "AS Ksiega, ")
-        + KsefWyslane::stanSql(QStringLiteral("Faktury")) + QStringLiteral(" AS Stan_KSeF, "
-        "CASE WHEN coalesce(Niezgodnosci, '') <> '' THEN 'niezgodne z pozycjami' ELSE '' END AS Sumy_pliku "
-        "FROM Faktury WHERE ID_Faktury IN (SELECT ID_Faktury FROM Faktury WHERE ID_Faktury > 0 ");
-    // The thousand rows shown are chosen by their key first, and only they get their sums.
-    // A text search reads the table through and sorts what it finds ("+" keeps the sort
-    // column's collation but no index): walking an index in the list's order would read
-    // an invoice at random for every one of a million when the text is found in few.
-    const QString porzadek = SQL_order_by + QLatin1Char(' ') + SQL_order;
-    const bool szukanie = SQL_where.contains(QLatin1String(" LIKE "));
-    if (!SQL_where.isEmpty())
-        sql += SQL_where + QLatin1Char(' ');
-    sql += QStringLiteral("ORDER BY ") + (szukanie ? QStringLiteral("+") : QString()) + porzadek
-           + QStringLiteral(" LIMIT 1000) ORDER BY ") + porzadek;
     ADOQuery1.close();
     DBGrid1->refresh();
-    ADOQuery1.setSql(sql);
-    for (const QVariant &v : std::as_const(m_wartosci))
-        ADOQuery1.bind(v);
-    ADOQuery1.open();
+    m_rekordy->faktury().lista(ADOQuery1, m_filtr);
     DBGrid1->refresh();
     Label3->setText(QStringLiteral("Wyświetlonych faktur: %1").arg(ADOQuery1.recordCount()));
 }
@@ -379,52 +356,41 @@ void TListaFaktur::odswiez()
 void TListaFaktur::Button4Click()
 {
     const QString tekst = Edit1->text().trimmed();
-    SQL_where.clear();
-    m_wartosci.clear();
     if (tekst.isEmpty()) {
         Button5Click();
         return;
     }
-    // A whole KSeF number is looked up through its index.
-    if (RadioButton4->isChecked() && Walidatory::BladNumeruKSeF(tekst.toUpper()).isEmpty()) {
-        SQL_where = QStringLiteral("AND Numer_KSeF = ?");
-        m_wartosci << QVariant(tekst.toUpper());
-        WyswietlFaktury();
-        return;
-    }
-    const QString kolumna = RadioButton2->isChecked()   ? QStringLiteral("Sprz_Nazwa")
-                            : RadioButton3->isChecked() ? QStringLiteral("Kup_Nazwa")
-                            : RadioButton4->isChecked() ? QStringLiteral("Numer_KSeF")
-                                                        : QStringLiteral("Numer_faktury");
-    // The text is matched as typed: its own % and _ are no wildcards.
-    SQL_where = QStringLiteral("AND %1 LIKE ? ESCAPE '\\'").arg(kolumna);
-    m_wartosci << QVariant(likeContains(tekst));
+    using Gdzie = RekordyFaktur::Filtr::Gdzie;
+    m_filtr.szukaj = tekst;
+    m_filtr.gdzie = RadioButton2->isChecked()   ? Gdzie::Sprzedajacy
+                    : RadioButton3->isChecked() ? Gdzie::Kupujacy
+                    : RadioButton4->isChecked() ? Gdzie::NumerKsef
+                                                : Gdzie::Numer;
     WyswietlFaktury();
 }
 
 void TListaFaktur::Button5Click()
 {
-    SQL_where.clear();
-    m_wartosci.clear();
+    using Filtr = RekordyFaktur::Filtr;
+    m_filtr.szukaj.clear();
     const QString rodzaj = ComboBox3->currentText();
-    if (rodzaj == QStringLiteral("sprzedaż"))
-        SQL_where += QStringLiteral(" AND Rodzaj_Faktury = 'FS'");
-    else if (rodzaj == QLatin1String("zakup"))
-        SQL_where += QStringLiteral(" AND Rodzaj_Faktury = 'FZ'");
-    const auto [od, doDnia] = zakresDat(ComboBox1->currentText().toInt(), ComboBox2->currentText());
-    SQL_where += QStringLiteral(" AND Data_sprzedazy >= ? AND Data_sprzedazy <= ?");
-    m_wartosci << od << doDnia;
+    m_filtr.rodzaj = rodzaj == QStringLiteral("sprzedaż") ? Filtr::Rodzaj::Sprzedaz
+                     : rodzaj == QLatin1String("zakup")   ? Filtr::Rodzaj::Zakup
+                                                          : Filtr::Rodzaj::Wszystkie;
+    std::tie(m_filtr.od, m_filtr.doDnia) = zakresDat(ComboBox1->currentText().toInt(), ComboBox2->currentText());
     const QString zaplacono = ComboBox4->currentText();
-    if (zaplacono == QLatin1String("Tak") || zaplacono == QLatin1String("Nie")) {
-        SQL_where += QStringLiteral(" AND Zaplacono = ?");
-        m_wartosci << zaplacono;
-    }
+    m_filtr.zaplata = zaplacono == QLatin1String("Tak")   ? Filtr::Zaplata::Zaplacone
+                      : zaplacono == QLatin1String("Nie") ? Filtr::Zaplata::Niezaplacone
+                                                          : Filtr::Zaplata::Wszystkie;
     WyswietlFaktury();
 }
 
 void TListaFaktur::DBGrid1TitleClick(const QString &pole)
 {
-    if (pole == QLatin1String("Brutto") || pole == QLatin1String("Ksiega") || pole == QLatin1String("Kod_waluty")) {
+    // Computed columns have no stored value to order the invoices by.
+    static const QStringList wyliczane = {QStringLiteral("Brutto"), QStringLiteral("Ksiega"), QStringLiteral("Kod_waluty"),
+                                          QStringLiteral("Stan_KSeF"), QStringLiteral("Sumy_pliku")};
+    if (wyliczane.contains(pole)) {
         m_dialogs.information(QStringLiteral("Opcja sortowania dla kolumny %1 jest obecnie niedostępna!")
                                   .arg(pole));
         return;
@@ -435,8 +401,8 @@ void TListaFaktur::DBGrid1TitleClick(const QString &pole)
         znane = znane || c.field == pole;
     if (!znane)
         return;
-    SQL_order_by = pole;
-    SQL_order = SQL_order == QLatin1String("DESC") ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    m_filtr.porzadek = pole;
+    m_filtr.malejaco = !m_filtr.malejaco;
     WyswietlFaktury();
 }
 

@@ -52,11 +52,6 @@ public:
     void polacz(TFaktura *faktura, std::function<void(qint64)> dodajDoKsiegi = {},
                 QWidget *automatycznaFs = nullptr);
 
-    // State
-    QString SQL_where;
-    QString SQL_order_by = QStringLiteral("Data_sprzedazy DESC, ID_Faktury");
-    QString SQL_order = QStringLiteral("DESC");
-
     // Controls
     QLineEdit *Edit1 = nullptr; // search
     QPushButton *Button4 = nullptr;
@@ -95,7 +90,9 @@ public:
     Query ADOQuery1; // the list
     Query Faktura;   // the print data set "Faktura"
 
-    // Rebuilds the list query from the state and reloads the list.
+    // What the list shows now (set by "szukaj", "ustaw" and the column titles).
+    const RekordyFaktur::Filtr &filtr() const { return m_filtr; }
+    // Fills the list from the records by the filter and reloads the grid.
     void WyswietlFaktury();
     // Reloads the list with the last query (after an invoice was saved elsewhere).
     void odswiez();
@@ -160,6 +157,7 @@ private:
     TFakturaZaliczkowa *m_zaliczkowa = nullptr;
     std::function<void(qint64)> m_dodajDoKsiegi;
     QWidget *m_automatycznaFs = nullptr; // the automatic invoice of the whole stock
-    // Values of the conditions in SQL_where, in order.
-    QVariantList m_wartosci;
+    std::unique_ptr<Rekordy> m_rekordy;
+    // What the list shows: the filter or the search, and the order.
+    RekordyFaktur::Filtr m_filtr;
 };

@@ -55,6 +55,9 @@ TEST_F(DatabaseTest, NewDatabaseHoldsTheTablesViewsAndDefaultRows)
         QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
                        "AND name NOT LIKE 'sqlite%' ORDER BY name"), QStringLiteral("name"));
     EXPECT_EQ(tables, (QStringList{"Ewidencja_Vat", "Faktury", "Faktury_Detale", "Faktury_Detale_Przed", "Faktury_Stawki",
+                                   // The search's index: its texts, the FTS5 table and its own tables.
+                                   "Faktury_Szukaj", "Faktury_Szukaj_config", "Faktury_Szukaj_data",
+                                   "Faktury_Szukaj_idx", "Faktury_Teksty",
                                    "Faktury_korygowane", "Faktury_zaliczkowe", "Firma",
                                    "Kontraheci", "Ksiega_podatkowa", "Magazyn", "Miary",
                                    "Pliki_JPK_V7M", "Pliki_KSeF", "Pliki_otrzymane", "Pracownicy", "Spisy_z_natury", "Stan_Magazynu", "Stawki", "Szkice_Faktur", "Towary",

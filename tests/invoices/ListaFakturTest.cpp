@@ -182,10 +182,15 @@ TEST_F(ListaFakturTest, SortingFlipsTheDirectionAndRefusesComputedColumns)
     EXPECT_EQ(numery(), QStringList({QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A")}));
     ListaFaktur->DBGrid1TitleClick(QStringLiteral("Brutto"));
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("Opcja sortowania dla kolumny Brutto jest obecnie niedostępna!"));
-    EXPECT_EQ(ListaFaktur->SQL_order_by, QStringLiteral("Numer_faktury"));
+    // The KSeF state and the file's sums are computed too: refused, not a database error.
+    for (const QString &wyliczana : {QStringLiteral("Stan_KSeF"), QStringLiteral("Sumy_pliku")}) {
+        ListaFaktur->DBGrid1TitleClick(wyliczana);
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("Opcja sortowania dla kolumny %1 jest obecnie niedostępna!").arg(wyliczana));
+    }
+    EXPECT_EQ(ListaFaktur->filtr().porzadek, QStringLiteral("Numer_faktury"));
     // A name that is no column of the grid never reaches the statement.
     ListaFaktur->DBGrid1TitleClick(QStringLiteral("1; DROP TABLE Faktury"));
-    EXPECT_EQ(ListaFaktur->SQL_order_by, QStringLiteral("Numer_faktury"));
+    EXPECT_EQ(ListaFaktur->filtr().porzadek, QStringLiteral("Numer_faktury"));
 }
 
 TEST_F(ListaFakturTest, UnpaidRowsAreColouredAndTheMarksFollowTheBookAndTheRegister)

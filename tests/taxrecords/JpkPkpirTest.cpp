@@ -210,6 +210,25 @@ TEST_F(JpkPkpirTest, TheYearsFileValidatesAndHasTheBooksRowsAndSums)
         SCOPED_TRACE(i + 1);
         EXPECT_EQ(d.wiersze.at(i), wiersze.at(i));
     }
+
+    // The rows are laid out as the rest of the document: an element a line, two spaces a
+    // level, &, < and > written as entities, from the stocktaking before them to the
+    // control sums after them.
+    QFile f(sciezka);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString tekst = QString::fromUtf8(f.readAll());
+    const QString fragmenty[] = {
+        QStringLiteral("</PKPIRSpis>\n  <PKPIRWiersz>\n    <K_1>1</K_1>\n    <K_2>2025-01-10</K_2>\n"),
+        QStringLiteral("\n    <K_5A>Kawiarnia O'Hara &amp; Syn</K_5A>\n    <K_5B>Kraków</K_5B>\n"),
+        QStringLiteral("\n  <PKPIRWiersz>\n    <K_1>2</K_1>\n    <K_2>2025-01-15</K_2>\n    <K_3A>FZ/7</K_3A>\n"
+                       "    <K_4A>DE</K_4A>\n    <K_4B>123456789</K_4B>\n    <K_5A>Hurtownia &lt;Ziarno&gt;</K_5A>\n"),
+        QStringLiteral("\n    <K_13>100.00</K_13>\n    <K_14>3100.00</K_14>\n    <K_16A>Prototyp czujnika</K_16A>\n"
+                       "    <K_16B>250.25</K_16B>\n    <K_17>wypłaty &lt;marzec&gt; &amp; premie</K_17>\n"
+                       "  </PKPIRWiersz>\n  <PKPIRWiersz>\n"),
+        QStringLiteral("\n    <K_14>0.00</K_14>\n  </PKPIRWiersz>\n  <PKPIRCtrl>\n    <LiczbaWierszy>4</LiczbaWierszy>\n"),
+    };
+    for (const QString &fragment : fragmenty)
+        EXPECT_TRUE(tekst.contains(fragment)) << fragment.toStdString();
 }
 
 TEST_F(JpkPkpirTest, AMonthGoesOnWithTheYearsNumberingAndACompanyIsNamedByItsName)
