@@ -6,8 +6,9 @@
 // build/bench/talvena_bench [invoices [contractors]]); one part alone with
 // "wydruki [smaller [larger]]" (the printouts and JPK_PKPIR), "jpk [entries]" (JPK_PKPIR
 // alone), "csv [goods]" (the CSV
-// export), "listy [invoices]" (the invoice list at a million invoices) or "start [runs]"
-// (the start-up against a bare window).
+// export), "listy [invoices]" (the invoice list at a million invoices), "towary-lista
+// [items]" (the goods list at 500,000 items) or "start [runs]" (the start-up against a
+// bare window).
 #include "Database.h"
 #include "Query.h"
 #include "Transaction.h"
@@ -48,6 +49,9 @@ void jpkBench(int wpisy);
 void eksportBench(int towary);
 // The invoice list at a million invoices (ListyBench.cpp).
 void listyBench(int faktury);
+// The goods list at a large catalogue, each way in its own process (TowaryListaBench.cpp).
+void towaryListaBench(int liczba);
+int towaryListaPomiar(const QString &plik, const QString &sposob);
 
 namespace {
 
@@ -247,6 +251,12 @@ int main(int argc, char **argv)
         eksportBench(argc > 2 ? std::atoi(argv[2]) : 500000);
         return 0;
     }
+    if (argc > 1 && qstrcmp(argv[1], "towary-lista") == 0) {
+        towaryListaBench(argc > 2 ? std::atoi(argv[2]) : 500000);
+        return 0;
+    }
+    if (argc > 3 && qstrcmp(argv[1], "towary-lista-pomiar") == 0)
+        return towaryListaPomiar(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     if (argc > 1 && qstrcmp(argv[1], "listy") == 0) {
         listyBench(argc > 2 ? std::atoi(argv[2]) : 1000000);
         return 0;

@@ -4,8 +4,9 @@
 // holds every statement, the row ids, liczba_ogolna and the Polish collation's rules, so
 // another engine can take its place behind the same interfaces.
 //
-// A list a grid shows is filled into a Query: the materialised rows the grid and the
-// printouts read by column name. The interface says which columns it has; only the
+// A list a grid shows is filled into a Query: the rows the grid and the printouts read by
+// column name, materialised, or for a list that may be very long (the goods) paged, read
+// as they are used (Query::openPaged). The interface says which columns it has; only the
 // implementation knows how they are read.
 #pragma once
 
@@ -70,7 +71,8 @@ public:
 
     // The catalogue with each item's stock (columns ID_Towaru, Nazwa, Rodzaj, Jednostka,
     // Stawka_VAT, Netto, Brutto, VAT, PKWiU, Stan; Stan empty without a stock record),
-    // ordered by one of those columns (another name orders by Nazwa).
+    // ordered by one of those columns (another name orders by Nazwa), items of one value by
+    // their key; a paged list (Query::openPaged), however many items there are.
     virtual void lista(Query &lista, const Szukaj &szukaj, const QString &kolumna, bool malejaco) = 0;
     // The row of such a list; an empty Towar when there is no such row.
     static Towar wiersz(const Query &lista, int row);

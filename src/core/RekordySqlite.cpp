@@ -48,15 +48,10 @@ class TowarySqlite : public RekordyTowarow
 public:
     explicit TowarySqlite(Database &db) : m_db(db) {}
 
-    static QString zapytanie(const QString &warunek, const QString &porzadek)
-    {
-        QString sql = QStringLiteral(
-            "SELECT Towary.ID_Towaru, Nazwa, Rodzaj, Jednostka, Stawka_VAT, Netto, Brutto, VAT, "
-            "PKWiU, Stan FROM Towary LEFT JOIN Magazyn ON Towary.ID_Towaru = Magazyn.ID_Towaru");
-        if (!warunek.isEmpty())
-            sql += QStringLiteral(" WHERE Towary.ID_Towaru > 0 AND ") + warunek;
-        return sql + porzadek;
-    }
+    // The columns of a list's row, and where they come from.
+    static constexpr const char *kKolumny = "Towary.ID_Towaru, Nazwa, Rodzaj, Jednostka, Stawka_VAT, Netto, Brutto, "
+                                            "VAT, PKWiU, Stan";
+    static constexpr const char *kZrodlo = "Towary LEFT JOIN Magazyn ON Towary.ID_Towaru = Magazyn.ID_Towaru";
 
     void lista(Query &lista, const Szukaj &szukaj, const QString &kolumna, bool malejaco) override
     {
@@ -75,20 +70,29 @@ public:
                                         : QStringLiteral("(%1 OR Towary.ID_Towaru = ?)").arg(warunek);
             wartosci << szukaj.id;
         }
-        QString po = porzadek(kolumna, kolumny, QStringLiteral("Nazwa"), malejaco);
-        po.replace(QStringLiteral(" ID_Towaru "), QStringLiteral(" Towary.ID_Towaru "));
+        // The list is read as the grid shows it: the keys in its order at once, the rows a
+        // page at a time; rows of one value keep the order of their keys.
+        PagedList l;
+        l.columns = QLatin1String(kKolumny);
+        l.from = QLatin1String(kZrodlo);
+        l.key = QStringLiteral("Towary.ID_Towaru");
+        if (!warunek.isEmpty())
+            l.where = QStringLiteral("Towary.ID_Towaru > 0 AND ") + warunek;
+        l.values = wartosci;
+        l.orderBy = kolumny.contains(kolumna) ? kolumna : QStringLiteral("Nazwa");
+        if (l.orderBy == QLatin1String("ID_Towaru"))
+            l.orderBy = l.key;
+        l.descending = malejaco;
         lista.close();
         lista.setDatabase(&m_db);
-        lista.setSql(zapytanie(warunek, po));
-        for (const QVariant &w : std::as_const(wartosci))
-            lista.bind(w);
-        lista.open();
+        lista.openPaged(l);
     }
 
     Towar wedlugKlucza(qint64 id) override
     {
         Query q(&m_db);
-        q.setSql(zapytanie(QStringLiteral("Towary.ID_Towaru = ?"), QStringLiteral(" ORDER BY Towary.ID_Towaru")));
+        q.setSql(QStringLiteral("SELECT %1 FROM %2 WHERE Towary.ID_Towaru > 0 AND Towary.ID_Towaru = ?")
+                     .arg(QLatin1String(kKolumny), QLatin1String(kZrodlo)));
         q.bind(id);
         q.open();
         return wiersz(q, 0);

@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -76,6 +78,13 @@ struct StatementDeleter
 };
 
 } // namespace
+
+// A page of a paged list.
+struct Query::Page
+{
+    Query rows;             // the page's rows as the statement gave them: the key, then the list's columns
+    std::vector<int> order; // for each row of the page, its row in `rows`; -1 when it is gone
+};
 
 QString likeContains(const QString &text)
 {
@@ -162,6 +171,7 @@ QDate Field::asDate() const
 void Query::clear()
 {
     close();
+    m_rowsSql.clear();
     m_lines.clear();
     m_positional.clear();
     m_named.clear();
@@ -297,6 +307,10 @@ void Query::run(bool select, int *changes)
 void Query::open()
 {
     close();
+    if (isPaged()) {
+        openKeys();
+        return;
+    }
     run(true, nullptr);
     m_row = 0;
     m_active = true;
@@ -312,6 +326,7 @@ int Query::exec()
 
 void Query::close()
 {
+    m_pages.clear();
     m_active = false;
     m_cells.clear();
     m_bytes.clear();
@@ -336,6 +351,12 @@ const Query::Cell &Query::cellAt(int row, int column) const
 
 QVariant Query::value(int row, int column) const
 {
+    if (isPaged()) {
+        Q_ASSERT(row >= 0 && row < m_rowCount && column >= 0 && column < m_columns.size());
+        const Page &p = page(row / kPageRows);
+        const int at = p.order[size_t(row % kPageRows)];
+        return at < 0 ? QVariant() : p.rows.value(at, column + 1);
+    }
     const Cell &c = cellAt(row, column);
     switch (c.type) {
     case SQLITE_INTEGER:
@@ -390,6 +411,9 @@ Query::Cell Query::cell(const QVariant &v)
 
 void Query::setValue(int row, int column, const QVariant &value)
 {
+    if (isPaged())
+        throw DbError(QStringLiteral("Wiersza listy czytanej stronami nie można zmienić w pamięci."),
+                      SQLITE_MISUSE);
     const Cell c = cell(value);
     m_cells[size_t(row) * size_t(m_columns.size()) + size_t(column)] = c;
 }
@@ -402,4 +426,82 @@ Field Query::field(const QString &name) const
     if (!m_active || m_row >= m_rowCount)
         return Field(name, QVariant());
     return Field(name, value(m_row, c));
+}
+
+// A paged list: the keys in the list's order, then the rows of a page by their keys.
+namespace {
+
+// The pages a list keeps read: what a grid shows and what is near it.
+constexpr size_t kPagesKept = 8;
+
+} // namespace
+
+void Query::openPaged(const PagedList &list)
+{
+    const QString kierunek = list.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    QString klucze = QStringLiteral("SELECT %1 FROM %2").arg(list.key, list.from);
+    if (!list.where.isEmpty())
+        klucze += QStringLiteral(" WHERE ") + list.where;
+    klucze += QStringLiteral(" ORDER BY ") + list.orderBy + kierunek + QStringLiteral(", ") + list.key + kierunek;
+    setSql(klucze);
+    for (const QVariant &v : list.values)
+        bind(v);
+    m_rowsSql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (SELECT value FROM json_each(?))")
+                    .arg(list.key, list.columns, list.from);
+    open();
+}
+
+void Query::openKeys()
+{
+    // The keys, one cell a row; the list's columns are those of its rows.
+    run(true, nullptr);
+    m_row = 0;
+    m_active = true;
+    const Query &rows = page(0).rows;
+    m_columns = rows.columnNames().mid(1);
+    m_index.clear();
+    for (int c = int(m_columns.size()) - 1; c >= 0; --c)
+        m_index.insert(m_columns.at(c).toLower(), c);
+}
+
+const Query::Page &Query::page(int number) const
+{
+    if (const auto found = m_pages.find(number); found != m_pages.end())
+        return *found->second;
+    const int first = number * kPageRows;
+    const int end = qMin(m_rowCount, first + kPageRows);
+    // The keys as a JSON array, one bound value whatever their number.
+    QByteArray klucze("[");
+    for (int row = first; row < end; ++row) {
+        const Cell &c = m_cells[size_t(row)];
+        if (row > first)
+            klucze += ',';
+        klucze += c.type == SQLITE_INTEGER ? QByteArray::number(c.integer) : QByteArrayLiteral("null");
+    }
+    klucze += ']';
+    auto p = std::make_shared<Page>();
+    p->rows.setDatabase(m_db);
+    p->rows.setSql(m_rowsSql);
+    p->rows.bind(QString::fromLatin1(klucze));
+    p->rows.open();
+    QHash<qint64, int> wiersz;
+    const size_t kolumn = size_t(p->rows.columnCount());
+    for (int r = 0; r < p->rows.recordCount(); ++r) {
+        const Cell &k = p->rows.m_cells[size_t(r) * kolumn];
+        if (k.type == SQLITE_INTEGER)
+            wiersz.insert(k.integer, r);
+    }
+    p->order.reserve(size_t(end - first));
+    for (int row = first; row < end; ++row) {
+        const Cell &c = m_cells[size_t(row)];
+        p->order.push_back(c.type == SQLITE_INTEGER ? wiersz.value(c.integer, -1) : -1);
+    }
+    // Of the pages kept, the one farthest from this gives way.
+    if (m_pages.size() >= kPagesKept) {
+        const auto odlegla = std::max_element(m_pages.begin(), m_pages.end(), [number](const auto &a, const auto &b) {
+            return std::abs(a.first - number) < std::abs(b.first - number);
+        });
+        m_pages.erase(odlegla);
+    }
+    return *m_pages.emplace(number, std::move(p)).first->second;
 }

@@ -1,6 +1,7 @@
 // A statement on the program's connection: SQL text plus bound values. open() runs a
 // SELECT and materialises every row (a static cursor); exec() runs anything else.
-// Fields are read by column name, letter case ignored.
+// Fields are read by column name, letter case ignored. A list of very many rows is opened
+// by openPaged() instead: every row is there to read, but only the keys are read at once.
 #pragma once
 
 #include <QDate>
@@ -11,6 +12,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <map>
+#include <memory>
 #include <vector>
 
 class Database;
@@ -24,6 +27,19 @@ QString likeContains(const QString &text);
 // Polish number's "PL" dropped ("PL 526-025-02-74" and "5260250274" are one number; a
 // foreign "DE123456789" keeps its country). The connection has it as klucz_nip(x).
 QString taxNumberKey(const QString &text);
+
+// A list that may hold very many rows, in parts of its statement (see Query::openPaged).
+// The parts take no values but `values`, bound to the "?" of `where` in order.
+struct PagedList
+{
+    QString columns; // the SELECT list of a row
+    QString from;    // the table with its joins
+    QString key;     // the expression of the key that names one row, e.g. "Towary.ID_Towaru"
+    QString where;   // the condition, or "" for every row
+    QVariantList values;
+    QString orderBy; // the column the list is ordered by; rows of one value keep the key's order
+    bool descending = false;
+};
 
 // One value of the current row, read as text, number, whole number or date.
 class Field
@@ -83,6 +99,16 @@ public:
     }
 
     void open();       // SELECT: reads every row; the cursor stands on the first
+    // Opens a list read as it is used: at once only the key of every row, in the list's
+    // order (one statement stepped to its end, nothing kept open across the event loop, so
+    // no read lingers over the connection's transactions); a row's values when it is first
+    // read, with its page of kPageRows rows, by their keys in one statement. Counts, the
+    // cursor and value() see every row as open() would; a page shows its rows as they are
+    // when it is read, and a row deleted before its page is read shows only NULLs. sql() is
+    // the keys' statement; reopen() reads the keys again and forgets the pages.
+    void openPaged(const PagedList &list);
+    bool isPaged() const { return !m_rowsSql.isEmpty(); }
+    static constexpr int kPageRows = 128;
     int exec();        // INSERT, UPDATE, DELETE ...: returns the number of rows changed
     void close();      // forgets the rows
     void reopen();     // runs the last opened statement again with the same values
@@ -109,10 +135,14 @@ public:
     int columnIndex(const QString &name) const;
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString &name) const;
+    // Not for a paged list (DbError).
     void setValue(int row, int column, const QVariant &value);
 
 private:
     void run(bool select, int *changes);
+    void openKeys();
+    struct Page;
+    const Page &page(int number) const;
 
     // One value of a row as the engine gave it. Texts and blobs stay as their bytes in one
     // buffer of the query until they are read: a list of many rows is read in one pass
@@ -144,4 +174,7 @@ private:
     bool m_readOnly = false;
     qint64 m_rowLimit = 0;
     qint64 m_byteLimit = 0;
+    // A paged list: the statement of a page's rows by their keys; m_cells holds the keys.
+    QString m_rowsSql;
+    mutable std::map<int, std::shared_ptr<const Page>> m_pages;
 };

@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <exception>
+
 namespace {
 
 class MarkDelegate : public QStyledItemDelegate
@@ -90,16 +92,46 @@ void DataSetModel::reload()
 
 void DataSetModel::mapColumns()
 {
+    m_shown = kShownStep;
+    m_errorShown = false;
     m_sourceColumn.clear();
     for (const ColumnSpec &c : m_columns)
         m_sourceColumn << (m_query ? m_query->columnIndex(c.field) : -1);
 }
 
+int DataSetModel::recordCount() const
+{
+    return m_query && m_query->isActive() ? m_query->recordCount() : 0;
+}
+
 int DataSetModel::rowCount(const QModelIndex &parent) const
 {
-    if (parent.isValid() || !m_query || !m_query->isActive())
+    if (parent.isValid())
         return 0;
-    return m_query->recordCount();
+    const int rows = recordCount();
+    return m_query && m_query->isPaged() ? qMin(rows, m_shown) : rows;
+}
+
+void DataSetModel::showRows(int count)
+{
+    const int shown = rowCount();
+    const int wanted = qMin(recordCount(), (count + kShownStep - 1) / kShownStep * kShownStep);
+    if (wanted <= shown)
+        return;
+    beginInsertRows(QModelIndex(), shown, wanted - 1);
+    m_shown = wanted;
+    endInsertRows();
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && rowCount() < recordCount();
+}
+
+void DataSetModel::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid())
+        showRows(rowCount() + kShownStep);
 }
 
 int DataSetModel::columnCount(const QModelIndex &parent) const
@@ -130,6 +162,24 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return QVariant();
+    // A paged list reads its rows here, as they are painted: a failed read leaves the cell
+    // empty and is shown once, after the painting.
+    try {
+        return cellData(index, role);
+    } catch (const Error &) {
+        if (!m_errorShown) {
+            m_errorShown = true;
+            QMetaObject::invokeMethod(
+                const_cast<DataSetModel *>(this),
+                [error = std::current_exception()] { Guard::run([&] { std::rethrow_exception(error); }); },
+                Qt::QueuedConnection);
+        }
+        return QVariant();
+    }
+}
+
+QVariant DataSetModel::cellData(const QModelIndex &index, int role) const
+{
     switch (role) {
     case Qt::DisplayRole:
         return displayText(index.row(), index.column());
@@ -234,10 +284,13 @@ void DataGrid::setDataSet(const Query *query)
 
 void DataGrid::refresh()
 {
-    const int row = currentRecord();
+    // The row the cursor stood on, even when the data set, read again, is shorter now: the
+    // cursor then goes to its last row.
+    const QModelIndex current = currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
     m_model->reload();
-    if (m_model->rowCount() > 0)
-        setCurrentRecord(qBound(0, row, m_model->rowCount() - 1));
+    if (m_model->recordCount() > 0)
+        setCurrentRecord(qBound(0, row, m_model->recordCount() - 1));
 }
 
 int DataGrid::currentRecord() const
@@ -250,8 +303,9 @@ int DataGrid::currentRecord() const
 
 void DataGrid::setCurrentRecord(int row)
 {
-    if (row < 0 || row >= m_model->rowCount())
+    if (row < 0 || row >= m_model->recordCount())
         return;
+    m_model->showRows(row + 1);
     int column = 0;
     while (column < m_model->columnCount() && isColumnHidden(column))
         ++column;

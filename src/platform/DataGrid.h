@@ -1,5 +1,5 @@
-// The grid of the program's lists: a table view over the rows of a materialised Query,
-// with column specs (field, title, width, alignment, display format, shown characters, tint),
+// The grid of the program's lists: a table view over the rows of a Query (a paged one's
+// rows shown a part at a time as the view scrolls to its end), with column specs (field, title, width, alignment, display format, shown characters, tint),
 // title and cell click signals, hooks for a row's background and for marks drawn over a
 // cell, and the save and load of the column layout.
 #pragma once
@@ -49,6 +49,16 @@ public:
     // The text a cell shows.
     QString displayText(int row, int column) const;
 
+    // A paged query (Query::isPaged) shows kShownStep rows more each time the view reaches
+    // its last row shown, so a long list costs what is seen; any other query shows every
+    // row at once. recordCount() counts every row, shown or not yet.
+    static constexpr int kShownStep = 256;
+    int recordCount() const;
+    // Shows at least the first `count` rows (as many as there are).
+    void showRows(int count);
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -56,8 +66,11 @@ public:
 
 private:
     void mapColumns();
+    QVariant cellData(const QModelIndex &index, int role) const;
 
     const Query *m_query = nullptr;
+    int m_shown = 0; // rows of a paged query shown
+    mutable bool m_errorShown = false;
     QVector<ColumnSpec> m_columns;
     QVector<int> m_sourceColumn; // column of the query per spec, -1 when missing
     std::function<QColor(int)> m_background;
@@ -82,6 +95,7 @@ public:
 
     // Row of the data set under the cursor, -1 when there is none.
     int currentRecord() const;
+    // Makes a row of the data set current, showing the rows up to it.
     void setCurrentRecord(int row);
 
     void setRowBackground(std::function<QColor(int row)> hook);
