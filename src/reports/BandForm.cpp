@@ -130,6 +130,21 @@ private:
     const QPaintDevice *m_like;
 };
 
+// Whether a paragraph's formats draw nothing but letters in the painter's colour, so that
+// its glyphs, each run in its own font (a bold name, then its address), draw it.
+bool lettersAlone(const QVector<QTextLayout::FormatRange> &formats)
+{
+    for (const QTextLayout::FormatRange &r : formats)
+        for (const int property : {int(QTextFormat::ForegroundBrush), int(QTextFormat::TextUnderlineStyle),
+                                   int(QTextFormat::FontUnderline), int(QTextFormat::FontOverline),
+                                   int(QTextFormat::FontStrikeOut), int(QTextFormat::BackgroundBrush),
+                                   int(QTextFormat::TextOutline), int(QTextFormat::TextVerticalAlignment),
+                                   int(QTextFormat::TextUnderlineColor)})
+            if (r.format.hasProperty(property))
+                return false;
+    return true;
+}
+
 bool isMarker(QChar c, int values) { return c.unicode() >= 0xE000 && c.unicode() < 0xE000 + values; }
 
 // The draw origin of a block: the block's layout position plus the offsets of its frames
@@ -491,7 +506,7 @@ std::shared_ptr<const BandForm::Row> BandForm::keep(const std::shared_ptr<const 
         const Block &block = m_blocks.at(i);
         if (!block.variable)
             continue;
-        if (!block.plain) {
+        if (!block.plain && !lettersAlone(block.formats)) {
             Row::Run run;
             run.block = i;
             run.font = -1;
@@ -528,13 +543,24 @@ void BandForm::drawSkeleton(QPainter *painter, const Shape &shape) const
 {
     painter->save();
     const QTransform base = painter->transform();
+    // The painter's state is set only where it changes from one drawing to the next: a PDF
+    // writes the whole state again for each change (a table's borders are a few dozen
+    // drawings in two or three states).
+    const Stroke *before = nullptr;
     for (const Stroke &s : shape.skeleton) {
-        painter->setTransform(s.transform * base);
-        painter->setPen(s.pen);
-        painter->setBrush(s.brush);
-        painter->setBrushOrigin(s.brushOrigin);
-        painter->setOpacity(s.opacity);
-        painter->setRenderHint(QPainter::Antialiasing, s.antialiased);
+        if (!before || s.transform != before->transform)
+            painter->setTransform(s.transform * base);
+        if (!before || s.pen != before->pen)
+            painter->setPen(s.pen);
+        if (!before || s.brush != before->brush)
+            painter->setBrush(s.brush);
+        if (!before || s.brushOrigin != before->brushOrigin)
+            painter->setBrushOrigin(s.brushOrigin);
+        if (!before || s.opacity != before->opacity)
+            painter->setOpacity(s.opacity);
+        if (!before || s.antialiased != before->antialiased)
+            painter->setRenderHint(QPainter::Antialiasing, s.antialiased);
+        before = &s;
         switch (s.kind) {
         case Stroke::Rects:
             painter->drawRects(s.rects.constData(), int(s.rects.size()));
