@@ -130,21 +130,6 @@ private:
     const QPaintDevice *m_like;
 };
 
-// Whether a paragraph's formats draw nothing but letters in the painter's colour, so that
-// its glyphs, each run in its own font (a bold name, then its address), draw it.
-bool lettersAlone(const QVector<QTextLayout::FormatRange> &formats)
-{
-    for (const QTextLayout::FormatRange &r : formats)
-        for (const int property : {int(QTextFormat::ForegroundBrush), int(QTextFormat::TextUnderlineStyle),
-                                   int(QTextFormat::FontUnderline), int(QTextFormat::FontOverline),
-                                   int(QTextFormat::FontStrikeOut), int(QTextFormat::BackgroundBrush),
-                                   int(QTextFormat::TextOutline), int(QTextFormat::TextVerticalAlignment),
-                                   int(QTextFormat::TextUnderlineColor)})
-            if (r.format.hasProperty(property))
-                return false;
-    return true;
-}
-
 bool isMarker(QChar c, int values) { return c.unicode() >= 0xE000 && c.unicode() < 0xE000 + values; }
 
 // The draw origin of a block: the block's layout position plus the offsets of its frames
@@ -506,7 +491,7 @@ std::shared_ptr<const BandForm::Row> BandForm::keep(const std::shared_ptr<const 
         const Block &block = m_blocks.at(i);
         if (!block.variable)
             continue;
-        if (!block.plain && !lettersAlone(block.formats)) {
+        if (!block.plain) {
             Row::Run run;
             run.block = i;
             run.font = -1;

@@ -69,9 +69,8 @@ public:
     struct Shape;
     // A row as measure() laid it out, kept to be drawn without laying it out again: its
     // shape and the glyphs of its values where the shape places them (a few bytes a
-    // letter), in each of its fonts (a bold name, then its address). A paragraph of values
-    // in formats that draw more than letters (a colour of its own, an underline) keeps no
-    // glyphs: it is laid out again when painted, at the width it had.
+    // letter). A paragraph of values in more than one format (a bold name, then its
+    // address) keeps no glyphs: it is laid out again when painted, at the width it had.
     struct Row
     {
         struct Run
