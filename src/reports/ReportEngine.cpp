@@ -190,12 +190,6 @@ QString html(const QString &text)
     return text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
 }
 
-// A value as the form takes it (its line breaks U+2028), as the markup holds it.
-QString htmlOfText(const QString &text)
-{
-    return text.toHtmlEscaped().replace(QChar::LineSeparator, QLatin1String("<br>"));
-}
-
 // The texts below are plain: the band's markup holds them escaped (html()), the form
 // (BandForm) as they are, line breaks as U+2028.
 QString wholeValue(const QString &text)
@@ -416,13 +410,6 @@ std::shared_ptr<QTextDocument> documentWithImages(const QString &html, const QSt
 
 QString PlacedBand::printedHtml() const
 {
-    if (frame) {
-        QStringList parts = frame->html;
-        const QStringList values = printedTexts();
-        for (int i = 0; i < frame->values.size() && i < values.size(); ++i)
-            parts[frame->values.at(i)] = htmlOfText(values.at(i));
-        return parts.join(QString());
-    }
     if (pageCount <= 0 || pageCountParts.isEmpty())
         return html.join(QString());
     QStringList parts = html;
@@ -589,12 +576,8 @@ public:
                 if (band.pageCountParts.isEmpty())
                     continue;
                 bool longer = false;
-                for (int i = 0; i < band.pageCountParts.size(); ++i) {
-                    const auto &[part, format] = band.pageCountParts.at(i);
-                    longer = longer
-                             || (band.frame ? band.texts.at(band.pageCountTexts.at(i)).size() != formText(count, format).size()
-                                            : band.html.at(part).size() != pieceHtml(count, format).size());
-                }
+                for (const auto &[part, format] : std::as_const(band.pageCountParts))
+                    longer = longer || band.html.at(part).size() != pieceHtml(count, format).size();
                 band.pageCount = count;
                 if (!longer)
                     continue;
@@ -934,15 +917,11 @@ private:
                     } else {
                         value = eval(*piece.expr);
                     }
-                    // The value's part of the HTML is written only where the form does
-                    // not take the band.
+                    const QString text = pieceText(value, piece.format);
                     valueParts << int(placed.html.size());
-                    placed.html << QString();
-                    placed.texts << pieceText(value, piece.format);
-                    QString &text = placed.texts.last();
-                    if (text.contains(QLatin1Char('\n')))
-                        text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-                    formFits = formFits && BandForm::fits(text);
+                    placed.html << html(text);
+                    placed.texts << QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator);
+                    formFits = formFits && BandForm::fits(placed.texts.last());
                 }
             }
             shown += hiddenFrom ? '0' : '1';
@@ -950,22 +929,15 @@ private:
         if (formFits) {
             const Form &form = formOf(band, shown, placed, valueParts);
             if (form.form) {
-                // A row keeps its values alone: its HTML is the form's frame filled with them.
                 placed.sheet = form.sheet;
-                placed.frame = form.frame;
-                placed.html = QStringList();
                 placed.height = form.form->measure(placed.texts, [&placed] { return placed.document(); },
                                                    placed.pageCountTexts.isEmpty() ? &placed.drawn : nullptr);
                 if (placed.height >= 0) {
                     placed.form = form.form;
                     return placed;
                 }
-                placed.html = form.frame->html;
-                placed.frame.reset();
             }
         }
-        for (int i = 0; i < valueParts.size(); ++i)
-            placed.html[valueParts.at(i)] = htmlOfText(placed.texts.at(i));
         placed.texts.clear();
         placed.pageCountTexts.clear();
         QString rules;
@@ -982,7 +954,6 @@ private:
     struct Form
     {
         std::shared_ptr<BandForm> form;
-        std::shared_ptr<const BandFrame> frame;
         QString sheet;
     };
     const Form &formOf(const Band &band, const QByteArray &shown, const PlacedBand &placed,
@@ -1002,12 +973,6 @@ private:
         std::shared_ptr<QTextDocument> doc = newDocument(form.sheet, placed.width);
         doc->setHtml(html);
         form.form = BandForm::make(std::move(doc), int(valueParts.size()), layoutDevice());
-        auto frame = std::make_shared<BandFrame>();
-        frame->html = placed.html;
-        for (const int part : valueParts)
-            frame->html[part] = QString();
-        frame->values = valueParts;
-        form.frame = std::move(frame);
         return *forms.insert(key, form);
     }
 

@@ -38,25 +38,15 @@ struct Variable
     QString expression; // a report expression: "'Sprzedaż'"
 };
 
-// The HTML of a band its form lays out, in parts: the template's own texts, the values'
-// parts empty (their places in `values`, in order). One for all the rows of a form.
-struct BandFrame
-{
-    QStringList html;
-    QVector<int> values;
-};
-
 // One band placed on a page; y is measured from the top of the printable area, in dots.
 // A placed band keeps the HTML it was laid out from, in its parts (the template's own
 // texts shared, not copied), and its height, not its laid-out document: a report holds a
 // few hundred bytes a row whatever its length, and a page lays its bands out again when it
-// is painted, through the band's form where it has one. A row its form lays out keeps its
-// values alone, and its HTML is the form's frame filled with them. The number of pages
-// (STRON) is filled in once every page is laid out.
+// is painted, through the band's form where it has one. The number of pages (STRON) is
+// filled in once every page is laid out.
 struct PlacedBand
 {
-    QStringList html;            // the parts of its HTML (empty with a frame)
-    std::shared_ptr<const BandFrame> frame;
+    QStringList html;            // the parts of its HTML
     QString sheet;               // its style sheet
     QVector<QImage> images;      // its pictures (QR codes, picture files), in order
     QVector<QPair<int, QString>> pageCountParts; // parts that print the number of pages, with their format
