@@ -3,7 +3,9 @@
 // as a PDF file, with its time and peak memory. Each runs in a process of its own (this
 // program again, on a data folder made beforehand), so the peak is that job's. The ratio
 // of the two sizes' figures says whether a printout grows with its rows (the ratio of the
-// sizes) or faster. Run alone: talvena_bench wydruki [smaller [larger]].
+// sizes) or faster. A size is the book's entries; the register has five invoices for each
+// and the warehouse 2.25 items (20,000 entries: the register of 100,000 invoices and the
+// stock of 45,000 items). Run alone: talvena_bench wydruki [smaller [larger]].
 #include "Database.h"
 #include "Errors.h"
 #include "Query.h"
@@ -260,14 +262,22 @@ int wydrukJeden(int zadanie, const QString &dane)
 }
 
 // A data folder with the program's own templates and `rozmiar` rows of each kind.
+// The rows of each job at a size (see the top of the file).
+int wierszy(int zadanie, int rozmiar)
+{
+    if (zadanie == 2)
+        return rozmiar * 5;
+    return zadanie == 3 ? rozmiar * 9 / 4 : rozmiar;
+}
+
 void wydrukiDane(const QString &dane, int rozmiar)
 {
     przygotujFolderDanych(dane);
     Database db;
     db.open(dane + QStringLiteral("BazaTLQZ.mdb"));
-    wypelnijKsiege(db, rozmiar);
-    wypelnijFaktury(db, rozmiar);
-    wypelnijTowary(db, rozmiar);
+    wypelnijKsiege(db, wierszy(0, rozmiar));
+    wypelnijFaktury(db, wierszy(2, rozmiar));
+    wypelnijTowary(db, wierszy(3, rozmiar));
     db.execScript(QStringLiteral("ANALYZE"));
 }
 
@@ -305,9 +315,9 @@ void wydrukiBench(int mniej, int wiecej)
     jpk(daneDuze);
     for (int z = 0; z < 4; ++z) {
         const Wynik a = uruchom(z, daneMale);
-        wypisz(kZadania[z], mniej, a);
+        wypisz(kZadania[z], wierszy(z, mniej), a);
         const Wynik b = uruchom(z, daneDuze);
-        wypisz(kZadania[z], wiecej, b);
+        wypisz(kZadania[z], wierszy(z, wiecej), b);
         const double czasA = a.przygotowanie + a.pdf;
         const double czasB = b.przygotowanie + b.pdf;
         std::printf("%-30s rows x%.1f: time x%.1f, processor x%.1f, peak memory over the start x%.1f\n",

@@ -528,13 +528,24 @@ void BandForm::drawSkeleton(QPainter *painter, const Shape &shape) const
 {
     painter->save();
     const QTransform base = painter->transform();
+    // The painter's state is set only where it changes from one drawing to the next: a PDF
+    // writes the whole state again for each change (a table's borders are a few dozen
+    // drawings in two or three states).
+    const Stroke *before = nullptr;
     for (const Stroke &s : shape.skeleton) {
-        painter->setTransform(s.transform * base);
-        painter->setPen(s.pen);
-        painter->setBrush(s.brush);
-        painter->setBrushOrigin(s.brushOrigin);
-        painter->setOpacity(s.opacity);
-        painter->setRenderHint(QPainter::Antialiasing, s.antialiased);
+        if (!before || s.transform != before->transform)
+            painter->setTransform(s.transform * base);
+        if (!before || s.pen != before->pen)
+            painter->setPen(s.pen);
+        if (!before || s.brush != before->brush)
+            painter->setBrush(s.brush);
+        if (!before || s.brushOrigin != before->brushOrigin)
+            painter->setBrushOrigin(s.brushOrigin);
+        if (!before || s.opacity != before->opacity)
+            painter->setOpacity(s.opacity);
+        if (!before || s.antialiased != before->antialiased)
+            painter->setRenderHint(QPainter::Antialiasing, s.antialiased);
+        before = &s;
         switch (s.kind) {
         case Stroke::Rects:
             painter->drawRects(s.rects.constData(), int(s.rects.size()));

@@ -6,12 +6,13 @@
 #include "Errors.h"
 #include "ZapisPliku.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace ReportExport {
 
@@ -28,10 +29,10 @@ QByteArray pdfText(const QString &text)
 
 // Qt's PDF writer has no author or subject; the document information is rewritten by an
 // incremental update: a new version of the information object and a cross-reference
-// section for it, appended to the file as the PDF format provides.
-void writePdfInformation(QByteArray &data, const QString &path, const QString &title)
+// section for it, appended to the file as the PDF format provides. `tail`: the last bytes
+// of the file of `bytes` bytes.
+QByteArray pdfInformation(const QByteArray &tail, qint64 bytes, const QString &path, const QString &title)
 {
-    const QByteArray tail = data.right(1024);
     static const QRegularExpression startRe(QStringLiteral("startxref\\s+(\\d+)\\s+%%EOF\\s*$"));
     static const QRegularExpression sizeRe(QStringLiteral("/Size\\s+(\\d+)"));
     static const QRegularExpression rootRe(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)"));
@@ -47,7 +48,7 @@ void writePdfInformation(QByteArray &data, const QString &path, const QString &t
     const int objects = std::max(size.captured(1).toInt(), infoObject + 1);
 
     QByteArray update = "\n";
-    const qint64 infoOffset = data.size() + update.size();
+    const qint64 infoOffset = bytes + update.size();
     update += QByteArray::number(infoObject) + " 0 obj\n<<\n";
     update += "/Title " + pdfText(title) + "\n";
     update += "/Author " + pdfText(QStringLiteral("Korvix - Weltram")) + "\n";
@@ -57,27 +58,30 @@ void writePdfInformation(QByteArray &data, const QString &path, const QString &t
     update += "/CreationDate (D:"
               + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss")).toLatin1()
               + "Z)\n>>\nendobj\n";
-    const qint64 xrefOffset = data.size() + update.size();
+    const qint64 xrefOffset = bytes + update.size();
     update += "xref\n" + QByteArray::number(infoObject) + " 1\n";
     update += QByteArray::number(infoOffset).rightJustified(10, '0') + " 00000 n \n";
     update += "trailer\n<<\n/Size " + QByteArray::number(objects) + "\n/Root "
               + root.captured(1).toLatin1() + "\n/Info " + QByteArray::number(infoObject)
               + " 0 R\n/Prev " + start.captured(1).toLatin1() + "\n>>\nstartxref\n"
               + QByteArray::number(xrefOffset) + "\n%%EOF\n";
-    data += update;
+    return update;
 }
 
 } // namespace
 
 void pdf(const PreparedReport &report, const QString &path, const QString &title)
 {
-    // Made in memory and written whole: a file already there stays as it was until the
-    // new one is complete on the disk.
-    QByteArray data;
+    // Written page after page to a file beside the target (a report of any length holds
+    // no file in memory), which takes the target's name once it is whole: a file already
+    // there stays as it was until then. The file remembers a write that failed (the PDF
+    // writer does not say), and such a file is never taken.
+    ZapisPliku::Tymczasowy tymczasowy(path);
+    QFile file(tymczasowy.sciezka());
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate))
+        tymczasowy.niepowodzenie();
     {
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
+        QPdfWriter writer(&file);
         writer.setResolution(int(PreparedReport::kDpi));
         writer.setPageLayout(QPageLayout(QPageSize(report.page.size), report.page.orientation,
                                          QMarginsF(0, 0, 0, 0)));
@@ -95,8 +99,17 @@ void pdf(const PreparedReport &report, const QString &path, const QString &title
         if (!painter.end())
             cannotWrite(path);
     }
-    writePdfInformation(data, path, title);
-    ZapisPliku::zapisz(path, data);
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        tymczasowy.niepowodzenie();
+    const qint64 size = file.size();
+    if (!file.seek(std::max<qint64>(0, size - 1024)))
+        tymczasowy.niepowodzenie();
+    const QByteArray update = pdfInformation(file.read(1024), size, path, title);
+    if (!file.seek(size) || file.write(update) != update.size() || !file.flush()
+        || file.error() != QFileDevice::NoError)
+        tymczasowy.niepowodzenie();
+    file.close();
+    tymczasowy.zatwierdz();
 }
 
 } // namespace ReportExport
