@@ -97,7 +97,7 @@ TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
     : ModuleWindow(QStringLiteral("Talvena - Lista Faktur"), parent), ADOQuery1(&uslugi.db),
       Faktura(&uslugi.db), m_db(uslugi.db), m_rekordy(Rekordy::otworz(uslugi.db)), m_dialogs(uslugi.dialogs),
       m_konfiguracja(uslugi.konfiguracja), m_sciezka_dane(uslugi.sciezka_dane),
-      m_raport(uslugi.frxReport1), m_rekordy(Rekordy::otworz(uslugi.db))
+      m_raport(uslugi.frxReport1)
 {
     setObjectName(QStringLiteral("ListaFaktur"));
     addModuleMenu();

@@ -157,7 +157,6 @@ private:
     TFakturaZaliczkowa *m_zaliczkowa = nullptr;
     std::function<void(qint64)> m_dodajDoKsiegi;
     QWidget *m_automatycznaFs = nullptr; // the automatic invoice of the whole stock
-    std::unique_ptr<Rekordy> m_rekordy;
     // What the list shows: the filter or the search, and the order.
     RekordyFaktur::Filtr m_filtr;
 };
