@@ -4,6 +4,7 @@
 // and gives the corrections' number. Opening an issued invoice for editing suggests a
 // correction first.
 #include "support/ProgramFixture.h"
+#include "support/WydrukFaktury.h"
 
 #include "DataGrid.h"
 #include "Fakturafrm.h"
@@ -230,6 +231,14 @@ TEST_F(KorektaOknaTest, ACorrectionInEuroShowsEuro)
     EXPECT_EQ(value(QStringLiteral("SELECT Waluta || ' ' || Kurs || ' ' || Slowanie FROM Faktury WHERE Typ_faktury = 'KOR'"))
                   .toString(),
               QStringLiteral("EUR 4.2201 dwadzieścia cztery euro sześćdziesiąt centów"));
+    // Its printout says euro and the rate, as the invoice it corrects.
+    const qint64 id = value(QStringLiteral("SELECT ID_Faktury FROM Faktury WHERE Typ_faktury = 'KOR'")).toLongLong();
+    const QString wydruk = tekstWydrukuFaktury(okna->raporty(), AOknoGl->ADOConnection1, id, QStringLiteral("FS"),
+                                               dataFolder(), programFolder() + QStringLiteral("/korekta_eur.pdf"));
+    EXPECT_TRUE(wydruk.contains(QStringLiteral("Do zwrotu:")) && wydruk.contains(QStringLiteral("24,60 EUR"))) << wydruk.toStdString();
+    EXPECT_TRUE(wydruk.contains(QStringLiteral("Kurs średni NBP: 1 EUR = 4,2201 zł, tabela nr 023/A/NBP/2026")))
+        << wydruk.toStdString();
+    EXPECT_FALSE(wydruk.contains(QStringLiteral("24,60 zł"))) << wydruk.toStdString();
 }
 
 } // namespace

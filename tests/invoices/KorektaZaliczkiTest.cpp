@@ -18,6 +18,7 @@
 #include "support/NaglowekTestowy.h"
 #include "support/Odczyt.h"
 #include "support/PdfText.h"
+#include "support/WydrukFaktury.h"
 #include "support/Procesy.h"
 #include "support/ProgramFixture.h"
 
@@ -136,15 +137,7 @@ protected:
     // The printout's text; the PDF is kept where TALVENA_WYDRUKI names a folder.
     QString wydruk(qint64 id, const QString &nazwa)
     {
-        Query dane(&db());
-        Raport r(okna->raporty(), false);
-        EXPECT_TRUE(Wydruki::faktura(r, dane, id, QStringLiteral("FS"), dataFolder()));
-        EXPECT_TRUE(r.prepare()) << r.errorText().toStdString();
-        QString pdf = m_tmp.filePath(nazwa);
-        if (!qEnvironmentVariableIsEmpty("TALVENA_WYDRUKI"))
-            pdf = QDir(qEnvironmentVariable("TALVENA_WYDRUKI")).filePath(nazwa);
-        r.exportPdf(pdf);
-        return plain(pdfText(pdf).simplified());
+        return tekstWydrukuFaktury(okna->raporty(), db(), id, QStringLiteral("FS"), dataFolder(), m_tmp.filePath(nazwa));
     }
 
     // FA(3) out, checked against the schema, into the buyer's folder: the same figures,
