@@ -14,42 +14,47 @@ class KontrahenciSqlite : public RekordyKontrahentow
 public:
     explicit KontrahenciSqlite(Database &db) : m_db(db) {}
 
+    // Both lists are read a page at a time as the grid scrolls: their keys in the list's
+    // order at once, a row's values with its page.
     void lista(Query &lista, const QString &nazwa, const QString &kolumna, bool malejaco) override
     {
         // The list holds the key and the columns it shows: with many contractors a narrower
         // row is read and sorted much faster.
         static const QStringList kolumny = {QStringLiteral("ID_Kontrahenta"), QStringLiteral("Nazwa"),
                                             QStringLiteral("Miasto"), QStringLiteral("Typ")};
-        QString sql = QStringLiteral("SELECT ID_Kontrahenta, Nazwa, Miasto, Typ FROM Kontraheci");
-        if (!nazwa.isEmpty())
-            sql += QStringLiteral(" WHERE Nazwa LIKE ? ESCAPE '\\'");
+        PagedList l;
+        l.columns = QStringLiteral("ID_Kontrahenta, Nazwa, Miasto, Typ");
+        l.from = QStringLiteral("Kontraheci");
+        l.key = QStringLiteral("ID_Kontrahenta");
+        if (!nazwa.isEmpty()) {
+            l.where = QStringLiteral("Nazwa LIKE ? ESCAPE '\\'");
+            l.values = {likeContains(nazwa)};
+        }
         // Rows of equal value keep one order: the key's.
-        const QString kierunek = malejaco ? QStringLiteral("DESC") : QStringLiteral("ASC");
-        sql += QStringLiteral(" ORDER BY %1 %2, ID_Kontrahenta %2")
-                   .arg(kolumny.contains(kolumna) ? kolumna : QStringLiteral("Nazwa"), kierunek);
+        l.orderBy = kolumny.contains(kolumna) ? kolumna : QStringLiteral("Nazwa");
+        l.descending = malejaco;
         lista.close();
         lista.setDatabase(&m_db);
-        lista.setSql(sql);
-        if (!nazwa.isEmpty())
-            lista.bind(likeContains(nazwa));
-        lista.open();
+        lista.openPaged(l);
     }
 
     void wybor(Query &lista, const QString &tekst) override
     {
         const QString nip = taxNumberKey(tekst);
+        PagedList l;
+        l.columns = QStringLiteral(
+            "ID_Kontrahenta, Nazwa, Kod, Miasto, Ulica, NIP, Typ, Kraj, Rodzaj_identyfikatora, "
+            "CASE Rodzaj_identyfikatora WHEN 'UE' THEN 'VAT UE: ' || NIP WHEN 'INNY' THEN 'NIP zagr.: ' || NIP "
+            "WHEN 'BRAK' THEN '' ELSE NIP END AS Identyfikator");
+        l.from = QStringLiteral("Kontraheci");
+        l.key = QStringLiteral("ID_Kontrahenta");
+        l.where = QStringLiteral("Nazwa LIKE ? ESCAPE '\\' OR (? <> '' AND klucz_nip(NIP) LIKE ?)");
+        // The key holds only letters and digits, so it needs no escaping.
+        l.values = {likeContains(tekst), nip, nip + QLatin1Char('%')};
+        l.orderBy = QStringLiteral("Nazwa");
         lista.close();
         lista.setDatabase(&m_db);
-        lista.setSql(QStringLiteral(
-            "SELECT ID_Kontrahenta, Nazwa, Kod, Miasto, Ulica, NIP, Typ, Kraj, Rodzaj_identyfikatora, "
-            "CASE Rodzaj_identyfikatora WHEN 'UE' THEN 'VAT UE: ' || NIP WHEN 'INNY' THEN 'NIP zagr.: ' || NIP "
-            "WHEN 'BRAK' THEN '' ELSE NIP END AS Identyfikator FROM Kontraheci "
-            "WHERE Nazwa LIKE ? ESCAPE '\\' OR (? <> '' AND klucz_nip(NIP) LIKE ?) "
-            "ORDER BY Nazwa ASC, ID_Kontrahenta ASC"));
-        lista.bind(likeContains(tekst));
-        // The key holds only letters and digits, so it needs no escaping.
-        lista.bind(nip).bind(nip + QLatin1Char('%'));
-        lista.open();
+        lista.openPaged(l);
     }
 
     std::optional<Kontrahent> wczytaj(qint64 id) override
