@@ -580,8 +580,9 @@ void TFaktura::utworzZakladkeKorekty()
     g->addWidget(LabelPrzed, 4, 0, 1, 2);
     g->addWidget(DBGridPrzed, 5, 0, 1, 2);
     g->addWidget(LabelRoznice, 6, 0, 1, 2);
+    // Without the grid of lines before, the free space goes below the differences.
+    g->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 7, 0);
     g->setColumnStretch(1, 1);
-    g->setRowStretch(5, 1);
     ustawRodzajKorekty(PowiazaniaFaktur::Typ::KOR, true);
     PageControl1->setTabVisible(PageControl1->indexOf(ZakladkaKorekty), false);
 }
@@ -594,6 +595,10 @@ void TFaktura::ustawRodzajKorekty(PowiazaniaFaktur::Typ typ, bool wProgramie)
     LabelZaliczkaPo->setVisible(zaliczki);
     EditZaliczkaPo->setVisible(zaliczki);
     DBGridPrzed->setVisible(wProgramie);
+    if (auto *g = qobject_cast<QGridLayout *>(ZakladkaKorekty->layout())) {
+        g->setRowStretch(5, wProgramie ? 1 : 0);
+        g->setRowStretch(7, wProgramie ? 0 : 1);
+    }
     LabelPrzed->setText(!wProgramie ? QStringLiteral("Faktury korygowanej nie ma w programie: na zakładce faktury wpisz "
                                                      "pozycje korekty jako różnice (po korekcie minus przed korektą), "
                                                      "np. zwrot 1 szt. jako ilość -1.")
