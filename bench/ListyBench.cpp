@@ -4,6 +4,7 @@
 // of its own (a scan of the table with `like`, sorted) and a plain scan of the table with
 // the same condition; and the contractor picker's seller's last place of issue, with its
 // plan. Run alone: talvena_bench listy [invoices].
+#include "Pomiar.h"
 #include "Database.h"
 #include "Query.h"
 #include "Schema.h"
@@ -24,18 +25,6 @@
 #include <functional>
 
 namespace {
-
-double najlepszy(const std::function<void()> &co, int razy = 5)
-{
-    double ms = 1e9;
-    for (int r = 0; r < razy; ++r) {
-        QElapsedTimer t;
-        t.start();
-        co();
-        ms = std::min(ms, t.nsecsElapsed() / 1e6);
-    }
-    return ms;
-}
 
 double krok(Database &db, const QString &sql, const QVariantList &wartosci, int razy = 5)
 {

@@ -5,6 +5,7 @@
 // as the printouts and the automatic invoice do; the grid scrolled to its last row.
 // Each way runs in a process of its own, so its peak memory is its own.
 // Run alone: talvena_bench towary-lista [items].
+#include "Pomiar.h"
 #include "TakDialogs.h"
 #include "Database.h"
 #include "DataGrid.h"
@@ -26,30 +27,6 @@
 #include <functional>
 
 namespace {
-
-// The process's peak and current resident memory, in MB (VmHWM, VmRSS).
-double pamiec(const char *pole)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &linia : status.readAll().split('\n'))
-        if (linia.startsWith(pole))
-            return linia.mid(int(qstrlen(pole))).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
-}
-
-double najlepszy(const std::function<void()> &co, int razy)
-{
-    double ms = 1e9;
-    for (int r = 0; r < razy; ++r) {
-        QElapsedTimer t;
-        t.start();
-        co();
-        ms = std::min(ms, t.nsecsElapsed() / 1e6);
-    }
-    return ms;
-}
 
 // A catalogue like the goods benchmark's: names from twelve words, one in ten a service
 // without a stock record.

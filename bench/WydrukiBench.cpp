@@ -6,6 +6,7 @@
 // sizes) or faster. A size is the book's entries; the register has five invoices for each
 // and the warehouse 2.25 items (20,000 entries: the register of 100,000 invoices and the
 // stock of 45,000 items). Run alone: talvena_bench wydruki [smaller [larger]].
+#include "Pomiar.h"
 #include "Database.h"
 #include "Errors.h"
 #include "Query.h"
@@ -38,19 +39,6 @@
 #include <functional>
 
 namespace {
-
-// The resident memory of the process now and at its peak since the last reset, in MB
-// (Linux: /proc/self/status; writing 5 to clear_refs resets the peak).
-double pamiec(const char *pole)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &linia : f.readAll().split('\n'))
-        if (linia.startsWith(pole))
-            return linia.mid(int(qstrlen(pole))).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
 
 // The processor time of this process so far, in seconds: on a machine shared with other
 // work the wall clock says less than this.
