@@ -10,6 +10,22 @@
 
 #include <QFileInfo>
 
+namespace {
+
+// Whether the invoice is in a currency other than the złoty. A template of a release before
+// currencies would print its amounts as złote and no rate, so such an invoice prints through
+// the program's own template.
+bool obcaWaluta(const Query &faktura, qint64 id)
+{
+    Query waluta(faktura.database());
+    waluta.setSql(QStringLiteral("SELECT 1 FROM Faktury WHERE ID_Faktury = ? AND Waluta IS NOT NULL AND Waluta <> 'PLN'"));
+    waluta.bind(id);
+    waluta.open();
+    return !waluta.isEmpty();
+}
+
+} // namespace
+
 namespace Wydruki {
 
 bool faktura(ReportJob &raport, Query &faktura, qint64 id, const QString &rodzaj, const QString &sciezka_dane)
@@ -27,6 +43,9 @@ bool faktura(ReportJob &raport, Query &faktura, qint64 id, const QString &rodzaj
     if (PowiazaniaFaktur::korekta(typ)) {
         const QString korekta = QStringLiteral("FakturaKorekta.fr3");
         if (!raport.loadFromFile(sciezka_dane + korekta) && !raport.loadFromFile(QStringLiteral(":/Dane/") + korekta))
+            return false;
+        if (!SzablonFaktury::znaWaluty(raport.templateText()) && obcaWaluta(faktura, id)
+            && !raport.loadFromFile(QStringLiteral(":/Dane/") + korekta))
             return false;
         if (!faktura.isEmpty())
             raport.setDocumentName(QStringLiteral("Faktura korygująca ")
@@ -49,15 +68,10 @@ bool faktura(ReportJob &raport, Query &faktura, qint64 id, const QString &rodzaj
     // A template of an earlier release prints the stored figures too.
     raport.setTemplateText(SzablonFaktury::uaktualnij(raport.templateText()));
     // An invoice in a foreign currency through a template of a release before currencies
-    // would print its amounts as złote and no rate: it prints through the program's own.
-    if (!SzablonFaktury::znaWaluty(raport.templateText())) {
-        Query waluta(faktura.database());
-        waluta.setSql(QStringLiteral("SELECT 1 FROM Faktury WHERE ID_Faktury = ? AND Waluta IS NOT NULL AND Waluta <> 'PLN'"));
-        waluta.bind(id);
-        waluta.open();
-        if (!waluta.isEmpty() && !raport.loadFromFile(QStringLiteral(":/Dane/") + szablon))
-            return false;
-    }
+    // prints through the program's own.
+    if (!SzablonFaktury::znaWaluty(raport.templateText()) && obcaWaluta(faktura, id)
+        && !raport.loadFromFile(QStringLiteral(":/Dane/") + szablon))
+        return false;
     // An export proposes the invoice's number as the file's name.
     if (!faktura.isEmpty())
         raport.setDocumentName(QStringLiteral("Faktura ") + faktura.field(QStringLiteral("Numer_faktury")).asString());

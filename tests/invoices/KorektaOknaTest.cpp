@@ -15,6 +15,8 @@
 #include "RachunekFaktury.h"
 
 #include <QAction>
+#include <QRegularExpression>
+#include <QFile>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -239,6 +241,26 @@ TEST_F(KorektaOknaTest, ACorrectionInEuroShowsEuro)
     EXPECT_TRUE(wydruk.contains(QStringLiteral("Kurs średni NBP: 1 EUR = 4,2201 zł, tabela nr 023/A/NBP/2026")))
         << wydruk.toStdString();
     EXPECT_FALSE(wydruk.contains(QStringLiteral("24,60 zł"))) << wydruk.toStdString();
+
+    // A data folder keeps the correction template of a release before currencies: it would
+    // print the euro as złote, so the euro correction prints through the program's own.
+    QFile wlasny(QStringLiteral(":/Dane/FakturaKorekta.fr3"));
+    ASSERT_TRUE(wlasny.open(QIODevice::ReadOnly));
+    QString dawny = QString::fromUtf8(wlasny.readAll());
+    const qsizetype od = dawny.indexOf(QStringLiteral("@-- Waluta"));
+    ASSERT_GE(od, 0);
+    dawny.remove(od, dawny.indexOf(QStringLiteral("@--"), od + 3) - od);
+    dawny.replace(QRegularExpression(QStringLiteral("\\[GDY Waluta[^\\n]*\\[/GDY\\]")), QString());
+    dawny.replace(QStringLiteral("[Waluta.Jednostka]"), QStringLiteral("zł"));
+    ASSERT_FALSE(dawny.contains(QStringLiteral("Waluta")));
+    QFile folder(dataFolder() + QStringLiteral("FakturaKorekta.fr3"));
+    ASSERT_TRUE(folder.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    folder.write(dawny.toUtf8());
+    folder.close();
+    const QString zDawnego = tekstWydrukuFaktury(okna->raporty(), AOknoGl->ADOConnection1, id, QStringLiteral("FS"),
+                                                 dataFolder(), programFolder() + QStringLiteral("/korekta_eur_dawny.pdf"));
+    EXPECT_TRUE(zDawnego.contains(QStringLiteral("24,60 EUR"))) << zDawnego.toStdString();
+    EXPECT_FALSE(zDawnego.contains(QStringLiteral("24,60 zł"))) << zDawnego.toStdString();
 }
 
 } // namespace
