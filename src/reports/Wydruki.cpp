@@ -35,13 +35,14 @@ bool faktura(ReportJob &raport, Query &faktura, qint64 id, const QString &rodzaj
     faktura.bind(id);
     faktura.open();
     raport.setDataSet(QStringLiteral("Faktura"), &faktura);
-    const PowiazaniaFaktur::Typ typ = rodzaj == QLatin1String("FS") && faktura.database()
-                                          ? PowiazaniaFaktur::typ(*faktura.database(), id)
-                                          : PowiazaniaFaktur::Typ::VAT;
-    // A sale's correction prints as "FAKTURA KORYGUJĄCA": the data folder's template, or
-    // the program's own where a folder made by an earlier release has none.
+    const PowiazaniaFaktur::Typ typ = faktura.database() ? PowiazaniaFaktur::typ(*faktura.database(), id)
+                                                         : PowiazaniaFaktur::Typ::VAT;
+    // A correction prints as "FAKTURA KORYGUJĄCA", a purchase's as the record of the one
+    // received, with its lines before and after: the data folder's template, or the
+    // program's own where a folder made by an earlier release has none.
     if (PowiazaniaFaktur::korekta(typ)) {
-        const QString korekta = QStringLiteral("FakturaKorekta.fr3");
+        const QString korekta = rodzaj == QLatin1String("FS") ? QStringLiteral("FakturaKorekta.fr3")
+                                                              : QStringLiteral("FakturaKorektaKupno.fr3");
         if (!raport.loadFromFile(sciezka_dane + korekta) && !raport.loadFromFile(QStringLiteral(":/Dane/") + korekta))
             return false;
         if (!SzablonFaktury::znaWaluty(raport.templateText()) && obcaWaluta(faktura, id)

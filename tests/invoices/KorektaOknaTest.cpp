@@ -8,6 +8,7 @@
 
 #include "DataGrid.h"
 #include "Fakturafrm.h"
+#include "KsefFa3.h"
 #include "Formats.h"
 #include "Listafakturfrm.h"
 #include "OknoGl.h"
@@ -208,6 +209,40 @@ TEST_F(KorektaOknaTest, APurchaseCorrectionOfAnInvoiceNotInTheProgram)
     // Two screws went back to the seller.
     EXPECT_EQ(value(QStringLiteral("SELECT Stan FROM Magazyn WHERE ID_Towaru = 1")).toDouble(), 8);
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Szkice_Faktur")).toInt(), 0);
+
+    // Its printout is the record of a correction received, its lines the differences.
+    const qint64 id = value(QStringLiteral("SELECT ID_Faktury FROM Faktury WHERE Typ_faktury = 'KOR'")).toLongLong();
+    const QString wydruk = tekstWydrukuFaktury(okna->raporty(), AOknoGl->ADOConnection1, id, QStringLiteral("FZ"),
+                                               dataFolder(), programFolder() + QStringLiteral("/korekta_zakupu.pdf"));
+    for (const char *tekst : {"Faktura korygująca zakupu", "nr KZ/7/2026", "zapis faktury korygującej otrzymanej od sprzedawcy",
+                              "Dotyczy faktury nr: FZ/100/2026 z dnia 2025-08-26",
+                              "faktury korygowanej nie ma w programie; poniżej różnice",
+                              "Pozycje korekty (różnice):", "-2 10,00 -20,00 23% -4,60 -24,60", "Do zwrotu:",
+                              "24,60 zł"})
+        EXPECT_TRUE(wydruk.contains(QString::fromUtf8(tekst))) << tekst << "\n" << wydruk.toStdString();
+    EXPECT_FALSE(wydruk.contains(QStringLiteral("ORYGINAŁ"))) << wydruk.toStdString();
+    EXPECT_FALSE(wydruk.contains(QStringLiteral("Wartość brutto przed korektą"))) << wydruk.toStdString();
+    EXPECT_FALSE(wydruk.contains(QStringLiteral("Podpis osoby"))) << wydruk.toStdString();
+}
+
+// A supplier's correction read from its FA(3) file prints as the record of a correction
+// received, with the lines before and after as the file gives them (KSEF_02: two laptops at
+// 2 032,52 lowered to 1 829,27 net, 500,00 gross returned).
+TEST_F(KorektaOknaTest, ASuppliersCorrectionFromItsFilePrintsItsLinesBeforeAndAfter)
+{
+    exec(QStringLiteral("UPDATE Firma SET NIP = '1111111111'"));
+    const KsefFa3::Import kor = KsefFa3::importuj(
+        AOknoGl->ADOConnection1, QStringLiteral(TALVENA_TESTS_DIR "/invoices/przyklady_fa3/KSEF_02_KOR.xml"));
+    ASSERT_GT(kor.id, 0) << kor.komunikat.toStdString();
+    const QString wydruk = tekstWydrukuFaktury(okna->raporty(), AOknoGl->ADOConnection1, kor.id, QStringLiteral("FZ"),
+                                               dataFolder(), programFolder() + QStringLiteral("/korekta_dostawcy.pdf"));
+    for (const char *tekst : {"Faktura korygująca zakupu", "nr FK/2025/12/0001", "Dotyczy faktury nr: FV/2025/12/0001",
+                              "Przed korektą:", "2 032,52 4 065,04", "Po korekcie:", "1 829,27 3 658,54",
+                              "-406,50", "-93,50", "Do zwrotu:", "500,00 zł"})
+        EXPECT_TRUE(wydruk.contains(QString::fromUtf8(tekst))) << tekst << "\n" << wydruk.toStdString();
+    EXPECT_FALSE(wydruk.contains(QStringLiteral("nie ma w programie"))) << wydruk.toStdString();
+    // The file gives no gross amount before the correction apart from its lines: none is made up.
+    EXPECT_FALSE(wydruk.contains(QStringLiteral("Wartość brutto przed korektą: 0,00"))) << wydruk.toStdString();
 }
 
 // A correction of an invoice in euro is in euro: the editor shows its figures and the amount
