@@ -179,7 +179,7 @@ void Okna::przepisy()
         [this, zmiany, pracownik](TFaktura *f) {
             TFaktura::Peers peers;
             peers.zmiany = zmiany;
-            peers.wybierzKontrahenta = [this](const QString &strona) { WyborKontrahenta->pokaz(strona); };
+            peers.wybierzKontrahenta = [this](KtoraStrona strona) { WyborKontrahenta->pokaz(strona); };
             peers.Faktura_Edycja_Towaru = Faktura_Edycja_Towaru;
             peers.wybierzTowar = [this] { WyborTowaru->pokaz(QStringLiteral("1")); };
             peers.WyborTowaru = WyborTowaru;

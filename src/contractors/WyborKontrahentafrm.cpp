@@ -87,12 +87,12 @@ TWyborKontrahenta::TWyborKontrahenta(Database &db, QWidget *parent)
     setMinimumSize(500, 420);
 }
 
-void TWyborKontrahenta::pokaz(const QString &typ_in)
+void TWyborKontrahenta::pokaz(KtoraStrona strona)
 {
     show();
     raise();
     activateWindow();
-    typ = typ_in;
+    typ = strona;
     // The search is typed first.
     Edit1->setFocus();
     Edit1->selectAll();
@@ -136,7 +136,7 @@ void TWyborKontrahenta::Button3Click()
         return;
     const RekordyKontrahentow::Kontrahent k = RekordyKontrahentow::wiersz(ADOQuery1, wiersz);
     const StronaFaktury strona(k.nazwa, k.kod + QLatin1Char(' ') + k.miasto, k.ulica, k.nip, k.kraj, k.rodzaj);
-    if (typ == QLatin1String("Sprzedajacy")) {
+    if (typ == KtoraStrona::Sprzedajacy) {
         emit sprzedajacyWybrany(strona);
         // The place of issue of this seller's latest invoice.
         const QString ostatnie = m_rekordy->kontrahenci().ostatnieMiejsceWystawienia(strona.nip);

@@ -36,14 +36,13 @@ public:
     // Peers, given once after all windows exist.
     void polacz(TKontrahent_Edycja *kontrahent_Edycja) { m_edycja = kontrahent_Edycja; }
 
-    // Shows the picker for one side of the invoice: "Sprzedajacy" fills the seller, any
-    // other text the buyer.
-    void pokaz(const QString &typ_in);
+    // Shows the picker for one side of the invoice: its choice fills the seller or the buyer.
+    void pokaz(KtoraStrona strona);
     // Puts the text into the search box and runs the search (the contractor editor does so
     // after saving a contractor started from here).
     void szukaj(const QString &tekst);
 
-    QString typ;
+    KtoraStrona typ = KtoraStrona::Kupujacy;
 
     // Controls
     QLineEdit *Edit1 = nullptr;     // search box

@@ -9,6 +9,9 @@
 
 #include <utility>
 
+// Which side of an invoice a contractor is picked for.
+enum class KtoraStrona { Sprzedajacy, Kupujacy };
+
 struct StronaFaktury
 {
     // A side of the four texts alone takes its country and kind from the number.

@@ -1431,13 +1431,13 @@ void TFaktura::closeEvent(QCloseEvent *event)
 void TFaktura::Button1Click()
 {
     if (m_peers.wybierzKontrahenta)
-        m_peers.wybierzKontrahenta(QStringLiteral("Sprzedajacy"));
+        m_peers.wybierzKontrahenta(KtoraStrona::Sprzedajacy);
 }
 
 void TFaktura::Button2Click()
 {
     if (m_peers.wybierzKontrahenta)
-        m_peers.wybierzKontrahenta(QStringLiteral("Kupujacy"));
+        m_peers.wybierzKontrahenta(KtoraStrona::Kupujacy);
 }
 
 Waluty::Kurs TFaktura::waluta() const

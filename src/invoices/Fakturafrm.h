@@ -50,9 +50,9 @@ public:
     struct Peers
     {
         Zmiany *zmiany = nullptr; // told of a saved invoice and the advanced counter
-        // Shows the contractor picker for "Sprzedajacy" or "Kupujacy"; its choice comes back
+        // Shows the contractor picker for the seller or the buyer; its choice comes back
         // through wpiszSprzedajacego, wpiszKupujacego and wpiszMiejsceWystawienia.
-        std::function<void(const QString &)> wybierzKontrahenta;
+        std::function<void(KtoraStrona)> wybierzKontrahenta;
         TFaktura_Edycja_Towaru *Faktura_Edycja_Towaru = nullptr;
         // The goods picker, shown for a new line and closed with the editor.
         std::function<void()> wybierzTowar;

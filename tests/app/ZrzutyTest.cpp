@@ -138,7 +138,7 @@ TEST_F(Zrzuty, EveryWindowAtItsDefaultSize)
     ListaFaktur->show();
     ListaFaktur->nowaFakturaSprzedazy();
     pokaz(Faktura, rozmiar + QStringLiteral("14-Faktura"));
-    WyborKontrahenta->pokaz(QStringLiteral("Kupujacy"));
+    WyborKontrahenta->pokaz(KtoraStrona::Kupujacy);
     WyborKontrahenta->szukaj(QString());
     pokaz(WyborKontrahenta, rozmiar + QStringLiteral("15-WyborKontrahenta"));
     WyborKontrahenta->hide();

@@ -62,7 +62,7 @@ TEST_F(WyborKontrahentaTest, FindsAFragmentOfTheNameOrTheStartOfTheTaxNumber)
 {
     Faktura->Button2->click();
     ASSERT_TRUE(w()->isVisible());
-    EXPECT_EQ(w()->typ, QStringLiteral("Kupujacy"));
+    EXPECT_EQ(w()->typ, KtoraStrona::Kupujacy);
     // Nothing is listed before the first search.
     EXPECT_EQ(w()->DBGrid1->model()->rowCount(), 0);
 
@@ -114,7 +114,7 @@ TEST_F(WyborKontrahentaTest, SellerBringsThePlaceOfItsLatestInvoiceBuyerLeavesIt
     Faktura->Edit9->setText(QStringLiteral("Tczew"));
 
     Faktura->Button1->click();
-    EXPECT_EQ(w()->typ, QStringLiteral("Sprzedajacy"));
+    EXPECT_EQ(w()->typ, KtoraStrona::Sprzedajacy);
     wybierz(QStringLiteral("Beta"), QStringLiteral("Beta 12"));
     EXPECT_FALSE(w()->isVisible());
     EXPECT_EQ(sprzedajacy(), (QStringList{"Beta 12", "30-001 Kraków", "Długa 1", "555-000-11-22"}));
@@ -152,7 +152,7 @@ TEST_F(WyborKontrahentaTest, InsertWithNothingListedOrSelectedLeavesTheInvoiceAl
 {
     Faktura->Edit9->setText(QStringLiteral("Tczew"));
     const QStringList pusta{"", "", "", ""};
-    for (const QString &typ : {QStringLiteral("Sprzedajacy"), QStringLiteral("Kupujacy")}) {
+    for (const KtoraStrona typ : {KtoraStrona::Sprzedajacy, KtoraStrona::Kupujacy}) {
         w()->pokaz(typ);
         w()->Button3->click(); // before the first search
         w()->szukaj(QStringLiteral("nikt"));
@@ -160,8 +160,8 @@ TEST_F(WyborKontrahentaTest, InsertWithNothingListedOrSelectedLeavesTheInvoiceAl
         w()->szukaj(QStringLiteral("a"));
         w()->DBGrid1->selectionModel()->clearSelection();
         w()->Button3->click(); // nothing selected
-        EXPECT_EQ(sprzedajacy(), pusta) << typ.toStdString();
-        EXPECT_EQ(kupujacy(), pusta) << typ.toStdString();
+        EXPECT_EQ(sprzedajacy(), pusta) << int(typ);
+        EXPECT_EQ(kupujacy(), pusta) << int(typ);
         EXPECT_EQ(Faktura->Edit9->text(), QStringLiteral("Tczew"));
         EXPECT_TRUE(w()->isVisible());
     }
