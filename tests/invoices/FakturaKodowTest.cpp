@@ -4,6 +4,8 @@
 // saved, its stored figures worked by hand, and its printout read back.
 #include "support/PdfText.h"
 #include "support/ProgramFixture.h"
+#include "support/Odczyt.h"
+#include "support/WydrukFaktury.h"
 
 #include "Database.h"
 #include "DataGrid.h"
@@ -69,28 +71,13 @@ protected:
         return value(QStringLiteral("SELECT max(ID_Faktury) FROM Faktury")).toLongLong();
     }
 
-    QString sumy(qint64 id)
-    {
-        const RachunekFaktury::Sumy s = SumyFaktury::odczytaj(AOknoGl->ADOConnection1, id);
-        QStringList out;
-        for (const RachunekFaktury::SumaStawki &st : s.stawki)
-            out << QStringLiteral("%1 %2 %3").arg(st.stawka.kod, st.netto.tekst(), st.vat.tekst());
-        return out.join(QStringLiteral("; ")) + QStringLiteral(" = ") + s.brutto.tekst();
-    }
+    QString sumy(qint64 id) { return Odczyt::stawki(AOknoGl->ADOConnection1, id); }
 
-    // The printout's text, one line of blanks between words; the PDF is kept where
-    // TALVENA_WYDRUKI names a folder (to look at the page).
+    // The printout's text; the PDF is kept where TALVENA_WYDRUKI names a folder.
     QString wydruk(qint64 id, const QString &nazwa)
     {
-        Query dane(&AOknoGl->ADOConnection1);
-        Raport r(okna->raporty(), false);
-        EXPECT_TRUE(Wydruki::faktura(r, dane, id, QStringLiteral("FS"), dataFolder()));
-        EXPECT_TRUE(r.prepare()) << r.errorText().toStdString();
-        QString pdf = m_tmp.filePath(nazwa);
-        if (!qEnvironmentVariableIsEmpty("TALVENA_WYDRUKI"))
-            pdf = QDir(qEnvironmentVariable("TALVENA_WYDRUKI")).filePath(nazwa);
-        r.exportPdf(pdf);
-        return pdfText(pdf).simplified();
+        return tekstWydrukuFaktury(okna->raporty(), AOknoGl->ADOConnection1, id, QStringLiteral("FS"), dataFolder(),
+                                   m_tmp.filePath(nazwa));
     }
 
     QTemporaryDir m_tmp;

@@ -22,5 +22,6 @@ inline QString tekstWydrukuFaktury(ReportService &raporty, Database &db, qint64 
     if (!qEnvironmentVariableIsEmpty("TALVENA_WYDRUKI"))
         pdf = QDir(qEnvironmentVariable("TALVENA_WYDRUKI")).filePath(QFileInfo(pdf).fileName());
     r.exportPdf(pdf);
-    return pdfText(pdf).simplified().replace(QChar(0xA0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' '));
+    // simplified() makes every space, the no-break ones of amounts too, one plain space.
+    return pdfText(pdf).simplified();
 }
