@@ -46,13 +46,7 @@ protected:
         autoRun();
     }
 
-    QVariant value(const QString &sql)
-    {
-        Query q(&AOknoGl->ADOConnection1);
-        q.setSql(sql);
-        q.open();
-        return q.isEmpty() ? QVariant() : q.value(0, 0);
-    }
+    QVariant value(const QString &sql) { return queryValue(sql); }
     void exec(const QString &sql)
     {
         Query q(&AOknoGl->ADOConnection1);
