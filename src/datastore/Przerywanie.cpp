@@ -15,13 +15,14 @@ constexpr int kKroki = 20000;
 Przerywanie::Przerywanie(Database &db, std::function<bool()> przerwac)
     : m_db(db), m_przerwac(std::move(przerwac)), m_pamiec(sqlite3_memory_used())
 {
-    if (m_db.isOpen())
+    // On a server a statement runs to its end (its own statement timeout is the server's).
+    if (m_db.handle())
         sqlite3_progress_handler(m_db.handle(), kKroki, &Przerywanie::krok, this);
 }
 
 Przerywanie::~Przerywanie()
 {
-    if (m_db.isOpen())
+    if (m_db.handle())
         sqlite3_progress_handler(m_db.handle(), 0, nullptr, nullptr);
 }
 
