@@ -1072,12 +1072,10 @@ bool needsUpgrade(Database &db)
 
 void upgrade(Database &db)
 {
-    if (db.server())
-        throw DbError(QStringLiteral("Baza danych na serwerze ma starszą wersję (%1) niż ten program (%2); "
-                                     "jej przebudowy na serwerze ten program jeszcze nie umie.")
-                          .arg(version(db))
-                          .arg(currentVersion()),
-                      SQLITE_NOTADB);
+    if (db.server()) {
+        SchemaPg::upgrade(db);
+        return;
+    }
     for (int v = version(db); v < currentVersion(); ++v) {
         Transaction t(db);
         steps().at(v - 1)(db);

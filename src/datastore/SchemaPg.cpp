@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "Query.h"
 #include "Schema.h"
+#include "Transaction.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -47,7 +48,7 @@ END
 $$;
 )sql";
 
-// The tables of the current version, column for column as in the embedded file: amounts
+// The tables of version 18 (kBaseVersion), column for column as in the embedded file: amounts
 // exact (numeric), texts case-insensitive in Polish order with their length limits named
 // after the column, dates as ISO text of a real day, keys from the table's own counter.
 // A name that needs quotes there (a digit first, a hyphen) is quoted here too; every
@@ -513,6 +514,39 @@ QString spelling(const QString &name)
     return spellings().value(name.toLower(), name);
 }
 
+namespace {
+
+// The server's steps: the step at index i takes a database from kBaseVersion + i to the
+// next version.
+using Step = void (*)(Database &);
+const QList<Step> &steps()
+{
+    static const QList<Step> list = {};
+    return list;
+}
+
+// Runs the server's steps from `from` to the current version.
+void runSteps(Database &db, int from)
+{
+    for (int v = from; v < Schema::currentVersion(); ++v) {
+        const qsizetype i = v - kBaseVersion;
+        if (i < 0 || i >= steps().size())
+            throw DbError(QStringLiteral("Ten program nie umie przebudować bazy danych na serwerze z wersji %1 do "
+                                         "wersji %2.")
+                              .arg(v)
+                              .arg(v + 1),
+                          SQLITE_NOTADB);
+        Transaction t(db, true);
+        steps().at(i)(db);
+        setVersion(db, v + 1);
+        t.commit();
+    }
+}
+
+} // namespace
+
+void upgrade(Database &db) { runSteps(db, version(db)); }
+
 void create(Database &db, int version)
 {
     if (version > 0 && version != Schema::currentVersion())
@@ -531,8 +565,10 @@ void create(Database &db, int version)
     q.bind(Schema::kDefaultNumbering);
     q.exec();
     q.setSql(QStringLiteral("INSERT INTO Wersja_schematu (Wersja) VALUES (?)"));
-    q.bind(Schema::currentVersion());
+    q.bind(kBaseVersion);
     q.exec();
+    // A new database takes the same steps as an older one, so both end alike.
+    runSteps(db, kBaseVersion);
 }
 
 int version(Database &db)

@@ -10,9 +10,17 @@ class Database;
 
 namespace SchemaPg {
 
+// The version the schema text below is written for. A later version's step (appended to
+// Schema's steps for the embedded file) has its server's counterpart in this file's steps,
+// which take a server database from kBaseVersion on, one version after another.
+constexpr int kBaseVersion = 18;
+
 // Creates the schema with the rows of a new database on an empty server database, in
 // the current version (0 or Schema::currentVersion(); an older one is refused).
 void create(Database &db, int version = 0);
+// Brings a server database of an older version up to date, each step with its version in
+// one write transaction; DbError when the program lacks the server's step of a version.
+void upgrade(Database &db);
 int version(Database &db);
 void setVersion(Database &db, int version);
 // True when the database holds the program's tables; true when it holds no table or view.

@@ -111,6 +111,8 @@ TEST_P(DatabaseTest, NewDatabaseHoldsTheTablesViewsAndDefaultRows)
         names->sort();
     }
     EXPECT_EQ(tables, expected);
+    EXPECT_EQ(Schema::version(db), Schema::currentVersion());
+    EXPECT_FALSE(Schema::needsUpgrade(db));
     // The rates are codes: 0 % at home is "0 KR"; as texts they sort "0 KR", "23", "5", "8".
     EXPECT_EQ(column(QStringLiteral("SELECT * FROM Stawki ORDER BY Stawka ASC"), QStringLiteral("Stawka")),
               (QStringList{"0 KR", "23", "5", "8"}));

@@ -4,6 +4,8 @@
 #include "Database.h"
 #include "Errors.h"
 #include "Query.h"
+#include "Schema.h"
+#include "SchemaPg.h"
 #include "Silniki.h"
 #include "Transaction.h"
 
@@ -165,6 +167,47 @@ TEST_P(Silniki, PlaceholdersTakeTheirValuesByPlaceAndByName)
     }
 }
 
+TEST_P(Silniki, ASecondPurchaseOfOneSellerAndNumberIsRefused)
+{
+    Query q(&db);
+    q.setSql(QStringLiteral("INSERT INTO Faktury (Numer_faktury, Sprz_NIP, Rodzaj_faktury) VALUES (?, ?, 'FZ')"));
+    q.bind(QStringLiteral("FV/1/2025")).bind(QStringLiteral("5260250274"));
+    q.exec();
+    // The number in other letter case is the same number.
+    q.setSql(QStringLiteral("INSERT INTO Faktury (Numer_faktury, Sprz_NIP, Rodzaj_faktury) VALUES (?, ?, 'FZ')"));
+    q.bind(QStringLiteral("fv/1/2025")).bind(QStringLiteral("5260250274"));
+    try {
+        q.exec();
+        ADD_FAILURE() << "a second purchase of one seller and number";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Faktura zakupu o tym numerze od sprzedawcy o tym numerze NIP jest już "
+                                              "w bazie danych programu."));
+    }
+}
+
+TEST_P(Silniki, AStatementThatMayOnlyReadChangesNothing)
+{
+    dodaj(QStringLiteral("Zostaje"));
+    Query q(&db);
+    q.setReadOnly(true);
+    for (const char *sql : {"DELETE FROM Kontraheci", "UPDATE Kontraheci SET Nazwa = 'x'",
+                            "INSERT INTO Kontraheci (Nazwa) VALUES ('y')"}) {
+        q.setSql(QString::fromUtf8(sql));
+        try {
+            q.exec();
+            ADD_FAILURE() << "ran: " << sql;
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("To zapytanie może tylko odczytywać dane; polecenie zmieniające "
+                                                  "bazę danych nie zostało wykonane."))
+                << sql;
+        }
+    }
+    q.setSql(QStringLiteral("SELECT Nazwa FROM Kontraheci"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field(QStringLiteral("Nazwa")).asString(), QStringLiteral("Zostaje"));
+}
+
 TEST_P(Silniki, APagedListReadsEveryRowInItsOrder)
 {
     {
@@ -192,6 +235,23 @@ TEST_P(Silniki, APagedListReadsEveryRowInItsOrder)
     // second and third: row 2k is 299 - 3k, so row 150 (k = 75) is 299 - 225 = 74.
     EXPECT_EQ(Field::text(q.value(150, QStringLiteral("Nazwa"))), QStringLiteral("Firma 074"));
     EXPECT_EQ(Field::text(q.value(150, QStringLiteral("Miasto"))), QStringLiteral("ŁÓDŹ"));
+}
+
+// A server that cannot be reached is named, without the password of its address.
+TEST(SerwerNiedostepny, TheAddressIsNamedWithoutItsPassword)
+{
+    Database db;
+    try {
+        db.open(QStringLiteral("postgresql://talvena:tajne@127.0.0.1:1/talvena"));
+        ADD_FAILURE() << "connected to port 1";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Nie można połączyć się z serwerem bazy danych "
+                                                          "\"postgresql://talvena@127.0.0.1:1/talvena\": ")))
+            << e.what();
+        EXPECT_FALSE(e.message().contains(QStringLiteral("tajne")));
+        EXPECT_EQ(e.code(), SQLITE_CANTOPEN);
+    }
+    EXPECT_FALSE(db.isOpen());
 }
 
 // What only a server has.
@@ -249,6 +309,38 @@ TEST_F(Serwer, ARefusedValueNamesItsFieldAndALostConnectionSaysSo)
     }
     q.setSql(QStringLiteral("SELECT count(*) AS n FROM Firma"));
     EXPECT_THROW(q.open(), DbError);
+}
+
+TEST_F(Serwer, ADatabaseOfAnotherVersionIsRefusedUntouched)
+{
+    const auto ustaw = [this](int wersja) {
+        Query q(&db);
+        q.setSql(QStringLiteral("UPDATE Wersja_schematu SET Wersja = ?"));
+        q.bind(wersja);
+        q.exec();
+    };
+    const int biezaca = Schema::currentVersion();
+    ustaw(biezaca + 1);
+    Database inna;
+    try {
+        inna.open(serwer->adres());
+        ADD_FAILURE() << "opened a database of a newer program";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("zapisała nowsza wersja programu"))) << e.what();
+    }
+    EXPECT_FALSE(inna.isOpen());
+    // A version before the server's first schema has no step of this program's.
+    ustaw(SchemaPg::kBaseVersion - 1);
+    try {
+        inna.open(serwer->adres());
+        ADD_FAILURE() << "opened a database it cannot bring up to date";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Ten program nie umie przebudować bazy danych na serwerze z wersji %1 do "
+                                              "wersji %2.")
+                                   .arg(SchemaPg::kBaseVersion - 1)
+                                   .arg(SchemaPg::kBaseVersion));
+    }
+    EXPECT_EQ(Schema::version(db), SchemaPg::kBaseVersion - 1);
 }
 
 // Two workstations: a write transaction waits for the other's, as on the embedded file, so
