@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 enum class Silnik { Plik, Serwer };
 
 std::string nazwaSilnika(const ::testing::TestParamInfo<Silnik> &info);
+inline void PrintTo(Silnik silnik, std::ostream *os) { *os << (silnik == Silnik::Plik ? "Plik" : "Serwer"); }
 
 // A new empty database on the test server for one test, dropped when it goes.
 class BazaNaSerwerze
