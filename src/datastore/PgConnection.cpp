@@ -9,7 +9,10 @@
 #include <QUrl>
 
 #include <libpq-fe.h>
+#include <poll.h>
 #include <sqlite3.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -99,12 +102,50 @@ PgConnection::Result PgConnection::execParams(const QByteArray &sql, const std::
         formats.push_back(v.binary ? 1 : 0);
         types.push_back(v.type);
     }
-    Result r(PQexecParams(m_conn, sql.constData(), int(values.size()), types.data(), texts.data(),
-                          lengths.data(), formats.data(), 0));
+    Result r;
+    if (!m_przerwac) {
+        r.reset(PQexecParams(m_conn, sql.constData(), int(values.size()), types.data(), texts.data(),
+                             lengths.data(), formats.data(), 0));
+    } else if (PQsendQueryParams(m_conn, sql.constData(), int(values.size()), types.data(), texts.data(),
+                                 lengths.data(), formats.data(), 0)) {
+        r = waitForResult();
+    }
     const ExecStatusType s = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK)
         raise(r.get());
     return r;
+}
+
+PgConnection::Result PgConnection::waitForResult()
+{
+    bool cancelled = false;
+    while (PQisBusy(m_conn)) {
+        pollfd fd{PQsocket(m_conn), POLLIN, 0};
+        if (poll(&fd, 1, 50) < 0 && errno != EINTR)
+            break;
+        if (!PQconsumeInput(m_conn))
+            break;
+        bool stop = false;
+        try {
+            stop = !cancelled && m_przerwac();
+        } catch (...) {
+            stop = !cancelled; // nothing may cross the wait; a failing question stops
+        }
+        if (stop) {
+            // The server ends the statement with "canceling statement due to user request".
+            if (PGcancel *cancel = PQgetCancel(m_conn)) {
+                char error[256];
+                PQcancel(cancel, error, sizeof error);
+                PQfreeCancel(cancel);
+            }
+            cancelled = true;
+        }
+    }
+    // The statement's result is the last one the server sends.
+    Result last;
+    while (pg_result *next = PQgetResult(m_conn))
+        last.reset(next);
+    return last;
 }
 
 bool PgConnection::inTransaction() const

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,10 @@ public:
     // Runs one statement with its values ($1…$n) and gives its rows; DbError on a refusal.
     Result execParams(const QByteArray &sql, const std::vector<Value> &values);
 
+    // While set, a running statement asks `przerwac` every few hundredths of a second and
+    // is cancelled on the server when it says so (DbError SQLITE_INTERRUPT); see Przerywanie.
+    void setInterrupt(std::function<bool()> przerwac) { m_przerwac = std::move(przerwac); }
+
     // True inside a transaction (BEGIN … COMMIT/ROLLBACK), also one that a refusal spoilt.
     bool inTransaction() const;
     // The statement that begins a transaction: a write transaction (zapis) also waits for
@@ -66,6 +71,10 @@ public:
     [[noreturn]] void raise(const pg_result *result) const;
 
 private:
+    // The result of a statement sent, waiting for it and asking m_przerwac meanwhile.
+    Result waitForResult();
+
     pg_conn *m_conn = nullptr;
     QString m_shown;
+    std::function<bool()> m_przerwac;
 };

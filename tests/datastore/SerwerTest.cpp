@@ -3,6 +3,7 @@
 // has: exact numeric amounts and a lost connection.
 #include "Database.h"
 #include "Errors.h"
+#include "Przerywanie.h"
 #include "Query.h"
 #include "Schema.h"
 #include "SchemaPg.h"
@@ -206,6 +207,27 @@ TEST_P(Silniki, AStatementThatMayOnlyReadChangesNothing)
     q.open();
     ASSERT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.field(QStringLiteral("Nazwa")).asString(), QStringLiteral("Zostaje"));
+}
+
+TEST_P(Silniki, AStatementThatNeverEndsIsStoppedWhenAsked)
+{
+    int pytania = 0;
+    Przerywanie przerywanie(db, [&pytania] { return ++pytania >= 3; });
+    Query q(&db);
+    q.setReadOnly(true);
+    q.setSql(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c"));
+    try {
+        q.open();
+        ADD_FAILURE() << "an endless statement ended";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Zapytanie przerwano."));
+        EXPECT_EQ(e.code() & 0xFF, SQLITE_INTERRUPT);
+    }
+    EXPECT_GE(pytania, 3);
+    // The connection goes on.
+    q.setSql(QStringLiteral("SELECT count(*) AS n FROM Firma"));
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("n")).asInteger(), 1);
 }
 
 TEST_P(Silniki, APagedListReadsEveryRowInItsOrder)
