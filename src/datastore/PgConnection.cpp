@@ -77,8 +77,21 @@ PgConnection::~PgConnection() { PQfinish(m_conn); }
 
 void PgConnection::ResultDeleter::operator()(pg_result *r) const { PQclear(r); }
 
+void PgConnection::reconnectIfLost()
+{
+    if (PQstatus(m_conn) != CONNECTION_BAD)
+        return;
+    if (m_lostInTransaction)
+        raiseLost();
+    PQreset(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        raiseLost();
+}
+
 void PgConnection::exec(const QByteArray &sql)
 {
+    reconnectIfLost();
+    m_inTransaction = inTransaction();
     Result r(PQexec(m_conn, sql.constData()));
     const ExecStatusType s = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK && s != PGRES_EMPTY_QUERY)
@@ -87,6 +100,12 @@ void PgConnection::exec(const QByteArray &sql)
 
 void PgConnection::execQuietly(const QByteArray &sql) noexcept
 {
+    if (PQstatus(m_conn) == CONNECTION_BAD) {
+        // The server ended the lost transaction with the connection: its ROLLBACK is done.
+        if (sql.startsWith("ROLLBACK") && !sql.startsWith("ROLLBACK TO"))
+            m_lostInTransaction = false;
+        return;
+    }
     PQclear(PQexec(m_conn, sql.constData()));
 }
 
@@ -102,6 +121,8 @@ PgConnection::Result PgConnection::execParams(const QByteArray &sql, const std::
         formats.push_back(v.binary ? 1 : 0);
         types.push_back(v.type);
     }
+    reconnectIfLost();
+    m_inTransaction = inTransaction();
     Result r;
     if (!m_przerwac) {
         r.reset(PQexecParams(m_conn, sql.constData(), int(values.size()), types.data(), texts.data(),
@@ -178,16 +199,24 @@ qint64 PgConnection::lastInsertId()
     return id;
 }
 
+void PgConnection::raiseLost() const
+{
+    throw DbError(QStringLiteral("Utracono połączenie z serwerem bazy danych \"%1\": ostatnia zmiana nie "
+                                 "została zapisana. To, co wpisano, zostaje w oknie: sprawdź połączenie z "
+                                 "siecią i zapisz jeszcze raz.")
+                      .arg(m_shown),
+                  SQLITE_IOERR);
+}
+
 void PgConnection::raise(const pg_result *r) const
 {
     const QString state = field(r, PG_DIAG_SQLSTATE);
     if (PQstatus(m_conn) == CONNECTION_BAD || state.startsWith(QLatin1String("08"))
-        || state.startsWith(QLatin1String("57P")))
-        throw DbError(QStringLiteral("Utracono połączenie z serwerem bazy danych \"%1\": ostatnia zmiana nie "
-                                     "została zapisana. To, co wpisano, zostaje w oknie: sprawdź połączenie "
-                                     "z siecią, uruchom program ponownie i zapisz jeszcze raz.")
-                          .arg(m_shown),
-                      SQLITE_IOERR);
+        || state.startsWith(QLatin1String("57P"))) {
+        if (m_inTransaction)
+            m_lostInTransaction = true;
+        raiseLost();
+    }
     const QString message = r ? field(r, PG_DIAG_MESSAGE_PRIMARY)
                               : QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
     const QString constraint = field(r, PG_DIAG_CONSTRAINT_NAME);

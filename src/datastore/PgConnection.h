@@ -33,6 +33,9 @@ public:
     const QString &address() const { return m_shown; }
 
     // Runs statements without values (schema text, BEGIN, COMMIT); DbError on a refusal.
+    // A connection lost while no transaction was open is made again for the next statement;
+    // one lost inside a transaction refuses every statement until that transaction's
+    // ROLLBACK, so none of its writes runs outside it.
     void exec(const QByteArray &sql);
     // The same without a refusal ever leaving it (rolling back in a destructor).
     void execQuietly(const QByteArray &sql) noexcept;
@@ -73,8 +76,13 @@ public:
 private:
     // The result of a statement sent, waiting for it and asking m_przerwac meanwhile.
     Result waitForResult();
+    // Before a statement: a lost connection made again where that is safe (see exec).
+    void reconnectIfLost();
+    [[noreturn]] void raiseLost() const;
 
     pg_conn *m_conn = nullptr;
     QString m_shown;
     std::function<bool()> m_przerwac;
+    bool m_inTransaction = false;           // as it was when the last statement was sent
+    mutable bool m_lostInTransaction = false; // lost inside a transaction not yet rolled back
 };

@@ -309,7 +309,7 @@ TEST_F(Serwer, AmountsAreExactDecimals)
     EXPECT_EQ(q.field(QStringLiteral("m")).asString(), QStringLiteral("0,1"));
 }
 
-TEST_F(Serwer, ARefusedValueNamesItsFieldAndALostConnectionSaysSo)
+TEST_F(Serwer, ARefusedValueNamesItsFieldAndALostConnectionSaysSoAndLosesNoTransactionsHalf)
 {
     Query q(&db);
     q.setSql(QStringLiteral("INSERT INTO Spisy_z_natury (Data, Rodzaj, Wartosc) VALUES (NULL, 'na koniec roku', 1)"));
@@ -321,16 +321,39 @@ TEST_F(Serwer, ARefusedValueNamesItsFieldAndALostConnectionSaysSo)
         EXPECT_EQ(e.column(), QStringLiteral("Data"));
     }
 
-    q.setSql(QStringLiteral("SELECT pg_terminate_backend(pg_backend_pid())"));
-    try {
-        q.open();
-        ADD_FAILURE() << "the connection was not lost";
-    } catch (const DbError &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Utracono połączenie z serwerem bazy danych"))) << e.what();
-        EXPECT_EQ(e.code(), SQLITE_IOERR);
+    const auto zerwij = [this] {
+        Query z(&db);
+        z.setSql(QStringLiteral("SELECT pg_terminate_backend(pg_backend_pid())"));
+        try {
+            z.open();
+            ADD_FAILURE() << "the connection was not lost";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Utracono połączenie z serwerem bazy danych"))) << e.what();
+            EXPECT_EQ(e.code(), SQLITE_IOERR);
+        }
+    };
+    const auto kontrahenci = [this] {
+        Query n(&db);
+        n.setSql(QStringLiteral("SELECT count(*) AS n FROM Kontraheci"));
+        n.open();
+        return n.field(QStringLiteral("n")).asInteger();
+    };
+    // Lost between two statements: the next one connects again.
+    zerwij();
+    EXPECT_EQ(kontrahenci(), 0);
+
+    // Lost inside a transaction: the rest of it is refused, never run on its own, and the
+    // transaction's work is gone as a whole; after it the connection is made again.
+    {
+        Transaction t(db, true);
+        q.setSql(QStringLiteral("INSERT INTO Kontraheci (Nazwa) VALUES ('pierwszy')"));
+        q.exec();
+        zerwij();
+        q.setSql(QStringLiteral("INSERT INTO Kontraheci (Nazwa) VALUES ('drugi')"));
+        EXPECT_THROW(q.exec(), DbError);
+        EXPECT_THROW(t.commit(), DbError);
     }
-    q.setSql(QStringLiteral("SELECT count(*) AS n FROM Firma"));
-    EXPECT_THROW(q.open(), DbError);
+    EXPECT_EQ(kontrahenci(), 0);
 }
 
 TEST_F(Serwer, ADatabaseOfAnotherVersionIsRefusedUntouched)
