@@ -3,6 +3,7 @@
 
 #include "Errors.h"
 #include "Formats.h"
+#include "PgConnection.h"
 #include "Query.h"
 #include "Schema.h"
 #include "Transaction.h"
@@ -466,6 +467,11 @@ QString translate(int code, const QString &engineText, const QString &file,
 
 } // namespace
 
+QString describeRefusal(int code, const QString &engineText, const QString &file, QString *column)
+{
+    return translate(code, engineText, file, column);
+}
+
 int comparePolish(const QString &a, const QString &b)
 {
     const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
@@ -482,6 +488,8 @@ bool likePolish(const QString &pattern, const QString &text)
                                     ut.size());
     return matchLike(p.data(), p.data() + p.size(), s.data(), s.data() + s.size(), 0);
 }
+
+Database::Database() = default;
 
 Database::~Database() { close(); }
 
@@ -538,6 +546,10 @@ QString advice(int code, const QString &message)
 
 void Database::open(const QString &path)
 {
+    if (PgConnection::isAddress(path)) {
+        openServer(path);
+        return;
+    }
     if (!QFileInfo::exists(path))
         throw DbError(QStringLiteral("Nie znaleziono pliku bazy danych \"%1\".").arg(path),
                       SQLITE_CANTOPEN);
@@ -737,6 +749,8 @@ void Database::checkSchema(const QString &path)
 
 void Database::backupTo(const QString &target)
 {
+    if (m_server)
+        refuseOnServer();
     if (!m_db)
         raiseNotOpen();
     const QString stan = integrity(*this);
@@ -816,6 +830,8 @@ void Database::checkCopy(const QString &path)
 
 void Database::restoreFrom(const QString &copy, const QString &target)
 {
+    if (m_server || PgConnection::isAddress(target))
+        refuseOnServer();
     checkCopy(copy);
     const QString kept = target + QStringLiteral(".przed-przywroceniem");
     if (!m_db || QFileInfo(m_path).absoluteFilePath() != QFileInfo(target).absoluteFilePath()) {
@@ -904,6 +920,10 @@ void Database::useSafeJournal()
 
 void Database::create(const QString &path, int version)
 {
+    if (PgConnection::isAddress(path)) {
+        createOnServer(path, version);
+        return;
+    }
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("Plik bazy danych \"%1\" już istnieje.").arg(path),
                       SQLITE_CANTOPEN);
@@ -922,6 +942,7 @@ void Database::create(const QString &path, int version)
 
 void Database::close()
 {
+    m_server.reset();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -930,6 +951,10 @@ void Database::close()
 
 void Database::execScript(const QString &sql)
 {
+    if (m_server) {
+        m_server->exec(sql.toUtf8());
+        return;
+    }
     if (!m_db)
         Database::raiseNotOpen();
     char *message = nullptr;
@@ -1029,14 +1054,21 @@ Transaction::Transaction(Database &db, bool zapis) : m_db(db)
     // Savepoint names never repeat, whichever thread's connection takes one.
     static std::atomic<int> counter = 0;
     m_name = QStringLiteral("t%1").arg(++counter);
-    if (zapis && m_db.isOpen() && sqlite3_get_autocommit(m_db.handle())) {
+    // A server's savepoints need a transaction around them: one begins with the first.
+    PgConnection *server = m_db.server();
+    if (server && !server->inTransaction()) {
+        server->exec(PgConnection::begin(zapis));
+        m_begun = true;
+    } else if (zapis && m_db.handle() && sqlite3_get_autocommit(m_db.handle())) {
         m_db.execScript(QStringLiteral("BEGIN IMMEDIATE"));
         m_begun = true;
     }
     try {
         m_db.execScript(QStringLiteral("SAVEPOINT %1").arg(m_name));
     } catch (...) {
-        if (m_begun)
+        if (m_begun && server)
+            server->execQuietly("ROLLBACK");
+        else if (m_begun)
             sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
@@ -1049,7 +1081,10 @@ Transaction::~Transaction()
     const QByteArray sql = (m_begun ? QStringLiteral("ROLLBACK")
                                     : QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(m_name))
                                .toUtf8();
-    sqlite3_exec(m_db.handle(), sql.constData(), nullptr, nullptr, nullptr);
+    if (m_db.server())
+        m_db.server()->execQuietly(sql);
+    else
+        sqlite3_exec(m_db.handle(), sql.constData(), nullptr, nullptr, nullptr);
 }
 
 void Transaction::commit()

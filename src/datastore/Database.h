@@ -6,28 +6,36 @@
 
 #include <QString>
 
+#include <memory>
+
+class PgConnection;
 struct sqlite3;
 struct sqlite3_stmt;
 
 class Database
 {
 public:
-    Database() = default;
+    Database();
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
     // Opens an existing database file (never creates one). Throws DbError naming the file
-    // when it is missing, unreadable or not a database.
+    // when it is missing, unreadable or not a database. A "postgresql://…" address opens a
+    // database on a PostgreSQL server instead (DatabaseServer.cpp): an empty one gets the
+    // schema and the default rows.
     void open(const QString &path);
     // Creates a new database file with the schema and the default rows, in the current
     // version or (to try upgrades) an older one. Throws when the file already exists or
     // cannot be written.
     void create(const QString &path, int version = 0);
     void close();
-    bool isOpen() const { return m_db != nullptr; }
+    bool isOpen() const { return m_db != nullptr || m_server != nullptr; }
     QString path() const { return m_path; }
+    // The embedded file's connection; null on a server.
     sqlite3 *handle() const { return m_db; }
+    // The server's connection; null on the embedded file.
+    PgConnection *server() const { return m_server.get(); }
 
     // Writes a consistent copy of the open database to `target` with SQLite's online
     // backup, while the program runs; a file already there is replaced only by a whole
@@ -73,8 +81,12 @@ private:
     void copyTo(const QString &target);
     void useSafeJournal();
     sqlite3_stmt *prepareStatement(const QByteArray &sql, bool readOnly) const;
+    void openServer(const QString &address);
+    void createOnServer(const QString &address, int version);
+    [[noreturn]] void refuseOnServer() const;
 
     sqlite3 *m_db = nullptr;
+    std::unique_ptr<PgConnection> m_server;
     QString m_path;
 };
 
@@ -82,5 +94,9 @@ private:
 // letters of other Latin alphabets stand with their base letter (ü with u, ø with o),
 // just after it when the texts are otherwise the same.
 int comparePolish(const QString &a, const QString &b);
+// The Polish text of an engine's refusal given as SQLite's extended code and message
+// ("CHECK constraint failed: dlugosc_Nazwa_200"); column: set to the refused value's column
+// when the refusal names one. The server's refusals are told through it too.
+QString describeRefusal(int code, const QString &engineText, const QString &file, QString *column);
 // `like` as the database does it: % and _ wildcards, letter case ignored (Polish too).
 bool likePolish(const QString &pattern, const QString &text);

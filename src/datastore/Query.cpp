@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Errors.h"
 #include "Formats.h"
+#include "PgConnection.h"
 
 #include <sqlite3.h>
 
@@ -206,6 +207,10 @@ void Query::run(bool select, int *changes)
 {
     if (!m_db || !m_db->isOpen())
         Database::raiseNotOpen();
+    if (m_db->server()) {
+        runServer(select, changes);
+        return;
+    }
     const QByteArray text = sql().toUtf8();
     sqlite3_stmt *raw = m_readOnly ? m_db->prepareReadOnly(text) : m_db->prepare(text);
     std::unique_ptr<sqlite3_stmt, StatementDeleter> stmt(raw);
@@ -288,20 +293,25 @@ void Query::run(bool select, int *changes)
             const bool rows = m_rowLimit > 0 && m_rowCount > m_rowLimit;
             sqlite3_reset(raw);
             close();
-            throw DbError(rows ? QStringLiteral("Zapytanie przerwano: zwróciło więcej niż %L1 wierszy, "
-                                                "najwięcej, ile program może przyjąć do wydruku.")
-                                     .arg(m_rowLimit)
-                               : QStringLiteral("Zapytanie przerwano: jego wynik przekroczył %1 MB "
-                                                "pamięci, najwięcej, ile program może przyjąć do "
-                                                "wydruku.")
-                                     .arg(m_byteLimit / (1024 * 1024)),
-                          SQLITE_TOOBIG);
+            limitReached(rows);
         }
     }
     if (rc != SQLITE_DONE)
         m_db->raise(rc);
     if (changes)
         *changes = sqlite3_changes(m_db->handle());
+}
+
+void Query::limitReached(bool rows)
+{
+    throw DbError(rows ? QStringLiteral("Zapytanie przerwano: zwróciło więcej niż %L1 wierszy, "
+                                        "najwięcej, ile program może przyjąć do wydruku.")
+                             .arg(m_rowLimit)
+                       : QStringLiteral("Zapytanie przerwano: jego wynik przekroczył %1 MB "
+                                        "pamięci, najwięcej, ile program może przyjąć do "
+                                        "wydruku.")
+                             .arg(m_byteLimit / (1024 * 1024)),
+                  SQLITE_TOOBIG);
 }
 
 void Query::open()
@@ -338,6 +348,8 @@ void Query::reopen() { open(); }
 
 qint64 Query::lastInsertId() const
 {
+    if (m_db && m_db->server())
+        return m_db->server()->lastInsertId();
     return m_db && m_db->isOpen() ? sqlite3_last_insert_rowid(m_db->handle()) : 0;
 }
 
@@ -367,6 +379,8 @@ QVariant Query::value(int row, int column) const
         return QVariant(QString::fromUtf8(m_bytes.constData() + c.offset, c.size));
     case SQLITE_BLOB:
         return QVariant(m_bytes.mid(c.offset, c.size));
+    case kNumericCell:
+        return QVariant(numericValue(c));
     default:
         return QVariant();
     }
@@ -446,7 +460,10 @@ void Query::openPaged(const PagedList &list)
     setSql(klucze);
     for (const QVariant &v : list.values)
         bind(v);
-    m_rowsSql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (SELECT value FROM json_each(?))")
+    // The keys of a page: a JSON array on the embedded file, an array of bigint on a server.
+    m_rowsSql = (m_db && m_db->server()
+                     ? QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ANY (CAST(? AS bigint[]))")
+                     : QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (SELECT value FROM json_each(?))"))
                     .arg(list.key, list.columns, list.from);
     open();
 }
@@ -471,14 +488,15 @@ const Query::Page &Query::page(int number) const
     const int first = number * kPageRows;
     const int end = qMin(m_rowCount, first + kPageRows);
     // The keys as a JSON array, one bound value whatever their number.
-    QByteArray klucze("[");
+    const bool server = m_db && m_db->server();
+    QByteArray klucze(server ? "{" : "[");
     for (int row = first; row < end; ++row) {
         const Cell &c = m_cells[size_t(row)];
         if (row > first)
             klucze += ',';
         klucze += c.type == SQLITE_INTEGER ? QByteArray::number(c.integer) : QByteArrayLiteral("null");
     }
-    klucze += ']';
+    klucze += server ? '}' : ']';
     auto p = std::make_shared<Page>();
     p->rows.setDatabase(m_db);
     p->rows.setSql(m_rowsSql);

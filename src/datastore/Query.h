@@ -137,9 +137,16 @@ public:
     QVariant value(int row, const QString &name) const;
     // Not for a paged list (DbError).
     void setValue(int row, int column, const QVariant &value);
+    // A number exactly as the engine keeps it, with a decimal point: a server's numeric as
+    // its decimal text ("12.30", which value() gives as the nearest double), a double as its
+    // shortest text; any other value as Field::text gives it.
+    QString decimalText(int row, int column) const;
 
 private:
     void run(bool select, int *changes);
+    // The same on a PostgreSQL server (QueryPg.cpp).
+    void runServer(bool select, int *changes);
+    [[noreturn]] void limitReached(bool rows);
     void openKeys();
     struct Page;
     const Page &page(int number) const;
@@ -155,8 +162,11 @@ private:
             qint64 offset; // of a text's or blob's bytes in m_bytes
         };
         qint32 size;  // bytes of a text or blob
-        quint8 type;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
+        quint8 type;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB, SQLITE_NULL or kNumericCell
     };
+    // A server's exact number, kept as the text of its decimal value.
+    static constexpr quint8 kNumericCell = 6;
+    double numericValue(const Cell &c) const;
     Cell cell(const QVariant &value);
     const Cell &cellAt(int row, int column) const;
 

@@ -6,10 +6,13 @@
 #include "Database.h"
 #include "Errors.h"
 #include "Query.h"
+#include "SchemaPg.h"
 #include "Transaction.h"
 
 #include <QMap>
 #include <QRegularExpression>
+
+#include <sqlite3.h>
 
 #include <cmath>
 #include <cstdio>
@@ -1056,14 +1059,23 @@ int storedVersion(Database &db)
 
 int version(Database &db)
 {
+    if (db.server())
+        return SchemaPg::version(db);
     const int v = storedVersion(db);
     return v == 0 ? 1 : v;
 }
 
-bool needsUpgrade(Database &db) { return storedVersion(db) < currentVersion(); }
+bool needsUpgrade(Database &db)
+{
+    return (db.server() ? SchemaPg::version(db) : storedVersion(db)) < currentVersion();
+}
 
 void upgrade(Database &db)
 {
+    if (db.server()) {
+        SchemaPg::upgrade(db);
+        return;
+    }
     for (int v = version(db); v < currentVersion(); ++v) {
         Transaction t(db);
         steps().at(v - 1)(db);
@@ -1077,6 +1089,10 @@ void upgrade(Database &db)
 
 void create(Database &db, int version)
 {
+    if (db.server()) {
+        SchemaPg::create(db, version);
+        return;
+    }
     for (const QString &statement : statements())
         db.execScript(statement);
 
@@ -1103,6 +1119,8 @@ void create(Database &db, int version)
 
 bool isPresent(Database &db)
 {
+    if (db.server())
+        return SchemaPg::isPresent(db);
     Query q(&db);
     q.setSql(QStringLiteral("SELECT count(*) AS n FROM sqlite_master WHERE type = 'table' AND "
                             "name IN ('Firma', 'Faktury', 'Faktury_Detale', 'Towary')"));
@@ -1112,6 +1130,8 @@ bool isPresent(Database &db)
 
 bool isEmpty(Database &db)
 {
+    if (db.server())
+        return SchemaPg::isEmpty(db);
     Query q(&db);
     q.setSql(QStringLiteral("SELECT count(*) AS n FROM sqlite_master"));
     q.open();

@@ -1,9 +1,12 @@
 // The data store on a fresh database: schema, Polish text rules, limits, bound values,
-// transactions, reading fields, and files that are not databases.
+// transactions, reading fields, and files that are not databases. What the program asks of
+// either engine runs on both (the embedded file and the test server); the embedded file's
+// own rules and files on it alone.
 #include "Database.h"
 #include "Errors.h"
 #include "Query.h"
 #include "Schema.h"
+#include "Silniki.h"
 #include "Transaction.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +15,26 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <sqlite3.h>
 
 namespace {
 
-class DatabaseTest : public ::testing::Test
+class BazaTestowa
 {
 protected:
-    void SetUp() override
+    void zaloz(Silnik silnik)
     {
+        if (silnik == Silnik::Serwer) {
+            serwer = std::make_unique<BazaNaSerwerze>();
+            db.create(serwer->adres());
+            return;
+        }
         ASSERT_TRUE(dir.isValid());
         db.create(path());
     }
+    bool naSerwerze() const { return serwer != nullptr; }
     QString path() const { return dir.filePath(QStringLiteral("BazaTLQZ.mdb")); }
 
     QStringList column(const QString &sql, const QString &name)
@@ -46,22 +57,62 @@ protected:
     }
 
     QTemporaryDir dir;
+    std::unique_ptr<BazaNaSerwerze> serwer; // outlives the connection to its database
     Database db;
 };
 
-TEST_F(DatabaseTest, NewDatabaseHoldsTheTablesViewsAndDefaultRows)
+// What every engine must do alike.
+class DatabaseTest : public BazaTestowa, public ::testing::TestWithParam<Silnik>
 {
-    const QStringList tables = column(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
-                       "AND name NOT LIKE 'sqlite%' ORDER BY name"), QStringLiteral("name"));
-    EXPECT_EQ(tables, (QStringList{"Ewidencja_Vat", "Faktury", "Faktury_Detale", "Faktury_Detale_Przed", "Faktury_Stawki",
-                                   // The search's index: its texts, the FTS5 table and its own tables.
-                                   "Faktury_Szukaj", "Faktury_Szukaj_config", "Faktury_Szukaj_data",
-                                   "Faktury_Szukaj_idx", "Faktury_Teksty",
-                                   "Faktury_korygowane", "Faktury_zaliczkowe", "Firma",
-                                   "Kontraheci", "Ksiega_podatkowa", "Magazyn", "Miary",
-                                   "Pliki_JPK_V7M", "Pliki_KSeF", "Pliki_otrzymane", "Pracownicy", "Spisy_z_natury", "Stan_Magazynu", "Stawki", "Szkice_Faktur", "Towary",
-                                   "Zamowienia_Detale", "Zestawienie_Faktur"}));
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Silnik::Serwer && BazaNaSerwerze::serwer().isEmpty())
+            GTEST_SKIP() << BazaNaSerwerze::kBezSerwera;
+        zaloz(GetParam());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Silniki, DatabaseTest, ::testing::Values(Silnik::Plik, Silnik::Serwer), nazwaSilnika);
+
+// The embedded file's own rules: its collation and `like` registered on the connection.
+class DatabaseFileTest : public BazaTestowa, public ::testing::Test
+{
+protected:
+    void SetUp() override { zaloz(Silnik::Plik); }
+};
+
+TEST_P(DatabaseTest, NewDatabaseHoldsTheTablesViewsAndDefaultRows)
+{
+    QStringList expected = {"Ewidencja_Vat", "Faktury", "Faktury_Detale", "Faktury_Detale_Przed", "Faktury_Stawki",
+                            "Faktury_Teksty", "Faktury_korygowane", "Faktury_zaliczkowe", "Firma",
+                            "Kontraheci", "Ksiega_podatkowa", "Magazyn", "Miary",
+                            "Pliki_JPK_V7M", "Pliki_KSeF", "Pliki_otrzymane", "Pracownicy", "Spisy_z_natury",
+                            "Stan_Magazynu", "Stawki", "Szkice_Faktur", "Towary",
+                            "Zamowienia_Detale", "Zestawienie_Faktur"};
+    QStringList tables;
+    if (naSerwerze()) {
+        // The server keeps the version in a table; the search's index is an index there.
+        expected << QStringLiteral("Wersja_schematu");
+        tables = column(QStringLiteral("SELECT table_name AS name FROM information_schema.tables "
+                                       "WHERE table_schema = current_schema()"),
+                        QStringLiteral("name"));
+    } else {
+        // The search's index: the FTS5 table and its own tables.
+        expected << QStringList{"Faktury_Szukaj", "Faktury_Szukaj_config", "Faktury_Szukaj_data",
+                                "Faktury_Szukaj_idx"};
+        tables = column(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                                       "AND name NOT LIKE 'sqlite%'"),
+                        QStringLiteral("name"));
+    }
+    for (QStringList *names : {&expected, &tables}) {
+        for (QString &name : *names)
+            name = name.toLower();
+        names->sort();
+    }
+    EXPECT_EQ(tables, expected);
+    EXPECT_EQ(Schema::version(db), Schema::currentVersion());
+    EXPECT_FALSE(Schema::needsUpgrade(db));
     // The rates are codes: 0 % at home is "0 KR"; as texts they sort "0 KR", "23", "5", "8".
     EXPECT_EQ(column(QStringLiteral("SELECT * FROM Stawki ORDER BY Stawka ASC"), QStringLiteral("Stawka")),
               (QStringList{"0 KR", "23", "5", "8"}));
@@ -82,7 +133,7 @@ TEST_F(DatabaseTest, NewDatabaseHoldsTheTablesViewsAndDefaultRows)
     EXPECT_NO_THROW(q.open());
 }
 
-TEST_F(DatabaseTest, StoredQueriesJoinAsTheCallersNeed)
+TEST_P(DatabaseTest, StoredQueriesJoinAsTheCallersNeed)
 {
     db.execScript(QStringLiteral(
         "INSERT INTO Towary (Nazwa, Rodzaj, Jednostka, Stawka_VAT, Netto, Brutto, VAT) "
@@ -112,7 +163,7 @@ TEST_F(DatabaseTest, StoredQueriesJoinAsTheCallersNeed)
     EXPECT_TRUE(q.field(QStringLiteral("Towar")).isNull());
 }
 
-TEST_F(DatabaseTest, TextComparesAndSortsIgnoringCaseInPolishOrder)
+TEST_P(DatabaseTest, TextComparesAndSortsIgnoringCaseInPolishOrder)
 {
     for (const char *name : {"źródło", "Łódź Sp. z o.o.", "lampa", "Żuraw", "ćma", "cegła",
                              "Ądrzej", "azot", "Zenon", "bóbr"})
@@ -144,7 +195,7 @@ TEST_F(DatabaseTest, TextComparesAndSortsIgnoringCaseInPolishOrder)
     EXPECT_TRUE(likePolish(QStringLiteral("%ŻÓŁW%"), QStringLiteral("mały żółw")));
 }
 
-TEST_F(DatabaseTest, LettersOfOtherAlphabetsSortWithTheirBaseLetter)
+TEST_F(DatabaseFileTest, LettersOfOtherAlphabetsSortWithTheirBaseLetter)
 {
     for (const char *name : {"Nowak", "Mytnik", "Müller", "Malinowski", "Muller", "MÜLLER",
                              "Æbelø", "Adamski", "Émile", "Ewa", "Edward", "ęsi", "Straße",
@@ -215,7 +266,7 @@ TEST(DatabaseFiles, IndexWrittenInTheEarlierLetterOrderIsRebuiltOnOpen)
     EXPECT_EQ(q.field(QStringLiteral("n")).asInteger(), 1);
 }
 
-TEST_F(DatabaseTest, LikeMatchesWildcardsEscapesAndPolishLetters)
+TEST_F(DatabaseFileTest, LikeMatchesWildcardsEscapesAndPolishLetters)
 {
     struct Case
     {
@@ -272,7 +323,7 @@ TEST_F(DatabaseTest, LikeMatchesWildcardsEscapesAndPolishLetters)
 
 // The pattern is folded once for a statement's rows: a pattern that is a column is each
 // row's own, and a statement run again with another pattern uses the new one.
-TEST_F(DatabaseTest, LikeUsesEachRowsPatternAndTheNewBoundOne)
+TEST_F(DatabaseFileTest, LikeUsesEachRowsPatternAndTheNewBoundOne)
 {
     Query q(&db);
     q.setSql(QStringLiteral("SELECT group_concat(column2 LIKE column1) AS wyniki FROM "
@@ -292,7 +343,7 @@ TEST_F(DatabaseTest, LikeUsesEachRowsPatternAndTheNewBoundOne)
     }
 }
 
-TEST_F(DatabaseTest, LikeWithManyPercentSignsAnswersOnLongNames)
+TEST_P(DatabaseTest, LikeWithManyPercentSignsAnswersOnLongNames)
 {
     // A pattern with many "%" over long names that almost match is where a matcher that
     // tries every split of the text never finishes.
@@ -312,7 +363,7 @@ TEST_F(DatabaseTest, LikeWithManyPercentSignsAnswersOnLongNames)
               QString(30, QLatin1Char('a')) + QStringLiteral("b") + QString(9, QLatin1Char('a')));
 }
 
-TEST_F(DatabaseTest, AnApostropheIsStoredAndSearchedAsTyped)
+TEST_P(DatabaseTest, AnApostropheIsStoredAndSearchedAsTyped)
 {
     const QString name = QStringLiteral("Bar \"Pod Kogutem\" O'Brien'); DROP TABLE Kontraheci; --");
     insertContractor(name, QStringLiteral("Kraków"));
@@ -324,7 +375,7 @@ TEST_F(DatabaseTest, AnApostropheIsStoredAndSearchedAsTyped)
     EXPECT_EQ(q.field(QStringLiteral("Nazwa")).asString(), name);
 }
 
-TEST_F(DatabaseTest, LimitsAndTypesAreRefusedWithTheColumnNamed)
+TEST_P(DatabaseTest, LimitsAndTypesAreRefusedWithTheColumnNamed)
 {
     struct Case
     {
@@ -338,11 +389,13 @@ TEST_F(DatabaseTest, LimitsAndTypesAreRefusedWithTheColumnNamed)
         {QStringLiteral("INSERT INTO Towary (Nazwa) VALUES (?)"), QString(201, QLatin1Char('x')),
          QStringLiteral("Tekst w polu \"Nazwa\" jest za długi: pole mieści najwyżej 200 znaków.")},
         {QStringLiteral("INSERT INTO Faktury_Detale (Ilosc) VALUES (?)"), QStringLiteral("2,5"),
-         QStringLiteral("Pole \"Ilosc\" przyjmuje tylko liczby.")},
+         naSerwerze() ? QStringLiteral("Pole przyjmuje tylko liczby: wartości \"2,5\" baza danych nie przyjęła.")
+                      : QStringLiteral("Pole \"Ilosc\" przyjmuje tylko liczby.")},
         {QStringLiteral("INSERT INTO Faktury_Detale (VAT) VALUES (?)"), QStringLiteral("np II i inne"),
          QStringLiteral("Tekst w polu \"VAT\" jest za długi: pole mieści najwyżej 10 znaków.")},
         {QStringLiteral("INSERT INTO Towary (Netto) VALUES (?)"), QStringLiteral("12,50"),
-         QStringLiteral("Pole \"Netto\" przyjmuje tylko liczby.")},
+         naSerwerze() ? QStringLiteral("Pole przyjmuje tylko liczby: wartości \"12,50\" baza danych nie przyjęła.")
+                      : QStringLiteral("Pole \"Netto\" przyjmuje tylko liczby.")},
         {QStringLiteral("INSERT INTO Faktury (Data_sprzedazy) VALUES (?)"), QStringLiteral("jutro"),
          QStringLiteral("Pole \"Data_sprzedazy\" przyjmuje tylko daty w postaci rrrr-mm-dd.")},
         {QStringLiteral("UPDATE Firma SET \"E-mail\"=?"), QString(61, QLatin1Char('a')),
@@ -366,7 +419,7 @@ TEST_F(DatabaseTest, LimitsAndTypesAreRefusedWithTheColumnNamed)
     EXPECT_NO_THROW(q.exec());
 }
 
-TEST_F(DatabaseTest, DateColumnsHoldOnlyTheDayOfARealDate)
+TEST_P(DatabaseTest, DateColumnsHoldOnlyTheDayOfARealDate)
 {
     const QString refused = QStringLiteral("Pole \"%1\" przyjmuje tylko daty w postaci rrrr-mm-dd.");
     struct Case
@@ -409,7 +462,7 @@ TEST_F(DatabaseTest, DateColumnsHoldOnlyTheDayOfARealDate)
               QStringList({QStringLiteral("2015-02-28")}));
 }
 
-TEST_F(DatabaseTest, OneStockRowPerItemForEveryItemKey)
+TEST_P(DatabaseTest, OneStockRowPerItemForEveryItemKey)
 {
     Query q(&db);
     // Item keys run past 16 bits and so do stock rows' references to them.
@@ -429,7 +482,7 @@ TEST_F(DatabaseTest, OneStockRowPerItemForEveryItemKey)
     }
 }
 
-TEST_F(DatabaseTest, TextWithASecondStatementIsRefusedWholly)
+TEST_P(DatabaseTest, TextWithASecondStatementIsRefusedWholly)
 {
     Query q(&db);
     q.setSql(QStringLiteral("INSERT INTO Kontraheci (Nazwa) VALUES ('pierwszy'); DELETE FROM Towary"));
@@ -447,7 +500,7 @@ TEST_F(DatabaseTest, TextWithASecondStatementIsRefusedWholly)
               QStringList{"drugi"});
 }
 
-TEST_F(DatabaseTest, TransactionKeepsAllOrNothing)
+TEST_P(DatabaseTest, TransactionKeepsAllOrNothing)
 {
     try {
         Transaction t(db);
@@ -473,7 +526,7 @@ TEST_F(DatabaseTest, TransactionKeepsAllOrNothing)
               QStringList{"zewnętrzny"});
 }
 
-TEST_F(DatabaseTest, FieldsReadAsTextNumberWholeNumberAndDate)
+TEST_P(DatabaseTest, FieldsReadAsTextNumberWholeNumberAndDate)
 {
     Query q(&db);
     q.setSql(QStringLiteral("INSERT INTO Faktury (Numer_faktury, Data_sprzedazy, Termin_zaplaty, Data_wystawienia) "
