@@ -181,7 +181,7 @@ void Okna::przepisy()
             peers.zmiany = zmiany;
             peers.wybierzKontrahenta = [this](KtoraStrona strona) { WyborKontrahenta->pokaz(strona); };
             peers.Faktura_Edycja_Towaru = Faktura_Edycja_Towaru;
-            peers.wybierzTowar = [this] { WyborTowaru->pokaz(QStringLiteral("1")); };
+            peers.wybierzTowar = [this] { WyborTowaru->pokaz(); };
             peers.WyborTowaru = WyborTowaru;
             peers.pracownik = pracownik;
             f->polacz(peers);

@@ -121,18 +121,23 @@ void piszKsef(KsefXml::Pisarz &p, const QString &numer, bool offline, const QStr
 // in order, read in one statement for the whole selection. They go into a sales row between
 // the KSeF marker and the K_ fields. The other markers (TP for related parties, the
 // procedure markers) are not held by an invoice, so a row carries none of them.
-QHash<qint64, QStringList> gtuFaktur(Database &db, const QString &faktury, const QVariantList &parametry)
+QHash<qint64, QStringList> gtuFaktur(Database &db, const QString &faktury, const QDate &od, const QDate &przed)
 {
     Query q(&db);
+    // Only the codes GTU_01 to GTU_13 as the lines store them; which are codes is decided
+    // here, not by a pattern of one engine.
     q.setSql(QStringLiteral("SELECT DISTINCT ID_Faktury, GTU FROM Faktury_Detale WHERE ID_Faktury IN (%1) "
-                            "AND GTU GLOB 'GTU_[01][0-9]' ORDER BY ID_Faktury, GTU")
+                            "AND GTU LIKE 'GTU%' ORDER BY ID_Faktury, GTU")
                  .arg(faktury));
-    for (const QVariant &v : parametry)
-        q.bind(v);
+    q.bind(QStringLiteral(":od"), od).bind(QStringLiteral(":przed"), przed);
     q.open();
+    static const QRegularExpression kod(QStringLiteral("^GTU_[01][0-9]$"));
     QHash<qint64, QStringList> out;
-    for (int r = 0; r < q.recordCount(); ++r)
-        out[q.value(r, 0).toLongLong()] << q.value(r, 1).toString();
+    for (int r = 0; r < q.recordCount(); ++r) {
+        const QString gtu = q.value(r, 1).toString();
+        if (kod.match(gtu).hasMatch())
+            out[q.value(r, 0).toLongLong()] << gtu;
+    }
     return out;
 }
 
@@ -143,7 +148,7 @@ struct StawkaFaktury
 };
 
 // The stored per-rate figures of the invoices a statement's keys name.
-QHash<qint64, QList<StawkaFaktury>> stawki(Database &db, const QString &faktury, const QVariantList &parametry)
+QHash<qint64, QList<StawkaFaktury>> stawki(Database &db, const QString &faktury, const QDate &od, const QDate &przed)
 {
     Query q(&db);
     // An invoice in a foreign currency gives its złoty figures (at the NBP rate it stored).
@@ -152,8 +157,7 @@ QHash<qint64, QList<StawkaFaktury>> stawki(Database &db, const QString &faktury,
                             "FROM Faktury_Stawki S JOIN Faktury F ON F.ID_Faktury = S.ID_Faktury "
                             "WHERE S.ID_Faktury IN (%1) ORDER BY S.ID_Faktury, S.Stawka")
                  .arg(faktury));
-    for (const QVariant &v : parametry)
-        q.bind(v);
+    q.bind(QStringLiteral(":od"), od).bind(QStringLiteral(":przed"), przed);
     q.open();
     QHash<qint64, QList<StawkaFaktury>> out;
     for (int r = 0; r < q.recordCount(); ++r) {
@@ -182,9 +186,9 @@ void wybierz(Database &db, Faktury &f, const QString &kolumny, const QString &wy
 {
     f.q.setSql(QStringLiteral("SELECT %1 FROM Faktury F WHERE F.ID_Faktury IN (%2) ORDER BY %3")
                    .arg(kolumny, wybor, porzadek));
-    f.q.bind(od).bind(przed);
+    f.q.bind(QStringLiteral(":od"), od).bind(QStringLiteral(":przed"), przed);
     f.q.open();
-    f.figury = stawki(db, wybor, {od, przed});
+    f.figury = stawki(db, wybor, od, przed);
 }
 
 // One invoice of a selection as its row takes it; Error names the invoice ("Faktura
@@ -218,19 +222,19 @@ struct Wynik
     QMap<int, Kwota> sumyK; // each K_ field over the rows
 };
 
-// The month's invoices, corrections by their rule (Korekty::wOkresie; ?1 the first day,
-// ?2 the first day after).
+// The month's invoices, corrections by their rule (Korekty::wOkresie; :od the first day,
+// :przed the first day after).
 const char *const kSprzedaz = R"(SELECT F.ID_Faktury FROM Faktury F WHERE F.Rodzaj_faktury = 'FS'
     AND F.ID_Faktury > 0 AND F.W_ewidencji_VAT = 'Tak' AND %1)";
 const char *const kZakup = R"(SELECT F.ID_Faktury FROM Faktury F WHERE F.Rodzaj_faktury <> 'FS'
     AND F.ID_Faktury > 0 AND F.W_ewidencji_VAT = 'Tak' AND %1)";
 QString wyborSprzedazy()
 {
-    return QString::fromUtf8(kSprzedaz).arg(Korekty::wOkresie(true, QStringLiteral("?1"), QStringLiteral("?2")));
+    return QString::fromUtf8(kSprzedaz).arg(Korekty::wOkresie(true, QStringLiteral(":od"), QStringLiteral(":przed")));
 }
 QString wyborZakupow()
 {
-    return QString::fromUtf8(kZakup).arg(Korekty::wOkresie(false, QStringLiteral("?1"), QStringLiteral("?2")));
+    return QString::fromUtf8(kZakup).arg(Korekty::wOkresie(false, QStringLiteral(":od"), QStringLiteral(":przed")));
 }
 
 void piszSprzedaz(KsefXml::Pisarz &p, Database &db, const QDate &od, const QDate &przed, Wynik &w)
@@ -238,10 +242,10 @@ void piszSprzedaz(KsefXml::Pisarz &p, Database &db, const QDate &od, const QDate
     Faktury f(db);
     wybierz(db, f,
             QStringLiteral("F.ID_Faktury, F.Numer_faktury, F.Data_wystawienia, F.Data_sprzedazy, F.Kup_NIP, "
-                           "F.Kup_Nazwa, F.Numer_KSeF, EXISTS (SELECT 1 FROM Pliki_KSeF P WHERE P.ID_Faktury = "
-                           "F.ID_Faktury AND P.Offline = 1), F.Kup_Rodzaj_identyfikatora, F.Kup_Kraj"),
+                           "F.Kup_Nazwa, F.Numer_KSeF, CASE WHEN EXISTS (SELECT 1 FROM Pliki_KSeF P WHERE P.ID_Faktury = "
+                           "F.ID_Faktury AND P.Offline = 1) THEN 1 ELSE 0 END, F.Kup_Rodzaj_identyfikatora, F.Kup_Kraj"),
             wyborSprzedazy(), QStringLiteral("F.Data_sprzedazy, F.ID_Faktury"), od, przed);
-    const QHash<qint64, QStringList> gtu = gtuFaktur(db, wyborSprzedazy(), {od, przed});
+    const QHash<qint64, QStringList> gtu = gtuFaktur(db, wyborSprzedazy(), od, przed);
     for (int r = 0; r < f.q.recordCount(); ++r) {
         const Dowod d = dowod(f, r, "sprzedaży", "nabywcy");
         const QString &dokument = d.opis;

@@ -41,8 +41,12 @@ inline const QString kSamochod5050 = QStringLiteral("Koszty wykorzystania samoch
 // its sale date (when the seller's tax fell due) and its receipt date (Data_wplywu; the
 // issue date for an invoice without one). The purchase VAT register takes its months
 // from the same day.
+// (The later of the two in standard SQL: no day when either is missing.)
 inline const char *const kDataOdliczenia =
-    "max(coalesce(F.Data_sprzedazy, F.Data_wystawienia), coalesce(F.Data_wplywu, F.Data_wystawienia))";
+    "(CASE WHEN coalesce(F.Data_sprzedazy, F.Data_wystawienia) >= coalesce(F.Data_wplywu, F.Data_wystawienia) "
+    "THEN coalesce(F.Data_sprzedazy, F.Data_wystawienia) "
+    "WHEN coalesce(F.Data_sprzedazy, F.Data_wystawienia) < coalesce(F.Data_wplywu, F.Data_wystawienia) "
+    "THEN coalesce(F.Data_wplywu, F.Data_wystawienia) END)";
 
 // The sales record fields of a stored rate text (a whole percent "23", or a code "0 KR",
 // "0 WDT", "0 EX", "zw", "oo", "np I", "np II"; "0" is "0 KR"): the net's field, the tax's

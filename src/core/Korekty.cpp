@@ -7,6 +7,7 @@
 #include "Waluty.h"
 #include "Zaliczki.h"
 #include "SumyFaktury.h"
+#include "Rekordy.h"
 #include "SzkiceFaktur.h"
 #include "Database.h"
 #include "Errors.h"
@@ -369,10 +370,10 @@ QString dzienRejestru(bool sprzedaz)
         ? QStringLiteral("coalesce((SELECT min(coalesce(K2.Data_sprzedazy, K.Data_wystawienia)) FROM Faktury_korygowane K "
                          "LEFT JOIN Faktury K2 ON K2.ID_Faktury = K.ID_korygowanej WHERE K.ID_Faktury = F.ID_Faktury), "
                          "F.Data_sprzedazy)")
-        : QStringLiteral("coalesce((SELECT min(coalesce(max(coalesce(K2.Data_sprzedazy, K2.Data_wystawienia), "
-                         "coalesce(K2.Data_wplywu, K2.Data_wystawienia)), K.Data_wystawienia)) FROM Faktury_korygowane K "
+        : QStringLiteral("coalesce((SELECT min(coalesce(%1, K.Data_wystawienia)) FROM Faktury_korygowane K "
                          "LEFT JOIN Faktury K2 ON K2.ID_Faktury = K.ID_korygowanej WHERE K.ID_Faktury = F.ID_Faktury), "
-                         "F.Data_sprzedazy)");
+                         "F.Data_sprzedazy)")
+              .arg(QString::fromUtf8(JpkV7m::kDataOdliczenia).replace(QLatin1String("F."), QLatin1String("K2.")));
     const QString zwykly = sprzedaz ? QStringLiteral("F.Data_sprzedazy") : QString::fromUtf8(JpkV7m::kDataOdliczenia);
     // A decrease: the net falls, or with the net unchanged the tax falls (zmniejszenie).
     const QString spadek = QStringLiteral(
@@ -397,10 +398,10 @@ QString powodOstrzezenia(Database &db, qint64 id)
 {
     Query q(&db);
     q.setSql(QStringLiteral(
-        "SELECT coalesce(F.Numer_KSeF, '') <> '' AS Ksef, "
-        "EXISTS (SELECT 1 FROM Pliki_KSeF P WHERE P.ID_Faktury = F.ID_Faktury) AS Plik, "
-        "EXISTS (SELECT 1 FROM Ksiega_podatkowa K WHERE K.Numer = F.Numer_faktury AND (coalesce(K.NIP, '') = '' "
-        "OR K.NIP = CASE WHEN F.Rodzaj_faktury = 'FS' THEN F.Kup_NIP ELSE F.Sprz_NIP END)) AS Ksiega "
+        "SELECT CASE WHEN coalesce(F.Numer_KSeF, '') <> '' THEN 1 ELSE 0 END AS Ksef, "
+        "CASE WHEN EXISTS (SELECT 1 FROM Pliki_KSeF P WHERE P.ID_Faktury = F.ID_Faktury) THEN 1 ELSE 0 END AS Plik, "
+        "CASE WHEN EXISTS (SELECT 1 FROM Ksiega_podatkowa K WHERE K.Numer = F.Numer_faktury AND (coalesce(K.NIP, '') = '' "
+        "OR K.NIP = CASE WHEN F.Rodzaj_faktury = 'FS' THEN F.Kup_NIP ELSE F.Sprz_NIP END)) THEN 1 ELSE 0 END AS Ksiega "
         "FROM Faktury F WHERE F.ID_Faktury = ?"));
     q.bind(id);
     q.open();
@@ -414,12 +415,11 @@ QString powodOstrzezenia(Database &db, qint64 id)
     if (q.field(QStringLiteral("Ksiega")).asInteger() != 0)
         powody << QStringLiteral("jest w Podatkowej Księdze Przychodów i Rozchodów");
     q.close();
-    // The register the user built last, in this program's own table.
-    Query r(&db);
-    r.setSql(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = 'Ewidencja_Vat'"));
-    r.open();
-    if (!r.isEmpty()) {
-        r.setSql(QStringLiteral("SELECT 1 FROM temp.Ewidencja_Vat E JOIN Faktury F ON F.Numer_faktury = E.Numer_faktury "
+    // The register the user built last, in this connection's own table (which hides the
+    // file's table of that name).
+    if (Rekordy::otworz(db)->ksiega().ewidencjaZbudowana()) {
+        Query r(&db);
+        r.setSql(QStringLiteral("SELECT 1 FROM Ewidencja_Vat E JOIN Faktury F ON F.Numer_faktury = E.Numer_faktury "
                                 "AND F.Data_wystawienia = E.Data_wystawienia WHERE F.ID_Faktury = ? LIMIT 1"));
         r.bind(id);
         r.open();

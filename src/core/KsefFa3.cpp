@@ -8,6 +8,7 @@
 #include "KsefFa3Elementy.h"
 #include "KsefFa3Rodzaje.h"
 #include "Korekty.h"
+#include "Rekordy.h"
 #include "Database.h"
 #include "Errors.h"
 #include "Formats.h"
@@ -1452,18 +1453,19 @@ qint64 dopiszKontrahenta(Database &db, const ZapisFaktury::Naglowek &n)
     }
     if (nazwa.isEmpty() || miasto.size() > 50 || ulica.size() > 60 || id.size() > 15)
         return 0;
+    // A contractor of that tax number (compared by its key) is there already; without a
+    // number, one of that name without a number.
     Query q(&db);
-    if (id.trimmed().isEmpty()) {
+    if (taxNumberKey(id).isEmpty()) {
         q.setSql(QStringLiteral("SELECT 1 FROM Kontraheci WHERE Nazwa = ? AND trim(coalesce(NIP, '')) = '' LIMIT 1"));
         q.bind(nazwa);
-    } else {
-        q.setSql(QStringLiteral("SELECT 1 FROM Kontraheci WHERE klucz_nip(NIP) = klucz_nip(?) LIMIT 1"));
-        q.bind(id);
-    }
-    q.open();
-    if (!q.isEmpty())
+        q.open();
+        if (!q.isEmpty())
+            return 0;
+        q.close();
+    } else if (Rekordy::otworz(db)->kontrahenci().zNipem(id)) {
         return 0;
-    q.close();
+    }
     q.setSql(QStringLiteral("INSERT INTO Kontraheci (Nazwa, Kod, Miasto, Ulica, NIP, Typ, Kraj, Rodzaj_identyfikatora) "
                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     q.bind(nazwa).bind(kod).bind(miasto).bind(ulica).bind(id);

@@ -240,33 +240,46 @@ int powiazOczekujace(Database &db, qint64 id)
     Transaction t(db, true);
     // The arrived invoice F and a waiting reference's invoice W are of the same side; the
     // other party is the buyer of a sale, the seller of a purchase. A KSeF number links
-    // first; a reference with a KSeF number of another invoice does not link by its number.
+    // first; a reference with a KSeF number of another invoice does not link by its number,
+    // which links when the other party's tax numbers have one key (compared here).
     const QString strony = QStringLiteral(
         "(W.Rodzaj_faktury = 'FS') = (F.Rodzaj_faktury = 'FS') AND W.ID_Faktury <> F.ID_Faktury AND W.ID_Faktury > 0");
-    const QString nip = QStringLiteral(
-        "klucz_nip(CASE WHEN F.Rodzaj_faktury = 'FS' THEN coalesce(F.Kup_NIP, '') ELSE coalesce(F.Sprz_NIP, '') END) "
-        "<> '' AND klucz_nip(CASE WHEN W.Rodzaj_faktury = 'FS' THEN coalesce(W.Kup_NIP, '') ELSE "
-        "coalesce(W.Sprz_NIP, '') END) = klucz_nip(CASE WHEN F.Rodzaj_faktury = 'FS' THEN coalesce(F.Kup_NIP, '') "
-        "ELSE coalesce(F.Sprz_NIP, '') END)");
     const QString ksef = QStringLiteral("coalesce(R.Numer_KSeF, '') <> '' AND R.Numer_KSeF = F.Numer_KSeF");
     const QString numer = QStringLiteral("(coalesce(R.Numer_KSeF, '') = '' OR coalesce(F.Numer_KSeF, '') = '') AND "
                                          "R.Numer = F.Numer_faktury");
-    Query q(&db);
-    q.setSql(QStringLiteral(
-                 "UPDATE Faktury_korygowane AS R SET ID_korygowanej = ?1 WHERE R.ID_korygowanej IS NULL AND EXISTS "
-                 "(SELECT 1 FROM Faktury F JOIN Faktury W ON W.ID_Faktury = R.ID_Faktury WHERE F.ID_Faktury = ?1 "
-                 "AND %1 AND ((%2) OR (%3 AND (R.Data_wystawienia IS NULL OR R.Data_wystawienia = F.Data_wystawienia) "
-                 "AND %4)))")
-                 .arg(strony, ksef, numer, nip));
-    q.bind(id);
-    int ile = q.exec();
-    q.setSql(QStringLiteral(
-                 "UPDATE Faktury_zaliczkowe AS R SET ID_zaliczkowej = ?1 WHERE R.ID_zaliczkowej IS NULL AND EXISTS "
-                 "(SELECT 1 FROM Faktury F JOIN Faktury W ON W.ID_Faktury = R.ID_Faktury WHERE F.ID_Faktury = ?1 "
-                 "AND F.Typ_faktury = 'ZAL' AND %1 AND ((%2) OR (%3 AND %4)))")
-                 .arg(strony, ksef, numer, nip));
-    q.bind(id);
-    ile += q.exec();
+    const QString strona = QStringLiteral("CASE WHEN %1.Rodzaj_faktury = 'FS' THEN %1.Kup_NIP ELSE %1.Sprz_NIP END");
+    // The references that wait (their key, the other party's tax number of their invoice,
+    // whether the KSeF number links) and what the arrived invoice's tax number is.
+    const auto powiaz = [&](const QString &tabela, const QString &kolumna, const QString &warunek,
+                            const QString &numerem) {
+        Query q(&db);
+        q.setSql(QStringLiteral("SELECT R.ID, %1, CASE WHEN %2 THEN 1 ELSE 0 END, %3 FROM %4 R "
+                                "JOIN Faktury W ON W.ID_Faktury = R.ID_Faktury JOIN Faktury F ON F.ID_Faktury = ? "
+                                "WHERE R.%5 IS NULL AND %6 AND %7 AND ((%2) OR (%8))")
+                     .arg(strona.arg(QStringLiteral("W")), ksef, strona.arg(QStringLiteral("F")), tabela, kolumna,
+                          strony, warunek, numerem));
+        q.bind(id);
+        q.open();
+        QList<qint64> klucze;
+        for (int r = 0; r < q.recordCount(); ++r) {
+            const QString nipF = taxNumberKey(Field::text(q.value(r, 3)));
+            if (q.value(r, 2).toInt() == 1
+                || (!nipF.isEmpty() && taxNumberKey(Field::text(q.value(r, 1))) == nipF))
+                klucze << q.value(r, 0).toLongLong();
+        }
+        q.close();
+        int ile = 0;
+        for (const qint64 klucz : std::as_const(klucze)) {
+            q.setSql(QStringLiteral("UPDATE %1 SET %2 = ? WHERE ID = ? AND %2 IS NULL").arg(tabela, kolumna));
+            q.bind(id).bind(klucz);
+            ile += q.exec();
+        }
+        return ile;
+    };
+    int ile = powiaz(QStringLiteral("Faktury_korygowane"), QStringLiteral("ID_korygowanej"), QStringLiteral("1 = 1"),
+                     numer + QStringLiteral(" AND (R.Data_wystawienia IS NULL OR R.Data_wystawienia = F.Data_wystawienia)"));
+    ile += powiaz(QStringLiteral("Faktury_zaliczkowe"), QStringLiteral("ID_zaliczkowej"),
+                  QStringLiteral("F.Typ_faktury = 'ZAL'"), numer);
     t.commit();
     return ile;
 }

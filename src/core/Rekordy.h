@@ -2,7 +2,10 @@
 // contractors, the company, the settings' lists, the book and invoices only through these; one
 // implementation today (RekordySqlite) keeps them in the data folder's SQLite file, and
 // holds every statement, the row ids, liczba_ogolna and the Polish collation's rules, so
-// another engine can take its place behind the same interfaces.
+// another engine can take its place behind the same interfaces. The core services' own
+// statements are standard SQL that every engine runs alike; what an engine says its own
+// way they ask of these records (a stock move's exact sum, a tax number's key, whether the
+// connection built a register).
 //
 // A list a grid shows is filled into a Query: the rows the grid and the printouts read by
 // column name, materialised, or for a list that may be very long (the goods) paged, read
@@ -100,6 +103,10 @@ public:
     virtual bool ustawStan(qint64 id, double stan) = 0;
     // Every negative level becomes 0.
     virtual void zerujUjemne() = 0;
+    // A stock move: the level of the item changes by `roznica`, relative to whatever it is
+    // when the move is written (two saves at once both count), kept as the exact decimal the
+    // sum is; an item without a stock record gets one of `roznica`.
+    virtual void przesunStan(qint64 id, const Dziesietna &roznica) = 0;
 };
 
 // The contractors (Kontraheci): the list, the invoice's picker and the editor.
@@ -196,6 +203,9 @@ public:
         QString zapisano, cel, sha256;
     };
     virtual QList<PlikJpk> plikiJpkV7m(const QString &okres) = 0;
+    // Whether this connection holds a VAT register it built (EwidencjaVat::buduj: its own
+    // temporary table Ewidencja_Vat, which hides the file's table of that name).
+    virtual bool ewidencjaZbudowana() = 0;
 };
 
 // Invoices: as the command line finds them, the invoice list, and as the invoice windows

@@ -241,6 +241,17 @@ public:
         q.exec();
     }
 
+    void przesunStan(qint64 id, const Dziesietna &roznica) override
+    {
+        // Stan is a REAL: the sum is taken as its 15-digit text reads, so that 0,1 + 0,2
+        // is stored as 0,3.
+        Query q(&m_db);
+        q.setSql(QStringLiteral("INSERT INTO Magazyn (ID_Towaru, Stan) VALUES (?, ?) ON CONFLICT (ID_Towaru) "
+                                "DO UPDATE SET Stan = liczba_ogolna(coalesce(Stan, 0) + excluded.Stan)"));
+        q.bind(id).bind(roznica.naDouble());
+        q.exec();
+    }
+
 private:
     Database &m_db;
 };
@@ -388,6 +399,14 @@ public:
         for (int r = 0; r < q.recordCount(); ++r)
             out << PlikJpk{Field::text(q.value(r, 0)), Field::text(q.value(r, 1)), Field::text(q.value(r, 2))};
         return out;
+    }
+
+    bool ewidencjaZbudowana() override
+    {
+        Query q(&m_db);
+        q.setSql(QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND name = 'Ewidencja_Vat'"));
+        q.open();
+        return !q.isEmpty();
     }
 
 private:

@@ -66,8 +66,9 @@ Sumy odczytaj(Database &db, qint64 id)
 {
     Sumy s;
     Query q(&db);
+    // One row a rate code (a unique index); the figures come in the order of their codes.
     q.setSql(QStringLiteral("SELECT Stawka, Netto, VAT, Brutto FROM Faktury_Stawki WHERE ID_Faktury = ? "
-                            "ORDER BY rowid"));
+                            "ORDER BY Stawka"));
     q.bind(id);
     q.open();
     for (int r = 0; r < q.recordCount(); ++r)

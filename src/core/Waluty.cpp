@@ -122,7 +122,7 @@ void zapiszZlote(Database &db, qint64 id, const QHash<QString, Kwota> &vatDany)
     q.exec();
     if (!k.obca() || !k.jestKurs())
         return;
-    q.setSql(QStringLiteral("SELECT Stawka, Netto, VAT FROM Faktury_Stawki WHERE ID_Faktury = ? ORDER BY rowid"));
+    q.setSql(QStringLiteral("SELECT Stawka, Netto, VAT FROM Faktury_Stawki WHERE ID_Faktury = ? ORDER BY Stawka"));
     q.bind(id);
     q.open();
     struct Wiersz
@@ -151,7 +151,7 @@ std::optional<Zlote> zlote(Database &db, qint64 id)
     const Kurs k = odczytaj(db, id);
     Query q(&db);
     q.setSql(QStringLiteral("SELECT Stawka, Netto, VAT, Netto_PLN, VAT_PLN FROM Faktury_Stawki WHERE ID_Faktury = ? "
-                            "ORDER BY rowid"));
+                            "ORDER BY Stawka"));
     q.bind(id);
     q.open();
     Zlote z;

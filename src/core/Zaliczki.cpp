@@ -230,17 +230,19 @@ qint64 rozliczonaPrzez(Database &db, qint64 id)
 
 QList<qint64> nierozliczone(Database &db, const QString &nip)
 {
+    // The buyer's tax number is compared by its key, here, over the advances not settled.
     Query q(&db);
     q.setSql(QStringLiteral(
-        "SELECT F.ID_Faktury FROM Faktury F WHERE F.Typ_faktury = 'ZAL' AND F.Rodzaj_faktury = 'FS' "
-        "AND klucz_nip(coalesce(F.Kup_NIP, '')) = klucz_nip(?) AND NOT EXISTS (SELECT 1 FROM Faktury_zaliczkowe Z "
+        "SELECT F.ID_Faktury, F.Kup_NIP FROM Faktury F WHERE F.Typ_faktury = 'ZAL' AND F.Rodzaj_faktury = 'FS' "
+        "AND NOT EXISTS (SELECT 1 FROM Faktury_zaliczkowe Z "
         "JOIN Faktury R ON R.ID_Faktury = Z.ID_Faktury WHERE Z.ID_zaliczkowej = F.ID_Faktury AND R.Typ_faktury = 'ROZ') "
         "ORDER BY F.Data_sprzedazy, F.ID_Faktury"));
-    q.bind(nip);
     q.open();
+    const QString klucz = taxNumberKey(nip);
     QList<qint64> wynik;
-    for (; !q.eof(); q.next())
-        wynik << q.field(QStringLiteral("ID_Faktury")).value().toLongLong();
+    for (int r = 0; r < q.recordCount(); ++r)
+        if (taxNumberKey(Field::text(q.value(r, 1))) == klucz)
+            wynik << q.value(r, 0).toLongLong();
     return wynik;
 }
 

@@ -2,6 +2,7 @@
 #include "ZapisFaktury.h"
 
 #include "Korekty.h"
+#include "Rekordy.h"
 #include "NumerKsef.h"
 #include "Numeracja.h"
 #include "SumyFaktury.h"
@@ -15,6 +16,9 @@
 #include "Zaliczki.h"
 #include "Walidatory.h"
 #include "Identyfikator.h"
+
+#include <map>
+#include <memory>
 
 namespace ZapisFaktury {
 
@@ -171,7 +175,8 @@ void zapiszStrony(Database &db, qint64 id, const Naglowek &n)
 bool maWdt(Database &db, qint64 klucz)
 {
     Query q(&db);
-    q.setSql(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Faktury_Detale WHERE ID_Faktury = ? AND VAT = '0 WDT')"));
+    q.setSql(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM Faktury_Detale WHERE ID_Faktury = ? AND VAT = '0 WDT') "
+                            "THEN 1 ELSE 0 END"));
     q.bind(klucz);
     q.open();
     return q.value(0, 0).toInt() == 1;
@@ -238,20 +243,29 @@ void przeniesSzkic(Database &db, qint64 szkic, qint64 id)
 // quantity, grouped by item. Goods without a stock row get one.
 void przesunStan(Database &db, qint64 klucz, int znak, bool wierszePrzed)
 {
+    // The quantities are summed here as exact decimals; the records write each item's move.
     Query q(&db);
     q.setSql(QStringLiteral(
-        "INSERT INTO Magazyn (ID_Towaru, Stan) "
-        "SELECT T.ID_Towaru, liczba_ogolna(? * coalesce(SUM(R.Ilosc), 0)) FROM ("
+        "SELECT T.ID_Towaru AS ID_Towaru, R.Ilosc AS Ilosc FROM ("
         "  SELECT (SELECT ID_Towaru FROM Towary WHERE Towary.Nazwa = D.Towar "
         "          ORDER BY ID_Towaru LIMIT 1) AS ID_Towaru, D.Ilosc AS Ilosc "
         "  FROM %1 D WHERE D.ID_Faktury = ?) R "
         "JOIN Towary T ON T.ID_Towaru = R.ID_Towaru "
-        "WHERE T.Rodzaj = 'Towar' GROUP BY T.ID_Towaru "
-        "ON CONFLICT (ID_Towaru) DO UPDATE SET Stan = liczba_ogolna(coalesce(Stan, 0) + excluded.Stan)")
+        "WHERE T.Rodzaj = 'Towar'")
                  .arg(wierszePrzed ? QStringLiteral("Faktury_Detale_Przed") : QStringLiteral("Faktury_Detale")));
-    q.bind(znak);
     q.bind(klucz);
-    q.exec();
+    q.open();
+    std::map<qint64, std::int64_t> ruchy; // item -> units of 10^-8
+    for (int r = 0; r < q.recordCount(); ++r) {
+        std::int64_t &suma = ruchy[q.value(r, 0).toLongLong()];
+        const QVariant ilosc = q.value(r, 1);
+        if (!ilosc.isNull())
+            suma += Dziesietna::zDouble(ilosc.toDouble()).jednostki();
+    }
+    q.close();
+    const std::unique_ptr<Rekordy> rekordy = Rekordy::otworz(db);
+    for (const auto &[towar, suma] : ruchy)
+        rekordy->towary().przesunStan(towar, Dziesietna::zJednostek(znak * suma));
 }
 
 qint64 wstawZeSzkicu(Database &db, const Naglowek &n, qint64 szkic, const RachunekFaktury::Sumy &sumy,

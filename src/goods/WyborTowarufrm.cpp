@@ -193,14 +193,14 @@ void TWyborTowaru::polacz(const Faktura &faktura, TTowar_Edycja *towar_edycja, T
     m_magazyn = magazyn;
 }
 
-void TWyborTowaru::pokaz(const QString &ilosc)
+void TWyborTowaru::pokaz(const Dziesietna &ilosc)
 {
     show();
     raise();
     activateWindow();
     // The current row as it stands now, not as it stood when the picker last showed it.
     WyswietlTowar();
-    Edit3->setText(ilosc);
+    Edit3->setText(ilosc.tekst());
     // The search is typed first.
     Edit1->setFocus();
     Edit1->selectAll();

@@ -49,8 +49,9 @@ public:
     static constexpr int kNajdluzszaNazwa = 150;
 
     // Operations of the invoice editor, the goods editor and the automatic invoice.
-    // Shows the picker with a quantity ("dodaj towar" of the invoice editor gives "1").
-    void pokaz(const QString &ilosc);
+    // Shows the picker with the quantity it proposes ("dodaj towar" of the invoice editor:
+    // one).
+    void pokaz(const Dziesietna &ilosc = Dziesietna::zCalkowitej(1));
     // Puts a text into the search field and searches.
     void szukaj(const QString &tekst);
     // "wstaw wszystko z magazynu": the quantity proposed is the whole stock, not 1.

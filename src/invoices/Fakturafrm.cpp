@@ -362,7 +362,7 @@ void TFaktura::utworzMenuKsef()
     connect(narzedzia, &QMenu::aboutToShow, this, [this] {
         EksportKsef1->setEnabled(tryb_pracy == Tryb::Edycja && m_rodzaj == QLatin1String("FS"));
         WystawKorekte1->setEnabled(tryb_pracy == Tryb::Edycja);
-        KorektaSpoza1->setEnabled(tryb_pracy == Tryb::Nowa && LabelTyp->text() != QLatin1String("FS"));
+        KorektaSpoza1->setEnabled(tryb_pracy == Tryb::Nowa && m_rodzaj != QLatin1String("FS"));
     });
     connect(KorektaSpoza1, &QAction::triggered, this, guarded([this] { zacznijKorekteSpoza(); }));
     connect(EksportKsef1, &QAction::triggered, this, guarded([this] { EksportKsef1Click(); }));
@@ -639,7 +639,7 @@ std::optional<Kwota> TFaktura::zaliczkaPo(bool sprawdz) const
 
 void TFaktura::zacznijKorekteSpoza()
 {
-    if (tryb_pracy != Tryb::Nowa || LabelTyp->text() == QLatin1String("FS"))
+    if (tryb_pracy != Tryb::Nowa || m_rodzaj == QLatin1String("FS"))
         return;
     // The lines typed so far are the correction's.
     m_szkicKorekty = m_szkicNowej;

@@ -316,6 +316,7 @@ void TPodatkowaKsiega_Edycja::Uruchom_wpis(const QString &id_wpisu, const QStrin
     Memo1->clear();
     Edit1->setVisible(true);
     DateTimePicker1->setVisible(false);
+    m_wyborDaty = false;
     Button1->setText(QStringLiteral("..."));
 
     if (tryb_uruchomienia == kDodaj) {
@@ -361,7 +362,8 @@ void TPodatkowaKsiega_Edycja::PoleChange()
 
 void TPodatkowaKsiega_Edycja::Button1Click()
 {
-    if (Button1->text() == QLatin1String("...")) {
+    if (!m_wyborDaty) {
+        m_wyborDaty = true;
         Button1->setText(QStringLiteral("OK"));
         Edit1->setVisible(false);
         DateTimePicker1->setVisible(true);
@@ -369,6 +371,7 @@ void TPodatkowaKsiega_Edycja::Button1Click()
             DateTimePicker1->setDate(Formats::toDate(Edit1->text()));
         DateTimePicker1->setFocus();
     } else {
+        m_wyborDaty = false;
         Button1->setText(QStringLiteral("..."));
         DateTimePicker1->setVisible(false);
         Edit1->setVisible(true);
@@ -415,7 +418,7 @@ bool TPodatkowaKsiega_Edycja::eventFilter(QObject *watched, QEvent *event)
 void TPodatkowaKsiega_Edycja::Button2Click()
 {
     // A date picked but not yet confirmed with "OK" is the one the user means.
-    if (Button1->text() == QLatin1String("OK"))
+    if (m_wyborDaty)
         Button1Click();
     WpisKsiegi::Wpis w;
     w.data = Edit1->text().trimmed();

@@ -104,4 +104,6 @@ private:
     // The currency and rate of the entry being posted from a foreign-currency invoice.
     std::optional<WpisKsiegi::Wpis::Waluta> m_waluta;
     Dialogs &m_dialogs;
+    // The date is being picked in the calendar (Button1 shows "OK" then, "..." otherwise).
+    bool m_wyborDaty = false;
 };

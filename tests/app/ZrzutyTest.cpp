@@ -142,7 +142,7 @@ TEST_F(Zrzuty, EveryWindowAtItsDefaultSize)
     WyborKontrahenta->szukaj(QString());
     pokaz(WyborKontrahenta, rozmiar + QStringLiteral("15-WyborKontrahenta"));
     WyborKontrahenta->hide();
-    WyborTowaru->pokaz(QStringLiteral("1"));
+    WyborTowaru->pokaz();
     pokaz(WyborTowaru, rozmiar + QStringLiteral("16-WyborTowaru"));
     WyborTowaru->hide();
     pokaz(AutomatycznaFSFull, rozmiar + QStringLiteral("17-AutomatycznaFSFull"));

@@ -121,6 +121,50 @@ TEST_F(RekordyTest, AUnitOfWorkNotCommittedUndoesEverythingInIt)
     EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM Towary")).toInt(), 0);
 }
 
+// A stock move adds the lines' quantities of each stocked item exactly (0,1 + 0,2 of one item
+// is 0,3, not the binary sum 0,30000000000000004), moves a stocked item without a stock record
+// from nothing, and leaves services and names of no item alone.
+TEST_F(RekordyTest, AStockMoveAddsTheLinesQuantitiesExactly)
+{
+    const qint64 farba = towary().dodaj(towar(QStringLiteral("Farba"), QStringLiteral("Towar"), 10));
+    const qint64 klej = towary().dodaj(towar(QStringLiteral("Klej"), QStringLiteral("Towar"), 5));
+    const qint64 montaz = towary().dodaj(towar(QStringLiteral("Montaż"), QStringLiteral("Usługa"), 100));
+    ASSERT_TRUE(towary().ustawStan(farba, 10));
+    Query q(&db);
+    q.setSql(QStringLiteral("DELETE FROM Magazyn WHERE ID_Towaru = ?"));
+    q.bind(klej);
+    q.exec();
+    const qint64 szkic = SzkiceFaktur::zaloz(db, QStringLiteral("FS"));
+    const auto linia = [&](const char *nazwa, const QVariant &ilosc) {
+        q.setSql(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Jednostka_miary, Cena_jednostkowa, "
+                                "Ilosc, Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT) "
+                                "VALUES (?, ?, 'szt.', 1, ?, 1, 0.23, 1.23, '23')"));
+        q.bind(szkic).bind(QString::fromUtf8(nazwa)).bind(ilosc);
+        q.exec();
+    };
+    linia("Farba", 0.1);
+    linia("Farba", 0.2);
+    linia("Farba", 0.025);
+    linia("Farba", QVariant()); // a line of a value only
+    linia("Klej", 0.1);
+    linia("Klej", 0.2);
+    linia("Montaż", 3);
+    linia("Nie ma takiego", 7);
+
+    ZapisFaktury::przesunStan(db, szkic, -1);
+    // 10 − 0,325 = 9,675; the glue had no record: 0 − 0,3.
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM Magazyn WHERE ID_Towaru = %1 AND Stan = 9.675").arg(farba)).toInt(), 1)
+        << wartosc(QStringLiteral("SELECT Stan FROM Magazyn WHERE ID_Towaru = %1").arg(farba)).toString().toStdString();
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM Magazyn WHERE ID_Towaru = %1 AND Stan = -0.3").arg(klej)).toInt(), 1)
+        << wartosc(QStringLiteral("SELECT Stan FROM Magazyn WHERE ID_Towaru = %1").arg(klej)).toString().toStdString();
+    EXPECT_FALSE(towary().naMagazynie(montaz));
+
+    ZapisFaktury::przesunStan(db, szkic, 1);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM Magazyn WHERE ID_Towaru = %1 AND Stan = 10").arg(farba)).toInt(), 1);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM Magazyn WHERE ID_Towaru = %1 AND Stan = 0").arg(klej)).toInt(), 1);
+    EXPECT_EQ(wartosc(QStringLiteral("SELECT count(*) FROM Magazyn")).toInt(), 2);
+}
+
 TEST_F(RekordyTest, ListsSearchAndOrderAsData)
 {
     towary().dodaj(towar(QStringLiteral("Rabat 100%"), QStringLiteral("Usługa"), 1));

@@ -48,7 +48,7 @@ TEST_F(TowaryDlugaListaTest, TheCountAndTheCommandsReachRowsNotYetShown)
 TEST_F(TowaryDlugaListaTest, ThePickerCountsAndShowsTheLastRow)
 {
     AOknoGl->dodajFaktureSprzedazy();
-    WyborTowaru->pokaz(QStringLiteral("1"));
+    WyborTowaru->pokaz();
     WyborTowaru->szukaj(QString());
     EXPECT_EQ(WyborTowaru->liczbaTowarow(), 606);
     WyborTowaru->wybierzTowar(605);

@@ -58,7 +58,7 @@ protected:
         TFaktura::Peers peers;
         peers.zmiany = powiadamiany ? &okna->zmiany() : nullptr;
         TWyborTowaru *wybor = WyborTowaru;
-        peers.wybierzTowar = [wybor] { wybor->pokaz(QStringLiteral("1")); };
+        peers.wybierzTowar = [wybor] { wybor->pokaz(); };
         peers.WyborTowaru = WyborTowaru;
         Database *baza = &okna->baza();
         peers.pracownik = [baza] { return Pracownik::biezacy(*baza).nazwiskoImie(); };

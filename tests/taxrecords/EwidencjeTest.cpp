@@ -307,6 +307,47 @@ TEST_F(EwidencjeTest, TheBuildGivesExactlyTheInvoiceByInvoiceSums)
 
 // A purchase for a car used also privately: the register shows the deductible half of the
 // tax (23,00 → 11,50; 0,57 → 0,285 → 0,29).
+// Rows of one sale date come in the order they were entered: by the month the build took
+// them in (a purchase deducted in a later month after those deducted in its sale month), then
+// as the invoices were saved, not by number; the window's rows have the register table's
+// columns, in its order.
+TEST_F(EwidencjeTest, RowsOfOneSaleDateKeepTheOrderOfEntry)
+{
+    const auto zakup = [this](const char *numer, const QDate &sprzedaz, const QDate &wplyw) {
+        NowaFaktura z{QString::fromUtf8(numer), sprzedaz, QStringLiteral("FZ")};
+        z.rodzaj_kosztu = QStringLiteral("Zakup towarów handlowych");
+        const qint64 id = faktura(db(), z);
+        Query q(&db());
+        q.setSql(QStringLiteral("UPDATE Faktury SET Data_wplywu = ? WHERE ID_Faktury = ?"));
+        q.bind(wplyw).bind(id);
+        q.exec();
+    };
+    zakup("Z/kwiecień", QDate(2024, 3, 10), QDate(2024, 4, 2));
+    zakup("Z/marzec-b", QDate(2024, 3, 10), QDate(2024, 3, 12));
+    zakup("Z/marzec-a", QDate(2024, 3, 10), QDate(2024, 3, 15));
+    zakup("Z/wcześniej", QDate(2024, 3, 9), QDate(2024, 3, 20));
+    faktura(db(), {QStringLiteral("S/2"), QDate(2024, 5, 6)});
+    faktura(db(), {QStringLiteral("S/1"), QDate(2024, 5, 6)});
+    faktura(db(), {QStringLiteral("S/0"), QDate(2024, 5, 5)});
+    const auto wiersze = [this] {
+        QStringList out;
+        for (int r = 0; r < Ewidencje->ADOQuery1.recordCount(); ++r)
+            out << Ewidencje->ADOQuery1.value(r, QStringLiteral("Numer_faktury")).toString();
+        return out;
+    };
+
+    buduj(QStringLiteral("2024"), QStringLiteral("wszystkie"), QStringLiteral("dla zakupów"));
+    EXPECT_EQ(wiersze(), QStringList({QStringLiteral("Z/wcześniej"), QStringLiteral("Z/marzec-b"),
+                                      QStringLiteral("Z/marzec-a"), QStringLiteral("Z/kwiecień")}));
+    buduj(QStringLiteral("2024"), QStringLiteral("wszystkie"));
+    EXPECT_EQ(wiersze(), QStringList({QStringLiteral("S/0"), QStringLiteral("S/2"), QStringLiteral("S/1")}));
+
+    Query plik(&db());
+    plik.setSql(QStringLiteral("SELECT * FROM main.Ewidencja_Vat WHERE 1 = 0"));
+    plik.open();
+    EXPECT_EQ(Ewidencje->ADOQuery1.columnNames(), plik.columnNames());
+}
+
 TEST_F(EwidencjeTest, ACarUsedAlsoPrivatelyShowsTheDeductibleHalfOfTheTax)
 {
     NowaFaktura auto_{QStringLiteral("FZ/auto"), QDate(2024, 2, 12), QStringLiteral("FZ")};
