@@ -4,6 +4,8 @@
 #include "Database.h"
 #include "Query.h"
 
+#include <QHash>
+#include <QMultiHash>
 #include <QMutex>
 
 #include <map>
@@ -64,29 +66,35 @@ const Obraz &wzor(int wersja)
 
 QString roznica(const Obraz &wzor, const Obraz &plik)
 {
+    // Names compared without regard to letter case: each name of the file once, folded
+    // (of two that fold alike the later in the file's order counts, as a lookup in it would
+    // find it last).
     const auto porownaj = [](const QMap<QString, QStringList> &w, const QMap<QString, QStringList> &p,
                              const QString &rodzaj) -> QString {
+        QHash<QString, const QStringList *> wPliku;
+        wPliku.reserve(p.size());
+        for (auto j = p.cbegin(); j != p.cend(); ++j)
+            wPliku.insert(j.key().toCaseFolded(), &j.value());
         for (auto it = w.cbegin(); it != w.cend(); ++it) {
-            auto znaleziony = p.cend();
-            for (auto j = p.cbegin(); j != p.cend(); ++j)
-                if (j.key().compare(it.key(), Qt::CaseInsensitive) == 0)
-                    znaleziony = j;
-            if (znaleziony == p.cend())
+            const QStringList *jest = wPliku.value(it.key().toCaseFolded());
+            if (!jest)
                 return QStringLiteral("brak %1 %2").arg(rodzaj, it.key());
-            const QStringList &jest = znaleziony.value();
+            // Each column of the file by its folded name, with its folded "name TYPE".
+            QMultiHash<QString, QString> kolumny;
+            kolumny.reserve(jest->size());
+            for (const QString &k : *jest) {
+                const QString f = k.toCaseFolded();
+                kolumny.insert(f.section(QLatin1Char(' '), 0, 0), f);
+            }
             for (const QString &kolumna : it.value()) {
                 const QString nazwa = kolumna.section(QLatin1Char(' '), 0, 0);
-                bool znaleziona = false;
-                for (const QString &k : jest) {
-                    if (k.section(QLatin1Char(' '), 0, 0).compare(nazwa, Qt::CaseInsensitive) != 0)
-                        continue;
-                    znaleziona = true;
-                    if (k.compare(kolumna, Qt::CaseInsensitive) != 0)
-                        return QStringLiteral("kolumna %1 (%2 %3) ma inny rodzaj danych")
-                            .arg(nazwa, rodzaj, it.key());
-                }
-                if (!znaleziona)
+                const QString f = kolumna.toCaseFolded();
+                const auto [od, do_] = kolumny.equal_range(f.section(QLatin1Char(' '), 0, 0));
+                if (od == do_)
                     return QStringLiteral("brak kolumny %1 (%2 %3)").arg(nazwa, rodzaj, it.key());
+                for (auto k = od; k != do_; ++k)
+                    if (*k != f)
+                        return QStringLiteral("kolumna %1 (%2 %3) ma inny rodzaj danych").arg(nazwa, rodzaj, it.key());
             }
         }
         return QString();
