@@ -149,6 +149,10 @@ int towaryListaPomiar(const QString &plik, const QString &sposob)
     return 0;
 }
 
+// A catalogue written to `plik` and kept, to profile one way on it alone
+// (talvena_bench towary-lista-plik file items, then towary-lista-pomiar file stronami).
+void towaryListaPlik(const QString &plik, int liczba) { wypelnij(plik, liczba); }
+
 void towaryListaBench(int liczba)
 {
     for (const int towary : {liczba / 10, liczba}) {
