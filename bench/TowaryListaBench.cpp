@@ -87,6 +87,7 @@ int towaryListaOkna(const QString &plik, bool zSasiadami)
     okna.pokazOknoGlowne();
     QCoreApplication::processEvents();
     okna.AOknoGl->repaint();
+    const double procesor = czasProcesora();
     const double ms = najlepszy(
         [&] {
             if (zSasiadami) {
@@ -99,8 +100,9 @@ int towaryListaOkna(const QString &plik, bool zSasiadami)
             okna.Towary->DBGrid1->viewport()->repaint();
         },
         1);
-    std::printf("  %-10s first opening from the menu %8.1f ms (%s; %lld windows made)\n", "program", ms,
-                zSasiadami ? "its former peers made with it" : "as the program opens it now",
+    const double naProcesorze = czasProcesora() - procesor;
+    std::printf("  %-10s first opening from the menu %8.1f ms, %8.1f ms on the processor (%s; %lld windows made)\n",
+                "program", ms, naProcesorze, zSasiadami ? "its former peers made with it" : "as the program opens it now",
                 static_cast<long long>(okna.zrobione().size()));
     std::fflush(stdout);
     return 0;
