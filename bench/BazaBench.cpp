@@ -52,6 +52,7 @@ void listyBench(int faktury);
 // The goods list at a large catalogue, each way in its own process (TowaryListaBench.cpp).
 void towaryListaBench(int liczba);
 int towaryListaPomiar(const QString &plik, const QString &sposob);
+void towaryListaPlik(const QString &plik, int liczba);
 
 namespace {
 
@@ -253,6 +254,10 @@ int main(int argc, char **argv)
     }
     if (argc > 1 && qstrcmp(argv[1], "towary-lista") == 0) {
         towaryListaBench(argc > 2 ? std::atoi(argv[2]) : 500000);
+        return 0;
+    }
+    if (argc > 3 && qstrcmp(argv[1], "towary-lista-plik") == 0) {
+        towaryListaPlik(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
         return 0;
     }
     if (argc > 3 && qstrcmp(argv[1], "towary-lista-pomiar") == 0)

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 
 // The shortest of `razy` runs, in ms.
@@ -19,6 +20,15 @@ inline double najlepszy(const std::function<void()> &co, int razy = 5)
         ms = std::min(ms, t.nsecsElapsed() / 1e6);
     }
     return ms;
+}
+
+// The time the calling thread has run on a processor, in ms: on a shared machine, where the
+// time on the clock counts the others' work too.
+inline double czasProcesora()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // The process's peak or current resident memory in MB ("VmHWM:", "VmRSS:"; Linux: writing 5 to

@@ -4,6 +4,9 @@
 // in one grid (how the window read it before); the peak memory of each; reading every row
 // as the printouts and the automatic invoice do; the grid scrolled to its last row.
 // Each way runs in a process of its own, so its peak memory is its own.
+// Then the list as the program opens it: from the main window's menu the first time, and so
+// again with the windows it talks to made with it, as the list made them before they were
+// made on first use.
 // Run alone: talvena_bench towary-lista [items].
 #include "Pomiar.h"
 #include "TakDialogs.h"
@@ -12,8 +15,13 @@
 #include "Query.h"
 #include "Rekordy.h"
 #include "Towaryfrm.h"
+#include "Okna.h"
+#include "OknoGl.h"
+#include "QtReportUi.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -62,10 +70,50 @@ double gole(Database &db, const QByteArray &sql)
 
 } // namespace
 
+// The goods list opened the first time from the main window's menu, the windows made by the
+// composition root on a program folder whose database is the catalogue, the main window
+// shown and painted first; zSasiadami: the list's editor and the warehouse with its stock
+// editor made with it, as before they were made on first use.
+int towaryListaOkna(const QString &plik, bool zSasiadami)
+{
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath(QStringLiteral("Dane"));
+    if (!QFile::copy(plik, folder.filePath(QStringLiteral("Dane/BazaTLQZ.mdb"))))
+        return 1;
+    TakDialogs dialogs;
+    QtReportUi reportUi;
+    Okna okna(folder.path(), dialogs, reportUi);
+    okna.AOknoGl->AutoRun->stop();
+    okna.pokazOknoGlowne();
+    QCoreApplication::processEvents();
+    okna.AOknoGl->repaint();
+    const double procesor = czasProcesora();
+    const double ms = najlepszy(
+        [&] {
+            if (zSasiadami) {
+                okna.Towar_Edycja.get();
+                okna.Magazyn.get();
+                okna.ZmianaStanuMag.get();
+            }
+            okna.AOknoGl->BazaTowarowiUslug1->trigger();
+            QCoreApplication::processEvents();
+            okna.Towary->DBGrid1->viewport()->repaint();
+        },
+        1);
+    const double naProcesorze = czasProcesora() - procesor;
+    std::printf("  %-10s first opening from the menu %8.1f ms, %8.1f ms on the processor (%s; %lld windows made)\n",
+                "program", ms, naProcesorze, zSasiadami ? "its former peers made with it" : "as the program opens it now",
+                static_cast<long long>(okna.zrobione().size()));
+    std::fflush(stdout);
+    return 0;
+}
+
 // One way in its own process: "stronami" the goods window as it is, "calosc" the whole list
-// materialised into one grid.
+// materialised into one grid, "okna" and "okna-sasiedzi" the list from the program's menu.
 int towaryListaPomiar(const QString &plik, const QString &sposob)
 {
+    if (sposob.startsWith(QLatin1String("okna")))
+        return towaryListaOkna(plik, sposob == QLatin1String("okna-sasiedzi"));
     Database db;
     db.open(plik);
     TakDialogs dialogs;
@@ -149,6 +197,10 @@ int towaryListaPomiar(const QString &plik, const QString &sposob)
     return 0;
 }
 
+// A catalogue written to `plik` and kept, to profile one way on it alone
+// (talvena_bench towary-lista-plik file items, then towary-lista-pomiar file stronami).
+void towaryListaPlik(const QString &plik, int liczba) { wypelnij(plik, liczba); }
+
 void towaryListaBench(int liczba)
 {
     for (const int towary : {liczba / 10, liczba}) {
@@ -159,7 +211,7 @@ void towaryListaBench(int liczba)
         wypelnij(plik, towary);
         std::printf("goods list at %d items (written in %.1f s):\n", towary, t.elapsed() / 1000.0);
         std::fflush(stdout);
-        for (const char *sposob : {"stronami", "calosc"})
+        for (const char *sposob : {"stronami", "calosc", "okna", "okna-sasiedzi"})
             QProcess::execute(QCoreApplication::applicationFilePath(),
                               {QStringLiteral("towary-lista-pomiar"), plik, QLatin1String(sposob)});
     }

@@ -10,6 +10,7 @@
 #include "BlokadaFolderu.h"
 #include "Database.h"
 #include "ReportService.h"
+#include "Sasiad.h"
 #include "Zmiany.h"
 
 #include <QList>
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 class Dialogs;
 class QWidget;
@@ -55,6 +57,17 @@ public:
     operator T *() const { return get(); }
     // The window when it is made, else nullptr; never makes it.
     T *jesliJest() const { return m_stan ? m_stan->okno : nullptr; }
+    // The window as a peer of another one (as itself or as a base of it): made when that
+    // one first uses it.
+    template <class U>
+        requires std::is_convertible_v<T *, U *>
+    operator Sasiad<U>() const
+    {
+        if (!m_stan)
+            return {};
+        auto stan = m_stan;
+        return Sasiad<U>([stan]() -> U * { return stan->zbuduj(); }, [stan]() -> U * { return stan->okno; });
+    }
 
 private:
     friend class Okna;

@@ -140,7 +140,7 @@ void TKontrahenci::DBGrid1TitleClick(const QString &pole)
 void TKontrahenci::DBGrid1CellClick()
 {
     // The editor, while it shows, follows the selection.
-    if (m_edycja && m_edycja->isVisible())
+    if (TKontrahent_Edycja *edycja = m_edycja.jesliJest(); edycja && edycja->isVisible())
         Wyswietl_jednego_kontrahenta();
 }
 

@@ -7,6 +7,7 @@
 #include "Query.h"
 #include "Rekordy.h"
 #include "ModuleWindow.h"
+#include "Sasiad.h"
 
 #include <memory>
 
@@ -26,8 +27,8 @@ class TKontrahenci : public ModuleWindow
 public:
     TKontrahenci(Database &db, Dialogs &dialogs, QWidget *parent = nullptr);
 
-    // Peers, given once after all windows exist.
-    void polacz(TKontrahent_Edycja *kontrahent_Edycja) { m_edycja = kontrahent_Edycja; }
+    // Peers, each made when first used.
+    void polacz(Sasiad<TKontrahent_Edycja> kontrahent_Edycja) { m_edycja = std::move(kontrahent_Edycja); }
 
     // Opens the contractor editor on a new contractor (the list's "dodaj nowego
     // Kontrahenta").
@@ -74,5 +75,5 @@ private:
 
     std::unique_ptr<Rekordy> m_rekordy;
     Dialogs &m_dialogs;
-    TKontrahent_Edycja *m_edycja = nullptr;
+    Sasiad<TKontrahent_Edycja> m_edycja;
 };

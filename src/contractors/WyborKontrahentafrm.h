@@ -7,6 +7,7 @@
 
 #include "Query.h"
 #include "ModuleWindow.h"
+#include "Sasiad.h"
 #include "Rekordy.h"
 #include "StronaFaktury.h"
 
@@ -33,8 +34,8 @@ signals:
 public:
     explicit TWyborKontrahenta(Database &db, QWidget *parent = nullptr);
 
-    // Peers, given once after all windows exist.
-    void polacz(TKontrahent_Edycja *kontrahent_Edycja) { m_edycja = kontrahent_Edycja; }
+    // Peers, each made when first used.
+    void polacz(Sasiad<TKontrahent_Edycja> kontrahent_Edycja) { m_edycja = std::move(kontrahent_Edycja); }
 
     // Shows the picker for one side of the invoice: its choice fills the seller or the buyer.
     void pokaz(KtoraStrona strona);
@@ -62,5 +63,5 @@ private:
     int wybranyWiersz() const;
 
     std::unique_ptr<Rekordy> m_rekordy;
-    TKontrahent_Edycja *m_edycja = nullptr;
+    Sasiad<TKontrahent_Edycja> m_edycja;
 };

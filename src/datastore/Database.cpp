@@ -7,12 +7,11 @@
 #include "Query.h"
 #include "Schema.h"
 #include "Transaction.h"
+#include "WzorSchematu.h"
 
 #include <QChar>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
-#include <QMutex>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStorageInfo>
@@ -644,84 +643,6 @@ QString integrity(Database &db)
 
 namespace {
 
-// The tables (with their columns "name type") and views of a database.
-struct Obraz
-{
-    QMap<QString, QStringList> tabele;
-    QMap<QString, QStringList> widoki;
-};
-
-Obraz obraz(Database &db)
-{
-    Obraz o;
-    Query q(&db);
-    q.setSql(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table', 'view') "
-                            "AND name NOT LIKE 'sqlite%'"));
-    q.open();
-    for (int r = 0; r < q.recordCount(); ++r) {
-        const QString nazwa = Field::text(q.value(r, 1));
-        Query k(&db);
-        k.setSql(QStringLiteral("SELECT name, upper(type) FROM pragma_table_info(?)"));
-        k.bind(nazwa);
-        k.open();
-        QStringList kolumny;
-        for (int c = 0; c < k.recordCount(); ++c)
-            kolumny << Field::text(k.value(c, 0)) + QLatin1Char(' ') + Field::text(k.value(c, 1));
-        (Field::text(q.value(r, 0)) == QLatin1String("view") ? o.widoki : o.tabele)
-            .insert(nazwa, kolumny);
-    }
-    return o;
-}
-
-// What differs of the file's schema from the one of its version, or an empty text.
-QString roznica(const Obraz &wzor, const Obraz &plik)
-{
-    const auto porownaj = [](const QMap<QString, QStringList> &w, const QMap<QString, QStringList> &p,
-                             const QString &rodzaj) -> QString {
-        for (auto it = w.cbegin(); it != w.cend(); ++it) {
-            auto znaleziony = p.cend();
-            for (auto j = p.cbegin(); j != p.cend(); ++j)
-                if (j.key().compare(it.key(), Qt::CaseInsensitive) == 0)
-                    znaleziony = j;
-            if (znaleziony == p.cend())
-                return QStringLiteral("brak %1 %2").arg(rodzaj, it.key());
-            const QStringList &jest = znaleziony.value();
-            for (const QString &kolumna : it.value()) {
-                const QString nazwa = kolumna.section(QLatin1Char(' '), 0, 0);
-                bool znaleziona = false;
-                for (const QString &k : jest) {
-                    if (k.section(QLatin1Char(' '), 0, 0).compare(nazwa, Qt::CaseInsensitive) != 0)
-                        continue;
-                    znaleziona = true;
-                    if (k.compare(kolumna, Qt::CaseInsensitive) != 0)
-                        return QStringLiteral("kolumna %1 (%2 %3) ma inny rodzaj danych")
-                            .arg(nazwa, rodzaj, it.key());
-                }
-                if (!znaleziona)
-                    return QStringLiteral("brak kolumny %1 (%2 %3)").arg(nazwa, rodzaj, it.key());
-            }
-        }
-        return QString();
-    };
-    const QString t = porownaj(wzor.tabele, plik.tabele, QStringLiteral("tabeli"));
-    return t.isEmpty() ? porownaj(wzor.widoki, plik.widoki, QStringLiteral("widoku")) : t;
-}
-
-// The schema of each version as this program makes it, made once in memory (connections
-// opened on several threads at once share it).
-const Obraz &wzorWersji(int wersja)
-{
-    static QMap<int, Obraz> wzory;
-    static QMutex zamek;
-    const QMutexLocker blokada(&zamek);
-    if (!wzory.contains(wersja)) {
-        Database pamiec;
-        pamiec.create(QStringLiteral(":memory:"), wersja);
-        wzory.insert(wersja, obraz(pamiec));
-    }
-    return wzory[wersja];
-}
-
 // Names of a database's logs that are not there now, to take away what a reading made.
 QStringList brakujaceLogi(const QString &path)
 {
@@ -737,7 +658,7 @@ QStringList brakujaceLogi(const QString &path)
 void Database::checkSchema(const QString &path)
 {
     const int wersja = Schema::version(*this);
-    const QString co = roznica(wzorWersji(wersja), obraz(*this));
+    const QString co = WzorSchematu::roznica(WzorSchematu::wzor(wersja), WzorSchematu::odczytaj(*this));
     if (!co.isEmpty())
         throw DbError(QStringLiteral("Plik \"%1\" nie jest bazą danych programu Talvena (wersja bazy "
                                      "%2): %3.")

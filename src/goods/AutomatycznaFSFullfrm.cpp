@@ -57,12 +57,12 @@ TAutomatycznaFSFull::TAutomatycznaFSFull(Dialogs &dialogs, QWidget *parent)
 }
 
 void TAutomatycznaFSFull::polacz(std::function<void()> nowaFaktura, std::function<void()> odswiezPozycje,
-                                 TWyborTowaru *wyborTowaru, std::function<qint64()> kluczFaktury)
+                                 Sasiad<TWyborTowaru> wyborTowaru, std::function<qint64()> kluczFaktury)
 {
     m_kluczFaktury = std::move(kluczFaktury);
     m_nowaFaktura = std::move(nowaFaktura);
     m_odswiezPozycje = std::move(odswiezPozycje);
-    m_wyborTowaru = wyborTowaru;
+    m_wyborTowaru = std::move(wyborTowaru);
 }
 
 void TAutomatycznaFSFull::czekaj(const QElapsedTimer &poczatek)

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "ModuleWindow.h"
+#include "Sasiad.h"
 
 class Dialogs;
 class QElapsedTimer;
@@ -25,12 +26,12 @@ class TAutomatycznaFSFull : public ModuleWindow
 public:
     explicit TAutomatycznaFSFull(Dialogs &dialogs, QWidget *parent = nullptr);
 
-    // Peers, given once after all windows exist.
+    // Peers, the goods picker made when first used.
     // nowaFaktura starts a new sales invoice with the goods picker shown for it;
     // odswiezPozycje shows its lines once they are in; kluczFaktury is the key of the
     // invoice the editor holds while its window is open, 0 when it is closed.
     void polacz(std::function<void()> nowaFaktura, std::function<void()> odswiezPozycje,
-                TWyborTowaru *wyborTowaru, std::function<qint64()> kluczFaktury);
+                Sasiad<TWyborTowaru> wyborTowaru, std::function<qint64()> kluczFaktury);
 
     // The pace of the run: each goods record takes this long, its own work included, so the
     // progress bar visibly moves.
@@ -51,5 +52,5 @@ private:
     std::function<void()> m_nowaFaktura;
     std::function<void()> m_odswiezPozycje;
     std::function<qint64()> m_kluczFaktury;
-    TWyborTowaru *m_wyborTowaru = nullptr;
+    Sasiad<TWyborTowaru> m_wyborTowaru;
 };

@@ -20,7 +20,7 @@ bool usluga(Dialogs &dialogs, const Towar &towar)
 
 } // namespace
 
-void pokazNaMagazynie(RekordyTowarow &towary, Dialogs &dialogs, TMagazyn *magazyn, const Towar &towar,
+void pokazNaMagazynie(RekordyTowarow &towary, Dialogs &dialogs, const Sasiad<TMagazyn> &magazyn, const Towar &towar,
                       const QString &brak)
 {
     if (towar.id <= 0 || usluga(dialogs, towar))
@@ -33,7 +33,8 @@ void pokazNaMagazynie(RekordyTowarow &towary, Dialogs &dialogs, TMagazyn *magazy
         magazyn->pokazTowar(towar.nazwa);
 }
 
-void utworzNaMagazynie(RekordyTowarow &towary, Dialogs &dialogs, TMagazyn *magazyn, const Towar &towar)
+void utworzNaMagazynie(RekordyTowarow &towary, Dialogs &dialogs, const Sasiad<TMagazyn> &magazyn,
+                       const Towar &towar)
 {
     if (towar.id <= 0 || usluga(dialogs, towar))
         return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Rekordy.h"
+#include "Sasiad.h"
 
 #include <QString>
 
@@ -20,10 +21,11 @@ inline Towar wiersz(const Query &lista, int row) { return RekordyTowarow::wiersz
 
 // "podgląd towaru w Magazynie": a service is refused; an item with a stock record is shown
 // in the warehouse window, searched by its name; otherwise `brak` is said.
-void pokazNaMagazynie(RekordyTowarow &towary, Dialogs &dialogs, TMagazyn *magazyn, const Towar &towar,
+void pokazNaMagazynie(RekordyTowarow &towary, Dialogs &dialogs, const Sasiad<TMagazyn> &magazyn, const Towar &towar,
                       const QString &brak);
 // "utwórz towar na Magazynie": a service is refused, an existing record is said; after the
 // user agrees the item gets a stock record of 0 and the warehouse window shows it.
-void utworzNaMagazynie(RekordyTowarow &towary, Dialogs &dialogs, TMagazyn *magazyn, const Towar &towar);
+void utworzNaMagazynie(RekordyTowarow &towary, Dialogs &dialogs, const Sasiad<TMagazyn> &magazyn,
+                       const Towar &towar);
 
 } // namespace ListaTowarow

@@ -120,10 +120,10 @@ TMagazyn::TMagazyn(Database &db, Dialogs &dialogs, ReportService &raporty,
     ustaw(QString(), false);
 }
 
-void TMagazyn::polacz(TTowary *towary, TZmianaStanuMag *zmianaStanu)
+void TMagazyn::polacz(Sasiad<TTowary> towary, Sasiad<TZmianaStanuMag> zmianaStanu)
 {
-    m_towary = towary;
-    m_zmianaStanu = zmianaStanu;
+    m_towary = std::move(towary);
+    m_zmianaStanu = std::move(zmianaStanu);
 }
 
 void TMagazyn::ustaw(const QString &nazwa, bool tylkoNiezerowe)

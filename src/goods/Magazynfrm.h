@@ -8,6 +8,7 @@
 #include "Query.h"
 #include "Rekordy.h"
 #include "ModuleWindow.h"
+#include "Sasiad.h"
 
 #include <memory>
 
@@ -33,8 +34,8 @@ public:
     TMagazyn(Database &db, Dialogs &dialogs, ReportService &raporty, const QString &sciezka_dane,
              QWidget *parent = nullptr);
 
-    // Peers, given once after all windows exist.
-    void polacz(TTowary *towary, TZmianaStanuMag *zmianaStanu);
+    // Peers, each made when first used.
+    void polacz(Sasiad<TTowary> towary, Sasiad<TZmianaStanuMag> zmianaStanu);
 
     // Shows the window searched by an item's name (the goods list and the picker).
     void pokazTowar(const QString &nazwa);
@@ -84,6 +85,6 @@ private:
     bool m_tylkoNiezerowe = false;
     Dialogs &m_dialogs;
     QString m_sciezka_dane;
-    TTowary *m_towary = nullptr;
-    TZmianaStanuMag *m_zmianaStanu = nullptr;
+    Sasiad<TTowary> m_towary;
+    Sasiad<TZmianaStanuMag> m_zmianaStanu;
 };

@@ -123,10 +123,10 @@ TTowary::TTowary(Database &db, Dialogs &dialogs, QWidget *parent)
     resize(960, 600);
 }
 
-void TTowary::polacz(TTowar_Edycja *towar_edycja, TMagazyn *magazyn)
+void TTowary::polacz(Sasiad<TTowar_Edycja> towar_edycja, Sasiad<TMagazyn> magazyn)
 {
-    m_towar_edycja = towar_edycja;
-    m_magazyn = magazyn;
+    m_towar_edycja = std::move(towar_edycja);
+    m_magazyn = std::move(magazyn);
 }
 
 void TTowary::WyswietlTowary()
@@ -193,7 +193,7 @@ void TTowary::Wyswietl_jeden_towar()
 
 void TTowary::DBGrid1CellClick()
 {
-    if (m_towar_edycja && m_towar_edycja->isVisible())
+    if (TTowar_Edycja *edycja = m_towar_edycja.jesliJest(); edycja && edycja->isVisible())
         Wyswietl_jeden_towar();
 }
 

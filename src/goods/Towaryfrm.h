@@ -8,6 +8,7 @@
 #include "Query.h"
 #include "Rekordy.h"
 #include "ModuleWindow.h"
+#include "Sasiad.h"
 
 #include <memory>
 
@@ -28,8 +29,8 @@ class TTowary : public ModuleWindow
 public:
     TTowary(Database &db, Dialogs &dialogs, QWidget *parent = nullptr);
 
-    // Peers, given once after all windows exist.
-    void polacz(TTowar_Edycja *towar_edycja, TMagazyn *magazyn);
+    // Peers, made when first used.
+    void polacz(Sasiad<TTowar_Edycja> towar_edycja, Sasiad<TMagazyn> magazyn);
 
     // Opens the goods editor on a new item (the list's "dodaj nowy Towar").
     void dodajTowar() { dodajnowyTowar1Click(); }
@@ -71,6 +72,6 @@ protected:
 private:
     std::unique_ptr<Rekordy> m_rekordy;
     Dialogs &m_dialogs;
-    TTowar_Edycja *m_towar_edycja = nullptr;
-    TMagazyn *m_magazyn = nullptr;
+    Sasiad<TTowar_Edycja> m_towar_edycja;
+    Sasiad<TMagazyn> m_magazyn;
 };

@@ -186,11 +186,11 @@ TWyborTowaru::TWyborTowaru(Database &db, Dialogs &dialogs, QWidget *parent)
     setFixedSize(820, 620);
 }
 
-void TWyborTowaru::polacz(const Faktura &faktura, TTowar_Edycja *towar_edycja, TMagazyn *magazyn)
+void TWyborTowaru::polacz(const Faktura &faktura, Sasiad<TTowar_Edycja> towar_edycja, Sasiad<TMagazyn> magazyn)
 {
     m_faktura = faktura;
-    m_towar_edycja = towar_edycja;
-    m_magazyn = magazyn;
+    m_towar_edycja = std::move(towar_edycja);
+    m_magazyn = std::move(magazyn);
 }
 
 void TWyborTowaru::pokaz(const Dziesietna &ilosc)

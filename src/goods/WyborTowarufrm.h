@@ -30,7 +30,7 @@ class TWyborTowaru : public ModuleWindow
 public:
     TWyborTowaru(Database &db, Dialogs &dialogs, QWidget *parent = nullptr);
 
-    // Peers, given once after all windows exist.
+    // Peers, each made when first used.
     // The invoice the picker writes lines into: its type ("FS" or "FZ"), the key its
     // lines are kept under, and the editor's refresh after a line was written.
     struct Faktura
@@ -41,7 +41,7 @@ public:
         // How the invoice is computed: on a gross-priced one a line's price is gross.
         std::function<RachunekFaktury::Metoda()> metoda;
     };
-    void polacz(const Faktura &faktura, TTowar_Edycja *towar_edycja, TMagazyn *magazyn);
+    void polacz(const Faktura &faktura, Sasiad<TTowar_Edycja> towar_edycja, Sasiad<TMagazyn> magazyn);
 
     // The largest quantity one invoice line holds (with up to six decimals).
     static constexpr std::int64_t kNajwiekszaIlosc = RachunekFaktury::kNajwiekszaIlosc;
@@ -116,6 +116,6 @@ private:
     std::unique_ptr<Rekordy> m_rekordy;
     Dialogs &m_dialogs;
     Faktura m_faktura;
-    TTowar_Edycja *m_towar_edycja = nullptr;
-    TMagazyn *m_magazyn = nullptr;
+    Sasiad<TTowar_Edycja> m_towar_edycja;
+    Sasiad<TMagazyn> m_magazyn;
 };

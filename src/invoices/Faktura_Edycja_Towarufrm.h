@@ -7,6 +7,7 @@
 #include "ModuleWindow.h"
 #include "RachunekFaktury.h"
 #include "Rekordy.h"
+#include "Sasiad.h"
 
 #include <memory>
 
@@ -27,8 +28,8 @@ class TFaktura_Edycja_Towaru : public ModuleWindow
 public:
     TFaktura_Edycja_Towaru(Database &db, Dialogs &dialogs, QWidget *parent = nullptr);
 
-    // Peers, given once after all windows exist.
-    void polacz(TFaktura *faktura) { m_faktura = faktura; }
+    // Peers, each made when first used.
+    void polacz(Sasiad<TFaktura> faktura) { m_faktura = std::move(faktura); }
 
     // Refills the list of VAT rates, nothing chosen.
     void odswiezStawki(const QStringList &stawki);
@@ -82,6 +83,6 @@ private:
     // The line shown: its key and its goods' name.
     qint64 m_idDetalu = 0;
     QString m_towar;
-    TFaktura *m_faktura = nullptr;
+    Sasiad<TFaktura> m_faktura;
     QStringList m_otwarte; // wartosci() as the line was opened
 };

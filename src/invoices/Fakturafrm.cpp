@@ -1415,11 +1415,11 @@ void TFaktura::FormHide()
 {
     ADOQuery1.close();
     DBGrid1->refresh();
-    if (m_peers.Faktura_Edycja_Towaru && m_peers.Faktura_Edycja_Towaru->isVisible())
-        m_peers.Faktura_Edycja_Towaru->close();
+    if (TFaktura_Edycja_Towaru *edycja = m_peers.Faktura_Edycja_Towaru.jesliJest(); edycja && edycja->isVisible())
+        edycja->close();
     // Without an invoice on the screen the picker would write lines nobody sees.
-    if (m_peers.WyborTowaru && m_peers.WyborTowaru->isVisible())
-        m_peers.WyborTowaru->close();
+    if (QWidget *wybor = m_peers.WyborTowaru.jesliJest(); wybor && wybor->isVisible())
+        wybor->close();
 }
 
 void TFaktura::closeEvent(QCloseEvent *event)

@@ -17,6 +17,7 @@
 #include "StronaFaktury.h"
 #include "Waluty.h"
 #include "ModuleWindow.h"
+#include "Sasiad.h"
 
 #include <QVariantMap>
 
@@ -45,7 +46,7 @@ class TFaktura : public ModuleWindow
 public:
     TFaktura(Database &db, Dialogs &dialogs, QWidget *parent = nullptr);
 
-    // Peers, given once after all windows exist, and the current employee's "surname
+    // Peers, the windows made when first used, and the current employee's "surname
     // first-name" that a sales invoice names as its issuer.
     struct Peers
     {
@@ -53,10 +54,10 @@ public:
         // Shows the contractor picker for the seller or the buyer; its choice comes back
         // through wpiszSprzedajacego, wpiszKupujacego and wpiszMiejsceWystawienia.
         std::function<void(KtoraStrona)> wybierzKontrahenta;
-        TFaktura_Edycja_Towaru *Faktura_Edycja_Towaru = nullptr;
+        Sasiad<TFaktura_Edycja_Towaru> Faktura_Edycja_Towaru;
         // The goods picker, shown for a new line and closed with the editor.
         std::function<void()> wybierzTowar;
-        QWidget *WyborTowaru = nullptr;
+        Sasiad<QWidget> WyborTowaru;
         std::function<QString()> pracownik;
     };
     void polacz(const Peers &peers);

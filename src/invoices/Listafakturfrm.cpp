@@ -114,10 +114,10 @@ TListaFaktur::TListaFaktur(const Uslugi &uslugi, QWidget *parent)
         QStringLiteral("&Utwórz fakturę Sprzedaży (FS) ze wszystkimi towarami na stanie"));
     menuWszystkie->setObjectName(QStringLiteral("UtworzFSzewszystkimitowarami1"));
     connect(menuWszystkie, &QAction::triggered, this, guarded([this] {
-        if (m_automatycznaFs) {
-            m_automatycznaFs->show();
-            m_automatycznaFs->raise();
-            m_automatycznaFs->activateWindow();
+        if (QWidget *automatyczna = m_automatycznaFs.get()) {
+            automatyczna->show();
+            automatyczna->raise();
+            automatyczna->activateWindow();
         }
     }));
 
@@ -306,12 +306,12 @@ void TListaFaktur::FormCreate(const QString &sciezka_tabela_faktur)
         DBGrid1->loadLayout(sciezka_tabela_faktur);
 }
 
-void TListaFaktur::polacz(TFaktura *faktura, std::function<void(qint64)> dodajDoKsiegi,
-                          QWidget *automatycznaFs)
+void TListaFaktur::polacz(Sasiad<TFaktura> faktura, std::function<void(qint64)> dodajDoKsiegi,
+                          Sasiad<QWidget> automatycznaFs)
 {
-    m_faktura = faktura;
+    m_faktura = std::move(faktura);
     m_dodajDoKsiegi = std::move(dodajDoKsiegi);
-    m_automatycznaFs = automatycznaFs;
+    m_automatycznaFs = std::move(automatycznaFs);
 }
 
 QColor TListaFaktur::kolorWiersza(const QString &zaplacono, const QDate &termin, const QDate &dzis)

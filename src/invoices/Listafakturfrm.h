@@ -9,6 +9,7 @@
 
 #include "Query.h"
 #include "ModuleWindow.h"
+#include "Sasiad.h"
 #include "Rekordy.h"
 
 #include <functional>
@@ -47,10 +48,9 @@ public:
     };
     explicit TListaFaktur(const Uslugi &uslugi, QWidget *parent = nullptr);
 
-    // Peers, given once after all windows exist; dodajDoKsiegi posts an invoice (its key)
-    // to the book.
-    void polacz(TFaktura *faktura, std::function<void(qint64)> dodajDoKsiegi = {},
-                QWidget *automatycznaFs = nullptr);
+    // Peers, made when first used; dodajDoKsiegi posts an invoice (its key) to the book.
+    void polacz(Sasiad<TFaktura> faktura, std::function<void(qint64)> dodajDoKsiegi = {},
+                Sasiad<QWidget> automatycznaFs = {});
 
     // Controls
     QLineEdit *Edit1 = nullptr; // search
@@ -115,7 +115,7 @@ public:
     // The advance invoice window: a new advance invoice; the final invoice of the selected one.
     void WystawZaliczkowa1Click();
     void WystawRozliczajaca1Click();
-    void polaczZaliczki(TFakturaZaliczkowa *zaliczkowa) { m_zaliczkowa = zaliczkowa; }
+    void polaczZaliczki(Sasiad<TFakturaZaliczkowa> zaliczkowa) { m_zaliczkowa = std::move(zaliczkowa); }
     // Writes the selected sales invoice to an FA(3) file; imports a purchase invoice from one.
     void EksportKsef1Click();
     void ImportKsef1Click();
@@ -153,10 +153,10 @@ private:
     Konfiguracja &m_konfiguracja;
     QString m_sciezka_dane;
     Raport *m_raport;
-    TFaktura *m_faktura = nullptr;
-    TFakturaZaliczkowa *m_zaliczkowa = nullptr;
+    Sasiad<TFaktura> m_faktura;
+    Sasiad<TFakturaZaliczkowa> m_zaliczkowa;
     std::function<void(qint64)> m_dodajDoKsiegi;
-    QWidget *m_automatycznaFs = nullptr; // the automatic invoice of the whole stock
+    Sasiad<QWidget> m_automatycznaFs; // the automatic invoice of the whole stock
     // What the list shows: the filter or the search, and the order.
     RekordyFaktur::Filtr m_filtr;
 };

@@ -25,9 +25,11 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTextCharFormat>
 #include <QTimer>
@@ -58,7 +60,10 @@ protected:
             p.setRenderHint(QPainter::SmoothPixmapTransform);
             p.drawPixmap(target, pic);
         } else {
-            p.drawPixmap((width() - pic.width()) / 2, (height() - pic.height()) / 2, pic);
+            // The part kept stands where it stands in the whole picture, which is centred.
+            const QSize cala = m_okno->tapetaCala();
+            const QRect czesc = m_okno->tapetaCzesc();
+            p.drawPixmap((width() - cala.width()) / 2 + czesc.x(), (height() - cala.height()) / 2 + czesc.y(), pic);
         }
     }
 
@@ -370,13 +375,39 @@ void TAOknoGl::Przywroczkopii1Click()
 void TAOknoGl::wczytajTapete()
 {
     // A missing or unreadable picture leaves a plain background.
-    QPixmap pic;
+    m_wallpaper = QPixmap();
+    m_wallpaperPart = QRect();
+    m_wallpaperSize = QSize();
+    m_stretch = false;
     const QString path = sciezka_dane + QStringLiteral("tapeta.jpg");
-    if (QFile::exists(path))
-        pic.load(path);
-    m_wallpaper = pic;
-    m_stretch = !pic.isNull() && (pic.width() < width() || pic.height() < height());
+    if (QFile::exists(path)) {
+        const QSize cala = QImageReader(path).size();
+        m_stretch = cala.isValid() && (cala.width() < width() || cala.height() < height());
+        // Drawn as it is, no more of it shows than the screens hold (or the window, when
+        // larger): only that centred part is read.
+        QSize widac = size();
+        if (QScreen *s = screen())
+            widac = widac.expandedTo(s->virtualSize());
+        const QSize czesc = cala.boundedTo(widac);
+        odczytajTapete(m_stretch || !cala.isValid() || czesc == cala
+                           ? QRect()
+                           : QRect(QPoint((cala.width() - czesc.width()) / 2, (cala.height() - czesc.height()) / 2),
+                                   czesc));
+        m_stretch = m_stretch && !m_wallpaper.isNull();
+    }
     Image1->update();
+}
+
+void TAOknoGl::odczytajTapete(const QRect &czesc)
+{
+    QImageReader reader(sciezka_dane + QStringLiteral("tapeta.jpg"));
+    const QSize cala = reader.size();
+    if (czesc.isValid())
+        reader.setClipRect(czesc);
+    const QImage obraz = reader.read();
+    m_wallpaper = QPixmap::fromImage(obraz);
+    m_wallpaperSize = obraz.isNull() ? QSize() : (cala.isValid() ? cala : obraz.size());
+    m_wallpaperPart = obraz.isNull() ? QRect() : (czesc.isValid() ? czesc : QRect(QPoint(), m_wallpaperSize));
 }
 
 void TAOknoGl::setStatusPanel(int panel, const QString &text)
@@ -481,6 +512,10 @@ bool TAOknoGl::eventFilter(QObject *watched, QEvent *event)
 void TAOknoGl::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    // A window grown past the part of the picture read (a larger screen joined) reads it all.
+    if (!m_stretch && !m_wallpaper.isNull() && m_wallpaperPart.size() != m_wallpaperSize
+        && (width() > m_wallpaperPart.width() || height() > m_wallpaperPart.height()))
+        Guard::run([this] { odczytajTapete(QRect()); });
     if (Image1)
         Image1->update();
 }

@@ -94,9 +94,14 @@ public:
     void pokazPracownika(const QString &nazwisko_imie);
     void pokazTrybProjektowania(bool wlaczony);
 
-    // Wallpaper: whether the picture is stretched (decided at creation).
+    // Wallpaper: whether the picture is stretched (decided at creation). A picture drawn as
+    // it is keeps only the centred part the window can show (the screens' size, or the
+    // window's when larger): tapeta() is that part, tapetaCzesc() where it stands in the
+    // whole picture, of size tapetaCala(); a window grown past it reads the whole picture.
     bool tapetaRozciagnieta() const { return m_stretch; }
     const QPixmap &tapeta() const { return m_wallpaper; }
+    QRect tapetaCzesc() const { return m_wallpaperPart; }
+    QSize tapetaCala() const { return m_wallpaperSize; }
 
     // Start-up timer's work, once the main window shows: the lists and the postal codes.
     void AutoRunTimer();
@@ -142,6 +147,8 @@ private:
     void utworzMenu();
     void utworzPrzyciski(QWidget *parent);
     void wczytajTapete();
+    // The part of the picture file into m_wallpaper (an empty rectangle: all of it).
+    void odczytajTapete(const QRect &czesc);
     void wczytajPracownika();
     // The window a function of Moduly gives, built now if it was not; nullptr without one.
     static QWidget *oknoModulu(const std::function<ModuleWindow *()> &modul);
@@ -152,5 +159,7 @@ private:
     QString m_programFolder;
     QLabel *m_panels[3] = {};
     QPixmap m_wallpaper;
+    QRect m_wallpaperPart;  // of the whole picture, which is m_wallpaperSize
+    QSize m_wallpaperSize;
     bool m_stretch = false;
 };

@@ -10,6 +10,7 @@
 #include "Query.h"
 #include "Rekordy.h"
 #include "ModuleWindow.h"
+#include "Sasiad.h"
 
 #include <memory>
 
@@ -36,8 +37,8 @@ public:
     TPodatkowaKsiega(Database &db, Dialogs &dialogs, const QString &sciezka_dane,
                      Raport *frxReport1, QWidget *parent = nullptr);
 
-    // Peers, given once after all windows exist.
-    void polacz(TPodatkowaKsiega_Edycja *edycja) { m_edycja = edycja; }
+    // Peers, each made when first used.
+    void polacz(Sasiad<TPodatkowaKsiega_Edycja> edycja) { m_edycja = std::move(edycja); }
 
     // Controls
     QComboBox *ComboBox1 = nullptr; // "rok:"
@@ -90,5 +91,5 @@ private:
     Dialogs &m_dialogs;
     QString m_sciezka_dane;
     Raport *m_raport;
-    TPodatkowaKsiega_Edycja *m_edycja = nullptr;
+    Sasiad<TPodatkowaKsiega_Edycja> m_edycja;
 };

@@ -6,9 +6,12 @@
 
 #include "Fakturafrm.h"
 #include "Kontrahencifrm.h"
+#include "Kontrahent_Edycjafrm.h"
+#include "Magazynfrm.h"
 #include "Listafakturfrm.h"
 #include "OknoGl.h"
 #include "Query.h"
+#include "Towaryfrm.h"
 #include "Ustawieniafrm.h"
 #include "WyborKontrahentafrm.h"
 #include "WyborTowarufrm.h"
@@ -61,9 +64,8 @@ TEST_F(OknaNaZadanie, TheStartMakesTheMainWindowAloneAndAWindowIsMadeWhenFirstSh
     EXPECT_TRUE(AOknoGl->BazaKontrahentow1->isChecked());
     EXPECT_EQ(kontrahenci->menuItem(), AOknoGl->BazaKontrahentow1);
     EXPECT_EQ(kontrahenci->windowHandle()->transientParent(), AOknoGl->windowHandle());
-    // The list and its editor; no invoice, goods or settings window.
-    EXPECT_EQ(zrobione(), (QStringList{"Talvena", "Talvena - Baza Kontrahentów",
-                                       "Talvena - [automatyczny wpis trybu pracy]"}))
+    // The list alone: no editor, invoice, goods or settings window.
+    EXPECT_EQ(zrobione(), (QStringList{"Talvena", "Talvena - Baza Kontrahentów"}))
         << zrobione().join(QLatin1Char('|')).toStdString();
     // Shown again it is the same window.
     AOknoGl->BazaKontrahentow1->trigger();
@@ -106,6 +108,54 @@ TEST_F(OknaNaZadanie, PickersMadeWhenTheEditorOpensThemDeliverTheContractorAndTh
                              .arg(Faktura->kluczPozycji()))
                   .toString(),
               QStringLiteral("Śruba 3"));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// A list shown from the main window makes none of the windows it talks to; each is made
+// when a command first needs it, and is then wired as if made with the list: the contractor
+// editor saves through the change service and the list on the screen finds the saved name;
+// the warehouse shows the item and finds it again in the same goods list.
+TEST_F(OknaNaZadanie, AListsPeersAreMadeWhenACommandFirstNeedsThemAndAreWired)
+{
+    AOknoGl->BazaKontrahentow1->trigger();
+    AOknoGl->BazaTowarowiUslug1->trigger();
+    AOknoGl->BazaFaktur1->trigger();
+    EXPECT_EQ(zrobione(), (QStringList{"Talvena", "Talvena - Baza Kontrahentów", "Talvena - Towary i Usługi",
+                                       "Talvena - Lista Faktur"}))
+        << zrobione().join(QLatin1Char('|')).toStdString();
+
+    // The contractor editor, made by the list's "podgląd": it saves and the list finds it.
+    ASSERT_TRUE(Kontrahenci->isVisible());
+    ASSERT_EQ(okna->Kontrahent_Edycja.jesliJest(), nullptr);
+    ASSERT_EQ(Kontrahenci->DBGrid1->model()->rowCount(), 1);
+    doubleClickCell(Kontrahenci->DBGrid1, 0);
+    TKontrahent_Edycja *edycja = okna->Kontrahent_Edycja.jesliJest();
+    ASSERT_NE(edycja, nullptr);
+    ASSERT_TRUE(edycja->isVisible());
+    EXPECT_EQ(edycja->windowHandle()->transientParent(), AOknoGl->windowHandle());
+    EXPECT_EQ(edycja->Memo1->toPlainText(), QStringLiteral("Hurtownia Zefir"));
+    edycja->Memo1->selectAll();
+    QTest::keyClicks(edycja->Memo1, QStringLiteral("Hurtownia Zefir i Syn"));
+    edycja->Button1->click();
+    EXPECT_EQ(queryValue(QStringLiteral("SELECT Nazwa FROM Kontraheci")).toString(),
+              QStringLiteral("Hurtownia Zefir i Syn"));
+    EXPECT_EQ(Kontrahenci->Edit1->text(), QStringLiteral("Hurtownia Zefir i Syn"));
+
+    // The warehouse, made by the goods list's "podgląd towaru w Magazynie".
+    ASSERT_EQ(okna->Magazyn.jesliJest(), nullptr);
+    ASSERT_EQ(Towary->DBGrid1->model()->rowCount(), 1);
+    Towary->podgladwMagazynie1Click();
+    TMagazyn *magazyn = okna->Magazyn.jesliJest();
+    ASSERT_NE(magazyn, nullptr);
+    ASSERT_TRUE(magazyn->isVisible());
+    EXPECT_EQ(magazyn->Edit1->text(), QStringLiteral("Śruba"));
+    EXPECT_EQ(okna->ZmianaStanuMag.jesliJest(), nullptr);
+    // Its peer is the goods list already made.
+    Towary->hide();
+    magazyn->Znajdtowarwbazietowarw1Click();
+    EXPECT_TRUE(Towary->isVisible());
+    EXPECT_EQ(Towary->Edit1->text(), QStringLiteral("Śruba"));
+    EXPECT_EQ(okna->Towary.jesliJest(), static_cast<TTowary *>(Towary));
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 

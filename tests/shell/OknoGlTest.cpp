@@ -31,6 +31,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QToolButton>
 #include <QWindow>
 
@@ -254,6 +255,35 @@ TEST_F(OknoGl, WallpaperIsStretchedOnlyWhenSmallerThanTheWindow)
         small.save(dataFolder() + QStringLiteral("tapeta.jpg"), "JPG");
     });
     EXPECT_TRUE(AOknoGl->tapetaRozciagnieta());
+}
+
+// A picture larger than the window is read only as far as the screens can show it; the
+// window shows, at every size, what the whole picture centred in it shows (read here by
+// itself), also when it grows past the part read.
+TEST_F(OknoGl, AWallpaperLargerThanTheWindowShowsWhatTheWholePictureWould)
+{
+    start();
+    ASSERT_FALSE(AOknoGl->tapetaRozciagnieta());
+    const QImage cala(dataFolder() + QStringLiteral("tapeta.jpg"));
+    ASSERT_FALSE(cala.isNull());
+    EXPECT_EQ(AOknoGl->tapetaCala(), cala.size());
+    EXPECT_LT(qint64(AOknoGl->tapeta().width()) * AOknoGl->tapeta().height(), qint64(cala.width()) * cala.height());
+    AOknoGl->show();
+    for (const QSize rozmiar : {QSize(1000, 640), QSize(1600, 1000), QSize(2200, 1400), QSize(900, 600)}) {
+        AOknoGl->resize(rozmiar);
+        QCoreApplication::processEvents();
+        const QSize widac = AOknoGl->Image1->size();
+        QImage wzor(widac, QImage::Format_RGB32);
+        wzor.fill(QColor(236, 241, 247));
+        {
+            QPainter p(&wzor);
+            p.drawImage((widac.width() - cala.width()) / 2, (widac.height() - cala.height()) / 2, cala);
+        }
+        EXPECT_TRUE(AOknoGl->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32) == wzor)
+            << rozmiar.width() << "x" << rozmiar.height();
+    }
+    // Grown past the part, the window read the whole picture.
+    EXPECT_EQ(AOknoGl->tapeta().size(), cala.size());
 }
 
 TEST_F(OknoGl, FirstStartMakesTheDataFolderAndKeepsFilesThatAreThere)
