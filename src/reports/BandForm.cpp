@@ -526,8 +526,6 @@ std::shared_ptr<const BandForm::Row> BandForm::keep(const std::shared_ptr<const 
         }
         const QList<QGlyphRun> runs = layouts.at(i)->glyphRuns();
         for (const QGlyphRun &g : runs) {
-            Row::Run run;
-            run.block = qint16(i);
             int font = int(m_fonts.indexOf(g.rawFont()));
             if (font < 0) {
                 font = int(m_fonts.size());
@@ -536,24 +534,28 @@ std::shared_ptr<const BandForm::Row> BandForm::keep(const std::shared_ptr<const 
             const QList<quint32> glyphs = g.glyphIndexes();
             const QList<QPointF> positions = g.positions();
             // What the compact row cannot hold is laid out again when painted.
-            if (i > 0x7fff || font > 0x7fff || glyphs.size() > 0xffff || quint32(g.flags()) > 0xffff)
+            if (i > 0x7fff || font > 0x7fff || quint32(g.flags()) > 0xffff || glyphs.size() != positions.size())
                 return nullptr;
-            run.font = qint16(font);
-            run.flags = quint16(g.flags());
-            run.count = quint16(glyphs.size());
-            for (const quint32 glyph : glyphs) {
-                if (glyph > 0xffff)
-                    return nullptr;
-                row->glyphs << quint16(glyph);
-            }
-            for (const QPointF &p : positions) {
+            // A run of the layout goes on over the lines of its paragraph: the row keeps one
+            // run a line, each with its line's height.
+            for (qsizetype k = 0; k < glyphs.size(); ++k) {
+                const QPointF p = positions.at(k);
                 const float x = float(p.x());
                 const float y = float(p.y());
-                if (double(x) != p.x() || double(y) != p.y())
+                if (glyphs.at(k) > 0xffff || double(x) != p.x() || double(y) != p.y())
                     return nullptr;
-                row->positions << x << y;
+                if (k == 0 || y != row->runs.last().y || row->runs.last().count == 0xffff) {
+                    Row::Run run;
+                    run.block = qint16(i);
+                    run.font = qint16(font);
+                    run.flags = quint16(g.flags());
+                    run.y = y;
+                    row->runs << run;
+                }
+                ++row->runs.last().count;
+                row->glyphs << quint16(glyphs.at(k));
+                row->positions << x;
             }
-            row->runs << run;
         }
     }
     row->glyphs.squeeze();
@@ -686,7 +688,7 @@ void BandForm::paint(QPainter *painter, const Row &row, const QStringList &texts
             QList<QPointF> positions(run.count);
             for (int k = 0; k < run.count; ++k, ++first) {
                 glyphs[k] = row.glyphs.at(first);
-                positions[k] = QPointF(row.positions.at(2 * first), row.positions.at(2 * first + 1));
+                positions[k] = QPointF(row.positions.at(first), run.y);
             }
             QGlyphRun g;
             g.setRawFont(m_fonts.at(run.font));
