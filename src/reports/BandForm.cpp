@@ -549,17 +549,24 @@ std::shared_ptr<const BandForm::Row> BandForm::keep(const std::shared_ptr<const 
                     run.block = qint16(i);
                     run.font = qint16(font);
                     run.flags = quint16(g.flags());
+                    run.x = x;
                     run.y = y;
                     row->runs << run;
+                } else {
+                    // Positions are whole 64ths of a dot: the step from the glyph before
+                    // is kept, where it is one such a number holds.
+                    const double step = (p.x() - positions.at(k - 1).x()) * 64;
+                    if (step != std::round(step) || step < -32768 || step > 32767)
+                        return nullptr;
+                    row->advances << qint16(step);
                 }
                 ++row->runs.last().count;
                 row->glyphs << quint16(glyphs.at(k));
-                row->positions << x;
             }
         }
     }
     row->glyphs.squeeze();
-    row->positions.squeeze();
+    row->advances.squeeze();
     row->runs.squeeze();
     row->widths.squeeze();
     return row;
@@ -663,6 +670,7 @@ void BandForm::paint(QPainter *painter, const Row &row, const QStringList &texts
     QTextBlock b = shape.doc->begin();
     int r = 0;
     int first = 0;     // the glyphs of the run
+    int step = 0;      // their advances
     int laidAgain = 0; // the paragraphs laid out again
     for (int i = 0; i < m_blocks.size(); ++i, b = b.next()) {
         const Block &block = m_blocks.at(i);
@@ -686,9 +694,12 @@ void BandForm::paint(QPainter *painter, const Row &row, const QStringList &texts
             const Row::Run &run = row.runs.at(r);
             QList<quint32> glyphs(run.count);
             QList<QPointF> positions(run.count);
+            double x = run.x;
             for (int k = 0; k < run.count; ++k, ++first) {
+                if (k > 0)
+                    x += row.advances.at(step++) / 64.0;
                 glyphs[k] = row.glyphs.at(first);
-                positions[k] = QPointF(row.positions.at(first), run.y);
+                positions[k] = QPointF(x, run.y);
             }
             QGlyphRun g;
             g.setRawFont(m_fonts.at(run.font));

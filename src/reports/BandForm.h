@@ -81,13 +81,14 @@ public:
             qint16 font = 0;    // in the form's fonts; -1: the paragraph is laid out again
             quint16 flags = 0;
             quint16 count = 0;  // its glyphs
+            float x = 0;        // of its first glyph
             float y = 0;        // of its glyphs, all on one line
         };
         std::shared_ptr<const Shape> shape;
         QVector<Run> runs;
         QVector<double> widths;   // of the paragraphs laid out again
         QVector<quint16> glyphs;  // TrueType glyph numbers
-        QVector<float> positions; // x of each glyph (whole 64ths of a dot: exact)
+        QVector<qint16> advances; // of each glyph after the first of its run, in 64ths of a dot
     };
 
     // The height of the band with these values, or -1 when the row must be laid out as a

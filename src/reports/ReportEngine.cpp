@@ -1032,6 +1032,9 @@ private:
 
     void startPage()
     {
+        // The page before holds its bands without room to spare.
+        if (!result.pages.isEmpty())
+            result.pages.last().bands.squeeze();
         result.pages.append(ReportPage());
         ++pageIndex;
         y = 0;
