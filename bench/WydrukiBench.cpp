@@ -33,6 +33,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <ctime>
 #include <algorithm>
 #include <cstdio>
@@ -124,6 +125,7 @@ void wypelnijFaktury(Database &db, int faktury)
             .bind(QStringLiteral("Kupujący %1 Sp. z o.o.").arg(i % 700));
         f.exec();
         const qint64 id = f.lastInsertId();
+        double razemNetto = 0, razemVat = 0;
         for (int l = 0; l < 3; ++l) {
             d.setSql(QStringLiteral("INSERT INTO Faktury_Detale (ID_Faktury, Towar, Ilosc, Cena_jednostkowa, "
                                     "Wartosc_Netto, Wartosc_VAT, Wartosc_Brutto, VAT) VALUES (?, ?, 1, ?, ?, ?, ?, ?)"));
@@ -132,7 +134,19 @@ void wypelnijFaktury(Database &db, int faktury)
             d.bind(id).bind(QStringLiteral("Towar %1").arg(l)).bind(netto).bind(netto)
                 .bind(netto * vat / 100).bind(netto * (100 + vat) / 100).bind(vat);
             d.exec();
+            // The figures of each rate as a saved invoice keeps them: the register prints these.
+            d.setSql(QStringLiteral("INSERT INTO Faktury_Stawki (ID_Faktury, Stawka, Netto, VAT, Brutto) "
+                                    "VALUES (?, ?, ?, ?, ?)"));
+            const double podatek = std::round(netto * vat) / 100;
+            d.bind(id).bind(QString::number(vat)).bind(netto).bind(podatek).bind(netto + podatek);
+            d.exec();
+            razemNetto += netto;
+            razemVat += podatek;
         }
+        f.setSql(QStringLiteral("UPDATE Faktury SET Razem_netto = ?, Razem_VAT = ?, Razem_brutto = ? "
+                                "WHERE ID_Faktury = ?"));
+        f.bind(razemNetto).bind(razemVat).bind(razemNetto + razemVat).bind(id);
+        f.exec();
     }
     t.commit();
 }

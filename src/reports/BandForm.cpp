@@ -130,6 +130,30 @@ private:
     const QPaintDevice *m_like;
 };
 
+// Consecutive drawings of rectangles (or of lines) in the same painter's state become one:
+// a table's borders are drawn edge after edge, and a PDF writes each drawing with its
+// position and its state again, so that the borders were most of a printed row's bytes.
+// The painted result is the same: the rectangles of one drawing are filled as one shape.
+void mergeStrokes(QVector<BandForm::Stroke> &strokes)
+{
+    const auto sameState = [](const BandForm::Stroke &a, const BandForm::Stroke &b) {
+        return a.kind == b.kind && a.pen == b.pen && a.brush == b.brush && a.brushOrigin == b.brushOrigin
+               && a.transform == b.transform && a.antialiased == b.antialiased && a.opacity == b.opacity;
+    };
+    QVector<BandForm::Stroke> out;
+    out.reserve(strokes.size());
+    for (BandForm::Stroke &s : strokes) {
+        if (!out.isEmpty() && (s.kind == BandForm::Stroke::Rects || s.kind == BandForm::Stroke::Lines)
+            && sameState(out.last(), s)) {
+            out.last().rects += s.rects;
+            out.last().lines += s.lines;
+            continue;
+        }
+        out << std::move(s);
+    }
+    strokes = std::move(out);
+}
+
 bool isMarker(QChar c, int values) { return c.unicode() >= 0xE000 && c.unicode() < 0xE000 + values; }
 
 // The draw origin of a block: the block's layout position plus the offsets of its frames
@@ -441,6 +465,7 @@ BandForm::Shape BandForm::shapeOf(QTextDocument &doc, const Layouts &layouts) co
     QPainter painter(&device);
     doc.drawContents(&painter);
     painter.end();
+    mergeStrokes(shape.skeleton);
     shape.usable = true;
     return shape;
 }
@@ -493,34 +518,57 @@ std::shared_ptr<const BandForm::Row> BandForm::keep(const std::shared_ptr<const 
             continue;
         if (!block.plain) {
             Row::Run run;
-            run.block = i;
+            run.block = qint16(i);
             run.font = -1;
-            run.width = layouts.at(i)->lineAt(0).width();
+            row->widths << layouts.at(i)->lineAt(0).width();
             row->runs << run;
             continue;
         }
         const QList<QGlyphRun> runs = layouts.at(i)->glyphRuns();
         for (const QGlyphRun &g : runs) {
-            Row::Run run;
-            run.block = i;
-            run.font = int(m_fonts.indexOf(g.rawFont()));
-            if (run.font < 0) {
-                run.font = int(m_fonts.size());
+            int font = int(m_fonts.indexOf(g.rawFont()));
+            if (font < 0) {
+                font = int(m_fonts.size());
                 m_fonts << g.rawFont();
             }
-            run.flags = quint32(g.flags());
-            run.first = int(row->glyphs.size());
             const QList<quint32> glyphs = g.glyphIndexes();
             const QList<QPointF> positions = g.positions();
-            run.count = int(glyphs.size());
-            row->glyphs += glyphs;
-            row->positions += positions;
-            row->runs << run;
+            // What the compact row cannot hold is laid out again when painted.
+            if (i > 0x7fff || font > 0x7fff || quint32(g.flags()) > 0xffff || glyphs.size() != positions.size())
+                return nullptr;
+            // A run of the layout goes on over the lines of its paragraph: the row keeps one
+            // run a line, each with its line's height.
+            for (qsizetype k = 0; k < glyphs.size(); ++k) {
+                const QPointF p = positions.at(k);
+                const float x = float(p.x());
+                const float y = float(p.y());
+                if (glyphs.at(k) > 0xffff || double(x) != p.x() || double(y) != p.y())
+                    return nullptr;
+                if (k == 0 || y != row->runs.last().y || row->runs.last().count == 0xffff) {
+                    Row::Run run;
+                    run.block = qint16(i);
+                    run.font = qint16(font);
+                    run.flags = quint16(g.flags());
+                    run.x = x;
+                    run.y = y;
+                    row->runs << run;
+                } else {
+                    // Positions are whole 64ths of a dot: the step from the glyph before
+                    // is kept, where it is one such a number holds.
+                    const double step = (p.x() - positions.at(k - 1).x()) * 64;
+                    if (step != std::round(step) || step < -32768 || step > 32767)
+                        return nullptr;
+                    row->advances << qint16(step);
+                }
+                ++row->runs.last().count;
+                row->glyphs << quint16(glyphs.at(k));
+            }
         }
     }
     row->glyphs.squeeze();
-    row->positions.squeeze();
+    row->advances.squeeze();
     row->runs.squeeze();
+    row->widths.squeeze();
     return row;
 }
 
@@ -621,6 +669,9 @@ void BandForm::paint(QPainter *painter, const Row &row, const QStringList &texts
     // The blocks in their order, as the document draws them.
     QTextBlock b = shape.doc->begin();
     int r = 0;
+    int first = 0;     // the glyphs of the run
+    int step = 0;      // their advances
+    int laidAgain = 0; // the paragraphs laid out again
     for (int i = 0; i < m_blocks.size(); ++i, b = b.next()) {
         const Block &block = m_blocks.at(i);
         if (!block.variable) {
@@ -630,7 +681,7 @@ void BandForm::paint(QPainter *painter, const Row &row, const QStringList &texts
         if (r < row.runs.size() && row.runs.at(r).block == i && row.runs.at(r).font < 0) {
             QByteArray lines;
             double minimum = 0;
-            QTextLayout &layout = *laidOut(i, row.runs.at(r).width, texts, &lines, &minimum);
+            QTextLayout &layout = *laidOut(i, row.widths.at(laidAgain++), texts, &lines, &minimum);
             for (int l = 0; l < layout.lineCount(); ++l)
                 layout.lineAt(l).setPosition(shape.lines.at(i).at(l));
             drawBlock(painter, shape, i, layout);
@@ -641,10 +692,19 @@ void BandForm::paint(QPainter *painter, const Row &row, const QStringList &texts
             painter->setPen(block.pen);
         for (; r < row.runs.size() && row.runs.at(r).block == i; ++r) {
             const Row::Run &run = row.runs.at(r);
+            QList<quint32> glyphs(run.count);
+            QList<QPointF> positions(run.count);
+            double x = run.x;
+            for (int k = 0; k < run.count; ++k, ++first) {
+                if (k > 0)
+                    x += row.advances.at(step++) / 64.0;
+                glyphs[k] = row.glyphs.at(first);
+                positions[k] = QPointF(x, run.y);
+            }
             QGlyphRun g;
             g.setRawFont(m_fonts.at(run.font));
-            g.setGlyphIndexes(row.glyphs.mid(run.first, run.count));
-            g.setPositions(row.positions.mid(run.first, run.count));
+            g.setGlyphIndexes(glyphs);
+            g.setPositions(positions);
             g.setFlags(QGlyphRun::GlyphRunFlags(run.flags));
             painter->drawGlyphRun(shape.origins.at(i), g);
         }

@@ -73,19 +73,22 @@ public:
     // address) keeps no glyphs: it is laid out again when painted, at the width it had.
     struct Row
     {
+        // A row's runs follow one another: each run's glyphs after the glyphs of the runs
+        // before it, each paragraph laid out again after the widths of those before it.
         struct Run
         {
-            int block = 0;
-            int font = 0;       // in the form's fonts; -1: the paragraph is laid out again
-            quint32 flags = 0;
-            int first = 0;
-            int count = 0;
-            double width = 0;   // of a paragraph laid out again
+            qint16 block = 0;
+            qint16 font = 0;    // in the form's fonts; -1: the paragraph is laid out again
+            quint16 flags = 0;
+            quint16 count = 0;  // its glyphs
+            float x = 0;        // of its first glyph
+            float y = 0;        // of its glyphs, all on one line
         };
         std::shared_ptr<const Shape> shape;
         QVector<Run> runs;
-        QVector<quint32> glyphs;
-        QVector<QPointF> positions;
+        QVector<double> widths;   // of the paragraphs laid out again
+        QVector<quint16> glyphs;  // TrueType glyph numbers
+        QVector<qint16> advances; // of each glyph after the first of its run, in 64ths of a dot
     };
 
     // The height of the band with these values, or -1 when the row must be laid out as a

@@ -30,6 +30,20 @@ int DataSet::column(const QString &name) const
     return -1;
 }
 
+int DataSet::rowCount() const
+{
+    if (!query)
+        return int(rows.size());
+    return sorted ? int(order.size()) : query->recordCount();
+}
+
+QVariant DataSet::value(int row, int c) const
+{
+    if (!query)
+        return rows.at(row).at(c);
+    return query->value(sorted ? order.at(row) : row, c);
+}
+
 QSizeF PreparedReport::paperSizeMm() const
 {
     const QSizeF mm = QPageSize(page.size).size(QPageSize::Millimeter);
@@ -56,23 +70,31 @@ QPointF PreparedReport::contentOrigin() const
 DataSet ReportEngine::read(Database *db, const QString &sql, const QVariantList &values)
 {
     // Template queries come from files the user edits: they may read, never write.
-    Query q(db);
-    q.setReadOnly(true);
+    auto q = std::make_shared<Query>(db);
+    q->setReadOnly(true);
     // ... and they may never end: a runaway one stops at what no printout needs.
-    q.setLimits(kQueryRowLimit, kQueryByteLimit);
-    q.setSql(sql);
+    q->setLimits(kQueryRowLimit, kQueryByteLimit);
+    q->setSql(sql);
     for (const QVariant &v : values)
-        q.bind(v);
-    q.open();
-    return fromQuery(q);
+        q->bind(v);
+    q->open();
+    // The rows stay in the query's own cells, read as the report prints them.
+    DataSet set;
+    set.columns = q->columnNames();
+    set.query = std::move(q);
+    return set;
 }
 
-DataSet ReportEngine::fromQuery(const Query &q)
+DataSet ReportEngine::fromQuery(const Query &q, bool keep)
 {
     DataSet set;
     set.columns = q.columnNames();
     if (!q.isActive())
         return set;
+    if (!q.isPaged()) {
+        set.query = keep ? std::make_shared<const Query>(q) : std::shared_ptr<const Query>(std::shared_ptr<const Query>(), &q);
+        return set;
+    }
     set.rows.reserve(q.recordCount());
     for (int r = 0; r < q.recordCount(); ++r) {
         QVector<QVariant> row(q.columnCount());
@@ -410,6 +432,14 @@ std::shared_ptr<QTextDocument> documentWithImages(const QString &html, const QSt
 
 QString PlacedBand::printedHtml() const
 {
+    if (frame) {
+        // The values as the markup holds them: the form's line separators are line breaks.
+        const QStringList printed = printedTexts();
+        QStringList parts = frame->parts;
+        for (int i = 0; i < frame->valueParts.size() && i < printed.size(); ++i)
+            parts[frame->valueParts.at(i)] = ::html(QString(printed.at(i)).replace(QChar::LineSeparator, QLatin1Char('\n')));
+        return parts.join(QString());
+    }
     if (pageCount <= 0 || pageCountParts.isEmpty())
         return html.join(QString());
     QStringList parts = html;
@@ -418,11 +448,20 @@ QString PlacedBand::printedHtml() const
     return parts.join(QString());
 }
 
+QStringList PlacedBand::measuredTexts() const
+{
+    if (!frame)
+        return texts;
+    if (frame->valueParts.isEmpty())
+        return QStringList();
+    return values.split(kValueSeparator);
+}
+
 QStringList PlacedBand::printedTexts() const
 {
     if (pageCount <= 0 || pageCountTexts.isEmpty())
-        return texts;
-    QStringList out = texts;
+        return measuredTexts();
+    QStringList out = measuredTexts();
     for (int i = 0; i < pageCountTexts.size(); ++i)
         out[pageCountTexts.at(i)] = formText(pageCount, pageCountParts.at(i).second);
     return out;
@@ -447,7 +486,7 @@ void PreparedReport::paintPage(int index, QPainter *painter, double scale) const
         painter->save();
         painter->translate(0, band.y);
         if (band.drawn) {
-            band.form->paint(painter, *band.drawn, band.texts);
+            band.form->paint(painter, *band.drawn, band.measuredTexts());
         } else if (band.form && band.form->paint(painter, band.printedTexts())) {
             // drawn by its form
         } else if (band.images.isEmpty())
@@ -544,8 +583,8 @@ public:
                 continue;
             QVector<char> &mark = marks[key];
             if (mark.isEmpty())
-                mark.fill(0, it->rows.size());
-            for (int r = 0; r < it->rows.size(); ++r)
+                mark.fill(0, it->rowCount());
+            for (int r = 0; r < it->rowCount(); ++r)
                 if (!mark[r] && holds(band, r))
                     mark[r] = 1;
         }
@@ -576,8 +615,12 @@ public:
                 if (band.pageCountParts.isEmpty())
                     continue;
                 bool longer = false;
-                for (const auto &[part, format] : std::as_const(band.pageCountParts))
-                    longer = longer || band.html.at(part).size() != pieceHtml(count, format).size();
+                for (int i = 0; i < band.pageCountParts.size(); ++i) {
+                    const auto &[part, format] = band.pageCountParts.at(i);
+                    longer = longer
+                             || (band.frame ? band.measuredTexts().at(band.pageCountTexts.at(i)).size() != formText(count, format).size()
+                                            : band.html.at(part).size() != pieceHtml(count, format).size());
+                }
                 band.pageCount = count;
                 if (!longer)
                     continue;
@@ -657,7 +700,7 @@ private:
             }
             if (ref->set && ref->column >= 0) {
                 const int r = current.value(ref->key, 0);
-                return r < ref->set->rows.size() ? ref->set->rows.at(r).at(ref->column) : QVariant();
+                return r < ref->set->rowCount() ? ref->set->value(r, ref->column) : QVariant();
             }
         }
         const DataSet *s = set(e.set);
@@ -669,9 +712,9 @@ private:
             return QVariant();
         }
         const int r = current.value(e.set.toLower(), 0);
-        if (r >= s->rows.size())
+        if (r >= s->rowCount())
             return QVariant();
-        return s->rows.at(r).at(c);
+        return s->value(r, c);
     }
 
     QVariant variable(const Expr &e)
@@ -784,7 +827,7 @@ private:
             if (!s)
                 return 0;
             int n = 0;
-            for (int r = 0; r < s->rows.size(); ++r)
+            for (int r = 0; r < s->rowCount(); ++r)
                 n += counts(name.toLower(), r) ? 1 : 0;
             return n;
         }
@@ -808,7 +851,7 @@ private:
         if (complete && (fn == QLatin1String("SUMA_GRUPY") || fn == QLatin1String("SUMA_DOTAD"))
             && rowLocal(*e.args.at(0), key)) {
             const int from = fn == QLatin1String("SUMA_GRUPY") ? groupStart.value(key, 0) : 0;
-            const int last = std::min(saved, int(s->rows.size()) - 1);
+            const int last = std::min(saved, s->rowCount() - 1);
             Partial &p = partials[&e];
             if (p.from != from || p.upTo > last)
                 p = Partial{from, from - 1, 0.0};
@@ -824,7 +867,7 @@ private:
         }
         if (fn == QLatin1String("MIN") || fn == QLatin1String("MAX")) {
             QVariant best;
-            for (int r = 0; r < s->rows.size(); ++r) {
+            for (int r = 0; r < s->rowCount(); ++r) {
                 if (!counts(key, r))
                     continue;
                 current[key] = r;
@@ -840,7 +883,7 @@ private:
         }
         const QVector<int> pages = rowPage.value(key);
         double sum = 0;
-        for (int r = 0; r < s->rows.size(); ++r) {
+        for (int r = 0; r < s->rowCount(); ++r) {
             if (!counts(key, r))
                 continue;
             if (fn == QLatin1String("SUMA_DOTAD") && r > saved)
@@ -934,6 +977,10 @@ private:
                                                    placed.pageCountTexts.isEmpty() ? &placed.drawn : nullptr);
                 if (placed.height >= 0) {
                     placed.form = form.form;
+                    placed.frame = form.frame;
+                    placed.html = QStringList();
+                    placed.values = placed.texts.join(PlacedBand::kValueSeparator);
+                    placed.texts = QStringList();
                     return placed;
                 }
             }
@@ -955,6 +1002,7 @@ private:
     {
         std::shared_ptr<BandForm> form;
         QString sheet;
+        std::shared_ptr<const PlacedBand::Frame> frame;
     };
     const Form &formOf(const Band &band, const QByteArray &shown, const PlacedBand &placed,
                        const QVector<int> &valueParts)
@@ -973,11 +1021,20 @@ private:
         std::shared_ptr<QTextDocument> doc = newDocument(form.sheet, placed.width);
         doc->setHtml(html);
         form.form = BandForm::make(std::move(doc), int(valueParts.size()), layoutDevice());
+        auto frame = std::make_shared<PlacedBand::Frame>();
+        frame->parts = placed.html;
+        for (const int part : valueParts)
+            frame->parts[part] = QString();
+        frame->valueParts = valueParts;
+        form.frame = std::move(frame);
         return *forms.insert(key, form);
     }
 
     void startPage()
     {
+        // The page before holds its bands without room to spare.
+        if (!result.pages.isEmpty())
+            result.pages.last().bands.squeeze();
         result.pages.append(ReportPage());
         ++pageIndex;
         y = 0;
@@ -1039,9 +1096,9 @@ private:
                 first = &b;
         const DataSet *s = sets.contains(band.dataSet.toLower()) ? &sets[band.dataSet.toLower()] : nullptr;
         int firstRow = 0;
-        while (first && s && firstRow < s->rows.size() && !holds(*first, firstRow))
+        while (first && s && firstRow < s->rowCount() && !holds(*first, firstRow))
             ++firstRow;
-        if (first && s && firstRow < s->rows.size()) {
+        if (first && s && firstRow < s->rowCount()) {
             current[band.dataSet.toLower()] = firstRow;
             rowNumber = 1;
             needed += layout(*first).height;
@@ -1078,7 +1135,7 @@ private:
         const QVector<const Band *> footers = groupFooters(band);
         if (s) {
             QVector<int> &pages = rowPage[key];
-            pages.fill(-1, s->rows.size());
+            pages.fill(-1, s->rowCount());
             // The page sums of this data set start again with its rows, as the pages of
             // its rows do.
             QVector<PageSum *> sums;
@@ -1089,7 +1146,7 @@ private:
                 sums << &sum;
             }
             QVector<int> printedRows;
-            for (int r = 0; r < s->rows.size(); ++r)
+            for (int r = 0; r < s->rowCount(); ++r)
                 if (holds(band, r))
                     printedRows << r;
             QVector<int> starts(footers.size(), printedRows.isEmpty() ? 0 : printedRows.first());
@@ -1327,12 +1384,13 @@ void prepareCopy(const ReportTemplate &tpl, const QHash<QString, DataSet> &dataS
             QString text;
         };
         QVector<Key> keys;
-        keys.reserve(it->rows.size());
-        for (const QVector<QVariant> &row : std::as_const(it->rows)) {
-            const QVariant &v = row.at(c);
+        const int count = it->rowCount();
+        keys.reserve(count);
+        for (int r = 0; r < count; ++r) {
+            const QVariant v = it->value(r, c);
             keys << (isNumeric(v) ? Key{true, v.toDouble(), QString()} : Key{false, 0, plainText(v)});
         }
-        QVector<int> byKey(it->rows.size());
+        QVector<int> byKey(count);
         std::iota(byKey.begin(), byKey.end(), 0);
         std::stable_sort(byKey.begin(), byKey.end(), [&keys](int a, int b) {
             const Key &x = keys.at(a);
@@ -1343,6 +1401,15 @@ void prepareCopy(const ReportTemplate &tpl, const QHash<QString, DataSet> &dataS
             const QString ty = y.numeric ? plainText(y.value) : y.text;
             return comparePolish(tx, ty) < 0;
         });
+        if (it->query) {
+            // The query's rows stay where they are: the data set reads them in this order.
+            if (it->sorted)
+                for (int &r : byKey)
+                    r = it->order.at(r);
+            it->order = std::move(byKey);
+            it->sorted = true;
+            continue;
+        }
         QVector<QVector<QVariant>> sorted;
         sorted.reserve(byKey.size());
         for (const int r : std::as_const(byKey))

@@ -22,13 +22,20 @@ class Query;
 class QPainter;
 class QTextDocument;
 
-// Rows of one data set, as read when the report is prepared.
+// Rows of one data set, as read when the report is prepared: either given as values
+// (rows), or the rows of a query read from the query's own cells as they are printed, in
+// the order of `order` once the template sorts them (no value of the query is copied).
 struct DataSet
 {
     QStringList columns;
     QVector<QVector<QVariant>> rows;
+    std::shared_ptr<const Query> query;
+    QVector<int> order;  // the query's rows in print order; empty: as the query has them
+    bool sorted = false; // order holds the order
 
     int column(const QString &name) const; // letter case ignored; -1 when missing
+    int rowCount() const;
+    QVariant value(int row, int column) const;
 };
 
 struct Variable
@@ -46,7 +53,16 @@ struct Variable
 // filled in once every page is laid out.
 struct PlacedBand
 {
-    QStringList html;            // the parts of its HTML
+    // A band drawn by its form keeps no HTML of its own: its HTML is the frame (the form's
+    // markup, each value's part left empty) with its values put in.
+    struct Frame
+    {
+        QStringList parts;
+        QVector<int> valueParts; // the part of each value, in order
+    };
+
+    QStringList html;            // the parts of its HTML (empty with a frame)
+    std::shared_ptr<const Frame> frame;
     QString sheet;               // its style sheet
     QVector<QImage> images;      // its pictures (QR codes, picture files), in order
     QVector<QPair<int, QString>> pageCountParts; // parts that print the number of pages, with their format
@@ -58,7 +74,9 @@ struct PlacedBand
     // Where the band's form lays it out (see BandForm.h): its values as they print, in
     // order, and which of them print the number of pages. Null: laid out as a document.
     std::shared_ptr<BandForm> form;
-    QStringList texts;
+    QStringList texts;           // as the band is laid out; a band with a frame keeps
+    QString values;              // them here, one after another between separators
+    static constexpr QChar kValueSeparator = QChar(0xE000); // no value of a form holds it
     QVector<int> pageCountTexts;
     // The row as its form laid it out when it was measured, drawn from there (null: laid
     // out again when painted).
@@ -68,8 +86,9 @@ struct PlacedBand
     std::shared_ptr<QTextDocument> document() const;
     // Its HTML as it prints.
     QString printedHtml() const;
-    // Its values as they print (the form's).
+    // Its values as they print (the form's), and as they were measured.
     QStringList printedTexts() const;
+    QStringList measuredTexts() const;
 };
 
 struct ReportPage
@@ -122,6 +141,8 @@ public:
     static constexpr qint64 kQueryRowLimit = 2000000;
     static constexpr qint64 kQueryByteLimit = qint64(512) * 1024 * 1024;
     static constexpr qint64 kQueryMemoryLimit = qint64(512) * 1024 * 1024;
-    // The rows of an open query (none when it is closed).
-    static DataSet fromQuery(const Query &query);
+    // The rows of an open query (none when it is closed). A materialised query is read
+    // from its cells as the report prints: a copy of it is kept with `keep`, else the
+    // query itself, which must then outlive the prepare. A paged list's rows are copied.
+    static DataSet fromQuery(const Query &query, bool keep = true);
 };

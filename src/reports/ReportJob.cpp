@@ -82,7 +82,7 @@ void ReportJob::keepDataSets()
 {
     forgetDataSets();
     try {
-        m_kept = readDataSets();
+        m_kept = readDataSets(true);
         m_hasKept = true;
     } catch (const Error &) {
         // Nothing kept: the prepare that follows reads again and shows the error.
@@ -95,13 +95,13 @@ void ReportJob::forgetDataSets()
     m_hasKept = false;
 }
 
-QHash<QString, DataSet> ReportJob::readDataSets() const
+QHash<QString, DataSet> ReportJob::readDataSets(bool keep) const
 {
     QHash<QString, DataSet> sets;
     for (auto it = m_sources.constBegin(); it != m_sources.constEnd(); ++it) {
         const Source &s = it.value();
         if (s.query) {
-            sets.insert(it.key(), ReportEngine::fromQuery(*s.query));
+            sets.insert(it.key(), ReportEngine::fromQuery(*s.query, keep));
         } else {
             sets.insert(it.key(), ReportEngine::read(m_db, s.sql, s.values));
         }
@@ -149,7 +149,8 @@ PreparedReport ReportJob::prepareText(const QString &templateText) const
 
     PreparedReport wynik;
     try {
-        const QHash<QString, DataSet> sets = m_hasKept ? m_kept : readDataSets();
+        // Read for this prepare alone: the caller's queries are read where they stand.
+        const QHash<QString, DataSet> sets = m_hasKept ? m_kept : readDataSets(false);
         wynik = ReportEngine::prepare(templateText, sets, m_variables, m_db, m_allCopies);
     } catch (const Error &e) {
         wynik.error = e.message();

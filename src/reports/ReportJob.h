@@ -90,7 +90,8 @@ protected:
     void forgetDataSets();
 
 private:
-    QHash<QString, DataSet> readDataSets() const;
+    // keep: the sets outlive the callers' queries (copied), else they read them in place.
+    QHash<QString, DataSet> readDataSets(bool keep) const;
     QString title() const;
 
     ReportService &m_service;

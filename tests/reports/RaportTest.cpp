@@ -753,3 +753,29 @@ TEST_F(RaportTest, PrintingFromThePreviewGoesThroughThePrinterDialogToThePrinter
 }
 
 } // namespace
+
+// A query's rows are read from the query as the report prints them: sorted by the template
+// (a second sort keeps the first one's order among equal keys), summed on every page, and
+// the caller's query itself left as it was.
+TEST_F(RaportTest, RowsOfAQueryPrintInTheTemplatesOrderAndTheirSumsAddUp)
+{
+    db.execScript(QStringLiteral("CREATE TABLE Pozycje (Nazwa TEXT, Grupa INTEGER, Kwota REAL);"
+                                 "INSERT INTO Pozycje VALUES ('Śruba', 2, 1.5), ('ćwiek', 1, 2.25), "
+                                 "('Zawias', 2, 10), ('Łata', 1, NULL), ('Anoda', 2, 0.25);"));
+    Query pozycje(&db);
+    pozycje.setSql(QStringLiteral("SELECT * FROM Pozycje"));
+    pozycje.open();
+    Raport r(service, false);
+    r.setDataSet(QStringLiteral("P"), &pozycje);
+    r.setTemplateText(QStringLiteral("@porzadek P Nazwa\n@porzadek P Grupa\n"
+                                     "@dane P\n<p>[NR]. [P.Nazwa] [P.Grupa] [P.Kwota | kwota]</p>\n"
+                                     "@tekst\n<p>Razem: [SUMA(P.Kwota) | kwota] z [ILOSC(P)]</p>"));
+    ASSERT_TRUE(r.prepare()) << r.errorText().toStdString();
+    const QStringList lines = pdfText(r).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // By group, and within a group by name in the Polish order (ć after c, Ł after L, Ś after S).
+    EXPECT_EQ(lines.mid(0, 6), (QStringList{QStringLiteral("1. ćwiek 1 2,25"), QStringLiteral("2. Łata 1"),
+                                            QStringLiteral("3. Anoda 2 0,25"), QStringLiteral("4. Śruba 2 1,50"),
+                                            QStringLiteral("5. Zawias 2 10,00"), QStringLiteral("Razem: 14,00 z 5")}));
+    EXPECT_EQ(pozycje.recordCount(), 5);
+    EXPECT_EQ(Field::text(pozycje.value(0, 0)), QStringLiteral("Śruba"));
+}
