@@ -181,7 +181,10 @@ void window(TListaFaktur &lista, Database &db, const char *what, const std::func
 void windowPath(Database &db, const QString &folder)
 {
     QtDialogs dialogs;
+    // A file of its own in the bench's folder: the list keeps its settings there, and a
+    // configuration with nowhere to write would stop the run on an error box at the end.
     Konfiguracja konfiguracja(dialogs);
+    konfiguracja.setPath(folder + QStringLiteral("/konfiguracja.ini"));
     TListaFaktur lista({db, dialogs, konfiguracja, folder + QStringLiteral("/tabela_faktur.dat"),
                         folder + QStringLiteral("/"), nullptr});
     lista.show();

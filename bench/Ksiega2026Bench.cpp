@@ -40,6 +40,7 @@ void ksiega2026Bench(Database &db)
     QTemporaryDir dir;
     QtDialogs dialogs;
     Konfiguracja konfiguracja(dialogs);
+    konfiguracja.setPath(dir.filePath(QStringLiteral("konfiguracja.ini")));
     TListaFaktur lista({db, dialogs, konfiguracja, dir.filePath(QStringLiteral("tabela_faktur.dat")),
                         dir.path() + QStringLiteral("/"), nullptr});
     lista.show();
