@@ -33,7 +33,7 @@ TZmianaStanuMag::TZmianaStanuMag(Database &db, Dialogs &dialogs, QWidget *parent
 {
     setObjectName(QStringLiteral("ZmianaStanuMag"));
     // Escape is "anuluj" while the level is the one shown; a typed level waits for a button.
-    closeOnEscape([this] { return Edit1->text() == LabelStan->text(); });
+    closeOnEscape([this] { return Edit1->text() == m_stan; });
     QWidget *tab = addTabPage(QStringLiteral("Stan Magazynowy Towaru"));
 
     LabelId = wartosc(QStringLiteral("LabelId"), tab);
@@ -85,6 +85,8 @@ void TZmianaStanuMag::pokaz(qint64 id_towaru, const QString &nazwa, const QStrin
                             const QString &stan)
 {
     m_id = id_towaru;
+    m_nazwa = nazwa;
+    m_stan = stan;
     LabelId->setText(QString::number(id_towaru));
     LabelNazwa->setText(nazwa);
     LabelJednostka->setText(jednostka);
@@ -117,7 +119,7 @@ void TZmianaStanuMag::Button1Click()
     if (m_zmiany)
         emit m_zmiany->stanyZmienione();
     close();
-    m_dialogs.information(QStringLiteral("Zmieniono stan magazynowy dla towaru:\r") + LabelNazwa->text()
-                          + QStringLiteral("\rPoprzedni stan: ") + LabelStan->text()
+    m_dialogs.information(QStringLiteral("Zmieniono stan magazynowy dla towaru:\r") + m_nazwa
+                          + QStringLiteral("\rPoprzedni stan: ") + m_stan
                           + QStringLiteral("\rObecny stan: ") + Formats::general(stan));
 }

@@ -43,5 +43,7 @@ private:
     std::unique_ptr<Rekordy> m_rekordy;
     Dialogs &m_dialogs;
     Zmiany *m_zmiany = nullptr;
+    QString m_nazwa; // the item's name and its level as shown
+    QString m_stan;
     qint64 m_id = 0;
 };

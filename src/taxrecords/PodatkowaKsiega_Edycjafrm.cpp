@@ -69,9 +69,6 @@ TPodatkowaKsiega_Edycja::TPodatkowaKsiega_Edycja(Database &db, Dialogs &dialogs,
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(12);
 
-    Label_ID = new QLabel(QStringLiteral("0"), tab);
-    Label_ID->setObjectName(QStringLiteral("Label_ID"));
-    Label_ID->setVisible(false);
 
     Edit1 = textField(QStringLiteral("Edit1"), tab);
     Edit1->setReadOnly(true);
@@ -216,7 +213,6 @@ TPodatkowaKsiega_Edycja::TPodatkowaKsiega_Edycja(Database &db, Dialogs &dialogs,
     Button3 = pushButton(QStringLiteral("Button3"), QStringLiteral("anuluj"), tab);
     Button2->setMinimumWidth(110);
     Button3->setMinimumWidth(110);
-    przyciski->addWidget(Label_ID);
     przyciski->addStretch(1);
     przyciski->addWidget(Button2);
     przyciski->addWidget(Button3);
@@ -252,7 +248,7 @@ TPodatkowaKsiega_Edycja::TPodatkowaKsiega_Edycja(Database &db, Dialogs &dialogs,
 void TPodatkowaKsiega_Edycja::FormCreate()
 {
     DateTimePicker1->setDateTime(QDateTime::currentDateTime());
-    Zmiana_trybu(kDodaj);
+    Zmiana_trybu(Tryb::Dodawanie);
 }
 
 QList<QLineEdit *> TPodatkowaKsiega_Edycja::kwoty() const
@@ -282,9 +278,9 @@ void TPodatkowaKsiega_Edycja::dodajRazem()
         Edit11->setText(wydatki);
 }
 
-void TPodatkowaKsiega_Edycja::Zmiana_trybu(const QString &tryb)
+void TPodatkowaKsiega_Edycja::Zmiana_trybu(Tryb tryb)
 {
-    const bool podglad = tryb == QLatin1String("podglad");
+    const bool podglad = tryb == Tryb::Podglad;
     EditorLook::apply(pola(), podglad ? EditorLook::kView : EditorLook::kEdit);
     EditorLook::view({Edit6, Edit11});
     Button1->setVisible(!podglad);
@@ -292,16 +288,15 @@ void TPodatkowaKsiega_Edycja::Zmiana_trybu(const QString &tryb)
     Button3->setVisible(!podglad);
 }
 
-void TPodatkowaKsiega_Edycja::Uruchom_wpis(const QString &id_wpisu, const QString &tryb_uruchomienia)
+void TPodatkowaKsiega_Edycja::Uruchom_wpis(qint64 id, Tryb tryb_uruchomienia)
 {
     m_waluta.reset();
-    const bool podglad = tryb_uruchomienia == QLatin1String("podglad");
+    const bool podglad = tryb_uruchomienia == Tryb::Podglad;
     Query q;
     if (podglad) {
         // An entry that is not there leaves the window as it was.
-        if (!m_rekordy->ksiega().wpis(q, id_wpisu.toLongLong()))
-            throw Error(QStringLiteral("W Podatkowej Księdze nie ma wpisu o identyfikatorze %1.")
-                            .arg(id_wpisu));
+        if (!m_rekordy->ksiega().wpis(q, id))
+            throw Error(QStringLiteral("W Podatkowej Księdze nie ma wpisu o identyfikatorze %1.").arg(id));
     }
     wpis_wczytany = false;
     show();
@@ -319,11 +314,11 @@ void TPodatkowaKsiega_Edycja::Uruchom_wpis(const QString &id_wpisu, const QStrin
     m_wyborDaty = false;
     Button1->setText(QStringLiteral("..."));
 
-    if (tryb_uruchomienia == kDodaj) {
+    if (tryb_uruchomienia == Tryb::Dodawanie) {
         Button2->setText(kDodaj);
-        Zmiana_trybu(kDodaj);
+        Zmiana_trybu(Tryb::Dodawanie);
         setWindowTitle(kTytul + QStringLiteral(" - Dodawanie nowego wpisu"));
-        Label_ID->setText(QStringLiteral("0"));
+        id_wpisu = 0;
         for (QLineEdit *e : wszystkieKwoty())
             e->setText(QStringLiteral("0,00"));
         // A new entry is most often of today.
@@ -332,7 +327,7 @@ void TPodatkowaKsiega_Edycja::Uruchom_wpis(const QString &id_wpisu, const QStrin
     } else if (podglad) {
         Zmiana_trybu(tryb_uruchomienia);
         setWindowTitle(kTytul);
-        Label_ID->setText(q.field(QStringLiteral("ID_Ksiegi")).asString());
+        id_wpisu = id;
         Memo1->setPlainText(q.field(QStringLiteral("Nazwa")).asString());
         Edit1->setText(Formats::date(q.field(QStringLiteral("Data")).asDate()));
         Edit2->setText(q.field(QStringLiteral("Numer")).asString());
@@ -357,7 +352,7 @@ void TPodatkowaKsiega_Edycja::PoleChange()
 {
     // The save button shows only in the edit look.
     if (wpis_wczytany && Button2->isHidden())
-        Zmiana_trybu(QStringLiteral("edycja"));
+        Zmiana_trybu(Tryb::Edycja);
 }
 
 void TPodatkowaKsiega_Edycja::Button1Click()
@@ -441,19 +436,19 @@ void TPodatkowaKsiega_Edycja::Button2Click()
         m_dialogs.information(blad);
         return;
     }
-    const bool dodawanie = Button2->text() == kDodaj;
-    const qint64 id = WpisKsiegi::zapisz(m_db, w, dodawanie ? 0 : Label_ID->text().toLongLong());
+    const bool dodawanie = tryb_wpisu == Tryb::Dodawanie;
+    const qint64 id = WpisKsiegi::zapisz(m_db, w, dodawanie ? 0 : id_wpisu);
     if (m_zmiany)
         emit m_zmiany->ksiegaZmieniona();
-    Uruchom_wpis(QString::number(id), QStringLiteral("podglad"));
+    Uruchom_wpis(id, Tryb::Podglad);
 }
 
 void TPodatkowaKsiega_Edycja::Button3Click()
 {
-    if (Button2->text() == kDodaj)
+    if (tryb_wpisu == Tryb::Dodawanie)
         close();
     else
-        Uruchom_wpis(Label_ID->text(), QStringLiteral("podglad"));
+        Uruchom_wpis(id_wpisu, Tryb::Podglad);
 }
 
 void TPodatkowaKsiega_Edycja::Dodaj_fakture(qint64 id_faktury)
@@ -471,7 +466,7 @@ void TPodatkowaKsiega_Edycja::Dodaj_fakture(qint64 id_faktury)
                                   .arg(k->numer, k->data));
         return;
     }
-    Uruchom_wpis(QStringLiteral("0"), kDodaj);
+    Uruchom_wpis(0, Tryb::Dodawanie);
     const WpisKsiegi::Wpis &w = k->wpis;
     Edit1->setText(w.data);
     Edit2->setText(w.numer);

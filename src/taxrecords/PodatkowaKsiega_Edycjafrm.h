@@ -1,8 +1,7 @@
 // The window TPodatkowaKsiega_Edycja: one entry of the revenue and expense book (a row of
 // Ksiega_podatkowa) shown, edited or added. Three states: adding (edit look, save button
 // "dodaj"), viewing (view look, "zapisz", buttons hidden) and editing (edit look,
-// "zapisz"), entered by a start in mode "dodaj" or "podglad" and by typing into a shown
-// entry. An invoice is posted to the book by filling a new entry from it; nothing is
+// "zapisz"), entered by a start for adding or viewing and by typing into a shown entry. An invoice is posted to the book by filling a new entry from it; nothing is
 // written until the user saves.
 #pragma once
 
@@ -31,11 +30,12 @@ class TPodatkowaKsiega_Edycja : public ModuleWindow
 public:
     TPodatkowaKsiega_Edycja(Database &db, Dialogs &dialogs, QWidget *parent = nullptr);
 
-    // Starts the window on an entry: id_wpisu its ID_Ksiegi ("0" for a new one),
-    // tryb_uruchomienia "dodaj" or "podglad".
-    void Uruchom_wpis(const QString &id_wpisu, const QString &tryb_uruchomienia);
-    // "podglad" gives the view look, any other text the edit look.
-    void Zmiana_trybu(const QString &tryb);
+    enum class Tryb { Dodawanie, Podglad, Edycja };
+
+    // Starts the window on an entry: id its ID_Ksiegi (0 for a new one), adding or viewing.
+    void Uruchom_wpis(qint64 id, Tryb tryb_uruchomienia);
+    // Viewing gives the view look, adding and editing the edit look.
+    void Zmiana_trybu(Tryb tryb);
     // Posts an invoice (its ID_Faktury): refused with a message when the book holds an
     // entry of its number and sale date; otherwise a new entry filled from the invoice.
     void Dodaj_fakture(qint64 id_faktury);
@@ -43,11 +43,11 @@ public:
     void polacz(Zmiany *zmiany) { m_zmiany = zmiany; }
 
     // State
-    QString tryb_wpisu;          // mode of the last start
+    Tryb tryb_wpisu = Tryb::Dodawanie; // mode of the last start: a save adds only when adding
+    qint64 id_wpisu = 0;               // ID_Ksiegi of the entry shown; 0 while adding
     bool wpis_wczytany = false;  // false while a start fills the fields
 
     // Controls
-    QLabel *Label_ID = nullptr;  // ID_Ksiegi, hidden; "0" while adding
     QLineEdit *Edit1 = nullptr;  // date, read-only
     QDateEdit *DateTimePicker1 = nullptr;
     QPushButton *Button1 = nullptr; // "..." / "OK"

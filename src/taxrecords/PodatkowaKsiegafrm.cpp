@@ -184,7 +184,7 @@ void TPodatkowaKsiega::Button1Click()
 void TPodatkowaKsiega::Button2Click()
 {
     if (m_edycja)
-        m_edycja->Uruchom_wpis(QStringLiteral("0"), QStringLiteral("dodaj"));
+        m_edycja->Uruchom_wpis(0, TPodatkowaKsiega_Edycja::Tryb::Dodawanie);
 }
 
 void TPodatkowaKsiega::podgladedycjaWpisuKsiegi1Click()
@@ -192,9 +192,9 @@ void TPodatkowaKsiega::podgladedycjaWpisuKsiegi1Click()
     const int row = DBGrid1->currentRecord();
     if (!m_edycja || !ADOQuery1.isActive() || row < 0 || row >= ADOQuery1.recordCount())
         return;
-    const QString id = Field::text(ADOQuery1.value(row, QStringLiteral("ID_Ksiegi")));
-    if (!id.isEmpty())
-        m_edycja->Uruchom_wpis(id, QStringLiteral("podglad"));
+    const QVariant id = ADOQuery1.value(row, QStringLiteral("ID_Ksiegi"));
+    if (!id.isNull())
+        m_edycja->Uruchom_wpis(id.toLongLong(), TPodatkowaKsiega_Edycja::Tryb::Podglad);
 }
 
 void TPodatkowaKsiega::Button3Click()

@@ -121,7 +121,7 @@ TEST_F(KlawiaturaTest, TabInEveryWindowFollowsItsLayoutWithoutStrayStops)
         // The book's entry editor opens as the program opens it, on a new entry with its
         // amounts 0,00 (shown bare, its amounts are empty, and leaving one says so).
         if (okno == PodatkowaKsiega_Edycja)
-            PodatkowaKsiega_Edycja->Uruchom_wpis(QStringLiteral("0"), QStringLiteral("dodaj"));
+            PodatkowaKsiega_Edycja->Uruchom_wpis(0, TPodatkowaKsiega_Edycja::Tryb::Dodawanie);
         else
             okno->show();
         aktywuj(okno);

@@ -132,7 +132,7 @@ TEST_F(Zrzuty, EveryWindowAtItsDefaultSize)
     ZmianaStanuMag->pokaz(1, QStringLiteral("Kawa ziarnista Arabica 1 kg"), QStringLiteral("szt."), QStringLiteral("1234,5"));
     pokaz(ZmianaStanuMag, rozmiar + QStringLiteral("12-ZmianaStanuMag"));
     ZmianaStanuMag->hide();
-    PodatkowaKsiega_Edycja->Uruchom_wpis(QStringLiteral("0"), QStringLiteral("dodaj"));
+    PodatkowaKsiega_Edycja->Uruchom_wpis(0, TPodatkowaKsiega_Edycja::Tryb::Dodawanie);
     pokaz(PodatkowaKsiega_Edycja, rozmiar + QStringLiteral("13-PodatkowaKsiega_Edycja"));
     PodatkowaKsiega_Edycja->hide();
     ListaFaktur->show();

@@ -579,7 +579,7 @@ TEST_F(FakturaTest, TabPassesOverTheReadOnlySidesOfTheInvoice)
 
 TEST_F(FakturaTest, ANewBookEntryStartsWithTodaysDate)
 {
-    PodatkowaKsiega_Edycja->Uruchom_wpis(QStringLiteral("0"), QStringLiteral("dodaj"));
+    PodatkowaKsiega_Edycja->Uruchom_wpis(0, TPodatkowaKsiega_Edycja::Tryb::Dodawanie);
     EXPECT_EQ(PodatkowaKsiega_Edycja->Edit1->text(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     EXPECT_EQ(PodatkowaKsiega_Edycja->DateTimePicker1->date(), QDate::currentDate());
 }

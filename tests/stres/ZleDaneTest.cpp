@@ -395,7 +395,7 @@ Edytor ZleDaneTest::edytor(const QString &nazwa)
     } else if (nazwa == QLatin1String("WpisKsiegi")) {
         TPodatkowaKsiega_Edycja *k = PodatkowaKsiega_Edycja;
         e.otworz = [k] {
-            k->Uruchom_wpis(QStringLiteral("0"), QStringLiteral("dodaj"));
+            k->Uruchom_wpis(0, TPodatkowaKsiega_Edycja::Tryb::Dodawanie);
             k->Edit1->setText(QStringLiteral("2024-03-15"));
             k->Edit2->setText(QStringLiteral("FV/1/2024"));
             k->Memo1->setPlainText(QStringLiteral("Hurtownia"));

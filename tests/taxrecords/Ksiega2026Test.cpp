@@ -41,7 +41,7 @@ protected:
     Database &db() { return AOknoGl->ADOConnection1; }
     void nowyWpis()
     {
-        e->Uruchom_wpis(QStringLiteral("0"), QStringLiteral("dodaj"));
+        e->Uruchom_wpis(0, TPodatkowaKsiega_Edycja::Tryb::Dodawanie);
         e->Edit1->setText(QStringLiteral("2026-01-20"));
         e->Edit2->setText(QStringLiteral("FV/7/01/2026"));
         e->Memo1->setPlainText(QStringLiteral("Kawiarnia O'Hara"));
@@ -94,7 +94,7 @@ TEST_F(Ksiega2026Test, TheKsefNumberIsCheckedForItsFormAndMayBeEmpty)
         {"końcówka", QStringLiteral("5260250274-20260115-0A1B2C3D4E5F-7Z"), {},
          QStringLiteral("końcówka „7Z” może zawierać tylko cyfry i wielkie litery A–F.")},
     };
-    e->Uruchom_wpis(QStringLiteral("0"), QStringLiteral("dodaj"));
+    e->Uruchom_wpis(0, TPodatkowaKsiega_Edycja::Tryb::Dodawanie);
     e->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(e));
     qint64 zapisane = 0;

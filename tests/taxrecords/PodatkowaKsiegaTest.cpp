@@ -84,12 +84,12 @@ protected:
 
 TEST_F(KsiegaTest, ANewEntryStoresUntouchedAmountsAsZeroAndIsShownWithItsKey)
 {
-    e->Uruchom_wpis(QStringLiteral("0"), QStringLiteral("dodaj"));
+    e->Uruchom_wpis(0, TPodatkowaKsiega_Edycja::Tryb::Dodawanie);
     EXPECT_TRUE(e->isVisible());
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Talvena - Wpis do Podatkowej Księgi Przychodów i Rozchodów - "
                                                "Dodawanie nowego wpisu"));
     EXPECT_EQ(e->Button2->text(), QStringLiteral("dodaj"));
-    EXPECT_EQ(e->Label_ID->text(), QStringLiteral("0"));
+    EXPECT_EQ(e->id_wpisu, 0);
     EXPECT_TRUE(wygladEdycji());
     EXPECT_EQ(EditorLook::of(e->Memo1), EditorLook::kEdit);
     EXPECT_EQ(kwoty(), QStringList(8, QStringLiteral("0,00")));
@@ -124,8 +124,8 @@ TEST_F(KsiegaTest, ANewEntryStoresUntouchedAmountsAsZeroAndIsShownWithItsKey)
         EXPECT_EQ(q.field(QLatin1String(kolumna)).asFloat(), 0.0) << kolumna;
     }
     // Viewing the new entry.
-    EXPECT_EQ(e->Label_ID->text(), q.field(QStringLiteral("ID_Ksiegi")).asString());
-    EXPECT_EQ(e->tryb_wpisu, QStringLiteral("podglad"));
+    EXPECT_EQ(e->id_wpisu, q.field(QStringLiteral("ID_Ksiegi")).asInteger());
+    EXPECT_EQ(e->tryb_wpisu, TPodatkowaKsiega_Edycja::Tryb::Podglad);
     EXPECT_EQ(e->Button2->text(), QStringLiteral("zapisz"));
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Talvena - Wpis do Podatkowej Księgi Przychodów i Rozchodów"));
     EXPECT_TRUE(wygladPodgladu());
@@ -163,7 +163,7 @@ TEST_F(KsiegaTest, MissingOrOverlongDataIsRefusedAndTheWindowKeepsItsContents)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.co);
-        e->Uruchom_wpis(QStringLiteral("0"), QStringLiteral("dodaj"));
+        e->Uruchom_wpis(0, TPodatkowaKsiega_Edycja::Tryb::Dodawanie);
         wypelnij();
         c.zmiana(e);
         const QString nazwa = e->Memo1->toPlainText(), adres = e->Edit3->text();
@@ -177,7 +177,7 @@ TEST_F(KsiegaTest, MissingOrOverlongDataIsRefusedAndTheWindowKeepsItsContents)
         EXPECT_EQ(e->Edit3->text(), adres);
     }
     // Exactly at the limits the entry is saved.
-    e->Uruchom_wpis(QStringLiteral("0"), QStringLiteral("dodaj"));
+    e->Uruchom_wpis(0, TPodatkowaKsiega_Edycja::Tryb::Dodawanie);
     wypelnij();
     e->Memo1->setPlainText(QString(255, QLatin1Char('n')));
     e->Edit3->setText(QString(60, QLatin1Char('a')));
@@ -187,7 +187,7 @@ TEST_F(KsiegaTest, MissingOrOverlongDataIsRefusedAndTheWindowKeepsItsContents)
 
 TEST_F(KsiegaTest, AmountFieldsTakeDigitsReformatAndTheTotalsAreTheirPartsAdded)
 {
-    e->Uruchom_wpis(QStringLiteral("0"), QStringLiteral("dodaj"));
+    e->Uruchom_wpis(0, TPodatkowaKsiega_Edycja::Tryb::Dodawanie);
     aktywne();
     // The totals are computed, never typed.
     EXPECT_TRUE(e->Edit6->isReadOnly());
@@ -269,7 +269,7 @@ TEST_F(KsiegaTest, ViewingEditingAndCancelling)
 {
     const qint64 id = wpis(db(), QDate(2024, 4, 2), QStringLiteral("FV/7/2024"), QStringLiteral("Jan Kowalski"),
                            QStringLiteral("Koszty biurowe"), 0, 45.5);
-    e->Uruchom_wpis(QString::number(id), QStringLiteral("podglad"));
+    e->Uruchom_wpis(id, TPodatkowaKsiega_Edycja::Tryb::Podglad);
     EXPECT_TRUE(wygladPodgladu());
     EXPECT_EQ(e->Edit1->text(), QStringLiteral("2024-04-02"));
     EXPECT_EQ(e->ComboBox1->currentText(), QStringLiteral("Koszty biurowe"));
@@ -293,14 +293,14 @@ TEST_F(KsiegaTest, ViewingEditingAndCancelling)
     e->Button2->click();
     EXPECT_EQ(wpisow(), 1);
     EXPECT_EQ(liczba(db(), QStringLiteral("SELECT Razem_wydatki FROM Ksiega_podatkowa")), 99);
-    EXPECT_EQ(e->Label_ID->text(), QString::number(id));
+    EXPECT_EQ(e->id_wpisu, id);
     EXPECT_TRUE(wygladPodgladu());
 
     // A stored description that is none of the six shows none and must be chosen.
     Query q(&db());
     q.setSql(QStringLiteral("UPDATE Ksiega_podatkowa SET Opis = 'Inny opis'"));
     q.exec();
-    e->Uruchom_wpis(QString::number(id), QStringLiteral("podglad"));
+    e->Uruchom_wpis(id, TPodatkowaKsiega_Edycja::Tryb::Podglad);
     EXPECT_EQ(e->ComboBox1->currentIndex(), -1);
     e->Edit3->setText(QStringLiteral("Gdańsk"));
     dialogs.clearShown();
@@ -308,7 +308,7 @@ TEST_F(KsiegaTest, ViewingEditingAndCancelling)
     EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("UWAGA!!!")));
     e->ComboBox1->setCurrentIndex(2);
     // Adding after viewing keeps the description chosen; "anuluj" then closes the window.
-    e->Uruchom_wpis(QStringLiteral("0"), QStringLiteral("dodaj"));
+    e->Uruchom_wpis(0, TPodatkowaKsiega_Edycja::Tryb::Dodawanie);
     EXPECT_EQ(e->ComboBox1->currentText(), QStringLiteral("Koszty biurowe"));
     EXPECT_TRUE(e->Edit2->text().isEmpty());
     e->Button3->click();
@@ -317,7 +317,7 @@ TEST_F(KsiegaTest, ViewingEditingAndCancelling)
 
     // An entry that is not there is said to be missing.
     dialogs.clearShown();
-    Guard::run([&] { e->Uruchom_wpis(QStringLiteral("777"), QStringLiteral("podglad")); });
+    Guard::run([&] { e->Uruchom_wpis(777, TPodatkowaKsiega_Edycja::Tryb::Podglad); });
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("W Podatkowej Księdze nie ma wpisu o identyfikatorze 777."));
 }
 
