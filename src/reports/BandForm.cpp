@@ -538,13 +538,19 @@ std::shared_ptr<const BandForm::Row> BandForm::keep(const std::shared_ptr<const 
                 return nullptr;
             // A run of the layout goes on over the lines of its paragraph: the row keeps one
             // run a line, each with its line's height.
+            qsizetype before = -1; // the glyph kept last
             for (qsizetype k = 0; k < glyphs.size(); ++k) {
                 const QPointF p = positions.at(k);
+                // The joiners between the letters of an amount, a date or a number are
+                // shaped as glyphs that draw nothing and take no room: they are not kept.
+                if (k > 0 && k + 1 < glyphs.size() && positions.at(k + 1) == p && positions.at(k - 1).y() == p.y()
+                    && blank(font, glyphs.at(k)))
+                    continue;
                 const float x = float(p.x());
                 const float y = float(p.y());
                 if (glyphs.at(k) > 0xffff || double(x) != p.x() || double(y) != p.y())
                     return nullptr;
-                if (k == 0 || y != row->runs.last().y || row->runs.last().count == 0xffff) {
+                if (before < 0 || y != row->runs.last().y || row->runs.last().count == 0xffff) {
                     Row::Run run;
                     run.block = qint16(i);
                     run.font = qint16(font);
@@ -555,13 +561,14 @@ std::shared_ptr<const BandForm::Row> BandForm::keep(const std::shared_ptr<const 
                 } else {
                     // Positions are whole 64ths of a dot: the step from the glyph before
                     // is kept, where it is one such a number holds.
-                    const double step = (p.x() - positions.at(k - 1).x()) * 64;
+                    const double step = (p.x() - positions.at(before).x()) * 64;
                     if (step != std::round(step) || step < -32768 || step > 32767)
                         return nullptr;
                     row->advances << qint16(step);
                 }
                 ++row->runs.last().count;
                 row->glyphs << quint16(glyphs.at(k));
+                before = k;
             }
         }
     }
@@ -570,6 +577,17 @@ std::shared_ptr<const BandForm::Row> BandForm::keep(const std::shared_ptr<const 
     row->runs.squeeze();
     row->widths.squeeze();
     return row;
+}
+
+bool BandForm::blank(int font, quint32 glyph)
+{
+    const quint64 key = (quint64(font) << 32) | glyph;
+    auto it = m_blank.constFind(key);
+    if (it == m_blank.constEnd()) {
+        const QRawFont &raw = m_fonts.at(font);
+        it = m_blank.insert(key, raw.pathForGlyph(glyph).isEmpty() && raw.boundingRect(glyph).isEmpty());
+    }
+    return *it;
 }
 
 void BandForm::drawSkeleton(QPainter *painter, const Shape &shape) const
@@ -666,18 +684,18 @@ void BandForm::paint(QPainter *painter, const Row &row, const QStringList &texts
     painter->save();
     const QColor text = QPalette().color(QPalette::Text);
     painter->setPen(text);
-    // The blocks in their order, as the document draws them.
+    // The fixed texts and the paragraphs laid out again first, then the kept glyphs: the
+    // texts of a row do not overlap, so the order they are drawn in does not show.
     QTextBlock b = shape.doc->begin();
     int r = 0;
-    int first = 0;     // the glyphs of the run
-    int step = 0;      // their advances
     int laidAgain = 0; // the paragraphs laid out again
     for (int i = 0; i < m_blocks.size(); ++i, b = b.next()) {
-        const Block &block = m_blocks.at(i);
-        if (!block.variable) {
+        if (!m_blocks.at(i).variable) {
             b.layout()->draw(painter, shape.origins.at(i));
             continue;
         }
+        while (r < row.runs.size() && row.runs.at(r).block < i)
+            ++r;
         if (r < row.runs.size() && row.runs.at(r).block == i && row.runs.at(r).font < 0) {
             QByteArray lines;
             double minimum = 0;
@@ -685,31 +703,92 @@ void BandForm::paint(QPainter *painter, const Row &row, const QStringList &texts
             for (int l = 0; l < layout.lineCount(); ++l)
                 layout.lineAt(l).setPosition(shape.lines.at(i).at(l));
             drawBlock(painter, shape, i, layout);
-            ++r;
-            continue;
         }
-        if (block.pen.style() != Qt::NoPen)
-            painter->setPen(block.pen);
-        for (; r < row.runs.size() && row.runs.at(r).block == i; ++r) {
-            const Row::Run &run = row.runs.at(r);
-            QList<quint32> glyphs(run.count);
-            QList<QPointF> positions(run.count);
+    }
+    drawGlyphs(painter, row, text);
+    painter->restore();
+}
+
+void BandForm::drawGlyphs(QPainter *painter, const Row &row, const QColor &text) const
+{
+    // A PDF writer writes each glyph with its step from the one before, a fraction of the
+    // unit with all its decimals ("12.0156250"), a whole number as it is: the glyphs' steps
+    // were most of a PDF's bytes. On a PDF the glyphs are drawn at 64 times their size on a
+    // painter scaled down as much: the same glyphs in the same places, every step a whole
+    // number of the smaller unit.
+    const QPaintEngine *engine = painter->paintEngine();
+    bool pdf = engine && engine->type() == QPaintEngine::Pdf;
+    const double unit = 64;
+    if (pdf && m_bigFonts.size() != m_fonts.size()) {
+        m_bigFonts.clear();
+        m_bigUsable = true;
+        for (const QRawFont &font : m_fonts) {
+            QRawFont big = font;
+            big.setPixelSize(font.pixelSize() * unit);
+            // A font's size in whole dots is at most 65535.
+            m_bigUsable = m_bigUsable && big.isValid() && font.pixelSize() * unit < 30000;
+            m_bigFonts << big;
+        }
+    }
+    pdf = pdf && m_bigUsable;
+    if (pdf)
+        painter->scale(1 / unit, 1 / unit);
+    // Consecutive runs in one font, format and colour are drawn as one: each drawing is a
+    // text object of its own in a PDF, with its colour and font set again.
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    int font = -1;
+    quint16 flags = 0;
+    const QPen textPen(text);
+    QPen pen = textPen;
+    const auto flush = [&] {
+        if (glyphs.isEmpty())
+            return;
+        QGlyphRun g;
+        g.setRawFont(pdf ? m_bigFonts.at(font) : m_fonts.at(font));
+        g.setGlyphIndexes(glyphs);
+        g.setPositions(positions);
+        g.setFlags(QGlyphRun::GlyphRunFlags(flags));
+        if (painter->pen() != pen)
+            painter->setPen(pen);
+        painter->drawGlyphRun(QPointF(), g);
+        glyphs.clear();
+        positions.clear();
+    };
+    int first = 0; // the glyphs of the run
+    int step = 0;  // their advances
+    for (const Row::Run &run : row.runs) {
+        if (run.font < 0)
+            continue;
+        const Block &block = m_blocks.at(run.block);
+        const QPen &p = block.pen.style() != Qt::NoPen ? block.pen : textPen;
+        if (run.font != font || run.flags != flags || p != pen) {
+            flush();
+            font = run.font;
+            flags = run.flags;
+            pen = p;
+        }
+        const QPointF origin = row.shape->origins.at(run.block);
+        if (pdf) {
+            // In 64ths of a dot: the run's start and steps are whole ones, its block's
+            // origin is rounded to one (a thousandth of a millimetre at most).
+            const double y = std::round(origin.y() * unit) + std::round(double(run.y) * unit);
+            double x = std::round(origin.x() * unit) + std::round(double(run.x) * unit);
+            for (int k = 0; k < run.count; ++k, ++first) {
+                if (k > 0)
+                    x += row.advances.at(step++);
+                glyphs << row.glyphs.at(first);
+                positions << QPointF(x, y);
+            }
+        } else {
             double x = run.x;
             for (int k = 0; k < run.count; ++k, ++first) {
                 if (k > 0)
                     x += row.advances.at(step++) / 64.0;
-                glyphs[k] = row.glyphs.at(first);
-                positions[k] = QPointF(x, run.y);
+                glyphs << row.glyphs.at(first);
+                positions << origin + QPointF(x, run.y);
             }
-            QGlyphRun g;
-            g.setRawFont(m_fonts.at(run.font));
-            g.setGlyphIndexes(glyphs);
-            g.setPositions(positions);
-            g.setFlags(QGlyphRun::GlyphRunFlags(run.flags));
-            painter->drawGlyphRun(shape.origins.at(i), g);
         }
-        if (block.pen.style() != Qt::NoPen)
-            painter->setPen(text);
     }
-    painter->restore();
+    flush();
 }

@@ -146,6 +146,10 @@ private:
     void place(const Shape &shape, const Layouts &layouts) const;
     // Draws a value's block laid out on `layout`, its lines placed.
     void drawBlock(QPainter *painter, const Shape &shape, int i, QTextLayout &layout) const;
+    // Whether a glyph of m_fonts.at(font) draws nothing.
+    bool blank(int font, quint32 glyph);
+    // Draws the kept glyphs of a row, in `text` where their paragraph has no colour.
+    void drawGlyphs(QPainter *painter, const Row &row, const QColor &text) const;
     // Draws the borders and backgrounds of a shape.
     void drawSkeleton(QPainter *painter, const Shape &shape) const;
     // Block i with these values broken into lines `width` wide: their heights added to
@@ -174,6 +178,9 @@ private:
     std::shared_ptr<QTextDocument> m_form;
     QHash<QByteArray, std::shared_ptr<const Shape>> m_shapes;
     QVector<QRawFont> m_fonts; // of the kept rows' glyphs
+    QHash<quint64, bool> m_blank;         // whether a glyph of a font draws nothing
+    mutable QVector<QRawFont> m_bigFonts; // the same at 64 times their size, for a PDF
+    mutable bool m_bigUsable = false;     // all of them such a size can have
     mutable QHash<QByteArray, QVector<double>> m_widths;
     mutable Layouts m_work; // the layouts of the row measured or painted last
 };
