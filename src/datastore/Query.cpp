@@ -1,6 +1,8 @@
 // Statements with bound values and materialised results (see Query.h).
 #include "Query.h"
 
+#include "BoundValue.h"
+
 #include "Database.h"
 #include "Errors.h"
 #include "Formats.h"
@@ -23,51 +25,75 @@ QString trimMidnight(const QString &text)
     return text;
 }
 
-void bindValue(Database *db, sqlite3_stmt *stmt, int index, const QVariant &v)
+} // namespace
+
+BoundValue boundValue(const QVariant &v)
 {
-    int rc = SQLITE_OK;
+    BoundValue out;
     if (!v.isValid() || v.isNull()) {
         if (v.typeId() == QMetaType::QString)
-            rc = sqlite3_bind_text(stmt, index, "", 0, SQLITE_STATIC);
-        else
-            rc = sqlite3_bind_null(stmt, index);
-    } else {
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::Long:
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(stmt, index, v.toDouble());
-            break;
-        case QMetaType::QDate: {
-            const QByteArray t = Formats::date(v.toDate()).toUtf8();
-            rc = sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QDateTime: {
-            // Every date column holds a day: a time bound with it is dropped.
-            const QByteArray t = Formats::date(v.toDateTime().date()).toUtf8();
-            rc = sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            rc = sqlite3_bind_blob(stmt, index, b.constData(), b.size(), SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray t = v.toString().toUtf8();
-            rc = sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
-            break;
-        }
-        }
+            out.kind = BoundValue::Text;
+        return out;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::Bool:
+        out.kind = BoundValue::Integer;
+        out.integer = v.toLongLong();
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        out.kind = BoundValue::Real;
+        out.real = v.toDouble();
+        break;
+    case QMetaType::QDate:
+        out.kind = BoundValue::Text;
+        out.bytes = Formats::date(v.toDate()).toUtf8();
+        break;
+    case QMetaType::QDateTime:
+        out.kind = BoundValue::Text;
+        out.bytes = Formats::date(v.toDateTime().date()).toUtf8();
+        break;
+    case QMetaType::QByteArray:
+        out.kind = BoundValue::Bytes;
+        out.bytes = v.toByteArray();
+        break;
+    default:
+        out.kind = BoundValue::Text;
+        out.bytes = v.toString().toUtf8();
+        break;
+    }
+    return out;
+}
+
+namespace {
+
+void bindValue(Database *db, sqlite3_stmt *stmt, int index, const QVariant &v)
+{
+    const BoundValue b = boundValue(v);
+    int rc = SQLITE_OK;
+    switch (b.kind) {
+    case BoundValue::Null:
+        rc = sqlite3_bind_null(stmt, index);
+        break;
+    case BoundValue::Integer:
+        rc = sqlite3_bind_int64(stmt, index, b.integer);
+        break;
+    case BoundValue::Real:
+        rc = sqlite3_bind_double(stmt, index, b.real);
+        break;
+    case BoundValue::Text:
+        rc = sqlite3_bind_text(stmt, index, b.bytes.constData(), int(b.bytes.size()),
+                               SQLITE_TRANSIENT);
+        break;
+    case BoundValue::Bytes:
+        rc = sqlite3_bind_blob(stmt, index, b.bytes.constData(), int(b.bytes.size()), SQLITE_TRANSIENT);
+        break;
     }
     if (rc != SQLITE_OK)
         db->raise(rc);

@@ -3,6 +3,8 @@
 // embedded file's rows fill, so every reader of a Query works on either engine.
 #include "Query.h"
 
+#include "BoundValue.h"
+
 #include "Database.h"
 #include "Errors.h"
 #include "Formats.h"
@@ -197,40 +199,26 @@ Statement convert(const QString &sql)
 // bytes apart; an empty QString is the empty text (as the embedded file binds it).
 PgConnection::Value serverValue(const QVariant &v)
 {
+    const BoundValue b = boundValue(v);
     PgConnection::Value out;
-    if (!v.isValid() || v.isNull()) {
-        out.null = v.typeId() != QMetaType::QString;
-        return out;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::Long:
-    case QMetaType::Bool:
-        out.bytes = QByteArray::number(v.toLongLong());
+    switch (b.kind) {
+    case BoundValue::Null:
+        out.null = true;
         break;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case BoundValue::Integer:
+        out.bytes = QByteArray::number(b.integer);
+        break;
+    case BoundValue::Real:
         // The shortest text that reads back as the same double: 0.1 stays 0.1 in a numeric.
-        out.bytes = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        out.bytes = QByteArray::number(b.real, 'g', QLocale::FloatingPointShortest);
         break;
-    case QMetaType::QDate:
-        out.bytes = Formats::date(v.toDate()).toUtf8();
+    case BoundValue::Text:
+        out.bytes = b.bytes;
         break;
-    case QMetaType::QDateTime:
-        // Every date column holds a day: a time bound with it is dropped.
-        out.bytes = Formats::date(v.toDateTime().date()).toUtf8();
-        break;
-    case QMetaType::QByteArray:
-        out.bytes = v.toByteArray();
+    case BoundValue::Bytes:
+        out.bytes = b.bytes;
         out.binary = true;
         out.type = kBytea;
-        break;
-    default:
-        out.bytes = v.toString().toUtf8();
         break;
     }
     return out;
